@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Configures and builds one flavour: "plain" (default) or "asan".
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+flavour=${1:-plain}
+dir="$root/build/$flavour"
+
+export CCACHE_BASEDIR="$root"
+export CCACHE_NOHASHDIR=1
+export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+
+args=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo)
+[ -n "${CI:-}" ] && args+=(-DONDO_WERROR=ON)
+case "$flavour" in
+  plain) ;;
+  asan) args+=(-DONDO_SANITIZE=ON -DONDO_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug) ;;
+  *) echo "unknown flavour $flavour" >&2; exit 2 ;;
+esac
+
+cmake -S "$root" -B "$dir" "${args[@]}" >/dev/null
+cmake --build "$dir" -j "$(nproc)"

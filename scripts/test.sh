@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds twice (plain and with address and
+# undefined-behaviour sanitizers) and runs the whole test suite in both.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/setup.sh"
+
+status=0
+for flavour in plain asan; do
+  echo "=== $flavour build ==="
+  "$root/scripts/build.sh" "$flavour"
+  echo "=== $flavour tests ==="
+  if ! ctest --test-dir "$root/build/$flavour" -j "$(nproc)" --output-on-failure --timeout 600; then
+    status=1
+  fi
+done
+exit $status

@@ -1,0 +1,29 @@
+// The shared test main: the same start-up the program runs, in a fixed
+// environment (offscreen platform, German locale, Berlin time unless the
+// caller chose a zone), so that tests see what users see.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLocale>
+
+#include <cstdlib>
+#include <ctime>
+
+#include "foundation/FoundationInit.h"
+
+int main(int argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    setenv("TZ", "Europe/Berlin", 0);
+    tzset();
+    setenv("LANG", "de_DE.UTF-8", 1);
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+
+    InitializeFoundation();
+    const int result = RUN_ALL_TESTS();
+    FinalizeFoundation();
+    return result;
+}
