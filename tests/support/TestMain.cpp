@@ -10,6 +10,9 @@
 #include <ctime>
 
 #include "foundation/FoundationInit.h"
+#ifdef ONDO_HAS_PLAN
+#include "plan/PlanInit.h"
+#endif
 
 int main(int argc, char** argv)
 {
@@ -23,7 +26,13 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
 
     InitializeFoundation();
+#ifdef ONDO_HAS_PLAN
+    InitializePlan();
+#endif
     const int result = RUN_ALL_TESTS();
+#ifdef ONDO_HAS_PLAN
+    FinalizePlan();
+#endif
     FinalizeFoundation();
     return result;
 }
