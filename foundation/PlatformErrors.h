@@ -29,6 +29,29 @@ public:
     using EMarletException::EMarletException;
 };
 
+// A stream that cannot read, write, seek or grow as asked.
+class EStreamError : public EMarletException
+{
+public:
+    using EMarletException::EMarletException;
+};
+
+// A property name that a class does not publish, or an access of the wrong
+// kind.
+class EPropertyError : public EMarletException
+{
+public:
+    using EMarletException::EMarletException;
+};
+
+// A call of an operation that the class leaves abstract, or the creation of
+// a class that cannot be created.
+class EAbstractError : public EMarletException
+{
+public:
+    using EMarletException::EMarletException;
+};
+
 // The message of a text that is not an integer.
 inline QString InvalidIntegerText(const QString& text)
 {
