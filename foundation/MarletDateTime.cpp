@@ -1,5 +1,6 @@
 #include "foundation/MarletDateTime.h"
 
+#include "foundation/PlatformConvert.h"
 #include "foundation/PlatformErrors.h"
 
 #include <QRegularExpression>
@@ -54,51 +55,9 @@ constexpr double MaxDateTimeExclusive = 2958466.0;
     throw platform::EConvertError(QStringLiteral("Ungültiges Argument für die Zeitkodierung."));
 }
 
-// The runtime's integer conversion: optional leading blanks and sign, then
-// decimal digits up to the end of the text.
-bool TryStrToInt(const QString& text, int& result)
-{
-    int i = 0;
-    const int n = int(text.size());
-    while (i < n && text[i] == QLatin1Char(' '))
-        ++i;
-    bool negative = false;
-    if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) {
-        negative = text[i] == QLatin1Char('-');
-        ++i;
-    }
-    if (i >= n)
-        return false;
-    int64_t value = 0;
-    for (; i < n; ++i) {
-        const QChar c = text[i];
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-        value = value * 10 + (c.unicode() - '0');
-        if (value > int64_t(std::numeric_limits<int>::max()) + 1)
-            return false;
-    }
-    if (negative)
-        value = -value;
-    if (value > std::numeric_limits<int>::max() || value < std::numeric_limits<int>::min())
-        return false;
-    result = int(value);
-    return true;
-}
-
-int StrToInt(const QString& text)
-{
-    int result = 0;
-    if (!TryStrToInt(text, result))
-        throw platform::EConvertError(platform::InvalidIntegerText(text));
-    return result;
-}
-
-int StrToIntDef(const QString& text, int def)
-{
-    int result = 0;
-    return TryStrToInt(text, result) ? result : def;
-}
+using platform::StrToInt;
+using platform::StrToIntDef;
+using platform::TryStrToInt;
 
 // Characters From..To of a text, 1-based and inclusive, like the runtime's Copy.
 QString Copy(const QString& text, int from, int count)
