@@ -1,6 +1,7 @@
 #include "foundation/FoundationInit.h"
 
 #include "foundation/MarletClassReg.h"
+#include "foundation/MarletMatrix.h"
 #include "foundation/MarletUtils.h"
 
 // Each unit that registers classes or creates process-wide objects adds its
@@ -11,10 +12,12 @@ void InitializeFoundation()
 {
     InitializeMarletClassReg();
     InitializeMarletUtils();
+    InitializeMarletMatrix();
 }
 
 void FinalizeFoundation()
 {
+    FinalizeMarletMatrix();
     FinalizeMarletUtils();
     FinalizeMarletClassReg();
 }
