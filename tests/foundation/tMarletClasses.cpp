@@ -422,3 +422,217 @@ TEST_F(MarletClasses, CurrencyAndCompRounding)
     EXPECT_THROW(RoundToInt64(1e30L), platform::EConvertError);
     EXPECT_THROW(RoundToInt64(NAN), platform::EConvertError);
 }
+
+// ---------------------------------------------------------------------------
+// Object writer and reader
+
+namespace {
+
+QByteArray NodeRecord(int32_t identity, const QString& className, const QString& name, const QByteArray& rest)
+{
+    QByteArray b = Bytes({identity & 0xFF, (identity >> 8) & 0xFF, 0, 0});
+    TMarletMemoryStream s;
+    {
+        TMarletStreamWriter w(&s, 0);
+        w.WriteString(className);
+        w.WriteString(name);
+    }
+    return b + s.ToByteArray() + rest;
+}
+
+const QByteArray NilRef = Bytes({0, 0, 0, 0});
+
+} // namespace
+
+TEST_F(MarletClasses, ObjectRecordsAndRepeatedReferences)
+{
+    TTestNode a, b;
+    a.SetName(QStringLiteral("a"));
+    b.SetName(QStringLiteral("b"));
+    a.SetNext(&b);
+    a.SetOther(&b);
+
+    TMarletMemoryStream s;
+    {
+        TMarletStreamWriter w(&s, 0);
+        TMarletObjectWriter ow(w);
+        ow.WriteObject(nullptr);
+        ow.WriteObject(&a);
+        ow.WriteObject(&a);
+    }
+    // nil; a as identity 1 with Next = b in full (identity 2) and Other = b by
+    // identity; then a again by identity.
+    const QByteArray expected = NilRef +
+        NodeRecord(1, QStringLiteral("TTestNode"), QStringLiteral("a"),
+                   NodeRecord(2, QStringLiteral("TTestNode"), QStringLiteral("b"), NilRef + NilRef) + Bytes({2, 0, 0, 0})) +
+        Bytes({1, 0, 0, 0});
+    EXPECT_EQ(s.ToByteArray(), expected);
+
+    s.SetPosition(0);
+    TMarletStreamReader r(&s, 4096);
+    TMarletObjectReader orr(r);
+    EXPECT_EQ(orr.ReadObject(), nullptr);
+    std::unique_ptr<TMarletPersistent> first(orr.ReadObject());
+    EXPECT_EQ(orr.ReadObject(), first.get());
+    auto* a2 = dynamic_cast<TTestNode*>(first.get());
+    ASSERT_NE(a2, nullptr);
+    ASSERT_NE(a2->Next(), nullptr);
+    EXPECT_EQ(a2->Next(), a2->Other());
+    EXPECT_EQ(a2->Next()->Name(), QStringLiteral("b"));
+    delete a2->Next();
+}
+
+TEST_F(MarletClasses, EqualObjectsAndSeparateCallsGetFullRecords)
+{
+    TTestNode a, b;
+    TMarletMemoryStream s;
+    {
+        TMarletStreamWriter w(&s, 0);
+        {
+            TMarletObjectWriter ow(w);
+            ow.WriteObject(&a);
+            ow.WriteObject(&b); // equal content, another object
+        }
+        w.WriteObject(&a); // each call its own identity table
+        w.WriteObject(&a);
+    }
+    const QByteArray emptyNode = NilRef + NilRef;
+    EXPECT_EQ(s.ToByteArray(), NodeRecord(1, QStringLiteral("TTestNode"), QString(), emptyNode) +
+                                   NodeRecord(2, QStringLiteral("TTestNode"), QString(), emptyNode) +
+                                   NodeRecord(1, QStringLiteral("TTestNode"), QString(), emptyNode) +
+                                   NodeRecord(1, QStringLiteral("TTestNode"), QString(), emptyNode));
+}
+
+TEST_F(MarletClasses, ObjectReaderErrors)
+{
+    const QByteArray unknownClass = NodeRecord(1, QStringLiteral("TNirgends"), QString(), QByteArray());
+    const QByteArray emptyClass = Bytes({1, 0, 0, 0, 0, 0, 0, 0});
+    const QByteArray cutProperties = NodeRecord(1, QStringLiteral("TTestNode"), QStringLiteral("x"), Bytes({5, 0}));
+    // A node whose Next is a node that fails: both are freed (the sanitizer
+    // build reports a leak otherwise).
+    const QByteArray cutInside =
+        NodeRecord(1, QStringLiteral("TTestNode"), QStringLiteral("x"),
+                   NodeRecord(2, QStringLiteral("TTestNode"), QStringLiteral("y"), Bytes({1, 0, 0, 0, 9})));
+    const struct
+    {
+        const char* what;
+        QByteArray bytes;
+        QString message;
+    } cases[] = {
+        {"unregistered", unknownClass, QStringLiteral("Klasse \"TNirgends\" wurde nicht registriert.")},
+        {"empty class name", emptyClass, QStringLiteral("Kein Klassenname gefunden.")},
+        {"cut properties", cutProperties, QStringLiteral("Es konnten nicht alle Daten gelesen werden.")},
+        {"cut inside", cutInside, QStringLiteral("Es konnten nicht alle Daten gelesen werden.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TMarletMemoryStream s;
+        s.WriteBuffer(c.bytes.constData(), c.bytes.size());
+        s.SetPosition(0);
+        TMarletStreamReader r(&s, 0);
+        try {
+            delete r.ReadObject();
+            ADD_FAILURE() << "no error";
+        } catch (const EMarletException& e) {
+            EXPECT_EQ(e.Message(), c.message);
+        }
+    }
+}
+
+TEST_F(MarletClasses, CheckedReadOfAnotherClassRaises)
+{
+    TTestNode node;
+    TMarletMemoryStream s;
+    {
+        TMarletStreamWriter w(&s, 0);
+        TMarletObjectWriter ow(w);
+        ow.WriteObject(&node);
+        ow.WriteObject(&node);
+    }
+    s.SetPosition(0);
+    TMarletStreamReader r(&s, 0);
+    TMarletObjectReader orr(r);
+    std::unique_ptr<TTestNode> first(orr.ReadObjectAs<TTestNode>());
+    ASSERT_NE(first, nullptr);
+    try {
+        orr.ReadObjectAs<TTestNamedNode>();
+        FAIL();
+    } catch (const EMarletPersistentError& e) {
+        EXPECT_EQ(e.Message(),
+                  QStringLiteral("Objekt der Klasse \"TTestNode\" ist keine Instanz der Klasse \"TTestNamedNode\"."));
+    }
+}
+
+TEST_F(MarletClasses, ReadObjectPropertiesCreatesOrFills)
+{
+    TTestNamedNode source;
+    source.SetName(QStringLiteral("n"));
+    source.SetRank(4);
+    TMarletMemoryStream s;
+    {
+        TMarletStreamWriter w(&s, 0);
+        w.WriteObjectProperties(&source);
+        EXPECT_THROW(w.WriteObjectProperties(nullptr), EMarletPersistentError);
+    }
+    s.SetPosition(0);
+    TMarletStreamReader r(&s, 0);
+    TMarletObjectReader orr(r);
+    std::unique_ptr<TMarletPersistent> made(orr.ReadObjectProperties(nullptr, TTestNamedNode::StaticClassInfo()));
+    auto* node = dynamic_cast<TTestNamedNode*>(made.get());
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->Name(), QStringLiteral("n"));
+    EXPECT_EQ(node->Rank(), 4);
+    EXPECT_THROW(orr.ReadObjectProperties(nullptr, nullptr), EMarletPersistentError);
+}
+
+TEST_F(MarletClasses, ObjectReaderBinaryBlock)
+{
+    const struct
+    {
+        QByteArray bytes;
+        int32_t count;
+        QByteArray block;
+        bool fails;
+    } cases[] = {
+        {Bytes({3, 0, 0, 0, 1, 2, 3}), 3, Bytes({1, 2, 3}), false},
+        {Bytes({0, 0, 0, 0}), 0, QByteArray(), false},
+        {Bytes({0xFF, 0xFF, 0xFF, 0xFF}), -1, QByteArray(), false},
+        {Bytes({4, 0, 0, 0, 1, 2, 3}), 0, QByteArray(), true},
+    };
+    for (const auto& c : cases) {
+        TMarletMemoryStream s;
+        s.WriteBuffer(c.bytes.constData(), c.bytes.size());
+        s.SetPosition(0);
+        TMarletStreamReader r(&s, 0);
+        TMarletObjectReader orr(r);
+        QByteArray buffer("old");
+        if (c.fails) {
+            try {
+                orr.ReadBinary(buffer);
+                ADD_FAILURE();
+            } catch (const EMarletPersistentError& e) {
+                EXPECT_EQ(e.Message(), QStringLiteral("Es konnten nicht alle Daten gelesen werden."));
+            }
+            EXPECT_TRUE(buffer.isNull());
+        } else {
+            EXPECT_EQ(orr.ReadBinary(buffer), c.count);
+            EXPECT_EQ(buffer, c.block);
+        }
+    }
+}
+
+TEST_F(MarletClasses, ReadingAnObjectPropertyReplacesTheOldObject)
+{
+    TTestAll source;
+    source.FLink = new TTestNode;
+    source.FLink->SetName(QStringLiteral("neu"));
+    TMarletMemoryStream s;
+    source.SaveToStream(s);
+
+    TTestAll target;
+    target.FLink = new TTestNode; // freed by the read, which stores the new one
+    s.SetPosition(0);
+    target.LoadFromStream(s);
+    ASSERT_NE(target.FLink, nullptr);
+    EXPECT_EQ(target.FLink->Name(), QStringLiteral("neu"));
+}
