@@ -2,6 +2,8 @@
 
 #include "foundation/MarletClassReg.h"
 #include "foundation/MarletMatrix.h"
+#include "foundation/MarletFileSystem.h"
+#include "foundation/MarletSysInfo.h"
 #include "foundation/MarletUtils.h"
 
 // Each unit that registers classes or creates process-wide objects adds its
@@ -13,10 +15,14 @@ void InitializeFoundation()
     InitializeMarletClassReg();
     InitializeMarletUtils();
     InitializeMarletMatrix();
+    InitializeMarletFileSystem();
+    InitializeMarletSysInfo();
 }
 
 void FinalizeFoundation()
 {
+    FinalizeMarletSysInfo();
+    FinalizeMarletFileSystem();
     FinalizeMarletMatrix();
     FinalizeMarletUtils();
     FinalizeMarletClassReg();

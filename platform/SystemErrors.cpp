@@ -16,9 +16,11 @@ struct ErrorMapping
 // One table, searched in order: the first row of an errno gives its code, the
 // first row of a code gives its errno.
 constexpr ErrorMapping Mappings[] = {
-    {EPERM, 5},          // access denied
+    {EACCES, 5},         // access denied
+    {EPERM, 5},
     {ENOENT, 2},         // file not found
-    {ESRCH, 87},         // invalid parameter
+    {EINVAL, 87},        // invalid parameter
+    {ESRCH, 87},
     {EINTR, 995},        // operation aborted
     {EIO, 1117},         // I/O device error
     {ENXIO, 21},         // device not ready
@@ -28,15 +30,16 @@ constexpr ErrorMapping Mappings[] = {
     {ECHILD, 128},       // no child processes
     {EAGAIN, 33},        // lock violation (file locked by another process)
     {ENOMEM, 8},         // not enough memory
-    {EACCES, 5},
     {EFAULT, 487},       // invalid address
     {EBUSY, 32},         // sharing violation
     {EEXIST, 80},        // file exists
+    {EEXIST, 183},       // already exists (folders, moves)
+    {EPERM, 288},        // not the owner of a mutex
     {EXDEV, 17},         // not same device
     {ENODEV, 15},        // invalid drive
-    {ENOTDIR, 3},        // path not found
+    {ENOENT, 3},         // path not found (a missing folder on the way)
+    {ENOTDIR, 3},
     {EISDIR, 5},
-    {EINVAL, 87},
     {ENFILE, 4},         // too many open files
     {EMFILE, 4},
     {ETXTBSY, 32},

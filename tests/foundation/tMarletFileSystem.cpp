@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include <chrono>
+#include <cstring>
 #include <functional>
 #include <thread>
 
@@ -229,6 +230,23 @@ TEST(MarletFileSystem, StampedAndGuidFileNames)
     EXPECT_TRUE(temp.startsWith(FP::GetTempPath())); // the prefix cannot leave the folder
     EXPECT_TRUE(QFile::exists(temp));
     QFile::remove(temp);
+}
+
+// The codes the file operations raise have the system's text behind them.
+TEST(MarletFileSystem, ErrorCodesHaveSystemTexts)
+{
+    struct Case { int Code; int Errno; };
+    for (const Case& c : {Case{2, ENOENT}, Case{3, ENOENT}, Case{5, EACCES}, Case{32, EBUSY}, Case{80, EEXIST},
+                          Case{87, EINVAL}, Case{145, ENOTEMPTY}, Case{183, EEXIST}, Case{288, EPERM}}) {
+        SCOPED_TRACE(c.Code);
+        EXPECT_EQ(platform::SystemErrorText(c.Code), QString::fromLocal8Bit(strerror(c.Errno)));
+        const EMarletFileSystemError e(c.Code);
+        EXPECT_EQ(e.ErrorCode(), c.Code);
+        EXPECT_EQ(e.Message(), QStringLiteral("Systemfehler (Fehlercode: %1).\r\n%2").arg(c.Code).arg(e.ErrorMsg()));
+    }
+    // errno of a missing entry maps to "file not found", not "path not found".
+    EXPECT_EQ(platform::WindowsErrorFromErrno(ENOENT), 2);
+    EXPECT_EQ(platform::WindowsErrorFromErrno(EEXIST), 80);
 }
 
 TEST(MarletFileSystem, StaticClassesCannotBeInstantiated)
