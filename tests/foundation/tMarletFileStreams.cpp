@@ -12,8 +12,7 @@
 #include <memory>
 #include <thread>
 
-#include <sys/wait.h>
-#include <unistd.h>
+#include "support/ChildProcess.h"
 
 namespace {
 
@@ -163,36 +162,19 @@ TEST_F(MarletFileStreams, TwoReadersDenyingWritesKeepOutAWriter)
 // The share modes hold against another process too.
 TEST_F(MarletFileStreams, AnotherProcessHoldingTheFileDenyWrite)
 {
-    int toParent[2];
-    int toChild[2];
-    ASSERT_EQ(pipe(toParent), 0);
-    ASSERT_EQ(pipe(toChild), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        char ok = 'n';
+    testsupport::ChildProcess child([&] {
         try {
             new TMarletFileStream(FFile, M::fomOpenRead, S::famShareDenyWrite);
-            ok = 'y';
+            return true;
         } catch (...) {
+            return false;
         }
-        (void)!write(toParent[1], &ok, 1);
-        char go = 0;
-        (void)!read(toChild[0], &go, 1);
-        _exit(0);
-    }
-    char ok = 0;
-    ASSERT_EQ(read(toParent[0], &ok, 1), 1);
-    EXPECT_EQ(ok, 'y');
+    });
+    ASSERT_TRUE(child.Started());
     EXPECT_EQ(CodeOf([&] { TMarletFileStream w(FFile, M::fomOpenReadWrite, S::famShareDenyNone); }), 32);
     EXPECT_EQ(CodeOf([&] { TMarletFileStream r(FFile, M::fomOpenRead, S::famShareDenyWrite); }), 0);
-    const char go = 'g';
-    ASSERT_EQ(write(toChild[1], &go, 1), 1);
-    int status = 0;
-    waitpid(child, &status, 0);
+    child.Finish();
     EXPECT_EQ(CodeOf([&] { TMarletFileStream w(FFile, M::fomOpenReadWrite, S::famShareDenyNone); }), 0);
-    for (int fd : {toParent[0], toParent[1], toChild[0], toChild[1]})
-        close(fd);
 }
 
 TEST_F(MarletFileStreams, FallbackPair)

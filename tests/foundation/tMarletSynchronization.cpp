@@ -8,8 +8,7 @@
 #include <chrono>
 #include <thread>
 
-#include <sys/wait.h>
-#include <unistd.h>
+#include "support/ChildProcess.h"
 
 namespace {
 
@@ -212,37 +211,15 @@ TEST(MarletSynchronization, MutexOfEndedThreadIsAbandoned)
 TEST(MarletSynchronization, NamedMutexAcrossProcesses)
 {
     const QString name = UniqueName();
-    int toParent[2];
-    int toChild[2];
-    ASSERT_EQ(pipe(toParent), 0);
-    ASSERT_EQ(pipe(toChild), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        TMarletMutex* m = new TMarletMutex(name);
-        const char ok = m->Aquire(0) == W::wrSignaled ? 'y' : 'n';
-        (void)!write(toParent[1], &ok, 1);
-        char go = 0;
-        (void)!read(toChild[0], &go, 1);
-        _exit(0); // ends holding it
-    }
-    char ok = 0;
-    ASSERT_EQ(read(toParent[0], &ok, 1), 1);
-    EXPECT_EQ(ok, 'y');
-    {
-        TMarletMutex m(name);
-        EXPECT_EQ(m.Aquire(50), W::wrTimeout);
-        const char go = 'g';
-        ASSERT_EQ(write(toChild[1], &go, 1), 1);
-        int status = 0;
-        waitpid(child, &status, 0);
-        EXPECT_EQ(m.Aquire(2000), W::wrAbandoned);
-        m.Release();
-        EXPECT_EQ(m.Aquire(0), W::wrSignaled);
-        m.Release();
-    }
-    for (int fd : {toParent[0], toParent[1], toChild[0], toChild[1]})
-        close(fd);
+    testsupport::ChildProcess child([&] { return (new TMarletMutex(name))->Aquire(0) == W::wrSignaled; });
+    ASSERT_TRUE(child.Started());
+    TMarletMutex m(name);
+    EXPECT_EQ(m.Aquire(50), W::wrTimeout);
+    child.Finish(); // ends holding it
+    EXPECT_EQ(m.Aquire(2000), W::wrAbandoned);
+    m.Release();
+    EXPECT_EQ(m.Aquire(0), W::wrSignaled);
+    m.Release();
 }
 
 TEST(MarletSynchronization, ReadWriteMutexReaders)
