@@ -3,7 +3,6 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QStandardPaths>
 
 #include <algorithm>
 #include <chrono>
@@ -14,6 +13,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -127,15 +127,45 @@ void RegisterThreadExit()
     (void)guard;
 }
 
-// The lock file of a named mutex: the name is hashed, so that no name can
-// point outside the folder.
-QString LockFilePath(const QString& name)
+// The folder of the lock files: the user's runtime folder, or a private
+// folder of the user in the temporary folder. Empty when neither is safe
+// (another owner, a link in its place).
+QString LockFolder()
 {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty())
-        folder = QDir::tempPath();
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QDir(runtime).exists())
+        return runtime;
+    const QString folder = QDir::tempPath() + QStringLiteral("/ondo-locks-%1").arg(geteuid());
+    const QByteArray name = QFile::encodeName(folder);
+    mkdir(name.constData(), 0700);
+    struct stat st = {};
+    if (lstat(name.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid())
+        return QString();
+    return folder;
+}
+
+// The lock file of a named mutex: the name is hashed, so that no name can
+// point outside the folder; links are not followed.
+int OpenLockFile(const QString& name)
+{
+    const QString folder = LockFolder();
+    if (folder.isEmpty()) {
+        errno = EACCES;
+        return -1;
+    }
     const QByteArray hash = QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha1).toHex();
-    return folder + QStringLiteral("/ondo-mutex-") + QString::fromLatin1(hash) + QStringLiteral(".lock");
+    const QByteArray path = QFile::encodeName(folder + QStringLiteral("/ondo-mutex-") + QString::fromLatin1(hash)
+                                              + QStringLiteral(".lock"));
+    const int fd = open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0)
+        return -1;
+    struct stat st = {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid()) {
+        close(fd);
+        errno = EACCES;
+        return -1;
+    }
+    return fd;
 }
 
 } // namespace
@@ -427,8 +457,7 @@ TMarletMutex::TMarletMutex(bool InitialOwner, const QString& AName)
         FHandle = platform::OpenObject(SyncKind::Mutex, AName, [&]() -> SyncObject* {
             int fd = -1;
             if (!AName.isEmpty()) {
-                const QByteArray path = QFile::encodeName(platform::LockFilePath(AName));
-                fd = open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+                fd = platform::OpenLockFile(AName);
                 if (fd < 0) {
                     error = errno;
                     return nullptr;
