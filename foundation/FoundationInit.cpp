@@ -1,6 +1,7 @@
 #include "foundation/FoundationInit.h"
 
 #include "foundation/MarletClassReg.h"
+#include "foundation/MarletDataObjects.h"
 #include "foundation/MarletMatrix.h"
 #include "foundation/MarletFileSystem.h"
 #include "foundation/MarletSysInfo.h"
@@ -17,10 +18,12 @@ void InitializeFoundation()
     InitializeMarletMatrix();
     InitializeMarletFileSystem();
     InitializeMarletSysInfo();
+    InitializeMarletDataObjects();
 }
 
 void FinalizeFoundation()
 {
+    FinalizeMarletDataObjects();
     FinalizeMarletSysInfo();
     FinalizeMarletFileSystem();
     FinalizeMarletMatrix();

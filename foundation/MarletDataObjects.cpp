@@ -1,0 +1,1062 @@
+// Data objects, data lists, the two registries and the writer and reader
+// base classes. The change log is in MarletDataObjects_ChangeLog.cpp, the
+// storage in MarletDataObjects_Storage.cpp, the formats in _Xml and _Bin.
+#include "foundation/MarletDataObjects.h"
+
+#include "foundation/MarletClassReg.h"
+
+#include <cstring>
+
+#include <algorithm>
+
+namespace {
+
+// The release path ran for an object that an owning list still held: the
+// list lets go of it without hooks, so that it never holds a freed object.
+void DetachFromHolder(TMarletDataAbstractObject* AnObject, TMarletDataList* AHolder,
+                      std::vector<TMarletDataObject*>& AnItems)
+{
+    (void)AHolder;
+    auto it = std::find(AnItems.begin(), AnItems.end(), AnObject);
+    if (it != AnItems.end())
+        AnItems.erase(it);
+}
+
+uint32_t ElfHash(const QByteArray& AData)
+{
+    uint32_t h = 0;
+    for (char c : AData) {
+        h = (h << 4) + uint8_t(c);
+        const uint32_t g = h & 0xF0000000u;
+        if (g != 0)
+            h ^= g >> 24;
+        h &= ~g;
+    }
+    return h;
+}
+
+TMarletDataClassRegistry* GDataClassRegistry = nullptr;
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Class records
+
+bool TMarletDataClassInfo::InheritsFrom(const TMarletDataClassInfo* AClass) const
+{
+    for (const TMarletDataClassInfo* c = this; c; c = c->Parent)
+        if (c == AClass)
+            return true;
+    return false;
+}
+
+TMarletDataAbstractObject* TMarletDataClassInfo::Create(TMarletDataAbstractObject* AnOwner,
+                                                        const TMarletGuid& AnID) const
+{
+    if (!Factory)
+        throw EMarletDataObjectError(
+            QStringLiteral("Die Klasse \"%1\" ist abstrakt und kann nicht erzeugt werden.")
+                .arg(QString::fromLatin1(ClassName)));
+    TMarletDataAbstractObject* result = Factory();
+    result->FID = AnID;
+    result->FOwner = AnOwner;
+    try {
+        result->AfterConstruction();
+    } catch (...) {
+        // A half-built object: take it out of the registry and let it go
+        // without logging a release for it.
+        if (result->FRegisteredIn)
+            result->FRegisteredIn->ObjectRegistry()->RemoveObject(result);
+        result->FRegisteredIn = nullptr;
+        result->FReleased = true;
+        delete result;
+        throw;
+    }
+    return result;
+}
+
+TMarletDataAbstractObject* TMarletDataClassInfo::Create(TMarletDataAbstractObject* AnOwner) const
+{
+    return Create(AnOwner, TMarletGuid::NewGuid());
+}
+
+TMarletDataClass GetCommonDataBaseClass(TMarletDataClass A, TMarletDataClass B)
+{
+    if (!A || !B)
+        return nullptr;
+    for (TMarletDataClass c = A; c; c = c->Parent)
+        if (B->InheritsFrom(c))
+            return c;
+    return nullptr;
+}
+
+void TMarletDataDeleter::operator()(TMarletDataAbstractObject* AnObject) const
+{
+    TMarletDataAbstractObject::Release(AnObject);
+}
+
+[[noreturn]] void RaiseWrongDataClass(const TMarletDataAbstractObject* AnObject, const char* AnExpected)
+{
+    throw EMarletDataObjectError(
+        QStringLiteral("Ungültige Typumwandlung: %1 ist kein Objekt der Klasse \"%2\".")
+            .arg(AnObject->DisplayName(), QString::fromLatin1(AnExpected)));
+}
+
+// ---------------------------------------------------------------------------
+// TMarletDataAbstractObject
+
+TMarletDataClass TMarletDataAbstractObject::StaticDataClass()
+{
+    static const TMarletDataClassInfo info{"TMarletDataAbstractObject", "TMarletDataAbstractObject",
+                                           nullptr, nullptr};
+    return &info;
+}
+
+TMarletDataClass TMarletDataAbstractObject::DataClass() const
+{
+    return StaticDataClass();
+}
+
+const TMarletClassInfo* TMarletDataAbstractObject::StaticClassInfo()
+{
+    static const TMarletClassInfo info{"TMarletDataAbstractObject", "TMarletDataAbstractObject",
+                                       TMarletObject::StaticClassInfo(), nullptr, nullptr};
+    return &info;
+}
+
+const TMarletClassInfo* TMarletDataAbstractObject::ClassInfo() const
+{
+    return StaticClassInfo();
+}
+
+TMarletDataAbstractObject::TMarletDataAbstractObject() = default;
+
+TMarletDataAbstractObject::~TMarletDataAbstractObject()
+{
+    // Deleted without the release path: at least never leave the registry
+    // pointing at freed memory.
+    if (!FReleased && FRegisteredIn)
+        FRegisteredIn->ObjectRegistry()->RemoveObject(this);
+}
+
+void TMarletDataAbstractObject::Free()
+{
+    if (!FReleased) {
+        FReleased = true;
+        BeforeDestruction();
+    }
+    delete this;
+}
+
+TMarletDataAbstractObject* TMarletDataAbstractObject::RootOwner() const
+{
+    TMarletDataAbstractObject* result = FOwner;
+    // Bounded walk: an owner chain that loops is a programming error, not a hang.
+    for (int guard = 0; result && result->FOwner && guard < 100000; ++guard)
+        result = result->FOwner;
+    return result;
+}
+
+TMarletDataStorage* TMarletDataAbstractObject::Storage() const
+{
+    return dynamic_cast<TMarletDataStorage*>(RootOwner());
+}
+
+void TMarletDataAbstractObject::ChangeID(const TMarletGuid& AnID)
+{
+    if (AnID == FID)
+        return;
+    TMarletDataStorage* storage = Storage();
+    if (storage)
+        storage->ObjectRegistry()->RemoveObject(this);
+    FID = AnID;
+    if (storage) {
+        storage->ObjectRegistry()->AddObject(this);
+        FRegisteredIn = storage;
+    }
+}
+
+bool TMarletDataAbstractObject::Equals(const TMarletObject* AnObject) const
+{
+    const auto* other = dynamic_cast<const TMarletDataObject*>(AnObject);
+    return other && other->FID == FID;
+}
+
+int32_t TMarletDataAbstractObject::GetHashCode() const
+{
+    return int32_t(ElfHash(IDAsString().toUtf8()));
+}
+
+void TMarletDataAbstractObject::Change()
+{
+    FChanged = platform::Clock::Now();
+    TMarletDataStorage* storage = Storage();
+    if (!storage)
+        return;
+    if (FOwner)
+        FOwner->Change();
+    if (storage->ChangeLog()->LockCount() == 0)
+        FChangedBy = storage->ChangeLog()->UserName();
+}
+
+void TMarletDataAbstractObject::Reset() {}
+
+void TMarletDataAbstractObject::FreeProperties() {}
+
+QString TMarletDataAbstractObject::GetDisplayName() const
+{
+    return QStringLiteral("%1 (ID: %2)").arg(GetPublicClassName(), IDAsString());
+}
+
+QString TMarletDataAbstractObject::GetDisplayClassName() const
+{
+    return QString::fromLatin1(DataClass()->ClassName);
+}
+
+TMarletDataAbstractObject* TMarletDataAbstractObject::ResolveReference(TMarletDataList* AList,
+                                                                       TMarletDataAbstractObject* AnObject) const
+{
+    if (!AnObject || AnObject->RootOwner() == RootOwner())
+        return AnObject;
+    return AList ? AList->Find(AnObject->ID()) : nullptr;
+}
+
+void TMarletDataAbstractObject::InitProperties()
+{
+    FCreated = platform::Clock::Now();
+    FCreatedBy.clear();
+    FChanged = FCreated;
+    FChangedBy = FCreatedBy;
+    FVersion = 0;
+}
+
+void TMarletDataAbstractObject::ReadProperties(TMarletDataObjectReader& AReader)
+{
+    Reset();
+    FVersion = AReader.ReadInt64(QStringLiteral("Version"), 0);
+    FChanged = AReader.ReadDateTime(QStringLiteral("Changed"), 0);
+    FChangedBy = AReader.ReadString(QStringLiteral("ChangedBy"), QString());
+    FCreated = AReader.ReadDateTime(QStringLiteral("Created"), 0);
+    FCreatedBy = AReader.ReadString(QStringLiteral("CreatedBy"), QString());
+}
+
+void TMarletDataAbstractObject::WriteProperties(TMarletDataObjectWriter& AWriter)
+{
+    AWriter.WriteInt64(QStringLiteral("Version"), FVersion, 0);
+    AWriter.WriteDateTime(QStringLiteral("Changed"), FChanged, 0);
+    AWriter.WriteString(QStringLiteral("ChangedBy"), FChangedBy, QString());
+    AWriter.WriteDateTime(QStringLiteral("Created"), FCreated, 0);
+    AWriter.WriteString(QStringLiteral("CreatedBy"), FCreatedBy, QString());
+}
+
+void TMarletDataAbstractObject::AfterConstruction()
+{
+    if (TMarletDataStorage* storage = Storage()) {
+        storage->ObjectRegistry()->AddObject(this);
+        FRegisteredIn = storage;
+    }
+    InitProperties();
+}
+
+void TMarletDataAbstractObject::BeforeDestruction()
+{
+    if (FHeldBy) {
+        DetachFromHolder(this, FHeldBy, FHeldBy->FItems);
+        FHeldBy = nullptr;
+    }
+    if (FRegisteredIn) {
+        FRegisteredIn->ObjectRegistry()->RemoveObject(this);
+        FRegisteredIn->ResolvePlaceholder(this);
+        FRegisteredIn = nullptr;
+    }
+    FreeProperties();
+}
+
+// ---------------------------------------------------------------------------
+// TMarletDataObject
+
+void TMarletDataObject::Change()
+{
+    TMarletDataAbstractObject::Change();
+    if (TMarletDataStorage* storage = Storage())
+        storage->ChangeLog()->LogModification(this);
+}
+
+void TMarletDataObject::Extract()
+{
+    if (auto* list = dynamic_cast<TMarletDataList*>(Owner()))
+        list->Extract(static_cast<TMarletDataAbstractObject*>(this));
+}
+
+void TMarletDataObject::AfterPlayback(int, TMarletDataList*) {}
+void TMarletDataObject::BeforePlayback(int) {}
+
+void TMarletDataObject::AfterConstruction()
+{
+    TMarletDataAbstractObject::AfterConstruction();
+    if (TMarletDataStorage* storage = Storage())
+        storage->ChangeLog()->LogCreation(this);
+}
+
+void TMarletDataObject::BeforeDestruction()
+{
+    if (TMarletDataStorage* storage = Storage())
+        storage->ChangeLog()->LogRelease(this);
+    TMarletDataAbstractObject::BeforeDestruction();
+}
+
+// ---------------------------------------------------------------------------
+// TMarletDataList
+
+TMarletDataList* TMarletDataList::Create(bool IsItemOwner)
+{
+    return NewDataList<TMarletDataList>(nullptr, IsItemOwner);
+}
+
+TMarletDataList* TMarletDataList::Create(TMarletDataAbstractObject* AnOwner, bool IsItemOwner,
+                                         bool HasItemsAreIndependent)
+{
+    return NewDataList<TMarletDataList>(AnOwner, IsItemOwner, HasItemsAreIndependent);
+}
+
+TMarletDataList::~TMarletDataList()
+{
+    if (!FItems.empty())
+        FreeItems();
+}
+
+void TMarletDataList::BeforeDestruction()
+{
+    TMarletDataAbstractObject::BeforeDestruction();
+    FreeItems();
+}
+
+void TMarletDataList::FreeItems()
+{
+    std::vector<TMarletDataObject*> items;
+    items.swap(FItems);
+    if (!FItemOwner)
+        return;
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        if (*it && (*it)->FHeldBy == this) {
+            (*it)->FHeldBy = nullptr;
+            (*it)->Free();
+        }
+    }
+}
+
+int32_t TMarletDataList::Count() const
+{
+    return int32_t(FItems.size());
+}
+
+void TMarletDataList::SetSorted(bool Value)
+{
+    if (Value == FSorted)
+        return;
+    FSorted = Value;
+    if (FSorted)
+        Sort();
+}
+
+void TMarletDataList::CheckIndex(int32_t Index, int32_t Limit) const
+{
+    if (Index < 0 || Index > Limit)
+        throw EMarletCollectionError(QStringLiteral("Listenindex überschreitet das Maximum (%1)").arg(Index));
+}
+
+void TMarletDataList::CheckNewItem(TMarletDataObject* AnItem) const
+{
+    // No object is owned twice: an owning list refuses an object that it or
+    // another owning list holds.
+    if (FItemOwner && AnItem->FHeldBy)
+        throw EMarletDataObjectError(
+            QStringLiteral("%1 gehört bereits zu einer Liste und kann nicht ein zweites Mal aufgenommen werden.")
+                .arg(AnItem->DisplayName()));
+}
+
+int32_t TMarletDataList::CompareItems(TMarletDataAbstractObject* A, TMarletDataAbstractObject* B) const
+{
+    if (FOnCompare)
+        return FOnCompare(A, B);
+    return A->Compare(B);
+}
+
+int32_t TMarletDataList::SortedIndexOf(TMarletDataAbstractObject* AnItem) const
+{
+    // Binary search with duplicates accepted: a new item goes in front of
+    // the items equal to it.
+    int32_t l = 0;
+    int32_t h = Count() - 1;
+    while (l <= h) {
+        const int32_t i = (l + h) >> 1;
+        if (CompareItems(FItems[size_t(i)], AnItem) < 0)
+            l = i + 1;
+        else
+            h = i - 1;
+    }
+    return l;
+}
+
+TMarletDataObject* TMarletDataList::Action(TOp AnOp, int32_t Index, int32_t NewIndex, TMarletDataObject* AnItem)
+{
+    TMarletDataObject* result = nullptr;
+    switch (AnOp) {
+    case TOp::Add: {
+        BeforeInsert(-1, AnItem);
+        const int32_t at = FSorted ? SortedIndexOf(AnItem) : Count();
+        FItems.insert(FItems.begin() + at, AnItem);
+        if (FItemOwner)
+            AnItem->FHeldBy = this;
+        AfterInsert(at);
+        break;
+    }
+    case TOp::Insert:
+        BeforeInsert(Index, AnItem);
+        CheckIndex(Index, Count());
+        FItems.insert(FItems.begin() + Index, AnItem);
+        if (FItemOwner)
+            AnItem->FHeldBy = this;
+        AfterInsert(Index);
+        break;
+    case TOp::Delete:
+    case TOp::Extract: {
+        if (AnOp == TOp::Delete)
+            BeforeDelete(Index);
+        else
+            BeforeExtract(Index);
+        CheckIndex(Index, Count() - 1);
+        TMarletDataObject* item = FItems[size_t(Index)];
+        FItems.erase(FItems.begin() + Index);
+        if (item && item->FHeldBy == this)
+            item->FHeldBy = nullptr;
+        if (AnOp == TOp::Delete) {
+            if (FItemOwner && item)
+                item->Free();
+            AfterDelete(Index);
+        } else {
+            result = item;
+            AfterExtract(Index);
+        }
+        break;
+    }
+    case TOp::Clear:
+        BeforeClear();
+        FreeItems();
+        AfterClear();
+        break;
+    case TOp::Move: {
+        BeforeMove(Index);
+        CheckIndex(Index, Count() - 1);
+        CheckIndex(NewIndex, Count());
+        const bool append = NewIndex == Count();
+        TMarletDataObject* item = FItems[size_t(Index)];
+        FItems.erase(FItems.begin() + Index);
+        const int32_t at = append ? (FSorted ? SortedIndexOf(item) : Count()) : NewIndex;
+        FItems.insert(FItems.begin() + at, item);
+        AfterMove(NewIndex);
+        break;
+    }
+    }
+    Change();
+    return result;
+}
+
+TMarletDataObject* TMarletDataList::Perform(TOp AnOp, int32_t Index, int32_t NewIndex, TMarletDataObject* AnItem)
+{
+    if (AnOp == TOp::Add || AnOp == TOp::Insert) {
+        if (!AnItem)
+            return nullptr;
+        if (AnOp == TOp::Insert && Contains(AnItem->ID()))
+            return nullptr;
+        CheckNewItem(AnItem);
+        if (AnOp == TOp::Insert)
+            CheckIndex(Index, Count());
+        if (FItemOwner)
+            AnItem->SetOwner(this);
+    } else if (AnOp == TOp::Delete || AnOp == TOp::Extract) {
+        CheckIndex(Index, Count() - 1);
+    } else if (AnOp == TOp::Move) {
+        CheckIndex(Index, Count() - 1);
+        CheckIndex(NewIndex, Count());
+    }
+
+    TMarletDataStorage* storage = Storage();
+    if (!storage)
+        return Action(AnOp, Index, NewIndex, AnItem);
+
+    TMarletDataChangeLog* log = storage->ChangeLog();
+    switch (AnOp) {
+    case TOp::Add: log->LogInsertion(this, AnItem, -1); break;
+    case TOp::Insert: log->LogInsertion(this, AnItem, Index); break;
+    case TOp::Delete:
+    case TOp::Extract: log->LogDeletion(this, FItems[size_t(Index)]); break;
+    case TOp::Clear: log->LogClearance(this); break;
+    case TOp::Move: log->LogMove(this, FItems[size_t(Index)], NewIndex); break;
+    }
+    TMarletDataObject* result = nullptr;
+    log->Lock();
+    try {
+        result = Action(AnOp, Index, NewIndex, AnItem);
+    } catch (...) {
+        log->Unlock();
+        log->DropLastOperation();
+        throw;
+    }
+    log->Unlock();
+    return result;
+}
+
+void TMarletDataList::Add(TMarletDataObject* AnItem)
+{
+    Perform(TOp::Add, -1, -1, AnItem);
+}
+
+void TMarletDataList::Insert(int32_t Index, TMarletDataObject* AnItem)
+{
+    Perform(TOp::Insert, Index, -1, AnItem);
+}
+
+void TMarletDataList::Delete(int32_t Index)
+{
+    Perform(TOp::Delete, Index, -1, nullptr);
+}
+
+TMarletDataObject* TMarletDataList::Extract(int32_t Index)
+{
+    return Perform(TOp::Extract, Index, -1, nullptr);
+}
+
+void TMarletDataList::Clear()
+{
+    Perform(TOp::Clear, -1, -1, nullptr);
+}
+
+void TMarletDataList::Move(int32_t CurIndex, int32_t NewIndex)
+{
+    Perform(TOp::Move, CurIndex, NewIndex, nullptr);
+}
+
+bool TMarletDataList::AddAll(const TMarletDataList* OtherItems)
+{
+    if (!OtherItems)
+        return false;
+    const std::vector<TMarletDataObject*> items = OtherItems->FItems;
+    for (TMarletDataObject* item : items)
+        Add(item);
+    return !items.empty();
+}
+
+bool TMarletDataList::InsertAll(int32_t Index, const TMarletDataList* OtherItems)
+{
+    if (!OtherItems)
+        return false;
+    const std::vector<TMarletDataObject*> items = OtherItems->FItems;
+    for (TMarletDataObject* item : items)
+        Insert(Index++, item);
+    return !items.empty();
+}
+
+bool TMarletDataList::Contains(const TMarletDataAbstractObject* AnItem) const
+{
+    return AnItem && Contains(AnItem->ID());
+}
+
+bool TMarletDataList::ContainsAll(const TMarletDataList* OtherItems) const
+{
+    if (!OtherItems)
+        return true;
+    return std::all_of(OtherItems->FItems.begin(), OtherItems->FItems.end(),
+                       [this](TMarletDataObject* item) { return Contains(item); });
+}
+
+int32_t TMarletDataList::IndexOf(const TMarletDataAbstractObject* AnItem) const
+{
+    if (!AnItem)
+        return -1;
+    return IndexOf(AnItem->ID());
+}
+
+int32_t TMarletDataList::IndexOf(const TMarletGuid& AnID) const
+{
+    for (size_t i = 0; i < FItems.size(); ++i)
+        if (FItems[i] && FItems[i]->ID() == AnID)
+            return int32_t(i);
+    return -1;
+}
+
+TMarletDataObject* TMarletDataList::Find(const TMarletGuid& AnID) const
+{
+    const int32_t index = IndexOf(AnID);
+    return index < 0 ? nullptr : FItems[size_t(index)];
+}
+
+void TMarletDataList::Delete(const TMarletGuid& AnID)
+{
+    const int32_t index = IndexOf(AnID);
+    if (index >= 0)
+        Delete(index);
+}
+
+void TMarletDataList::Remove(const TMarletDataAbstractObject* AnItem)
+{
+    const int32_t index = IndexOf(AnItem);
+    if (index >= 0)
+        Delete(index);
+}
+
+TMarletDataObject* TMarletDataList::Extract(const TMarletDataAbstractObject* AnItem)
+{
+    const int32_t index = IndexOf(AnItem);
+    return index < 0 ? nullptr : Extract(index);
+}
+
+TMarletDataObject* TMarletDataList::Extract(const TMarletGuid& AnID)
+{
+    const int32_t index = IndexOf(AnID);
+    return index < 0 ? nullptr : Extract(index);
+}
+
+bool TMarletDataList::Merge(const TMarletDataList* OtherItems)
+{
+    if (!OtherItems)
+        return false;
+    bool result = false;
+    const std::vector<TMarletDataObject*> items = OtherItems->FItems;
+    for (TMarletDataObject* item : items)
+        result = Merge(item) || result;
+    return result;
+}
+
+bool TMarletDataList::Merge(TMarletDataObject* AnItem)
+{
+    if (!AnItem || Contains(AnItem))
+        return false;
+    Add(AnItem);
+    return true;
+}
+
+int32_t TMarletDataList::MergeEx(TMarletDataList* OtherItems)
+{
+    if (!OtherItems || OtherItems == this)
+        return 0;
+    int32_t moved = 0;
+    int32_t i = 0;
+    while (i < OtherItems->Count()) {
+        TMarletDataObject* item = OtherItems->FItems[size_t(i)];
+        if (item && !Contains(item)) {
+            OtherItems->Extract(i);
+            Add(item);
+            item->SetOwner(this);
+            ++moved;
+        } else {
+            ++i;
+        }
+    }
+    return moved;
+}
+
+bool TMarletDataList::Import(const TMarletDataList* OtherItems)
+{
+    if (!OtherItems)
+        return false;
+    bool created = false;
+    const std::vector<TMarletDataObject*> items = OtherItems->FItems;
+    for (TMarletDataObject* source : items) {
+        if (!source)
+            continue;
+        TMarletDataObject* here = Find(source->ID());
+        if (!here) {
+            // An owning list builds the copy as its own object, so that it is
+            // registered in the storage under that ID like every object of
+            // the tree; a reference list leaves it without owner.
+            here = CheckedDataCast<TMarletDataObject>(
+                source->DataClass()->Create(FItemOwner ? this : nullptr, source->ID()));
+            Add(here);
+            created = true;
+        }
+        here->Assign(source);
+    }
+    return created;
+}
+
+bool TMarletDataList::RemoveAll(const TMarletDataList* OtherItems)
+{
+    if (!OtherItems)
+        return false;
+    bool result = false;
+    for (int32_t i = Count() - 1; i >= 0; --i) {
+        if (i < Count() && OtherItems->Contains(FItems[size_t(i)])) {
+            Delete(i);
+            result = true;
+        }
+    }
+    return result;
+}
+
+bool TMarletDataList::RetainAll(const TMarletDataList* OtherItems)
+{
+    bool result = false;
+    for (int32_t i = Count() - 1; i >= 0; --i) {
+        if (i < Count() && !(OtherItems && OtherItems->Contains(FItems[size_t(i)]))) {
+            Delete(i);
+            result = true;
+        }
+    }
+    return result;
+}
+
+void TMarletDataList::Move(const TMarletDataAbstractObject* AnItem, int32_t NewIndex)
+{
+    const int32_t index = IndexOf(AnItem);
+    if (index >= 0)
+        Move(index, NewIndex);
+}
+
+void TMarletDataList::MoveToFirstIndex(const TMarletDataAbstractObject* AnItem)
+{
+    const int32_t index = IndexOf(AnItem);
+    if (index >= 0)
+        MoveToFirstIndex(index);
+}
+
+void TMarletDataList::MoveToLastIndex(const TMarletDataAbstractObject* AnItem)
+{
+    const int32_t index = IndexOf(AnItem);
+    if (index >= 0)
+        MoveToLastIndex(index);
+}
+
+void TMarletDataList::MoveToPrevIndex(const TMarletDataAbstractObject* AnItem)
+{
+    const int32_t index = IndexOf(AnItem);
+    if (index >= 0)
+        MoveToPrevIndex(index);
+}
+
+void TMarletDataList::MoveToNextIndex(const TMarletDataAbstractObject* AnItem)
+{
+    const int32_t index = IndexOf(AnItem);
+    if (index >= 0)
+        MoveToNextIndex(index);
+}
+
+void TMarletDataList::Exchange(int32_t FirstIndex, int32_t SecondIndex)
+{
+    if (FirstIndex == SecondIndex)
+        return;
+    const int32_t f = std::min(FirstIndex, SecondIndex);
+    const int32_t s = std::max(FirstIndex, SecondIndex);
+    Move(f, s - 1);
+    Move(s, f);
+}
+
+namespace {
+
+// The library's quicksort (middle pivot tracked through exchanges).
+template <class Compare, class Swap>
+void QuickSort(int32_t L, int32_t R, const Compare& compare, const Swap& swap)
+{
+    int32_t i;
+    do {
+        i = L;
+        int32_t j = R;
+        int32_t p = (L + R) >> 1;
+        do {
+            while (compare(i, p) < 0)
+                ++i;
+            while (compare(j, p) > 0)
+                --j;
+            if (i <= j) {
+                if (i != j)
+                    swap(i, j);
+                if (p == i)
+                    p = j;
+                else if (p == j)
+                    p = i;
+                ++i;
+                --j;
+            }
+        } while (i <= j);
+        if (L < j)
+            QuickSort(L, j, compare, swap);
+        L = i;
+    } while (i < R);
+}
+
+} // namespace
+
+void TMarletDataList::Sort()
+{
+    if (Count() < 2)
+        return;
+    QuickSort(
+        0, Count() - 1,
+        [this](int32_t a, int32_t b) { return CompareItems(FItems[size_t(a)], FItems[size_t(b)]); },
+        [this](int32_t a, int32_t b) { std::swap(FItems[size_t(a)], FItems[size_t(b)]); });
+}
+
+void TMarletDataList::Sort(const TMarletDataCompareEvent& Compare)
+{
+    if (Count() < 2 || !Compare)
+        return;
+    QuickSort(
+        0, Count() - 1,
+        [this, &Compare](int32_t a, int32_t b) { return Compare(FItems[size_t(a)], FItems[size_t(b)]); },
+        [this](int32_t a, int32_t b) { Exchange(a, b); });
+}
+
+void TMarletDataList::Pack()
+{
+    FItems.erase(std::remove(FItems.begin(), FItems.end(), nullptr), FItems.end());
+}
+
+TMarletDataClass TMarletDataList::GetCommonItemBaseClass() const
+{
+    TMarletDataClass result = nullptr;
+    bool first = true;
+    for (TMarletDataObject* item : FItems) {
+        if (!item)
+            continue;
+        result = first ? item->DataClass() : GetCommonDataBaseClass(result, item->DataClass());
+        first = false;
+    }
+    return result;
+}
+
+void TMarletDataList::InternalAdd(TMarletDataObject* AnItem)
+{
+    if (!AnItem)
+        return;
+    if (FItemOwner) {
+        if (AnItem->FHeldBy == this)
+            return;
+        CheckNewItem(AnItem);
+        AnItem->SetOwner(this);
+    } else if (std::find(FItems.begin(), FItems.end(), AnItem) != FItems.end() || Contains(AnItem->ID())) {
+        return;
+    }
+    FItems.push_back(AnItem);
+    if (FItemOwner)
+        AnItem->FHeldBy = this;
+}
+
+void TMarletDataList::InternalClear()
+{
+    FreeItems();
+}
+
+void TMarletDataList::Assign(const TMarletObject* AnObject)
+{
+    const auto* source = dynamic_cast<const TMarletDataList*>(AnObject);
+    if (!source || source == this)
+        return;
+    if (FItemOwner) {
+        Clear();
+        const std::vector<TMarletDataObject*> items = source->FItems;
+        for (TMarletDataObject* sourceItem : items) {
+            if (!sourceItem)
+                continue;
+            auto* copy = CheckedDataCast<TMarletDataObject>(sourceItem->DataClass()->Create(Storage()));
+            Add(copy);
+            copy->Assign(sourceItem);
+        }
+        return;
+    }
+    for (int32_t i = Count() - 1; i >= 0; --i)
+        if (source->IndexOf(FItems[size_t(i)]) != 0)
+            Delete(i);
+    const std::vector<TMarletDataObject*> items = source->FItems;
+    for (TMarletDataObject* sourceItem : items)
+        if (IndexOf(sourceItem) != 0)
+            Add(sourceItem);
+}
+
+QString TMarletDataList::GetDisplayName() const
+{
+    if (!Owner() || dynamic_cast<TMarletDataStorage*>(Owner()))
+        return ListDisplayName();
+    return QStringLiteral("%1 von %2").arg(ListDisplayName(), Owner()->DisplayName());
+}
+
+void TMarletDataList::AfterClear() {}
+void TMarletDataList::AfterDelete(int32_t) {}
+void TMarletDataList::AfterExtract(int32_t) {}
+void TMarletDataList::AfterInsert(int32_t) {}
+void TMarletDataList::AfterMove(int32_t) {}
+void TMarletDataList::AfterPlayback(int, TMarletDataObject*) {}
+void TMarletDataList::BeforeClear() {}
+void TMarletDataList::BeforeDelete(int32_t) {}
+void TMarletDataList::BeforeExtract(int32_t) {}
+void TMarletDataList::BeforeInsert(int32_t, TMarletDataObject*) {}
+void TMarletDataList::BeforeMove(int32_t) {}
+void TMarletDataList::BeforePlayback(int, TMarletDataObject*) {}
+
+TMarletDataObject* TMarletDataList::GetItem(int32_t Index) const
+{
+    CheckIndex(Index, Count() - 1);
+    return FItems[size_t(Index)];
+}
+
+QString TMarletDataList::GetListDisplayName() const
+{
+    return TMarletDataAbstractObject::GetDisplayName();
+}
+
+void TMarletDataList::SetItem(int32_t Index, TMarletDataObject* AnItem)
+{
+    CheckIndex(Index, Count() - 1);
+    FItems[size_t(Index)] = AnItem;
+}
+
+// ---------------------------------------------------------------------------
+// Registries
+
+TMarletDataClassRegistry::TMarletDataClassRegistry()
+{
+    if (GDataClassRegistry)
+        throw EMarletSingletonError(
+            QStringLiteral("Eine zweite Instanz der Klasse \"%1\" ist nicht erlaubt.")
+                .arg(QStringLiteral("TMarletDataClassRegistry")));
+    GDataClassRegistry = this;
+}
+
+TMarletDataClassRegistry::~TMarletDataClassRegistry()
+{
+    if (GDataClassRegistry == this)
+        GDataClassRegistry = nullptr;
+}
+
+void TMarletDataClassRegistry::AddClass(TMarletDataClass ADataClass)
+{
+    if (!ADataClass)
+        return;
+    FClassMap.try_emplace(QString::fromLatin1(ADataClass->PublicClassName), ADataClass);
+}
+
+void TMarletDataClassRegistry::RemoveClass(TMarletDataClass ADataClass)
+{
+    if (ADataClass)
+        FClassMap.erase(QString::fromLatin1(ADataClass->PublicClassName));
+}
+
+bool TMarletDataClassRegistry::ContainsClass(TMarletDataClass ADataClass) const
+{
+    return ADataClass && FClassMap.count(QString::fromLatin1(ADataClass->PublicClassName)) != 0;
+}
+
+TMarletDataClass TMarletDataClassRegistry::GetClass(const QString& AClassName) const
+{
+    auto it = FClassMap.find(AClassName);
+    return it == FClassMap.end() ? nullptr : it->second;
+}
+
+TMarletDataClassRegistry* GetDataClassRegistry()
+{
+    if (!GDataClassRegistry)
+        new TMarletDataClassRegistry();
+    return GDataClassRegistry;
+}
+
+size_t TMarletGuidHash::operator()(const TMarletGuid& AGuid) const noexcept
+{
+    // The 16 bytes as two 64-bit words, mixed.
+    uint64_t a = 0;
+    uint64_t b = 0;
+    static_assert(sizeof(AGuid.FValue) == 16, "a GUID is 16 bytes");
+    std::memcpy(&a, &AGuid.FValue, 8);
+    std::memcpy(&b, reinterpret_cast<const char*>(&AGuid.FValue) + 8, 8);
+    uint64_t h = a * 0x9E3779B97F4A7C15ull ^ (b + 0xC2B2AE3D27D4EB4Full + (a << 6) + (a >> 2));
+    h ^= h >> 29;
+    return size_t(h);
+}
+
+void TMarletDataObjectRegistry::AddObject(TMarletDataAbstractObject* ADataObject)
+{
+    if (ADataObject)
+        FObjectMap.try_emplace(ADataObject->ID(), ADataObject);
+}
+
+void TMarletDataObjectRegistry::RemoveObject(TMarletDataAbstractObject* ADataObject)
+{
+    if (ADataObject)
+        FObjectMap.erase(ADataObject->ID());
+}
+
+bool TMarletDataObjectRegistry::ContainsObject(const TMarletDataAbstractObject* ADataObject) const
+{
+    return ADataObject && FObjectMap.count(ADataObject->ID()) != 0;
+}
+
+TMarletDataAbstractObject* TMarletDataObjectRegistry::GetObject(const TMarletGuid& AnID) const
+{
+    auto it = FObjectMap.find(AnID);
+    return it == FObjectMap.end() ? nullptr : it->second;
+}
+
+// ---------------------------------------------------------------------------
+// Writer and reader base
+
+TMarletDataObjectWriter::TMarletDataObjectWriter(TMarletDataStorage* AStorage, bool DoRecursive)
+    : FRecursive(DoRecursive), FStorage(AStorage)
+{
+}
+
+TMarletDataObjectWriter::~TMarletDataObjectWriter() = default;
+
+TMarletDataObjectReader::TMarletDataObjectReader(TMarletDataStorage* AStorage, bool DoRecursive)
+    : FRecursive(DoRecursive), FStorage(AStorage)
+{
+}
+
+TMarletDataObjectReader::~TMarletDataObjectReader() = default;
+
+TMarletDataClass TMarletDataObjectReader::FindClass(const QString& AClassName)
+{
+    if (AClassName.isEmpty())
+        throw EMarletDataObjectReaderError(QStringLiteral("Kein Klassenname gefunden."));
+    TMarletDataClass result = GetDataClassRegistry()->GetClass(AClassName);
+    if (!result)
+        throw EMarletDataObjectReaderError(QStringLiteral("Klasse \"%1\" wurde nicht registriert.").arg(AClassName));
+    return result;
+}
+
+TMarletDataAbstractObject* TMarletDataObjectReader::FindOrCreate(TMarletDataClass AClass, const TMarletGuid& AnID,
+                                                                 bool& IsNew)
+{
+    IsNew = false;
+    TMarletDataAbstractObject* found = FStorage ? FStorage->ObjectRegistry()->GetObject(AnID) : nullptr;
+    if (found) {
+        // A stored class name that does not fit the object of that ID is
+        // damaged data, never a cast to the wrong type.
+        if (!found->DataClass()->InheritsFrom(AClass))
+            throw EMarletDataObjectReaderError(
+                QStringLiteral("Das Objekt %1 ist nicht von der Klasse \"%2\".")
+                    .arg(found->DisplayName(), QString::fromLatin1(AClass->PublicClassName)));
+        return found;
+    }
+    IsNew = true;
+    return AClass->Create(FStorage, AnID);
+}
+
+// ---------------------------------------------------------------------------
+// Unit start and end
+
+void InitializeMarletDataObjects()
+{
+    TMarletClassRegistry* registry = ClassRegistry();
+    registry->AddClass(TMarletDataCreation::StaticClassInfo());
+    registry->AddClass(TMarletDataModification::StaticClassInfo());
+    registry->AddClass(TMarletDataRelease::StaticClassInfo());
+    registry->AddClass(TMarletDataInsertion::StaticClassInfo());
+    registry->AddClass(TMarletDataDeletion::StaticClassInfo());
+    registry->AddClass(TMarletDataClearance::StaticClassInfo());
+    registry->AddClass(TMarletDataMove::StaticClassInfo());
+    GetDataClassRegistry();
+}
+
+void FinalizeMarletDataObjects()
+{
+    delete GDataClassRegistry;
+    GDataClassRegistry = nullptr;
+}

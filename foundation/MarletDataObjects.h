@@ -1,0 +1,1218 @@
+#pragma once
+// Persistent data objects: the tree of objects with GUID identity that every
+// stored document of the system is made of, the lists that own or refer to
+// them, the registries that re-create and find them, the abstract writer and
+// reader through which each class streams its fields, the change log that
+// records every operation on a stored tree, and the storage at its root.
+//
+// Creation and release. C++ cannot dispatch virtually from constructors and
+// destructors, so data objects are never built with new or freed with delete:
+//
+//     auto* item = NewDataObject<TToyItem>(list);     // InitProperties, creation logged
+//     auto* list = NewDataList<TMarletDataList>(owner, true);
+//     item->Free();                                   // release logged, FreeProperties
+//
+// Every stored class declares its class record with MARLET_DATA_CLASS; the
+// record's factory builds an instance whose construction is then completed
+// (registration, InitProperties, creation record) by the caller-independent
+// path. TMarletDataPtr holds one in a local or a single member.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <shared_mutex>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "foundation/MarletClasses.h"
+#include "foundation/MarletDateTime.h"
+#include "foundation/MarletExceptions.h"
+#include "foundation/MarletGuid.h"
+#include "foundation/PlatformGraphics.h"
+#include "foundation/PlatformStreams.h"
+
+class TMarletDataAbstractObject;
+class TMarletDataChangeLog;
+class TMarletDataList;
+class TMarletDataObject;
+class TMarletDataObjectReader;
+class TMarletDataObjectRegistry;
+class TMarletDataObjectWriter;
+class TMarletDataStorage;
+class TMarletFileStream;
+class TMarletIntegerArray;
+class TMarletLongWordMatrix;
+
+// The error of both readers for malformed or unexpected stored data.
+class EMarletDataObjectReaderError : public EMarletException
+{
+public:
+    using EMarletException::EMarletException;
+};
+
+// Raised for misuse of data objects and lists that would corrupt a tree: an
+// item owned twice, a reference of the wrong class, a wrong item type.
+class EMarletDataObjectError : public EMarletException
+{
+public:
+    using EMarletException::EMarletException;
+};
+
+// Operation type codes of the change log; also the AKind of the playback hooks.
+namespace MarletDataOperationKind {
+constexpr int Creation = 0;
+constexpr int Modification = 1;
+constexpr int Release = 2;
+constexpr int Insertion = 3;
+constexpr int Deletion = 4;
+constexpr int Clearance = 5;
+constexpr int Move = 6;
+} // namespace MarletDataOperationKind
+
+// ---------------------------------------------------------------------------
+// Class records (class references of data classes)
+
+struct TMarletDataClassInfo
+{
+    const char* ClassName;         // the C++ class name
+    const char* PublicClassName;   // the stored name
+    const TMarletDataClassInfo* Parent;
+    TMarletDataAbstractObject* (*Factory)(); // nullptr for abstract classes
+
+    bool InheritsFrom(const TMarletDataClassInfo* AClass) const;
+    // Builds an instance and completes its construction: ID and owner set,
+    // registered in the owner's storage, InitProperties, creation logged.
+    TMarletDataAbstractObject* Create(TMarletDataAbstractObject* AnOwner, const TMarletGuid& AnID) const;
+    TMarletDataAbstractObject* Create(TMarletDataAbstractObject* AnOwner = nullptr) const;
+};
+using TMarletDataClass = const TMarletDataClassInfo*;
+
+// The nearest class that both classes descend from (nullptr when one is nullptr).
+TMarletDataClass GetCommonDataBaseClass(TMarletDataClass A, TMarletDataClass B);
+
+#define MARLET_DATA_CLASS_RECORD(Class, Parent, PublicName, FactoryExpr)                       \
+public:                                                                                       \
+    using inherited = Parent;                                                                 \
+    static TMarletDataClass StaticDataClass()                                                 \
+    {                                                                                         \
+        static const TMarletDataClassInfo info{#Class, PublicName, Parent::StaticDataClass(), \
+                                               FactoryExpr};                                  \
+        return &info;                                                                         \
+    }                                                                                         \
+    TMarletDataClass DataClass() const override { return StaticDataClass(); }                 \
+    static const TMarletClassInfo* StaticClassInfo()                                          \
+    {                                                                                         \
+        static const TMarletClassInfo info{#Class, PublicName, Parent::StaticClassInfo(),     \
+                                           nullptr, nullptr};                                 \
+        return &info;                                                                         \
+    }                                                                                         \
+    const TMarletClassInfo* ClassInfo() const override { return StaticClassInfo(); }          \
+                                                                                              \
+private:
+
+// Declares the class record of a concrete data class; put it first in the
+// class body. The class needs a default constructor, which should be
+// protected: instances come from the record's factory only. The library's
+// class-info record is declared too (without factory), so that ClassName()
+// and InheritsFrom() work as for every library class.
+#define MARLET_DATA_CLASS(Class, Parent, PublicName)                                          \
+    MARLET_DATA_CLASS_RECORD(Class, Parent, PublicName,                                       \
+                             []() -> TMarletDataAbstractObject* { return new Class(); })
+
+// The same for a class that is never instantiated itself.
+#define MARLET_ABSTRACT_DATA_CLASS(Class, Parent, PublicName)                                 \
+    MARLET_DATA_CLASS_RECORD(Class, Parent, PublicName, nullptr)
+
+// Frees a data object through its release path (for unique_ptr).
+struct TMarletDataDeleter
+{
+    void operator()(TMarletDataAbstractObject* AnObject) const;
+};
+template <class T>
+using TMarletDataPtr = std::unique_ptr<T, TMarletDataDeleter>;
+
+// ---------------------------------------------------------------------------
+// Data objects
+
+class TMarletDataAbstractObject : public TMarletObject
+{
+public:
+    static TMarletDataClass StaticDataClass();
+    virtual TMarletDataClass DataClass() const;
+    static const TMarletClassInfo* StaticClassInfo();
+    const TMarletClassInfo* ClassInfo() const override;
+
+    // The release path: logs the release, unregisters, runs FreeProperties
+    // and deletes. Nil-safe through the static form.
+    void Free();
+    static void Release(TMarletDataAbstractObject* AnObject) { if (AnObject) AnObject->Free(); }
+
+    double Changed() const { return FChanged; }
+    void SetChanged(double Value) { FChanged = Value; }
+    const QString& ChangedBy() const { return FChangedBy; }
+    void SetChangedBy(const QString& Value) { FChangedBy = Value; }
+    double Created() const { return FCreated; }
+    void SetCreated(double Value) { FCreated = Value; }
+    const QString& CreatedBy() const { return FCreatedBy; }
+    void SetCreatedBy(const QString& Value) { FCreatedBy = Value; }
+    const TMarletGuid& ID() const { return FID; }
+    void SetID(const TMarletGuid& Value) { FID = Value; }
+    int64_t Version() const { return FVersion; }
+    void SetVersion(int64_t Value) { FVersion = Value; }
+
+    TMarletDataAbstractObject* Owner() const { return FOwner; }
+    TMarletDataAbstractObject* RootOwner() const;
+    TMarletDataStorage* Storage() const;
+    QString IDAsString() const { return FID.ToString(); }
+    QString DisplayName() const { return GetDisplayName(); }
+    QString DisplayClassName() const { return GetDisplayClassName(); }
+    QString GetPublicClassName() const { return QString::fromLatin1(DataClass()->PublicClassName); }
+
+    bool HasOwner() const { return FOwner != nullptr; }
+    bool HasStorage() const { return Storage() != nullptr; }
+    void SetOwner(TMarletDataAbstractObject* AnOwner) { FOwner = AnOwner; }
+    void ChangeID(const TMarletGuid& AnID);
+
+    bool Equals(const TMarletObject* AnObject) const override;
+    int32_t GetHashCode() const override;
+
+    virtual void Change();
+    virtual void Reset();
+    virtual void FreeProperties();
+    virtual QString GetDisplayName() const;
+    virtual QString GetDisplayClassName() const;
+    virtual TMarletDataAbstractObject* ResolveReference(TMarletDataList* AList,
+                                                        TMarletDataAbstractObject* AnObject) const;
+    virtual void InitProperties();
+    virtual void ReadProperties(TMarletDataObjectReader& AReader);
+    virtual void WriteProperties(TMarletDataObjectWriter& AWriter);
+
+protected:
+    TMarletDataAbstractObject();
+    ~TMarletDataAbstractObject() override;
+
+    // The second half of construction and the first half of destruction,
+    // where virtual calls reach the whole object.
+    virtual void AfterConstruction();
+    virtual void BeforeDestruction();
+
+private:
+    friend struct TMarletDataClassInfo;
+    friend class TMarletDataStorage;
+    friend class TMarletDataList;
+
+    TMarletDateTime FChanged;
+    QString FChangedBy;
+    TMarletDateTime FCreated;
+    QString FCreatedBy;
+    TMarletGuid FID;
+    TMarletDataAbstractObject* FOwner = nullptr;
+    int64_t FVersion = 0;
+    // Set once the release path ran (or the object was never completed).
+    bool FReleased = false;
+    // The storage the object registered in, so that unregistering does not
+    // depend on an owner chain that may already be gone.
+    TMarletDataStorage* FRegisteredIn = nullptr;
+    // The owning list that holds the object, so that no object is owned twice.
+    TMarletDataList* FHeldBy = nullptr;
+};
+
+class TMarletDataObject : public TMarletDataAbstractObject
+{
+    MARLET_DATA_CLASS(TMarletDataObject, TMarletDataAbstractObject, "TMarletDataObject")
+public:
+    void Change() override;
+    // Takes this object out of its owning data list without freeing it.
+    void Extract();
+
+    virtual void AfterPlayback(int AKind, TMarletDataList* AList);
+    virtual void BeforePlayback(int AKind);
+
+protected:
+    TMarletDataObject() = default;
+    void AfterConstruction() override;
+    void BeforeDestruction() override;
+};
+
+template <class T>
+T* NewDataObject(TMarletDataAbstractObject* AnOwner = nullptr)
+{
+    return static_cast<T*>(T::StaticDataClass()->Create(AnOwner));
+}
+template <class T>
+T* NewDataObject(TMarletDataAbstractObject* AnOwner, const TMarletGuid& AnID)
+{
+    return static_cast<T*>(T::StaticDataClass()->Create(AnOwner, AnID));
+}
+
+// ---------------------------------------------------------------------------
+// Data lists
+
+using TMarletDataCompareEvent =
+    std::function<int32_t(TMarletDataAbstractObject* AnItem1, TMarletDataAbstractObject* AnItem2)>;
+
+class TMarletDataList : public TMarletDataAbstractObject
+{
+    MARLET_DATA_CLASS(TMarletDataList, TMarletDataAbstractObject, "TMarletDataList")
+public:
+    // Lists are built through these (or NewDataList for subclasses).
+    static TMarletDataList* Create(bool IsItemOwner = false);
+    static TMarletDataList* Create(TMarletDataAbstractObject* AnOwner, bool IsItemOwner,
+                                   bool HasItemsAreIndependent = true);
+
+    int32_t Count() const;
+    bool IsEmpty() const { return Count() == 0; }
+    bool ItemOwner() const { return FItemOwner; }
+    void SetItemOwner(bool Value) { FItemOwner = Value; }
+    bool Sorted() const { return FSorted; }
+    void SetSorted(bool Value);
+    const TMarletDataCompareEvent& OnCompare() const { return FOnCompare; }
+    void SetOnCompare(TMarletDataCompareEvent Value) { FOnCompare = std::move(Value); }
+    bool ItemsAreIndependent() const { return FItemsAreIndependent; }
+    void SetItemsAreIndependent(bool Value) { FItemsAreIndependent = Value; }
+    QString ListDisplayName() const { return GetListDisplayName(); }
+
+    TMarletDataObject* Item(int32_t Index) const { return GetItem(Index); }
+    TMarletDataObject* operator[](int32_t Index) const { return GetItem(Index); }
+
+    void Add(TMarletDataObject* AnItem);
+    void Delete(int32_t Index);
+    TMarletDataObject* Extract(int32_t Index);
+    void Clear();
+    void Move(int32_t CurIndex, int32_t NewIndex);
+
+    bool AddAll(const TMarletDataList* OtherItems);
+    bool InsertAll(int32_t Index, const TMarletDataList* OtherItems);
+    bool Contains(const TMarletDataAbstractObject* AnItem) const;
+    bool Contains(const TMarletGuid& AnID) const { return IndexOf(AnID) != -1; }
+    bool ContainsAll(const TMarletDataList* OtherItems) const;
+    int32_t IndexOf(const TMarletDataAbstractObject* AnItem) const;
+    int32_t IndexOf(const TMarletGuid& AnID) const;
+    TMarletDataObject* Find(const TMarletGuid& AnID) const;
+    void Delete(const TMarletGuid& AnID);
+    void Remove(const TMarletDataAbstractObject* AnItem);
+    TMarletDataObject* Extract(const TMarletDataAbstractObject* AnItem);
+    TMarletDataObject* Extract(const TMarletGuid& AnID);
+    bool Merge(const TMarletDataList* OtherItems);
+    bool Merge(TMarletDataObject* AnItem);
+    int32_t MergeEx(TMarletDataList* OtherItems);
+    bool Import(const TMarletDataList* OtherItems);
+    bool RemoveAll(const TMarletDataList* OtherItems);
+    bool RetainAll(const TMarletDataList* OtherItems);
+    void Move(const TMarletDataAbstractObject* AnItem, int32_t NewIndex);
+    void MoveToFirstIndex(int32_t Index) { Move(Index, 0); }
+    void MoveToFirstIndex(const TMarletDataAbstractObject* AnItem);
+    void MoveToLastIndex(int32_t Index) { Move(Index, Count() - 1); }
+    void MoveToLastIndex(const TMarletDataAbstractObject* AnItem);
+    void MoveToPrevIndex(int32_t Index) { Move(Index, Index - 1); }
+    void MoveToPrevIndex(const TMarletDataAbstractObject* AnItem);
+    void MoveToNextIndex(int32_t Index) { Move(Index, Index + 1); }
+    void MoveToNextIndex(const TMarletDataAbstractObject* AnItem);
+    void Exchange(int32_t FirstIndex, int32_t SecondIndex);
+    // Sorts the items in place: unlogged, no hooks, no Change.
+    void Sort();
+    // Sorts through logged moves (Exchange), with their hooks.
+    void Sort(const TMarletDataCompareEvent& Compare);
+    void Pack();
+    TMarletDataClass GetCommonItemBaseClass() const;
+
+    // For the binary reader: no hook, no log, no Change.
+    void InternalAdd(TMarletDataObject* AnItem);
+    void InternalClear();
+
+    void Assign(const TMarletObject* AnObject) override;
+    QString GetDisplayName() const override;
+
+    virtual void AfterClear();
+    virtual void AfterDelete(int32_t Index);
+    virtual void AfterExtract(int32_t Index);
+    virtual void AfterInsert(int32_t Index);
+    virtual void AfterMove(int32_t NewIndex);
+    virtual void AfterPlayback(int AKind, TMarletDataObject* AnItem);
+    virtual void BeforeClear();
+    virtual void BeforeDelete(int32_t Index);
+    virtual void BeforeExtract(int32_t Index);
+    virtual void BeforeInsert(int32_t Index, TMarletDataObject* AnItem);
+    virtual void BeforeMove(int32_t CurIndex);
+    virtual void BeforePlayback(int AKind, TMarletDataObject* AnItem);
+    virtual TMarletDataObject* GetItem(int32_t Index) const;
+    virtual QString GetListDisplayName() const;
+    virtual void SetItem(int32_t Index, TMarletDataObject* AnItem);
+    virtual void Insert(int32_t Index, TMarletDataObject* AnItem);
+
+protected:
+    friend class TMarletDataAbstractObject;
+    TMarletDataList() = default;
+    ~TMarletDataList() override;
+    void BeforeDestruction() override;
+
+private:
+    enum class TOp { Add, Insert, Delete, Extract, Clear, Move };
+    // The shared pattern of the logged operations.
+    TMarletDataObject* Perform(TOp AnOp, int32_t Index, int32_t NewIndex, TMarletDataObject* AnItem);
+    TMarletDataObject* Action(TOp AnOp, int32_t Index, int32_t NewIndex, TMarletDataObject* AnItem);
+    void CheckIndex(int32_t Index, int32_t Limit) const;
+    void CheckNewItem(TMarletDataObject* AnItem) const;
+    int32_t SortedIndexOf(TMarletDataAbstractObject* AnItem) const;
+    int32_t CompareItems(TMarletDataAbstractObject* A, TMarletDataAbstractObject* B) const;
+    void FreeItems();
+
+    std::vector<TMarletDataObject*> FItems;
+    bool FItemOwner = false;
+    bool FItemsAreIndependent = true;
+    bool FSorted = false;
+    TMarletDataCompareEvent FOnCompare;
+};
+
+template <class T>
+T* NewDataList(TMarletDataAbstractObject* AnOwner, bool IsItemOwner, bool HasItemsAreIndependent = true)
+{
+    T* list = static_cast<T*>(T::StaticDataClass()->Create(AnOwner));
+    list->SetItemOwner(IsItemOwner);
+    list->SetItemsAreIndependent(HasItemsAreIndependent);
+    return list;
+}
+
+// ---------------------------------------------------------------------------
+// Registries
+
+class TMarletDataClassRegistry
+{
+public:
+    TMarletDataClassRegistry();
+    ~TMarletDataClassRegistry();
+    TMarletDataClassRegistry(const TMarletDataClassRegistry&) = delete;
+    TMarletDataClassRegistry& operator=(const TMarletDataClassRegistry&) = delete;
+
+    void AddClass(TMarletDataClass ADataClass);
+    void RemoveClass(TMarletDataClass ADataClass);
+    bool ContainsClass(TMarletDataClass ADataClass) const;
+    TMarletDataClass GetClass(const QString& AClassName) const;
+
+private:
+    std::unordered_map<QString, TMarletDataClass> FClassMap;
+};
+
+// The process-wide data class registry, created on first use.
+TMarletDataClassRegistry* GetDataClassRegistry();
+
+// A GUID as a 16-byte hash key.
+struct TMarletGuidHash
+{
+    size_t operator()(const TMarletGuid& AGuid) const noexcept;
+};
+
+class TMarletDataObjectRegistry
+{
+public:
+    void AddObject(TMarletDataAbstractObject* ADataObject);
+    void RemoveObject(TMarletDataAbstractObject* ADataObject);
+    bool ContainsObject(const TMarletDataAbstractObject* ADataObject) const;
+    TMarletDataAbstractObject* GetObject(const TMarletGuid& AnID) const;
+    // The registered object checked to be of class T; an object of another
+    // class raises EMarletDataObjectError.
+    template <class T>
+    T* GetObjectAs(const TMarletGuid& AnID) const;
+    size_t Count() const { return FObjectMap.size(); }
+
+private:
+    std::unordered_map<TMarletGuid, TMarletDataAbstractObject*, TMarletGuidHash> FObjectMap;
+};
+
+// Raises EMarletDataObjectError unless AnObject (non-nil) is a T.
+[[noreturn]] void RaiseWrongDataClass(const TMarletDataAbstractObject* AnObject, const char* AnExpected);
+template <class T>
+T* CheckedDataCast(TMarletDataAbstractObject* AnObject)
+{
+    if (!AnObject)
+        return nullptr;
+    T* result = dynamic_cast<T*>(AnObject);
+    if (!result)
+        RaiseWrongDataClass(AnObject, T::StaticDataClass()->ClassName);
+    return result;
+}
+template <class T>
+T* TMarletDataObjectRegistry::GetObjectAs(const TMarletGuid& AnID) const
+{
+    return CheckedDataCast<T>(GetObject(AnID));
+}
+
+// ---------------------------------------------------------------------------
+// Writer and reader interface
+
+enum class TMarletDataObjectReaderMode { dormSubstitute = 0, dormOverwrite = 1 };
+
+class TMarletDataObjectWriter
+{
+public:
+    TMarletDataObjectWriter(TMarletDataStorage* AStorage, bool DoRecursive);
+    virtual ~TMarletDataObjectWriter();
+
+    bool Recursive() const { return FRecursive; }
+    TMarletDataStorage* Storage() const { return FStorage; }
+
+    virtual void WriteBoolean(const QString& TagName, bool Value) = 0;
+    virtual void WriteBoolean(const QString& TagName, bool Value, bool DefaultValue) = 0;
+    virtual void WriteByte(const QString& TagName, uint8_t Value) = 0;
+    virtual void WriteByte(const QString& TagName, uint8_t Value, uint8_t DefaultValue) = 0;
+    virtual void WriteComp(const QString& TagName, int64_t Value) = 0;
+    virtual void WriteComp(const QString& TagName, int64_t Value, int64_t DefaultValue) = 0;
+    // Currency as its signed count of ten-thousandths.
+    virtual void WriteCurrency(const QString& TagName, int64_t Value) = 0;
+    virtual void WriteCurrency(const QString& TagName, int64_t Value, int64_t DefaultValue) = 0;
+    virtual void WriteDateTime(const QString& TagName, double Value) = 0;
+    virtual void WriteDateTime(const QString& TagName, double Value, double DefaultValue) = 0;
+    virtual void WriteDate(const QString& TagName, double Value) = 0;
+    virtual void WriteDate(const QString& TagName, double Value, double DefaultValue) = 0;
+    virtual void WriteDataList(const QString& TagName, TMarletDataList* AList) = 0;
+    virtual void WriteDataObject(const QString& TagName, TMarletDataAbstractObject* AnObject) = 0;
+    virtual void WriteDataObjectRef(const QString& TagName, TMarletDataAbstractObject* AnObject) = 0;
+    virtual void WriteDouble(const QString& TagName, double Value) = 0;
+    virtual void WriteDouble(const QString& TagName, double Value, double DefaultValue) = 0;
+    virtual void WriteExtended(const QString& TagName, long double Value) = 0;
+    virtual void WriteExtended(const QString& TagName, long double Value, long double DefaultValue) = 0;
+    virtual void WriteGuid(const QString& TagName, const TMarletGuid& Value) = 0;
+    virtual void WriteGuid(const QString& TagName, const TMarletGuid& Value, const TMarletGuid& DefaultValue) = 0;
+    virtual void WriteInt64(const QString& TagName, int64_t Value) = 0;
+    virtual void WriteInt64(const QString& TagName, int64_t Value, int64_t DefaultValue) = 0;
+    virtual void WriteIntegerArray(const QString& TagName, const TMarletIntegerArray& AnArray) = 0;
+    virtual void WriteLongInt(const QString& TagName, int32_t Value) = 0;
+    virtual void WriteLongInt(const QString& TagName, int32_t Value, int32_t DefaultValue) = 0;
+    virtual void WriteLongWord(const QString& TagName, uint32_t Value) = 0;
+    virtual void WriteLongWord(const QString& TagName, uint32_t Value, uint32_t DefaultValue) = 0;
+    virtual void WriteShortInt(const QString& TagName, int8_t Value) = 0;
+    virtual void WriteShortInt(const QString& TagName, int8_t Value, int8_t DefaultValue) = 0;
+    virtual void WriteLongWordMatrix(const QString& TagName, const TMarletLongWordMatrix& AMatrix) = 0;
+    virtual void WriteSingle(const QString& TagName, float Value) = 0;
+    virtual void WriteSingle(const QString& TagName, float Value, float DefaultValue) = 0;
+    virtual void WriteSmallInt(const QString& TagName, int16_t Value) = 0;
+    virtual void WriteSmallInt(const QString& TagName, int16_t Value, int16_t DefaultValue) = 0;
+    virtual void WriteString(const QString& TagName, const QString& Value) = 0;
+    virtual void WriteString(const QString& TagName, const QString& Value, const QString& DefaultValue) = 0;
+    virtual void WriteStringArray(const QString& TagName, const QStringList& AnArray) = 0;
+    virtual void WriteTime(const QString& TagName, double Value) = 0;
+    virtual void WriteTime(const QString& TagName, double Value, double DefaultValue) = 0;
+    virtual void WriteTimeSpan(const QString& TagName, TMarletTimeSpan Value) = 0;
+    virtual void WriteTimeSpan(const QString& TagName, TMarletTimeSpan Value, TMarletTimeSpan DefaultValue) = 0;
+    virtual void WriteWord(const QString& TagName, uint16_t Value) = 0;
+    virtual void WriteWord(const QString& TagName, uint16_t Value, uint16_t DefaultValue) = 0;
+    virtual void WriteVclBrush(const QString& TagName, const platform::TBrush& ABrush) = 0;
+    virtual void WriteVclColor(const QString& TagName, int32_t Value) = 0;
+    virtual void WriteVclColor(const QString& TagName, int32_t Value, int32_t DefaultValue) = 0;
+    virtual void WriteVclFont(const QString& TagName, const platform::TFont& AFont) = 0;
+    virtual void WriteVclGraphic(const QString& TagName, const platform::TGraphic* AGraphic) = 0;
+    virtual void WriteVclPen(const QString& TagName, const platform::TPen& APen) = 0;
+
+private:
+    bool FRecursive;
+    TMarletDataStorage* FStorage;
+};
+
+class TMarletDataObjectReader
+{
+public:
+    TMarletDataObjectReader(TMarletDataStorage* AStorage, bool DoRecursive);
+    virtual ~TMarletDataObjectReader();
+
+    TMarletDataObjectReaderMode Mode() const { return FMode; }
+    void SetMode(TMarletDataObjectReaderMode Value) { FMode = Value; }
+    bool Recursive() const { return FRecursive; }
+    TMarletDataStorage* Storage() const { return FStorage; }
+
+    virtual bool ReadBoolean(const QString& TagName) = 0;
+    virtual bool ReadBoolean(const QString& TagName, bool DefaultValue) = 0;
+    virtual uint8_t ReadByte(const QString& TagName) = 0;
+    virtual uint8_t ReadByte(const QString& TagName, uint8_t DefaultValue) = 0;
+    virtual int64_t ReadComp(const QString& TagName) = 0;
+    virtual int64_t ReadComp(const QString& TagName, int64_t DefaultValue) = 0;
+    virtual int64_t ReadCurrency(const QString& TagName) = 0;
+    virtual int64_t ReadCurrency(const QString& TagName, int64_t DefaultValue) = 0;
+    virtual TMarletDataList* ReadDataList(const QString& TagName, TMarletDataList* AList) = 0;
+    virtual TMarletDataAbstractObject* ReadDataObject(const QString& TagName, TMarletDataAbstractObject* AnObject) = 0;
+    virtual TMarletDataAbstractObject* ReadDataObjectRef(const QString& TagName) = 0;
+    virtual double ReadDate(const QString& TagName) = 0;
+    virtual double ReadDate(const QString& TagName, double DefaultValue) = 0;
+    virtual double ReadDateTime(const QString& TagName) = 0;
+    virtual double ReadDateTime(const QString& TagName, double DefaultValue) = 0;
+    virtual double ReadDouble(const QString& TagName) = 0;
+    virtual double ReadDouble(const QString& TagName, double DefaultValue) = 0;
+    virtual long double ReadExtended(const QString& TagName) = 0;
+    virtual long double ReadExtended(const QString& TagName, long double DefaultValue) = 0;
+    virtual TMarletGuid ReadGuid(const QString& TagName) = 0;
+    virtual TMarletGuid ReadGuid(const QString& TagName, const TMarletGuid& DefaultValue) = 0;
+    virtual int64_t ReadInt64(const QString& TagName) = 0;
+    virtual int64_t ReadInt64(const QString& TagName, int64_t DefaultValue) = 0;
+    virtual TMarletIntegerArray& ReadIntegerArray(const QString& TagName, TMarletIntegerArray& AnArray) = 0;
+    virtual int32_t ReadLongInt(const QString& TagName) = 0;
+    virtual int32_t ReadLongInt(const QString& TagName, int32_t DefaultValue) = 0;
+    virtual uint32_t ReadLongWord(const QString& TagName) = 0;
+    virtual uint32_t ReadLongWord(const QString& TagName, uint32_t DefaultValue) = 0;
+    virtual int8_t ReadShortInt(const QString& TagName) = 0;
+    virtual int8_t ReadShortInt(const QString& TagName, int8_t DefaultValue) = 0;
+    virtual TMarletLongWordMatrix& ReadLongWordMatrix(const QString& TagName, TMarletLongWordMatrix& AMatrix) = 0;
+    virtual float ReadSingle(const QString& TagName) = 0;
+    virtual float ReadSingle(const QString& TagName, float DefaultValue) = 0;
+    virtual int16_t ReadSmallInt(const QString& TagName) = 0;
+    virtual int16_t ReadSmallInt(const QString& TagName, int16_t DefaultValue) = 0;
+    virtual QString ReadString(const QString& TagName) = 0;
+    virtual QString ReadString(const QString& TagName, const QString& DefaultValue) = 0;
+    virtual QStringList& ReadStringArray(const QString& TagName, QStringList& AnArray) = 0;
+    virtual double ReadTime(const QString& TagName) = 0;
+    virtual double ReadTime(const QString& TagName, double DefaultValue) = 0;
+    virtual TMarletTimeSpan ReadTimeSpan(const QString& TagName) = 0;
+    virtual TMarletTimeSpan ReadTimeSpan(const QString& TagName, TMarletTimeSpan DefaultValue) = 0;
+    virtual uint16_t ReadWord(const QString& TagName) = 0;
+    virtual uint16_t ReadWord(const QString& TagName, uint16_t DefaultValue) = 0;
+    // Brush, pen and font are values: the one read, or ABrush unchanged when
+    // the XML element is absent.
+    virtual platform::TBrush ReadVclBrush(const QString& TagName, const platform::TBrush& ABrush) = 0;
+    virtual int32_t ReadVclColor(const QString& TagName) = 0;
+    virtual int32_t ReadVclColor(const QString& TagName, int32_t DefaultValue) = 0;
+    virtual platform::TFont ReadVclFont(const QString& TagName, const platform::TFont& AFont) = 0;
+    // The picture read (nullptr for an empty one) or AGraphic when the XML
+    // element is absent; AGraphic is freed when it is replaced.
+    virtual platform::TGraphic* ReadVclGraphic(const QString& TagName, platform::TGraphicClass AGraphicClass,
+                                               platform::TGraphic* AGraphic) = 0;
+    virtual platform::TPen ReadVclPen(const QString& TagName, const platform::TPen& APen) = 0;
+
+    // Typed forms of the object operations: an object of another class
+    // than T raises EMarletDataObjectError.
+    template <class T>
+    T* ReadDataObjectAs(const QString& TagName, T* AnObject)
+    {
+        return CheckedDataCast<T>(ReadDataObject(TagName, AnObject));
+    }
+    template <class T>
+    T* ReadDataObjectRefAs(const QString& TagName)
+    {
+        return CheckedDataCast<T>(ReadDataObjectRef(TagName));
+    }
+
+protected:
+    // Shared by both readers: the object of the storage with AnID, checked
+    // against AClass, or a new one of AClass owned by the storage. IsNew
+    // tells which.
+    TMarletDataAbstractObject* FindOrCreate(TMarletDataClass AClass, const TMarletGuid& AnID, bool& IsNew);
+    // The class registered under AClassName; raises the reader errors for an
+    // empty or unknown name.
+    static TMarletDataClass FindClass(const QString& AClassName);
+
+private:
+    TMarletDataObjectReaderMode FMode = TMarletDataObjectReaderMode::dormSubstitute;
+    bool FRecursive;
+    TMarletDataStorage* FStorage;
+};
+
+// ---------------------------------------------------------------------------
+// Binary form: the values in write order, untagged, little-endian.
+
+class TMarletStreamWriter;
+class TMarletStreamReader;
+
+class TMarletDataObjectBinWriter : public TMarletDataObjectWriter
+{
+public:
+    TMarletDataObjectBinWriter(TMarletDataStorage* AStorage, platform::TStream& AStream, bool DoRecursive);
+    ~TMarletDataObjectBinWriter() override;
+
+    void WriteBoolean(const QString& TagName, bool Value) override;
+    void WriteBoolean(const QString& TagName, bool Value, bool DefaultValue) override;
+    void WriteByte(const QString& TagName, uint8_t Value) override;
+    void WriteByte(const QString& TagName, uint8_t Value, uint8_t DefaultValue) override;
+    void WriteComp(const QString& TagName, int64_t Value) override;
+    void WriteComp(const QString& TagName, int64_t Value, int64_t DefaultValue) override;
+    void WriteCurrency(const QString& TagName, int64_t Value) override;
+    void WriteCurrency(const QString& TagName, int64_t Value, int64_t DefaultValue) override;
+    void WriteDateTime(const QString& TagName, double Value) override;
+    void WriteDateTime(const QString& TagName, double Value, double DefaultValue) override;
+    void WriteDate(const QString& TagName, double Value) override;
+    void WriteDate(const QString& TagName, double Value, double DefaultValue) override;
+    void WriteDataList(const QString& TagName, TMarletDataList* AList) override;
+    void WriteDataObject(const QString& TagName, TMarletDataAbstractObject* AnObject) override;
+    void WriteDataObjectRef(const QString& TagName, TMarletDataAbstractObject* AnObject) override;
+    void WriteDouble(const QString& TagName, double Value) override;
+    void WriteDouble(const QString& TagName, double Value, double DefaultValue) override;
+    void WriteExtended(const QString& TagName, long double Value) override;
+    void WriteExtended(const QString& TagName, long double Value, long double DefaultValue) override;
+    void WriteGuid(const QString& TagName, const TMarletGuid& Value) override;
+    void WriteGuid(const QString& TagName, const TMarletGuid& Value, const TMarletGuid& DefaultValue) override;
+    void WriteInt64(const QString& TagName, int64_t Value) override;
+    void WriteInt64(const QString& TagName, int64_t Value, int64_t DefaultValue) override;
+    void WriteIntegerArray(const QString& TagName, const TMarletIntegerArray& AnArray) override;
+    void WriteLongInt(const QString& TagName, int32_t Value) override;
+    void WriteLongInt(const QString& TagName, int32_t Value, int32_t DefaultValue) override;
+    void WriteLongWord(const QString& TagName, uint32_t Value) override;
+    void WriteLongWord(const QString& TagName, uint32_t Value, uint32_t DefaultValue) override;
+    void WriteShortInt(const QString& TagName, int8_t Value) override;
+    void WriteShortInt(const QString& TagName, int8_t Value, int8_t DefaultValue) override;
+    void WriteLongWordMatrix(const QString& TagName, const TMarletLongWordMatrix& AMatrix) override;
+    void WriteSingle(const QString& TagName, float Value) override;
+    void WriteSingle(const QString& TagName, float Value, float DefaultValue) override;
+    void WriteSmallInt(const QString& TagName, int16_t Value) override;
+    void WriteSmallInt(const QString& TagName, int16_t Value, int16_t DefaultValue) override;
+    void WriteString(const QString& TagName, const QString& Value) override;
+    void WriteString(const QString& TagName, const QString& Value, const QString& DefaultValue) override;
+    void WriteStringArray(const QString& TagName, const QStringList& AnArray) override;
+    void WriteTime(const QString& TagName, double Value) override;
+    void WriteTime(const QString& TagName, double Value, double DefaultValue) override;
+    void WriteTimeSpan(const QString& TagName, TMarletTimeSpan Value) override;
+    void WriteTimeSpan(const QString& TagName, TMarletTimeSpan Value, TMarletTimeSpan DefaultValue) override;
+    void WriteWord(const QString& TagName, uint16_t Value) override;
+    void WriteWord(const QString& TagName, uint16_t Value, uint16_t DefaultValue) override;
+    void WriteVclBrush(const QString& TagName, const platform::TBrush& ABrush) override;
+    void WriteVclColor(const QString& TagName, int32_t Value) override;
+    void WriteVclColor(const QString& TagName, int32_t Value, int32_t DefaultValue) override;
+    void WriteVclFont(const QString& TagName, const platform::TFont& AFont) override;
+    void WriteVclGraphic(const QString& TagName, const platform::TGraphic* AGraphic) override;
+    void WriteVclPen(const QString& TagName, const platform::TPen& APen) override;
+
+private:
+    std::unique_ptr<TMarletStreamWriter> FStreamWriter;
+};
+
+class TMarletDataObjectBinReader : public TMarletDataObjectReader
+{
+public:
+    TMarletDataObjectBinReader(TMarletDataStorage* AStorage, platform::TStream& AStream, bool DoRecursive);
+    ~TMarletDataObjectBinReader() override;
+
+    bool ReadBoolean(const QString& TagName) override;
+    bool ReadBoolean(const QString& TagName, bool DefaultValue) override;
+    uint8_t ReadByte(const QString& TagName) override;
+    uint8_t ReadByte(const QString& TagName, uint8_t DefaultValue) override;
+    int64_t ReadComp(const QString& TagName) override;
+    int64_t ReadComp(const QString& TagName, int64_t DefaultValue) override;
+    int64_t ReadCurrency(const QString& TagName) override;
+    int64_t ReadCurrency(const QString& TagName, int64_t DefaultValue) override;
+    TMarletDataList* ReadDataList(const QString& TagName, TMarletDataList* AList) override;
+    TMarletDataAbstractObject* ReadDataObject(const QString& TagName, TMarletDataAbstractObject* AnObject) override;
+    TMarletDataAbstractObject* ReadDataObjectRef(const QString& TagName) override;
+    double ReadDate(const QString& TagName) override;
+    double ReadDate(const QString& TagName, double DefaultValue) override;
+    double ReadDateTime(const QString& TagName) override;
+    double ReadDateTime(const QString& TagName, double DefaultValue) override;
+    double ReadDouble(const QString& TagName) override;
+    double ReadDouble(const QString& TagName, double DefaultValue) override;
+    long double ReadExtended(const QString& TagName) override;
+    long double ReadExtended(const QString& TagName, long double DefaultValue) override;
+    TMarletGuid ReadGuid(const QString& TagName) override;
+    TMarletGuid ReadGuid(const QString& TagName, const TMarletGuid& DefaultValue) override;
+    int64_t ReadInt64(const QString& TagName) override;
+    int64_t ReadInt64(const QString& TagName, int64_t DefaultValue) override;
+    TMarletIntegerArray& ReadIntegerArray(const QString& TagName, TMarletIntegerArray& AnArray) override;
+    int32_t ReadLongInt(const QString& TagName) override;
+    int32_t ReadLongInt(const QString& TagName, int32_t DefaultValue) override;
+    uint32_t ReadLongWord(const QString& TagName) override;
+    uint32_t ReadLongWord(const QString& TagName, uint32_t DefaultValue) override;
+    int8_t ReadShortInt(const QString& TagName) override;
+    int8_t ReadShortInt(const QString& TagName, int8_t DefaultValue) override;
+    TMarletLongWordMatrix& ReadLongWordMatrix(const QString& TagName, TMarletLongWordMatrix& AMatrix) override;
+    float ReadSingle(const QString& TagName) override;
+    float ReadSingle(const QString& TagName, float DefaultValue) override;
+    int16_t ReadSmallInt(const QString& TagName) override;
+    int16_t ReadSmallInt(const QString& TagName, int16_t DefaultValue) override;
+    QString ReadString(const QString& TagName) override;
+    QString ReadString(const QString& TagName, const QString& DefaultValue) override;
+    QStringList& ReadStringArray(const QString& TagName, QStringList& AnArray) override;
+    double ReadTime(const QString& TagName) override;
+    double ReadTime(const QString& TagName, double DefaultValue) override;
+    TMarletTimeSpan ReadTimeSpan(const QString& TagName) override;
+    TMarletTimeSpan ReadTimeSpan(const QString& TagName, TMarletTimeSpan DefaultValue) override;
+    uint16_t ReadWord(const QString& TagName) override;
+    uint16_t ReadWord(const QString& TagName, uint16_t DefaultValue) override;
+    platform::TBrush ReadVclBrush(const QString& TagName, const platform::TBrush& ABrush) override;
+    int32_t ReadVclColor(const QString& TagName) override;
+    int32_t ReadVclColor(const QString& TagName, int32_t DefaultValue) override;
+    platform::TFont ReadVclFont(const QString& TagName, const platform::TFont& AFont) override;
+    platform::TGraphic* ReadVclGraphic(const QString& TagName, platform::TGraphicClass AGraphicClass,
+                                       platform::TGraphic* AGraphic) override;
+    platform::TPen ReadVclPen(const QString& TagName, const platform::TPen& APen) override;
+
+private:
+    std::unique_ptr<TMarletStreamReader> FStreamReader;
+};
+
+// ---------------------------------------------------------------------------
+// XML form: one element per field, named by its tag, under the root
+// "Storage"; values equal to their default are left out.
+
+class TMarletDataObjectXMLWriter : public TMarletDataObjectWriter
+{
+public:
+    TMarletDataObjectXMLWriter(TMarletDataStorage* AStorage, platform::TStream& AStream, bool DoRecursive);
+    ~TMarletDataObjectXMLWriter() override;
+
+    void WriteBoolean(const QString& TagName, bool Value) override;
+    void WriteBoolean(const QString& TagName, bool Value, bool DefaultValue) override;
+    void WriteByte(const QString& TagName, uint8_t Value) override;
+    void WriteByte(const QString& TagName, uint8_t Value, uint8_t DefaultValue) override;
+    void WriteComp(const QString& TagName, int64_t Value) override;
+    void WriteComp(const QString& TagName, int64_t Value, int64_t DefaultValue) override;
+    void WriteCurrency(const QString& TagName, int64_t Value) override;
+    void WriteCurrency(const QString& TagName, int64_t Value, int64_t DefaultValue) override;
+    void WriteDateTime(const QString& TagName, double Value) override;
+    void WriteDateTime(const QString& TagName, double Value, double DefaultValue) override;
+    void WriteDate(const QString& TagName, double Value) override;
+    void WriteDate(const QString& TagName, double Value, double DefaultValue) override;
+    void WriteDataList(const QString& TagName, TMarletDataList* AList) override;
+    void WriteDataObject(const QString& TagName, TMarletDataAbstractObject* AnObject) override;
+    void WriteDataObjectRef(const QString& TagName, TMarletDataAbstractObject* AnObject) override;
+    void WriteDouble(const QString& TagName, double Value) override;
+    void WriteDouble(const QString& TagName, double Value, double DefaultValue) override;
+    void WriteExtended(const QString& TagName, long double Value) override;
+    void WriteExtended(const QString& TagName, long double Value, long double DefaultValue) override;
+    void WriteGuid(const QString& TagName, const TMarletGuid& Value) override;
+    void WriteGuid(const QString& TagName, const TMarletGuid& Value, const TMarletGuid& DefaultValue) override;
+    void WriteInt64(const QString& TagName, int64_t Value) override;
+    void WriteInt64(const QString& TagName, int64_t Value, int64_t DefaultValue) override;
+    void WriteIntegerArray(const QString& TagName, const TMarletIntegerArray& AnArray) override;
+    void WriteLongInt(const QString& TagName, int32_t Value) override;
+    void WriteLongInt(const QString& TagName, int32_t Value, int32_t DefaultValue) override;
+    void WriteLongWord(const QString& TagName, uint32_t Value) override;
+    void WriteLongWord(const QString& TagName, uint32_t Value, uint32_t DefaultValue) override;
+    void WriteShortInt(const QString& TagName, int8_t Value) override;
+    void WriteShortInt(const QString& TagName, int8_t Value, int8_t DefaultValue) override;
+    void WriteLongWordMatrix(const QString& TagName, const TMarletLongWordMatrix& AMatrix) override;
+    void WriteSingle(const QString& TagName, float Value) override;
+    void WriteSingle(const QString& TagName, float Value, float DefaultValue) override;
+    void WriteSmallInt(const QString& TagName, int16_t Value) override;
+    void WriteSmallInt(const QString& TagName, int16_t Value, int16_t DefaultValue) override;
+    void WriteString(const QString& TagName, const QString& Value) override;
+    void WriteString(const QString& TagName, const QString& Value, const QString& DefaultValue) override;
+    void WriteStringArray(const QString& TagName, const QStringList& AnArray) override;
+    void WriteTime(const QString& TagName, double Value) override;
+    void WriteTime(const QString& TagName, double Value, double DefaultValue) override;
+    void WriteTimeSpan(const QString& TagName, TMarletTimeSpan Value) override;
+    void WriteTimeSpan(const QString& TagName, TMarletTimeSpan Value, TMarletTimeSpan DefaultValue) override;
+    void WriteWord(const QString& TagName, uint16_t Value) override;
+    void WriteWord(const QString& TagName, uint16_t Value, uint16_t DefaultValue) override;
+    void WriteVclBrush(const QString& TagName, const platform::TBrush& ABrush) override;
+    void WriteVclColor(const QString& TagName, int32_t Value) override;
+    void WriteVclColor(const QString& TagName, int32_t Value, int32_t DefaultValue) override;
+    void WriteVclFont(const QString& TagName, const platform::TFont& AFont) override;
+    void WriteVclGraphic(const QString& TagName, const platform::TGraphic* AGraphic) override;
+    void WriteVclPen(const QString& TagName, const platform::TPen& APen) override;
+
+    // Saves the document to the stream (UTF-8 with byte-order mark, two
+    // spaces per level, LF). The destructor saves too when this was not
+    // called, swallowing errors; call it to see them.
+    void SaveDocument();
+
+private:
+    struct TImpl;
+    std::unique_ptr<TImpl> FImpl;
+};
+
+class TMarletDataObjectXMLReader : public TMarletDataObjectReader
+{
+public:
+    TMarletDataObjectXMLReader(TMarletDataStorage* AStorage, platform::TStream& AStream, bool DoRecursive);
+    ~TMarletDataObjectXMLReader() override;
+
+    bool ReadBoolean(const QString& TagName) override;
+    bool ReadBoolean(const QString& TagName, bool DefaultValue) override;
+    uint8_t ReadByte(const QString& TagName) override;
+    uint8_t ReadByte(const QString& TagName, uint8_t DefaultValue) override;
+    int64_t ReadComp(const QString& TagName) override;
+    int64_t ReadComp(const QString& TagName, int64_t DefaultValue) override;
+    int64_t ReadCurrency(const QString& TagName) override;
+    int64_t ReadCurrency(const QString& TagName, int64_t DefaultValue) override;
+    TMarletDataList* ReadDataList(const QString& TagName, TMarletDataList* AList) override;
+    TMarletDataAbstractObject* ReadDataObject(const QString& TagName, TMarletDataAbstractObject* AnObject) override;
+    TMarletDataAbstractObject* ReadDataObjectRef(const QString& TagName) override;
+    double ReadDate(const QString& TagName) override;
+    double ReadDate(const QString& TagName, double DefaultValue) override;
+    double ReadDateTime(const QString& TagName) override;
+    double ReadDateTime(const QString& TagName, double DefaultValue) override;
+    double ReadDouble(const QString& TagName) override;
+    double ReadDouble(const QString& TagName, double DefaultValue) override;
+    long double ReadExtended(const QString& TagName) override;
+    long double ReadExtended(const QString& TagName, long double DefaultValue) override;
+    TMarletGuid ReadGuid(const QString& TagName) override;
+    TMarletGuid ReadGuid(const QString& TagName, const TMarletGuid& DefaultValue) override;
+    int64_t ReadInt64(const QString& TagName) override;
+    int64_t ReadInt64(const QString& TagName, int64_t DefaultValue) override;
+    TMarletIntegerArray& ReadIntegerArray(const QString& TagName, TMarletIntegerArray& AnArray) override;
+    int32_t ReadLongInt(const QString& TagName) override;
+    int32_t ReadLongInt(const QString& TagName, int32_t DefaultValue) override;
+    uint32_t ReadLongWord(const QString& TagName) override;
+    uint32_t ReadLongWord(const QString& TagName, uint32_t DefaultValue) override;
+    int8_t ReadShortInt(const QString& TagName) override;
+    int8_t ReadShortInt(const QString& TagName, int8_t DefaultValue) override;
+    TMarletLongWordMatrix& ReadLongWordMatrix(const QString& TagName, TMarletLongWordMatrix& AMatrix) override;
+    float ReadSingle(const QString& TagName) override;
+    float ReadSingle(const QString& TagName, float DefaultValue) override;
+    int16_t ReadSmallInt(const QString& TagName) override;
+    int16_t ReadSmallInt(const QString& TagName, int16_t DefaultValue) override;
+    QString ReadString(const QString& TagName) override;
+    QString ReadString(const QString& TagName, const QString& DefaultValue) override;
+    QStringList& ReadStringArray(const QString& TagName, QStringList& AnArray) override;
+    double ReadTime(const QString& TagName) override;
+    double ReadTime(const QString& TagName, double DefaultValue) override;
+    TMarletTimeSpan ReadTimeSpan(const QString& TagName) override;
+    TMarletTimeSpan ReadTimeSpan(const QString& TagName, TMarletTimeSpan DefaultValue) override;
+    uint16_t ReadWord(const QString& TagName) override;
+    uint16_t ReadWord(const QString& TagName, uint16_t DefaultValue) override;
+    platform::TBrush ReadVclBrush(const QString& TagName, const platform::TBrush& ABrush) override;
+    int32_t ReadVclColor(const QString& TagName) override;
+    int32_t ReadVclColor(const QString& TagName, int32_t DefaultValue) override;
+    platform::TFont ReadVclFont(const QString& TagName, const platform::TFont& AFont) override;
+    platform::TGraphic* ReadVclGraphic(const QString& TagName, platform::TGraphicClass AGraphicClass,
+                                       platform::TGraphic* AGraphic) override;
+    platform::TPen ReadVclPen(const QString& TagName, const platform::TPen& APen) override;
+
+    // The path of the element being read, such as /Storage/Items/Items/Item.
+    QString CursorPath() const;
+
+private:
+    struct TImpl;
+    std::unique_ptr<TImpl> FImpl;
+};
+
+// ---------------------------------------------------------------------------
+// Change log
+
+class TMarletDataOperation : public TMarletPersistent
+{
+    MARLET_CLASS(TMarletDataOperation, TMarletPersistent)
+public:
+    const QString& UserName() const { return FUserName; }
+    void SetUserName(const QString& Value) { FUserName = Value; }
+    virtual int TypeCode() const = 0;
+
+protected:
+    QString FUserName;
+};
+
+class TMarletDataCreation : public TMarletDataOperation
+{
+    MARLET_CLASS(TMarletDataCreation, TMarletDataOperation)
+public:
+    TMarletDataCreation() = default;
+    explicit TMarletDataCreation(TMarletDataAbstractObject* AnObject);
+    int TypeCode() const override { return MarletDataOperationKind::Creation; }
+    void ReadProperties(TMarletObjectReader& Reader) override;
+    void WriteProperties(TMarletObjectWriter& Writer) override;
+
+    QString FObjectClassName;
+    QByteArray FObjectData;
+    TMarletGuid FObjectID;
+    int64_t FObjectVersion = 0;
+    int32_t ObjectDataSize() const { return int32_t(FObjectData.size()); }
+};
+
+class TMarletDataModification : public TMarletDataOperation
+{
+    MARLET_CLASS(TMarletDataModification, TMarletDataOperation)
+public:
+    TMarletDataModification() = default;
+    explicit TMarletDataModification(TMarletDataAbstractObject* AnObject);
+    int TypeCode() const override { return MarletDataOperationKind::Modification; }
+    void ReadProperties(TMarletObjectReader& Reader) override;
+    void WriteProperties(TMarletObjectWriter& Writer) override;
+
+    QByteArray FObjectData;
+    QString FObjectDisplayName;
+    TMarletGuid FObjectID;
+    int64_t FObjectVersion = 0;
+    int32_t ObjectDataSize() const { return int32_t(FObjectData.size()); }
+};
+
+class TMarletDataRelease : public TMarletDataOperation
+{
+    MARLET_CLASS(TMarletDataRelease, TMarletDataOperation)
+public:
+    TMarletDataRelease() = default;
+    explicit TMarletDataRelease(TMarletDataAbstractObject* AnObject);
+    int TypeCode() const override { return MarletDataOperationKind::Release; }
+    void ReadProperties(TMarletObjectReader& Reader) override;
+    void WriteProperties(TMarletObjectWriter& Writer) override;
+
+    TMarletGuid FObjectID;
+    int64_t FObjectVersion = 0;
+    QString FObjectDisplayName;
+};
+
+class TMarletDataInsertion : public TMarletDataOperation
+{
+    MARLET_CLASS(TMarletDataInsertion, TMarletDataOperation)
+public:
+    TMarletDataInsertion() = default;
+    TMarletDataInsertion(TMarletDataAbstractObject* AnObject, TMarletDataList* AList, int32_t AListIndex);
+    int TypeCode() const override { return MarletDataOperationKind::Insertion; }
+    void ReadProperties(TMarletObjectReader& Reader) override;
+    void WriteProperties(TMarletObjectWriter& Writer) override;
+
+    QString FListDisplayName;
+    TMarletGuid FListID;
+    int32_t FListIndex = 0;
+    int64_t FListVersion = 0;
+    QString FObjectDisplayName;
+    TMarletGuid FObjectID;
+};
+
+class TMarletDataDeletion : public TMarletDataOperation
+{
+    MARLET_CLASS(TMarletDataDeletion, TMarletDataOperation)
+public:
+    TMarletDataDeletion() = default;
+    TMarletDataDeletion(TMarletDataAbstractObject* AnObject, TMarletDataList* AList);
+    int TypeCode() const override { return MarletDataOperationKind::Deletion; }
+    void ReadProperties(TMarletObjectReader& Reader) override;
+    void WriteProperties(TMarletObjectWriter& Writer) override;
+
+    QString FListDisplayName;
+    TMarletGuid FListID;
+    int64_t FListVersion = 0;
+    QString FObjectDisplayName;
+    TMarletGuid FObjectID;
+};
+
+class TMarletDataClearance : public TMarletDataOperation
+{
+    MARLET_CLASS(TMarletDataClearance, TMarletDataOperation)
+public:
+    TMarletDataClearance() = default;
+    explicit TMarletDataClearance(TMarletDataList* AList);
+    int TypeCode() const override { return MarletDataOperationKind::Clearance; }
+    void ReadProperties(TMarletObjectReader& Reader) override;
+    void WriteProperties(TMarletObjectWriter& Writer) override;
+
+    QString FListDisplayName;
+    TMarletGuid FListID;
+    int64_t FListVersion = 0;
+};
+
+class TMarletDataMove : public TMarletDataOperation
+{
+    MARLET_CLASS(TMarletDataMove, TMarletDataOperation)
+public:
+    TMarletDataMove() = default;
+    TMarletDataMove(TMarletDataAbstractObject* AnObject, TMarletDataList* AList, int32_t AListIndex);
+    int TypeCode() const override { return MarletDataOperationKind::Move; }
+    void ReadProperties(TMarletObjectReader& Reader) override;
+    void WriteProperties(TMarletObjectWriter& Writer) override;
+
+    QString FListDisplayName;
+    TMarletGuid FListID;
+    int32_t FListIndex = 0;
+    int64_t FListVersion = 0;
+    QString FObjectDisplayName;
+    TMarletGuid FObjectID;
+};
+
+class TMarletDataOperationList
+{
+public:
+    TMarletDataOperationList() = default;
+    ~TMarletDataOperationList() { Clear(); }
+    TMarletDataOperationList(const TMarletDataOperationList&) = delete;
+    TMarletDataOperationList& operator=(const TMarletDataOperationList&) = delete;
+
+    void Add(TMarletDataOperation* AnItem) { FItems.emplace_back(AnItem); }
+    void Clear() { FItems.clear(); }
+    void Delete(int32_t Index);
+    int32_t Count() const { return int32_t(FItems.size()); }
+    TMarletDataOperation* GetItem(int32_t Index) const;
+    TMarletDataOperation* Last() const { return FItems.empty() ? nullptr : FItems.back().get(); }
+
+private:
+    std::vector<std::unique_ptr<TMarletDataOperation>> FItems;
+};
+
+class TMarletDataChangeLog : public TMarletPersistent
+{
+    MARLET_CLASS(TMarletDataChangeLog, TMarletPersistent)
+public:
+    TMarletDataChangeLog() = default;
+    explicit TMarletDataChangeLog(const QString& AnUserName) : FUserName(AnUserName) {}
+
+    const TMarletDataOperationList& Operations() const { return FOperations; }
+    bool Active() const { return FActive; }
+    void SetActive(bool Value) { FActive = Value; }
+    int32_t OperationCount() const { return FOperations.Count(); }
+    int32_t OperationLimit() const { return FOperationLimit; }
+    void SetOperationLimit(int32_t Value) { FOperationLimit = Value; }
+    bool Enabled() const { return FActive && FLockCount == 0; }
+    const QString& UserName() const { return FUserName; }
+    void SetUserName(const QString& Value) { if (Value != FUserName) FUserName = Value; }
+    int32_t LockCount() const { return FLockCount; }
+
+    void Activate() { FActive = true; }
+    void Deactivate();
+    void Clear();
+    void Lock() { ++FLockCount; }
+    void Unlock() { if (FLockCount > 0) --FLockCount; }
+    bool IsEmpty() const { return FOperations.Count() == 0; }
+    bool HasTooMuchChanges() const { return FOverfilled; }
+    TMarletDataOperation* GetOperation(int32_t Index) const { return FOperations.GetItem(Index); }
+    void Add(const TMarletDataChangeLog* AChangeLog);
+
+    void LogCreation(TMarletDataAbstractObject* AnObject);
+    void LogModification(TMarletDataAbstractObject* AnObject);
+    void LogRelease(TMarletDataAbstractObject* AnObject);
+    void LogInsertion(TMarletDataList* AList, TMarletDataAbstractObject* AnObject, int32_t AListIndex);
+    void LogDeletion(TMarletDataList* AList, TMarletDataAbstractObject* AnObject);
+    void LogClearance(TMarletDataList* AList);
+    void LogMove(TMarletDataList* AList, TMarletDataAbstractObject* AnObject, int32_t AListIndex);
+    void DropLastOperation();
+
+    void ReadProperties(TMarletObjectReader& Reader) override;
+    void WriteProperties(TMarletObjectWriter& Writer) override;
+
+private:
+    bool FActive = false;
+    int32_t FLockCount = 0;
+    TMarletDataOperationList FOperations;
+    int32_t FOperationLimit = 0;
+    bool FOverfilled = false;
+    QString FUserName;
+};
+
+// Holds the change log locked for a scope.
+class TMarletChangeLogLock
+{
+public:
+    explicit TMarletChangeLogLock(TMarletDataChangeLog* ALog) : FLog(ALog) { if (FLog) FLog->Lock(); }
+    ~TMarletChangeLogLock() { if (FLog) FLog->Unlock(); }
+    TMarletChangeLogLock(const TMarletChangeLogLock&) = delete;
+    TMarletChangeLogLock& operator=(const TMarletChangeLogLock&) = delete;
+
+private:
+    TMarletDataChangeLog* FLog;
+};
+
+// ---------------------------------------------------------------------------
+// Storage
+
+enum class TMarletDataFileFormat { ffXML = 0, ffBinary = 1 };
+enum class TMarletDataStorageStateItem { dssPlayback = 0, dssClearing = 1 };
+
+class TMarletDataStorage : public TMarletDataAbstractObject
+{
+    MARLET_DATA_CLASS(TMarletDataStorage, TMarletDataAbstractObject, "TMarletDataStorage")
+public:
+    TMarletDataChangeLog* ChangeLog() const { return FChangeLog.get(); }
+    TMarletDataObjectRegistry* ObjectRegistry() const { return FObjectRegistry.get(); }
+    bool HasState(TMarletDataStorageStateItem AnItem) const { return (FState & (1u << unsigned(AnItem))) != 0; }
+    void IncludeState(TMarletDataStorageStateItem AnItem) { FState |= 1u << unsigned(AnItem); }
+    void ExcludeState(TMarletDataStorageStateItem AnItem) { FState &= ~(1u << unsigned(AnItem)); }
+
+    const QString& FileName() const { return FFileName; }
+    void SetFileName(const QString& Value) { FFileName = Value; }
+    TMarletDataFileFormat FileFormat() const { return FFileFormat; }
+    void SetFileFormat(TMarletDataFileFormat Value) { FFileFormat = Value; }
+    bool CreateBackups() const { return FCreateBackups; }
+    void SetCreateBackups(bool Value) { FCreateBackups = Value; }
+    int64_t FileVersion() const { return FFileVersion; }
+    void SetFileVersion(int64_t Value) { FFileVersion = Value; }
+    bool Modified() const { return FModified; }
+    void SetModified(bool Value) { FModified = Value; }
+
+    void Clear();
+    void Change() override;
+    void LockChangeTracking() { ++FChangeTrackingLockCount; }
+    void UnlockChangeTracking() { if (FChangeTrackingLockCount > 0) --FChangeTrackingLockCount; }
+    bool IsChangeTrackingLocked() const { return FChangeTrackingLockCount > 0; }
+
+    void BeginRead() { FReadWriteMutex.lock_shared(); }
+    void EndRead() { FReadWriteMutex.unlock_shared(); }
+    void BeginWrite() { FReadWriteMutex.lock(); }
+    void EndWrite() { FReadWriteMutex.unlock(); }
+
+    void InitProperties() override;
+    void Reset() override;
+    void ReadProperties(TMarletDataObjectReader& AReader) override;
+    void WriteProperties(TMarletDataObjectWriter& AWriter) override;
+
+    // A file is held open between OpenFile/StoreFile and CloseFile.
+    bool FileIsOpen() const;
+    bool FileIsReadOnly() const;
+
+    void NewFile();
+    void CloseFile();
+    void LoadFromFile() { LoadFromFile(FFileName); }
+    void LoadFromFile(int32_t ATimeOut) { LoadFromFile(FFileName, ATimeOut); }
+    // Loads the file (or the template when the file is missing) in
+    // FileFormat. A failed load restores the previous content, file name and
+    // change log and passes the error on.
+    virtual void LoadFromFile(const QString& AFileName);
+    void LoadFromFile(const QString& AFileName, int32_t ATimeOut);
+    void SaveToFile() { SaveToFile(FFileName); }
+    // Saves atomically: the new file replaces the old one only when it is
+    // complete. With CreateBackups the first save of a day keeps a copy.
+    virtual void SaveToFile(const QString& AFileName);
+    void OpenFile(bool ReadOnly) { OpenFile(FFileName, ReadOnly); }
+    void OpenFile(const QString& AFileName, bool ReadOnly);
+    void OpenFileExclusive(const QString& AFileName);
+    void StoreFile();
+    void StoreFile(const QString& AFileName, bool TakeFileName);
+
+    void LoadFromXMLStream(platform::TStream& AStream);
+    void LoadFromBinStream(platform::TStream& AStream);
+    void LoadFromZIPStream(platform::TStream& AStream);
+    void SaveToXMLStream(platform::TStream& AStream);
+    void SaveToBinStream(platform::TStream& AStream);
+    void SaveToZIPStream(platform::TStream& AStream);
+    void LoadFromBinFile(const QString& AFileName);
+    void SaveToBinFile(const QString& AFileName);
+    // Gives AStorage (of exactly this class) this storage's content: objects
+    // of the same ID are overwritten, lists keep what they hold and gain
+    // what they lack.
+    void Overwrite(TMarletDataStorage* AStorage);
+
+    // The daily backup name of AFileName: "<name without extension>.<yyyy-mm-dd>.backup".
+    static QString BackupFileName(const QString& AFileName, double ADay);
+
+    // Placeholders that references created for objects not read (yet); the
+    // ones never resolved are freed with the storage and on Clear.
+    void AddPlaceholder(TMarletDataAbstractObject* AnObject) { FPlaceholders.insert(AnObject); }
+    void ResolvePlaceholder(TMarletDataAbstractObject* AnObject) { FPlaceholders.erase(AnObject); }
+    size_t PlaceholderCount() const { return FPlaceholders.size(); }
+
+    virtual void AfterNewFile();
+    virtual void AfterLoad();
+    virtual void AfterSave();
+    virtual void BeforeNewFile();
+    virtual void BeforeLoad();
+    virtual void BeforeSave();
+    virtual QString GetDefaultFileName() const;
+    virtual QString GetTemplateFileName() const;
+
+protected:
+    TMarletDataStorage();
+    ~TMarletDataStorage() override;
+    void AfterConstruction() override;
+    void BeforeDestruction() override;
+
+private:
+    struct THeldFile;
+    struct TSavedState;
+    void FreePlaceholders();
+    QByteArray WriteImage(TMarletDataFileFormat AFormat);
+    void ReadImage(const QByteArray& AnImage, TMarletDataFileFormat AFormat);
+    TSavedState SaveState();
+    void RestoreState(const TSavedState& AState);
+    void LoadFileContent(const QString& AFileName, const QByteArray& AContent);
+
+    std::unique_ptr<TMarletDataChangeLog> FChangeLog;
+    int32_t FChangeTrackingLockCount = 0;
+    bool FCreateBackups = false;
+    TMarletDataFileFormat FFileFormat = TMarletDataFileFormat::ffXML;
+    QString FFileName;
+    std::unique_ptr<THeldFile> FFileStream;
+    int64_t FFileVersion = 0;
+    bool FModified = false;
+    std::unique_ptr<TMarletDataObjectRegistry> FObjectRegistry;
+    std::shared_mutex FReadWriteMutex;
+    unsigned FState = 0;
+    std::unordered_set<TMarletDataAbstractObject*> FPlaceholders;
+};
+
+// Unit start and end; called from the foundation's initialisation.
+void InitializeMarletDataObjects();
+void FinalizeMarletDataObjects();

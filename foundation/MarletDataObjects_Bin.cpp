@@ -1,0 +1,303 @@
+// The binary form of data objects: the values that WriteProperties writes,
+// in write order, without tags, over the library's binary writer and reader
+// (no buffer, so a reader never reads ahead of the image).
+#include "foundation/MarletDataObjects.h"
+#include "foundation/MarletDataObjects_Containers.h"
+#include "foundation/MarletIO.h"
+
+namespace {
+
+// Each list item and each string takes at least this many bytes; counts read
+// from a damaged image are checked against the bytes left with it.
+constexpr int32_t MinItemBytes = 1;
+constexpr int32_t MinStringBytes = 4;
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Writer
+
+TMarletDataObjectBinWriter::TMarletDataObjectBinWriter(TMarletDataStorage* AStorage, platform::TStream& AStream,
+                                                       bool DoRecursive)
+    : TMarletDataObjectWriter(AStorage, DoRecursive), FStreamWriter(std::make_unique<TMarletStreamWriter>(&AStream, 0))
+{
+}
+
+TMarletDataObjectBinWriter::~TMarletDataObjectBinWriter() = default;
+
+void TMarletDataObjectBinWriter::WriteBoolean(const QString&, bool Value) { FStreamWriter->WriteBoolean(Value); }
+void TMarletDataObjectBinWriter::WriteBoolean(const QString&, bool Value, bool) { FStreamWriter->WriteBoolean(Value); }
+void TMarletDataObjectBinWriter::WriteByte(const QString&, uint8_t Value) { FStreamWriter->WriteByte(Value); }
+void TMarletDataObjectBinWriter::WriteByte(const QString&, uint8_t Value, uint8_t) { FStreamWriter->WriteByte(Value); }
+void TMarletDataObjectBinWriter::WriteComp(const QString&, int64_t Value) { FStreamWriter->WriteComp(Value); }
+void TMarletDataObjectBinWriter::WriteComp(const QString&, int64_t Value, int64_t) { FStreamWriter->WriteComp(Value); }
+void TMarletDataObjectBinWriter::WriteCurrency(const QString&, int64_t Value) { FStreamWriter->WriteCurrency(Value); }
+void TMarletDataObjectBinWriter::WriteCurrency(const QString&, int64_t Value, int64_t) { FStreamWriter->WriteCurrency(Value); }
+void TMarletDataObjectBinWriter::WriteDateTime(const QString&, double Value) { FStreamWriter->WriteDateTime(Value); }
+void TMarletDataObjectBinWriter::WriteDateTime(const QString&, double Value, double) { FStreamWriter->WriteDateTime(Value); }
+void TMarletDataObjectBinWriter::WriteDate(const QString&, double Value) { FStreamWriter->WriteDateTime(Value); }
+void TMarletDataObjectBinWriter::WriteDate(const QString&, double Value, double) { FStreamWriter->WriteDateTime(Value); }
+void TMarletDataObjectBinWriter::WriteDouble(const QString&, double Value) { FStreamWriter->WriteDouble(Value); }
+void TMarletDataObjectBinWriter::WriteDouble(const QString&, double Value, double) { FStreamWriter->WriteDouble(Value); }
+void TMarletDataObjectBinWriter::WriteExtended(const QString&, long double Value) { FStreamWriter->WriteExtended(Value); }
+void TMarletDataObjectBinWriter::WriteExtended(const QString&, long double Value, long double) { FStreamWriter->WriteExtended(Value); }
+void TMarletDataObjectBinWriter::WriteGuid(const QString&, const TMarletGuid& Value) { FStreamWriter->WriteGuid(Value); }
+void TMarletDataObjectBinWriter::WriteGuid(const QString&, const TMarletGuid& Value, const TMarletGuid&) { FStreamWriter->WriteGuid(Value); }
+void TMarletDataObjectBinWriter::WriteInt64(const QString&, int64_t Value) { FStreamWriter->WriteInt64(Value); }
+void TMarletDataObjectBinWriter::WriteInt64(const QString&, int64_t Value, int64_t) { FStreamWriter->WriteInt64(Value); }
+void TMarletDataObjectBinWriter::WriteLongInt(const QString&, int32_t Value) { FStreamWriter->WriteLongInt(Value); }
+void TMarletDataObjectBinWriter::WriteLongInt(const QString&, int32_t Value, int32_t) { FStreamWriter->WriteLongInt(Value); }
+void TMarletDataObjectBinWriter::WriteLongWord(const QString&, uint32_t Value) { FStreamWriter->WriteLongWord(Value); }
+void TMarletDataObjectBinWriter::WriteLongWord(const QString&, uint32_t Value, uint32_t) { FStreamWriter->WriteLongWord(Value); }
+void TMarletDataObjectBinWriter::WriteShortInt(const QString&, int8_t Value) { FStreamWriter->WriteShortInt(Value); }
+void TMarletDataObjectBinWriter::WriteShortInt(const QString&, int8_t Value, int8_t) { FStreamWriter->WriteShortInt(Value); }
+void TMarletDataObjectBinWriter::WriteSingle(const QString&, float Value) { FStreamWriter->WriteSingle(Value); }
+void TMarletDataObjectBinWriter::WriteSingle(const QString&, float Value, float) { FStreamWriter->WriteSingle(Value); }
+void TMarletDataObjectBinWriter::WriteSmallInt(const QString&, int16_t Value) { FStreamWriter->WriteSmallInt(Value); }
+void TMarletDataObjectBinWriter::WriteSmallInt(const QString&, int16_t Value, int16_t) { FStreamWriter->WriteSmallInt(Value); }
+void TMarletDataObjectBinWriter::WriteString(const QString&, const QString& Value) { FStreamWriter->WriteString(Value); }
+void TMarletDataObjectBinWriter::WriteString(const QString&, const QString& Value, const QString&) { FStreamWriter->WriteString(Value); }
+void TMarletDataObjectBinWriter::WriteTime(const QString&, double Value) { FStreamWriter->WriteDateTime(Value); }
+void TMarletDataObjectBinWriter::WriteTime(const QString&, double Value, double) { FStreamWriter->WriteDateTime(Value); }
+void TMarletDataObjectBinWriter::WriteTimeSpan(const QString&, TMarletTimeSpan Value) { FStreamWriter->WriteInt64(int64_t(Value.FValue)); }
+void TMarletDataObjectBinWriter::WriteTimeSpan(const QString&, TMarletTimeSpan Value, TMarletTimeSpan) { FStreamWriter->WriteInt64(int64_t(Value.FValue)); }
+void TMarletDataObjectBinWriter::WriteWord(const QString&, uint16_t Value) { FStreamWriter->WriteWord(Value); }
+void TMarletDataObjectBinWriter::WriteWord(const QString&, uint16_t Value, uint16_t) { FStreamWriter->WriteWord(Value); }
+void TMarletDataObjectBinWriter::WriteVclBrush(const QString&, const platform::TBrush& ABrush) { FStreamWriter->WriteBrush(ABrush); }
+void TMarletDataObjectBinWriter::WriteVclColor(const QString&, int32_t Value) { FStreamWriter->WriteColor(Value); }
+void TMarletDataObjectBinWriter::WriteVclColor(const QString&, int32_t Value, int32_t) { FStreamWriter->WriteColor(Value); }
+void TMarletDataObjectBinWriter::WriteVclFont(const QString&, const platform::TFont& AFont) { FStreamWriter->WriteFont(AFont); }
+void TMarletDataObjectBinWriter::WriteVclGraphic(const QString&, const platform::TGraphic* AGraphic) { FStreamWriter->WriteGraphic(AGraphic); }
+void TMarletDataObjectBinWriter::WriteVclPen(const QString&, const platform::TPen& APen) { FStreamWriter->WritePen(APen); }
+
+void TMarletDataObjectBinWriter::WriteIntegerArray(const QString&, const TMarletIntegerArray& AnArray)
+{
+    const int32_t count = MarletIntegerArrayCount(AnArray);
+    FStreamWriter->WriteLongInt(count);
+    for (int32_t i = 0; i < count; ++i)
+        FStreamWriter->WriteLongInt(MarletIntegerArrayValue(AnArray, i));
+}
+
+void TMarletDataObjectBinWriter::WriteStringArray(const QString&, const QStringList& AnArray)
+{
+    FStreamWriter->WriteLongInt(int32_t(AnArray.size()));
+    for (const QString& item : AnArray)
+        FStreamWriter->WriteString(item);
+}
+
+void TMarletDataObjectBinWriter::WriteLongWordMatrix(const QString&, const TMarletLongWordMatrix& AMatrix)
+{
+    const uint32_t rows = MarletMatrixRowCount(AMatrix);
+    const uint32_t cols = MarletMatrixColCount(AMatrix);
+    FStreamWriter->WriteLongWord(rows);
+    FStreamWriter->WriteLongWord(cols);
+    if (rows == 0 || cols == 0)
+        return;
+    for (uint32_t r = 0; r < rows; ++r)
+        for (uint32_t c = 0; c < cols; ++c)
+            FStreamWriter->WriteLongWord(MarletMatrixValue(AMatrix, r, c));
+}
+
+void TMarletDataObjectBinWriter::WriteDataObject(const QString&, TMarletDataAbstractObject* AnObject)
+{
+    FStreamWriter->WriteBoolean(AnObject != nullptr);
+    if (!AnObject)
+        return;
+    FStreamWriter->WriteString(AnObject->GetPublicClassName());
+    FStreamWriter->WriteGuid(AnObject->ID());
+    AnObject->WriteProperties(*this);
+}
+
+void TMarletDataObjectBinWriter::WriteDataObjectRef(const QString&, TMarletDataAbstractObject* AnObject)
+{
+    FStreamWriter->WriteBoolean(AnObject != nullptr);
+    if (!AnObject)
+        return;
+    FStreamWriter->WriteString(AnObject->GetPublicClassName());
+    FStreamWriter->WriteGuid(AnObject->ID());
+}
+
+void TMarletDataObjectBinWriter::WriteDataList(const QString&, TMarletDataList* AList)
+{
+    // A nil list writes as an empty list with a null ID, so that the image
+    // keeps its shape.
+    FStreamWriter->WriteGuid(AList ? AList->ID() : TMarletGuid());
+    if (!Recursive())
+        return;
+    if (!AList) {
+        FStreamWriter->WriteLongInt(0);
+        return;
+    }
+    AList->WriteProperties(*this);
+    const int32_t count = AList->Count();
+    FStreamWriter->WriteLongInt(count);
+    for (int32_t i = 0; i < count; ++i) {
+        if (AList->ItemOwner())
+            WriteDataObject(QStringLiteral("Item"), AList->Item(i));
+        else
+            WriteDataObjectRef(QStringLiteral("Item"), AList->Item(i));
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Reader
+
+TMarletDataObjectBinReader::TMarletDataObjectBinReader(TMarletDataStorage* AStorage, platform::TStream& AStream,
+                                                       bool DoRecursive)
+    : TMarletDataObjectReader(AStorage, DoRecursive), FStreamReader(std::make_unique<TMarletStreamReader>(&AStream, 0))
+{
+}
+
+TMarletDataObjectBinReader::~TMarletDataObjectBinReader() = default;
+
+bool TMarletDataObjectBinReader::ReadBoolean(const QString&) { return FStreamReader->ReadBoolean(); }
+bool TMarletDataObjectBinReader::ReadBoolean(const QString&, bool) { return FStreamReader->ReadBoolean(); }
+uint8_t TMarletDataObjectBinReader::ReadByte(const QString&) { return FStreamReader->ReadByte(); }
+uint8_t TMarletDataObjectBinReader::ReadByte(const QString&, uint8_t) { return FStreamReader->ReadByte(); }
+int64_t TMarletDataObjectBinReader::ReadComp(const QString&) { return FStreamReader->ReadComp(); }
+int64_t TMarletDataObjectBinReader::ReadComp(const QString&, int64_t) { return FStreamReader->ReadComp(); }
+int64_t TMarletDataObjectBinReader::ReadCurrency(const QString&) { return FStreamReader->ReadCurrency(); }
+int64_t TMarletDataObjectBinReader::ReadCurrency(const QString&, int64_t) { return FStreamReader->ReadCurrency(); }
+double TMarletDataObjectBinReader::ReadDate(const QString&) { return FStreamReader->ReadDateTime(); }
+double TMarletDataObjectBinReader::ReadDate(const QString&, double) { return FStreamReader->ReadDateTime(); }
+double TMarletDataObjectBinReader::ReadDateTime(const QString&) { return FStreamReader->ReadDateTime(); }
+double TMarletDataObjectBinReader::ReadDateTime(const QString&, double) { return FStreamReader->ReadDateTime(); }
+double TMarletDataObjectBinReader::ReadDouble(const QString&) { return FStreamReader->ReadDouble(); }
+double TMarletDataObjectBinReader::ReadDouble(const QString&, double) { return FStreamReader->ReadDouble(); }
+long double TMarletDataObjectBinReader::ReadExtended(const QString&) { return FStreamReader->ReadExtended(); }
+long double TMarletDataObjectBinReader::ReadExtended(const QString&, long double) { return FStreamReader->ReadExtended(); }
+TMarletGuid TMarletDataObjectBinReader::ReadGuid(const QString&) { return FStreamReader->ReadGuid(); }
+TMarletGuid TMarletDataObjectBinReader::ReadGuid(const QString&, const TMarletGuid&) { return FStreamReader->ReadGuid(); }
+int64_t TMarletDataObjectBinReader::ReadInt64(const QString&) { return FStreamReader->ReadInt64(); }
+int64_t TMarletDataObjectBinReader::ReadInt64(const QString&, int64_t) { return FStreamReader->ReadInt64(); }
+int32_t TMarletDataObjectBinReader::ReadLongInt(const QString&) { return FStreamReader->ReadLongInt(); }
+int32_t TMarletDataObjectBinReader::ReadLongInt(const QString&, int32_t) { return FStreamReader->ReadLongInt(); }
+uint32_t TMarletDataObjectBinReader::ReadLongWord(const QString&) { return FStreamReader->ReadLongWord(); }
+uint32_t TMarletDataObjectBinReader::ReadLongWord(const QString&, uint32_t) { return FStreamReader->ReadLongWord(); }
+int8_t TMarletDataObjectBinReader::ReadShortInt(const QString&) { return FStreamReader->ReadShortInt(); }
+int8_t TMarletDataObjectBinReader::ReadShortInt(const QString&, int8_t) { return FStreamReader->ReadShortInt(); }
+float TMarletDataObjectBinReader::ReadSingle(const QString&) { return FStreamReader->ReadSingle(); }
+float TMarletDataObjectBinReader::ReadSingle(const QString&, float) { return FStreamReader->ReadSingle(); }
+int16_t TMarletDataObjectBinReader::ReadSmallInt(const QString&) { return FStreamReader->ReadSmallInt(); }
+int16_t TMarletDataObjectBinReader::ReadSmallInt(const QString&, int16_t) { return FStreamReader->ReadSmallInt(); }
+QString TMarletDataObjectBinReader::ReadString(const QString&) { return FStreamReader->ReadString(); }
+QString TMarletDataObjectBinReader::ReadString(const QString&, const QString&) { return FStreamReader->ReadString(); }
+double TMarletDataObjectBinReader::ReadTime(const QString&) { return FStreamReader->ReadDateTime(); }
+double TMarletDataObjectBinReader::ReadTime(const QString&, double) { return FStreamReader->ReadDateTime(); }
+TMarletTimeSpan TMarletDataObjectBinReader::ReadTimeSpan(const QString&) { return TMarletTimeSpan(uint64_t(FStreamReader->ReadInt64())); }
+TMarletTimeSpan TMarletDataObjectBinReader::ReadTimeSpan(const QString&, TMarletTimeSpan) { return TMarletTimeSpan(uint64_t(FStreamReader->ReadInt64())); }
+uint16_t TMarletDataObjectBinReader::ReadWord(const QString&) { return FStreamReader->ReadWord(); }
+uint16_t TMarletDataObjectBinReader::ReadWord(const QString&, uint16_t) { return FStreamReader->ReadWord(); }
+platform::TBrush TMarletDataObjectBinReader::ReadVclBrush(const QString&, const platform::TBrush&) { return FStreamReader->ReadBrush(); }
+int32_t TMarletDataObjectBinReader::ReadVclColor(const QString&) { return FStreamReader->ReadColor(); }
+int32_t TMarletDataObjectBinReader::ReadVclColor(const QString&, int32_t) { return FStreamReader->ReadColor(); }
+platform::TFont TMarletDataObjectBinReader::ReadVclFont(const QString&, const platform::TFont&) { return FStreamReader->ReadFont(); }
+platform::TPen TMarletDataObjectBinReader::ReadVclPen(const QString&, const platform::TPen&) { return FStreamReader->ReadPen(); }
+
+platform::TGraphic* TMarletDataObjectBinReader::ReadVclGraphic(const QString&, platform::TGraphicClass AGraphicClass,
+                                                               platform::TGraphic* AGraphic)
+{
+    // The picture passed in is freed only once its replacement was read.
+    std::unique_ptr<platform::TGraphic> result = FStreamReader->ReadGraphic(AGraphicClass);
+    delete AGraphic;
+    return result.release();
+}
+
+TMarletIntegerArray& TMarletDataObjectBinReader::ReadIntegerArray(const QString&, TMarletIntegerArray& AnArray)
+{
+    const int32_t count = FStreamReader->ReadCount(4);
+    std::vector<int32_t> values;
+    values.reserve(size_t(count));
+    for (int32_t i = 0; i < count; ++i)
+        values.push_back(FStreamReader->ReadLongInt());
+    MarletIntegerArraySet(AnArray, values);
+    return AnArray;
+}
+
+QStringList& TMarletDataObjectBinReader::ReadStringArray(const QString&, QStringList& AnArray)
+{
+    const int32_t count = FStreamReader->ReadCount(MinStringBytes);
+    QStringList values;
+    values.reserve(count);
+    for (int32_t i = 0; i < count; ++i)
+        values.append(FStreamReader->ReadString());
+    AnArray = values;
+    return AnArray;
+}
+
+TMarletLongWordMatrix& TMarletDataObjectBinReader::ReadLongWordMatrix(const QString&, TMarletLongWordMatrix& AMatrix)
+{
+    const uint32_t rows = FStreamReader->ReadLongWord();
+    const uint32_t cols = FStreamReader->ReadLongWord();
+    if (rows == 0 || cols == 0) {
+        MarletMatrixSet(AMatrix, 0, 0, {});
+        return AMatrix;
+    }
+    const uint64_t cells = uint64_t(rows) * cols;
+    const int64_t left = FStreamReader->RemainingBytes();
+    if (cells > uint64_t(INT32_MAX) / 4 || (left >= 0 && cells * 4 > uint64_t(left)))
+        throw EMarletReaderError();
+    std::vector<uint32_t> values;
+    values.reserve(size_t(cells));
+    for (uint64_t i = 0; i < cells; ++i)
+        values.push_back(FStreamReader->ReadLongWord());
+    MarletMatrixSet(AMatrix, rows, cols, values);
+    return AMatrix;
+}
+
+TMarletDataAbstractObject* TMarletDataObjectBinReader::ReadDataObject(const QString&, TMarletDataAbstractObject* AnObject)
+{
+    if (!FStreamReader->ReadBoolean())
+        return AnObject;
+    const TMarletDataClass cls = FindClass(FStreamReader->ReadString());
+    const TMarletGuid id = FStreamReader->ReadGuid();
+    bool isNew = false;
+    TMarletDataAbstractObject* result = FindOrCreate(cls, id, isNew);
+    try {
+        result->ReadProperties(*this);
+    } catch (...) {
+        if (isNew)
+            result->Free();
+        throw;
+    }
+    if (Storage())
+        Storage()->ResolvePlaceholder(result);
+    // The caller's object is freed only once its replacement stands, so that
+    // a failed read never leaves the caller holding a freed object.
+    if (AnObject && AnObject != result)
+        AnObject->Free();
+    return result;
+}
+
+TMarletDataAbstractObject* TMarletDataObjectBinReader::ReadDataObjectRef(const QString&)
+{
+    if (!FStreamReader->ReadBoolean())
+        return nullptr;
+    const TMarletDataClass cls = FindClass(FStreamReader->ReadString());
+    const TMarletGuid id = FStreamReader->ReadGuid();
+    bool isNew = false;
+    TMarletDataAbstractObject* result = FindOrCreate(cls, id, isNew);
+    if (isNew && Storage())
+        Storage()->AddPlaceholder(result);
+    return result;
+}
+
+TMarletDataList* TMarletDataObjectBinReader::ReadDataList(const QString&, TMarletDataList* AList)
+{
+    const TMarletGuid id = FStreamReader->ReadGuid();
+    if (!AList)
+        throw EMarletDataObjectReaderError(QStringLiteral("Keine Liste zum Lesen angegeben."));
+    AList->ChangeID(id);
+    if (!Recursive())
+        return AList;
+    if (Mode() == TMarletDataObjectReaderMode::dormSubstitute)
+        AList->InternalClear();
+    AList->ReadProperties(*this);
+    const int32_t count = FStreamReader->ReadCount(MinItemBytes);
+    for (int32_t i = 0; i < count; ++i) {
+        TMarletDataAbstractObject* item = AList->ItemOwner() ? ReadDataObject(QStringLiteral("Item"), nullptr)
+                                                             : ReadDataObjectRef(QStringLiteral("Item"));
+        AList->InternalAdd(CheckedDataCast<TMarletDataObject>(item));
+    }
+    return AList;
+}

@@ -1,0 +1,478 @@
+// The storage at the root of a data-object tree: change tracking, the change
+// log and object registry it owns, and loading and saving its document.
+#include "foundation/MarletDataObjects.h"
+#include "foundation/MarletIO.h"
+#include "foundation/PlatformZlibStreams.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+// The resource text of backup names.
+const char* const SBackup = "backup";
+
+QByteArray ReadWholeFile(QFile& AFile, const QString& AFileName)
+{
+    AFile.seek(0);
+    QByteArray content = AFile.readAll();
+    if (AFile.error() != QFileDevice::NoError)
+        throw EMarletDataObjectReaderError(
+            QStringLiteral("Die Datei \"%1\" konnte nicht gelesen werden: %2").arg(AFileName, AFile.errorString()));
+    return content;
+}
+
+QByteArray ReadWholeFile(const QString& AFileName)
+{
+    QFile file(AFileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EMarletDataObjectReaderError(
+            QStringLiteral("Die Datei \"%1\" konnte nicht geöffnet werden: %2").arg(AFileName, file.errorString()));
+    return ReadWholeFile(file, AFileName);
+}
+
+// Writes the bytes to a temporary file beside AFileName and renames it over
+// AFileName only when everything was written.
+void WriteFileAtomically(const QString& AFileName, const QByteArray& AContent)
+{
+    QSaveFile file(AFileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(AContent) != AContent.size() || !file.commit())
+        throw EMarletDataObjectReaderError(
+            QStringLiteral("Die Datei \"%1\" konnte nicht gespeichert werden: %2").arg(AFileName, file.errorString()));
+}
+
+void ForceDirectoryOf(const QString& AFileName)
+{
+    const QString dir = QFileInfo(AFileName).absolutePath();
+    if (!QDir().mkpath(dir))
+        throw EMarletDataObjectReaderError(QStringLiteral("Das Verzeichnis \"%1\" konnte nicht angelegt werden.").arg(dir));
+}
+
+} // namespace
+
+struct TMarletDataStorage::THeldFile
+{
+    QFile File;
+    bool ReadOnly = false;
+};
+
+struct TMarletDataStorage::TSavedState
+{
+    QByteArray Image;
+    QByteArray Log;
+    QString FileName;
+    bool Modified = false;
+};
+
+TMarletDataStorage::TMarletDataStorage()
+    : FChangeLog(std::make_unique<TMarletDataChangeLog>()),
+      FObjectRegistry(std::make_unique<TMarletDataObjectRegistry>())
+{
+}
+
+TMarletDataStorage::~TMarletDataStorage() = default;
+
+void TMarletDataStorage::AfterConstruction()
+{
+    FFileName = GetDefaultFileName();
+    TMarletDataAbstractObject::AfterConstruction();
+}
+
+void TMarletDataStorage::BeforeDestruction()
+{
+    LockChangeTracking();
+    IncludeState(TMarletDataStorageStateItem::dssClearing);
+    TMarletDataAbstractObject::BeforeDestruction();
+    FreePlaceholders();
+    FChangeLog->Deactivate();
+    ExcludeState(TMarletDataStorageStateItem::dssClearing);
+    CloseFile();
+}
+
+void TMarletDataStorage::FreePlaceholders()
+{
+    // Only placeholders still owned by the storage itself: one that an
+    // owning list took over belongs to that list.
+    while (!FPlaceholders.empty()) {
+        TMarletDataAbstractObject* object = *FPlaceholders.begin();
+        FPlaceholders.erase(FPlaceholders.begin());
+        if (object->Owner() == this && !object->FHeldBy)
+            object->Free();
+    }
+}
+
+void TMarletDataStorage::Clear()
+{
+    IncludeState(TMarletDataStorageStateItem::dssClearing);
+    LockChangeTracking();
+    try {
+        Reset();
+        FreePlaceholders();
+    } catch (...) {
+        UnlockChangeTracking();
+        ExcludeState(TMarletDataStorageStateItem::dssClearing);
+        throw;
+    }
+    UnlockChangeTracking();
+    ExcludeState(TMarletDataStorageStateItem::dssClearing);
+}
+
+void TMarletDataStorage::Change()
+{
+    if (FChangeTrackingLockCount != 0)
+        return;
+    SetChanged(platform::Clock::Now());
+    FModified = true;
+    ++FFileVersion;
+}
+
+void TMarletDataStorage::InitProperties()
+{
+    TMarletDataAbstractObject::InitProperties();
+    FFileVersion = 0;
+}
+
+void TMarletDataStorage::Reset()
+{
+    TMarletDataAbstractObject::Reset();
+    FFileVersion = 0;
+}
+
+void TMarletDataStorage::ReadProperties(TMarletDataObjectReader& AReader)
+{
+    TMarletDataAbstractObject::ReadProperties(AReader);
+    FFileVersion = AReader.ReadInt64(QStringLiteral("FileVersion"), 0);
+}
+
+void TMarletDataStorage::WriteProperties(TMarletDataObjectWriter& AWriter)
+{
+    TMarletDataAbstractObject::WriteProperties(AWriter);
+    AWriter.WriteInt64(QStringLiteral("FileVersion"), FFileVersion, 0);
+}
+
+void TMarletDataStorage::LoadFromBinStream(platform::TStream& AStream)
+{
+    TMarletDataObjectBinReader reader(this, AStream, true);
+    LockChangeTracking();
+    FChangeLog->Lock();
+    try {
+        Clear();
+        ReadProperties(reader);
+    } catch (...) {
+        FChangeLog->Unlock();
+        UnlockChangeTracking();
+        throw;
+    }
+    FChangeLog->Unlock();
+    UnlockChangeTracking();
+    FModified = false;
+}
+
+void TMarletDataStorage::SaveToBinStream(platform::TStream& AStream)
+{
+    TMarletDataObjectBinWriter writer(this, AStream, true);
+    WriteProperties(writer);
+}
+
+bool TMarletDataStorage::FileIsOpen() const
+{
+    return FFileStream != nullptr;
+}
+
+bool TMarletDataStorage::FileIsReadOnly() const
+{
+    return FFileStream && FFileStream->ReadOnly;
+}
+
+void TMarletDataStorage::CloseFile()
+{
+    FFileStream.reset();
+}
+
+void TMarletDataStorage::NewFile()
+{
+    BeforeNewFile();
+    CloseFile();
+    Clear();
+    FFileName.clear();
+    SetID(TMarletGuid::NewGuid());
+    FModified = false;
+    FChangeLog->Clear();
+    AfterNewFile();
+}
+
+QByteArray TMarletDataStorage::WriteImage(TMarletDataFileFormat AFormat)
+{
+    TMarletMemoryStream stream;
+    if (AFormat == TMarletDataFileFormat::ffBinary)
+        SaveToBinStream(stream);
+    else
+        SaveToXMLStream(stream);
+    return stream.ToByteArray();
+}
+
+void TMarletDataStorage::ReadImage(const QByteArray& AnImage, TMarletDataFileFormat AFormat)
+{
+    TMarletMemoryStream stream;
+    stream.WriteBuffer(AnImage.constData(), AnImage.size());
+    stream.SetPosition(0);
+    if (AFormat == TMarletDataFileFormat::ffBinary)
+        LoadFromBinStream(stream);
+    else
+        LoadFromXMLStream(stream);
+}
+
+TMarletDataStorage::TSavedState TMarletDataStorage::SaveState()
+{
+    TSavedState state;
+    state.Image = WriteImage(TMarletDataFileFormat::ffBinary);
+    TMarletMemoryStream log;
+    FChangeLog->SaveToStream(log);
+    state.Log = log.ToByteArray();
+    state.FileName = FFileName;
+    state.Modified = FModified;
+    return state;
+}
+
+void TMarletDataStorage::RestoreState(const TSavedState& AState)
+{
+    ReadImage(AState.Image, TMarletDataFileFormat::ffBinary);
+    FChangeLog->Clear();
+    TMarletMemoryStream log;
+    log.WriteBuffer(AState.Log.constData(), AState.Log.size());
+    log.SetPosition(0);
+    FChangeLog->LoadFromStream(log);
+    FFileName = AState.FileName;
+    FModified = AState.Modified;
+}
+
+void TMarletDataStorage::LoadFileContent(const QString& AFileName, const QByteArray& AContent)
+{
+    // The state before the load comes back when the load fails, so that a
+    // damaged file never leaves a half-read document that could be saved.
+    const TSavedState before = SaveState();
+    FChangeLog->Clear();
+    LockChangeTracking();
+    try {
+        FFileName = AFileName;
+        ReadImage(AContent, FFileFormat);
+    } catch (...) {
+        UnlockChangeTracking();
+        RestoreState(before);
+        throw;
+    }
+    UnlockChangeTracking();
+}
+
+void TMarletDataStorage::LoadFromFile(const QString& AFileName)
+{
+    if (AFileName.isEmpty())
+        return;
+    QString source = AFileName;
+    if (!QFileInfo::exists(source)) {
+        source = GetTemplateFileName();
+        if (source.isEmpty() || !QFileInfo::exists(source))
+            return;
+    }
+    BeforeLoad();
+    LoadFileContent(source, ReadWholeFile(source));
+    FFileName = AFileName;
+    FModified = false;
+    AfterLoad();
+}
+
+void TMarletDataStorage::LoadFromFile(const QString& AFileName, int32_t ATimeOut)
+{
+    // Files are not locked against readers here, so there is nothing to wait for.
+    (void)ATimeOut;
+    if (AFileName.isEmpty() || !QFileInfo::exists(AFileName))
+        return;
+    BeforeLoad();
+    LoadFileContent(AFileName, ReadWholeFile(AFileName));
+    FModified = false;
+    AfterLoad();
+}
+
+QString TMarletDataStorage::BackupFileName(const QString& AFileName, double ADay)
+{
+    const QFileInfo info(AFileName);
+    QString base = AFileName;
+    const QString suffix = info.suffix();
+    if (!suffix.isEmpty() && !info.fileName().startsWith(QLatin1Char('.') + suffix))
+        base.chop(suffix.size() + 1);
+    return QStringLiteral("%1.%2.%3").arg(base, DateToISO8601(ADay), QString::fromLatin1(SBackup));
+}
+
+void TMarletDataStorage::SaveToFile(const QString& AFileName)
+{
+    if (AFileName.isEmpty())
+        return;
+    BeforeSave();
+    if (!FFileStream)
+        FFileName = AFileName;
+    ForceDirectoryOf(FFileName);
+    const QByteArray image = WriteImage(FFileFormat);
+    if (FCreateBackups && QFileInfo::exists(FFileName)) {
+        // A copy, not a move: the file stays in place until its replacement
+        // is complete.
+        const QString backup = BackupFileName(FFileName, platform::Clock::Today());
+        if (!QFileInfo::exists(backup))
+            QFile::copy(FFileName, backup);
+    }
+    WriteFileAtomically(FFileName, image);
+    FModified = false;
+    AfterSave();
+}
+
+void TMarletDataStorage::OpenFile(const QString& AFileName, bool ReadOnly)
+{
+    if (AFileName.isEmpty() || !QFileInfo::exists(AFileName))
+        return;
+    CloseFile();
+    BeforeLoad();
+    auto held = std::make_unique<THeldFile>();
+    held->File.setFileName(AFileName);
+    held->ReadOnly = ReadOnly || !held->File.open(QIODevice::ReadWrite);
+    if (held->ReadOnly && !held->File.isOpen() && !held->File.open(QIODevice::ReadOnly))
+        throw EMarletDataObjectReaderError(
+            QStringLiteral("Die Datei \"%1\" konnte nicht geöffnet werden: %2").arg(AFileName, held->File.errorString()));
+    const QByteArray content = ReadWholeFile(held->File, AFileName);
+    LoadFileContent(AFileName, content);
+    FFileStream = std::move(held);
+    FModified = false;
+    AfterLoad();
+}
+
+void TMarletDataStorage::OpenFileExclusive(const QString& AFileName)
+{
+    try {
+        OpenFile(AFileName, false);
+    } catch (const EMarletException&) {
+        // A file that cannot be read is closed; the storage keeps its content.
+        CloseFile();
+        FModified = false;
+        AfterLoad();
+    }
+}
+
+void TMarletDataStorage::StoreFile()
+{
+    if (!FFileStream)
+        return;
+    if (FFileStream->ReadOnly)
+        throw EMarletDataObjectReaderError(
+            QStringLiteral("Die Datei \"%1\" ist schreibgeschützt geöffnet.").arg(FFileStream->File.fileName()));
+    BeforeSave();
+    const QByteArray image = WriteImage(FFileFormat);
+    QFile& file = FFileStream->File;
+    if (!file.resize(0) || !file.seek(0) || file.write(image) != image.size() || !file.flush())
+        throw EMarletDataObjectReaderError(
+            QStringLiteral("Die Datei \"%1\" konnte nicht gespeichert werden: %2").arg(file.fileName(), file.errorString()));
+    FModified = false;
+    AfterSave();
+}
+
+void TMarletDataStorage::StoreFile(const QString& AFileName, bool TakeFileName)
+{
+    if (AFileName.isEmpty())
+        return;
+    CloseFile();
+    BeforeSave();
+    if (TakeFileName)
+        FFileName = AFileName;
+    ForceDirectoryOf(AFileName);
+    WriteFileAtomically(AFileName, WriteImage(FFileFormat));
+    auto held = std::make_unique<THeldFile>();
+    held->File.setFileName(AFileName);
+    if (!held->File.open(QIODevice::ReadWrite))
+        throw EMarletDataObjectReaderError(
+            QStringLiteral("Die Datei \"%1\" konnte nicht geöffnet werden: %2").arg(AFileName, held->File.errorString()));
+    FFileStream = std::move(held);
+    FModified = false;
+    AfterSave();
+}
+
+void TMarletDataStorage::LoadFromXMLStream(platform::TStream& AStream)
+{
+    TMarletDataObjectXMLReader reader(this, AStream, true);
+    LockChangeTracking();
+    FChangeLog->Lock();
+    try {
+        Clear();
+        ReadProperties(reader);
+    } catch (...) {
+        FChangeLog->Unlock();
+        UnlockChangeTracking();
+        throw;
+    }
+    FChangeLog->Unlock();
+    UnlockChangeTracking();
+}
+
+void TMarletDataStorage::SaveToXMLStream(platform::TStream& AStream)
+{
+    TMarletDataObjectXMLWriter writer(this, AStream, true);
+    WriteProperties(writer);
+    writer.SaveDocument();
+}
+
+void TMarletDataStorage::LoadFromZIPStream(platform::TStream& AStream)
+{
+    platform::TZDecompressionStream unzip(AStream);
+    const bool modified = FModified;
+    LoadFromBinStream(unzip);
+    FModified = modified;
+}
+
+void TMarletDataStorage::SaveToZIPStream(platform::TStream& AStream)
+{
+    platform::TZCompressionStream zip(AStream, 9);
+    SaveToBinStream(zip);
+    zip.Finish();
+}
+
+void TMarletDataStorage::LoadFromBinFile(const QString& AFileName)
+{
+    const QByteArray content = ReadWholeFile(AFileName);
+    TMarletMemoryStream stream;
+    stream.WriteBuffer(content.constData(), content.size());
+    stream.SetPosition(0);
+    LoadFromBinStream(stream);
+}
+
+void TMarletDataStorage::SaveToBinFile(const QString& AFileName)
+{
+    WriteFileAtomically(AFileName, WriteImage(TMarletDataFileFormat::ffBinary));
+}
+
+void TMarletDataStorage::Overwrite(TMarletDataStorage* AStorage)
+{
+    if (!AStorage || AStorage == this || AStorage->DataClass() != DataClass())
+        return;
+    const QByteArray image = WriteImage(TMarletDataFileFormat::ffBinary);
+    TMarletMemoryStream stream;
+    stream.WriteBuffer(image.constData(), image.size());
+    stream.SetPosition(0);
+    TMarletDataObjectBinReader reader(AStorage, stream, true);
+    reader.SetMode(TMarletDataObjectReaderMode::dormOverwrite);
+    AStorage->LockChangeTracking();
+    TMarletChangeLogLock lock(AStorage->ChangeLog());
+    try {
+        AStorage->ReadProperties(reader);
+    } catch (...) {
+        AStorage->UnlockChangeTracking();
+        throw;
+    }
+    AStorage->UnlockChangeTracking();
+}
+
+void TMarletDataStorage::AfterNewFile() {}
+void TMarletDataStorage::AfterLoad() {}
+void TMarletDataStorage::AfterSave() {}
+void TMarletDataStorage::BeforeNewFile() {}
+void TMarletDataStorage::BeforeLoad() {}
+void TMarletDataStorage::BeforeSave() {}
+QString TMarletDataStorage::GetDefaultFileName() const { return QString(); }
+QString TMarletDataStorage::GetTemplateFileName() const { return QString(); }

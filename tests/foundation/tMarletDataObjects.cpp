@@ -1,0 +1,837 @@
+// Data objects, data lists, registries, the change log and the writer and
+// reader contract, over small toy classes.
+#include <gtest/gtest.h>
+
+#include "foundation/MarletDataObjects.h"
+#include "foundation/MarletIO.h"
+#include "support/TestSupport.h"
+#include "tests/foundation/ToyDataClasses.h"
+
+#include <functional>
+
+using namespace toys;
+using testsupport::Bytes;
+
+namespace {
+
+const char* const G1 = "{00112233-4455-6677-8899-AABBCCDDEEFF}";
+const char* const G2 = "{10000000-2000-3000-4000-500000000000}";
+const char* const G3 = "{A0000001-B002-C003-D004-E00000000005}";
+
+class TOther : public TMarletDataObject
+{
+    MARLET_DATA_CLASS(TOther, TMarletDataObject, "ToyItem")
+};
+
+class MarletDataObjects : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        RegisterToyClasses();
+        Storage.reset(NewDataObject<TToyStorage>());
+        Storage->FItems->FHooks.clear();
+    }
+
+    // A log that records, with user "U".
+    TMarletDataChangeLog* Log()
+    {
+        TMarletDataChangeLog* log = Storage->ChangeLog();
+        log->Activate();
+        log->SetUserName(QStringLiteral("U"));
+        return log;
+    }
+
+    TToyItem* NewItem(const QString& AName)
+    {
+        auto* item = NewDataObject<TToyItem>(Storage.get());
+        item->FName = AName;
+        return item;
+    }
+
+    // Names of a list's items in order.
+    static QString Names(const TMarletDataList* AList)
+    {
+        QStringList names;
+        for (int32_t i = 0; i < AList->Count(); ++i)
+            names << static_cast<TToyItem*>(AList->Item(i))->FName;
+        return names.join(QLatin1Char(','));
+    }
+
+    static QString Codes(const TMarletDataChangeLog* ALog)
+    {
+        QString codes;
+        for (int32_t i = 0; i < ALog->OperationCount(); ++i)
+            codes += QString::number(ALog->GetOperation(i)->TypeCode());
+        return codes;
+    }
+
+    TMarletDataPtr<TToyStorage> Storage;
+};
+
+QByteArray LogBytes(TMarletDataChangeLog& ALog)
+{
+    TMarletMemoryStream stream;
+    ALog.SaveToStream(stream);
+    return stream.ToByteArray();
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Identity, registries, life cycle
+
+TEST_F(MarletDataObjects, ObjectsOfAStorageAreRegisteredByIdUntilReleased)
+{
+    TToyItem* item = NewDataObject<TToyItem>(Storage.get(), Guid(G1));
+    TMarletDataObjectRegistry* registry = Storage->ObjectRegistry();
+    EXPECT_EQ(registry->GetObject(Guid(G1)), item);
+    EXPECT_EQ(item->Storage(), Storage.get());
+    EXPECT_EQ(item->RootOwner(), Storage.get());
+    EXPECT_EQ(registry->GetObject(item->FSettings->ID()), item->FSettings) << "sub-objects register too";
+    EXPECT_EQ(registry->GetObject(item->FFriends->ID()), item->FFriends) << "and lists";
+
+    item->ChangeID(Guid(G2));
+    EXPECT_EQ(registry->GetObject(Guid(G1)), nullptr);
+    EXPECT_EQ(registry->GetObject(Guid(G2)), item);
+
+    const TMarletGuid settingsId = item->FSettings->ID();
+    item->Free();
+    EXPECT_EQ(registry->GetObject(Guid(G2)), nullptr);
+    EXPECT_EQ(registry->GetObject(settingsId), nullptr) << "FreeProperties released the sub-object";
+
+    // Without a storage nothing registers, and SetOwner does not register later.
+    TMarletDataPtr<TToyItem> loose(NewDataObject<TToyItem>(nullptr, Guid(G3)));
+    EXPECT_FALSE(loose->HasStorage());
+    loose->SetOwner(Storage.get());
+    EXPECT_TRUE(loose->HasStorage());
+    EXPECT_EQ(registry->GetObject(Guid(G3)), nullptr);
+    loose->SetOwner(nullptr);
+}
+
+TEST_F(MarletDataObjects, TwoObjectsWithOneIdKeepTheFirstRegistered)
+{
+    TToyItem* first = NewDataObject<TToyItem>(Storage.get(), Guid(G1));
+    TToyItem* second = NewDataObject<TToyItem>(Storage.get(), Guid(G1));
+    EXPECT_EQ(Storage->ObjectRegistry()->GetObject(Guid(G1)), first);
+    EXPECT_TRUE(first->Equals(second));
+    EXPECT_EQ(first->GetHashCode(), second->GetHashCode());
+    second->Free();
+    EXPECT_EQ(Storage->ObjectRegistry()->GetObject(Guid(G1)), nullptr);
+    first->Free();
+}
+
+TEST_F(MarletDataObjects, DataClassRegistryKeepsTheFirstClassOfAPublicNameAndCreatesByName)
+{
+    TMarletDataClassRegistry* registry = GetDataClassRegistry();
+    EXPECT_THROW(TMarletDataClassRegistry(), EMarletSingletonError);
+    EXPECT_EQ(registry->GetClass(QStringLiteral("ToyItem")), TToyItem::StaticDataClass());
+    EXPECT_EQ(registry->GetClass(QStringLiteral("toyitem")), nullptr) << "names compare exactly";
+
+    // A second class with the public name "ToyItem": ignored, but "contained".
+    registry->AddClass(TOther::StaticDataClass());
+    EXPECT_TRUE(registry->ContainsClass(TOther::StaticDataClass()));
+    EXPECT_EQ(registry->GetClass(QStringLiteral("ToyItem")), TToyItem::StaticDataClass());
+
+    TMarletDataAbstractObject* made = registry->GetClass(QStringLiteral("ToyItem"))->Create(Storage.get(), Guid(G1));
+    EXPECT_NE(dynamic_cast<TToyItem*>(made), nullptr);
+    EXPECT_EQ(made->GetPublicClassName(), QStringLiteral("ToyItem"));
+    EXPECT_EQ(made->DisplayClassName(), QStringLiteral("TToyItem"));
+    EXPECT_EQ(made->ClassName(), QStringLiteral("TToyItem"));
+    made->Free();
+
+    EXPECT_THROW(TMarletDataAbstractObject::StaticDataClass()->Create(nullptr), EMarletDataObjectError);
+}
+
+TEST_F(MarletDataObjects, DisplayNames)
+{
+    TToyItem* item = NewItem(QStringLiteral("Anna"));
+    EXPECT_EQ(Storage->FItems->DisplayName(), QStringLiteral("L")) << "a list owned by the storage";
+    EXPECT_EQ(item->FFriends->DisplayName(), QStringLiteral("L von Anna"));
+    EXPECT_EQ(item->FSettings->TMarletDataAbstractObject::GetDisplayName(),
+              QStringLiteral("ToySettings (ID: %1)").arg(item->FSettings->IDAsString()));
+    EXPECT_EQ(item->IDAsString().size(), 38);
+    item->Free();
+}
+
+// ---------------------------------------------------------------------------
+// Changes and stamps
+
+TEST_F(MarletDataObjects, ChangeStampsAndReachesTheStorage)
+{
+    platform::ScopedClock clock(45000.5);
+    TToyItem* item = NewItem(QStringLiteral("A"));
+    Storage->FItems->Add(item);
+    Storage->SetModified(false);
+    const int64_t fileVersion = Storage->FileVersion();
+    Log();
+
+    EXPECT_DOUBLE_EQ(item->Created(), 45000.5);
+    platform::Clock::Advance(60000);
+    item->SetName(QStringLiteral("B"));
+    EXPECT_GT(item->Changed(), 45000.5);
+    EXPECT_EQ(item->ChangedBy(), QStringLiteral("U"));
+    EXPECT_TRUE(Storage->Modified());
+    EXPECT_EQ(Storage->FileVersion(), fileVersion + 1);
+
+    // A locked log: stamped, but the user stays.
+    Storage->ChangeLog()->SetUserName(QStringLiteral("V"));
+    Storage->ChangeLog()->Lock();
+    item->SetName(QStringLiteral("C"));
+    Storage->ChangeLog()->Unlock();
+    EXPECT_EQ(item->ChangedBy(), QStringLiteral("U"));
+
+    // Change tracking locked: no version, no modified flag.
+    Storage->SetModified(false);
+    Storage->LockChangeTracking();
+    item->SetName(QStringLiteral("D"));
+    EXPECT_FALSE(Storage->Modified());
+    EXPECT_EQ(Storage->FileVersion(), fileVersion + 2);
+    Storage->UnlockChangeTracking();
+}
+
+// ---------------------------------------------------------------------------
+// Lists
+
+TEST_F(MarletDataObjects, ListOperationsRunTheirHooksAndKeepOrder)
+{
+    TToyList* list = Storage->FItems;
+    TToyItem* a = NewItem(QStringLiteral("A"));
+    TToyItem* b = NewItem(QStringLiteral("B"));
+    TToyItem* c = NewItem(QStringLiteral("C"));
+    TToyItem* d = NewItem(QStringLiteral("D"));
+
+    struct Step
+    {
+        const char* what;
+        std::function<void()> run;
+        const char* hooks;
+        const char* order;
+    };
+    const Step steps[] = {
+        {"add", [&] { list->Add(a); list->Add(c); }, "BI-1,AI0,BI-1,AI1", "A,C"},
+        {"insert", [&] { list->Insert(1, b); }, "BI1,AI1", "A,B,C"},
+        {"insert of a contained item", [&] { list->Insert(0, c); }, "", "A,B,C"},
+        {"add nil", [&] { list->Add(nullptr); list->Insert(0, nullptr); }, "", "A,B,C"},
+        {"append by add", [&] { list->Add(d); }, "BI-1,AI3", "A,B,C,D"},
+        {"exchange", [&] { list->Exchange(0, 2); }, "BM0,AM1,BM2,AM0", "C,B,A,D"},
+        {"move to next of last", [&] { list->MoveToNextIndex(3); }, "BM3,AM4", "C,B,A,D"},
+        {"move item first", [&] { list->MoveToFirstIndex(d); }, "BM3,AM0", "D,C,B,A"},
+        {"extract", [&] { EXPECT_EQ(list->Extract(1), c); }, "BE1,AE1", "D,B,A"},
+        {"delete", [&] { list->Delete(Guid(G1)); list->Remove(b); }, "BD1,AD1", "D,A"},
+        {"sort through moves", [&] { list->Sort([](auto* x, auto* y) { return x->Compare(y); }); },
+         "BM0,AM0,BM1,AM0", "A,D"},
+        {"clear", [&] { list->Clear(); }, "BC,AC", ""},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        list->FHooks.clear();
+        step.run();
+        EXPECT_EQ(list->FHooks.join(QLatin1Char(',')), QString::fromLatin1(step.hooks));
+        EXPECT_EQ(Names(list), QString::fromLatin1(step.order));
+    }
+    // The extracted item is the caller's again.
+    EXPECT_EQ(c->Owner(), list);
+    c->Free();
+}
+
+TEST_F(MarletDataObjects, IndexErrorsLeaveListAndLogUnchanged)
+{
+    TToyList* list = Storage->FItems;
+    list->Add(NewItem(QStringLiteral("A")));
+    list->Add(NewItem(QStringLiteral("B")));
+    TMarletDataChangeLog* log = Log();
+    TToyItem* extra = NewItem(QStringLiteral("X"));
+    log->Clear();
+    const int64_t version = list->Version();
+
+    EXPECT_THROW(list->Insert(3, extra), EMarletCollectionError);
+    EXPECT_THROW(list->Delete(2), EMarletCollectionError);
+    EXPECT_THROW(list->Extract(-1), EMarletCollectionError);
+    EXPECT_THROW(list->Move(0, 3), EMarletCollectionError);
+    EXPECT_THROW(list->MoveToPrevIndex(0), EMarletCollectionError);
+    EXPECT_THROW(list->Item(2), EMarletCollectionError);
+    EXPECT_TRUE(log->IsEmpty());
+    EXPECT_EQ(list->Version(), version);
+    EXPECT_EQ(Names(list), QStringLiteral("A,B"));
+    extra->Free();
+}
+
+TEST_F(MarletDataObjects, NoObjectIsOwnedTwice)
+{
+    TToyItem* a = NewItem(QStringLiteral("A"));
+    Storage->FItems->Add(a);
+    TMarletDataPtr<TToyList> other(NewDataList<TToyList>(Storage.get(), true));
+    EXPECT_THROW(other->Add(a), EMarletDataObjectError) << "another owning list holds it";
+    EXPECT_THROW(Storage->FItems->Add(a), EMarletDataObjectError) << "the list holds it already";
+    EXPECT_EQ(Storage->FItems->Count(), 1);
+    EXPECT_EQ(a->Owner(), Storage->FItems);
+
+    // A reference list accepts it, twice even (duplicates are allowed).
+    Storage->FChosen->Add(a);
+    Storage->FChosen->Add(a);
+    EXPECT_EQ(Storage->FChosen->Count(), 2);
+    EXPECT_EQ(a->Owner(), Storage->FItems);
+    Storage->FChosen->InternalClear();
+
+    // Extracted, it can move on; an item freed directly leaves its list.
+    other->Add(Storage->FItems->Extract(a));
+    EXPECT_EQ(a->Owner(), other.get());
+    a->Free();
+    EXPECT_EQ(other->Count(), 0);
+}
+
+TEST_F(MarletDataObjects, AssignBetweenListsFollowsTheListKind)
+{
+    TToyList* items = Storage->FItems;
+    for (const char* name : {"A", "B", "C"})
+        items->Add(NewItem(QString::fromLatin1(name)));
+    TMarletDataPtr<TToyList> refs(NewDataList<TToyList>(Storage.get(), false));
+    refs->AddAll(items);
+    TMarletDataChangeLog* log = Log();
+    log->Clear();
+
+    // Same three items: the second and third are deleted and added again.
+    refs->FHooks.clear();
+    refs->Assign(items);
+    EXPECT_EQ(Names(refs.get()), QStringLiteral("A,B,C"));
+    EXPECT_EQ(Codes(log), QStringLiteral("4433"));
+    EXPECT_EQ(refs->FHooks.join(QLatin1Char(',')), QStringLiteral("BD2,AD2,BD1,AD1,BI-1,AI1,BI-1,AI2"));
+
+    // Into an owning list: copies with new IDs.
+    TMarletDataPtr<TToyList> copies(NewDataList<TToyList>(Storage.get(), true));
+    copies->Assign(items);
+    EXPECT_EQ(Names(copies.get()), QStringLiteral("A,B,C"));
+    for (int32_t i = 0; i < 3; ++i) {
+        EXPECT_NE(copies->Item(i), items->Item(i));
+        EXPECT_NE(copies->Item(i)->ID(), items->Item(i)->ID());
+        EXPECT_EQ(copies->Item(i)->Owner(), copies.get());
+    }
+    EXPECT_EQ(copies->GetCommonItemBaseClass(), TToyItem::StaticDataClass());
+}
+
+TEST_F(MarletDataObjects, SetOperationsGoById)
+{
+    TToyList* items = Storage->FItems;
+    for (const char* name : {"A", "B", "C"})
+        items->Add(NewItem(QString::fromLatin1(name)));
+    TMarletDataPtr<TToyList> refs(NewDataList<TToyList>(Storage.get(), false));
+    refs->Add(items->Item(1));
+
+    // An object carrying an item's ID finds it.
+    TMarletDataPtr<TToyItem> twin(NewDataObject<TToyItem>(nullptr, items->Item(2)->ID()));
+    EXPECT_EQ(items->IndexOf(twin.get()), 2);
+    EXPECT_TRUE(items->ContainsAll(refs.get()));
+    EXPECT_TRUE(refs->Merge(items));
+    EXPECT_EQ(Names(refs.get()), QStringLiteral("B,A,C"));
+    EXPECT_FALSE(refs->Merge(items->Item(0)));
+    EXPECT_TRUE(refs->RemoveAll(items));
+    EXPECT_TRUE(refs->IsEmpty());
+
+    // MergeEx moves items between owning lists; Import copies by ID.
+    TMarletDataPtr<TToyList> moved(NewDataList<TToyList>(Storage.get(), true));
+    EXPECT_EQ(moved->MergeEx(items), 3);
+    EXPECT_EQ(items->Count(), 0);
+    EXPECT_EQ(moved->Item(0)->Owner(), moved.get());
+    EXPECT_TRUE(items->Import(moved.get()));
+    EXPECT_EQ(Names(items), QStringLiteral("A,B,C"));
+    EXPECT_EQ(items->Item(0)->ID(), moved->Item(0)->ID());
+    EXPECT_EQ(items->Item(0)->Owner(), items);
+    EXPECT_FALSE(items->Import(moved.get())) << "all IDs are there already";
+    EXPECT_TRUE(items->RetainAll(nullptr));
+    EXPECT_TRUE(items->IsEmpty());
+}
+
+TEST_F(MarletDataObjects, SortedListInsertsAtTheSortedPlace)
+{
+    TToyList* list = Storage->FItems;
+    for (const char* name : {"C", "A", "B"})
+        list->Add(NewItem(QString::fromLatin1(name)));
+    list->SetSorted(true);
+    EXPECT_EQ(Names(list), QStringLiteral("A,B,C"));
+    list->Add(NewItem(QStringLiteral("AB")));
+    EXPECT_EQ(Names(list), QStringLiteral("A,AB,B,C"));
+    list->SetOnCompare([](auto* x, auto* y) { return -x->Compare(y); });
+    list->Sort();
+    EXPECT_EQ(Names(list), QStringLiteral("C,B,AB,A"));
+}
+
+// ---------------------------------------------------------------------------
+// Change log
+
+TEST_F(MarletDataObjects, ChangeLogMergesConsecutiveChangesOfOneObject)
+{
+    TMarletDataChangeLog* log = Log();
+    TToyList* list = Storage->FItems;
+
+    // Created, changed twice, released: no trace.
+    TToyTiny* t = NewDataObject<TToyTiny>(Storage.get());
+    t->SetValue(1);
+    t->SetValue(2);
+    EXPECT_EQ(Codes(log), QStringLiteral("0"));
+    EXPECT_EQ(static_cast<TMarletDataCreation*>(log->GetOperation(0))->FObjectVersion, 0);
+    t->Free();
+    EXPECT_TRUE(log->IsEmpty());
+
+    // Change, list insertion, change: the first modification stays.
+    TToyItem* x = NewItem(QStringLiteral("X"));
+    TToyItem* y = NewItem(QStringLiteral("Y"));
+    log->Clear();
+    x->SetLongInt(1);
+    list->Add(y);
+    x->SetLongInt(2);
+    EXPECT_EQ(Codes(log), QStringLiteral("131"));
+
+    // Two changes in a row: one modification two versions on.
+    log->Clear();
+    const int64_t version = y->Version();
+    y->SetLongInt(5);
+    y->SetLongInt(6);
+    ASSERT_EQ(Codes(log), QStringLiteral("1"));
+    EXPECT_EQ(static_cast<TMarletDataModification*>(log->GetOperation(0))->FObjectVersion, version + 2);
+    EXPECT_EQ(y->Version(), version + 2);
+
+    // A modification followed by the release becomes the release.
+    y->Extract();
+    log->Clear();
+    y->SetLongInt(7);
+    y->Free();
+    EXPECT_EQ(Codes(log), QStringLiteral("22")) << "the item and its sub-object";
+
+    // Inactive or locked: nothing.
+    log->Clear();
+    log->Lock();
+    x->SetLongInt(9);
+    log->Unlock();
+    log->Deactivate();
+    x->SetLongInt(10);
+    EXPECT_TRUE(log->IsEmpty());
+    x->Free();
+}
+
+TEST_F(MarletDataObjects, ChangeLogRecordsHaveTheExchangedByteLayout)
+{
+    platform::ScopedClock clock(45000.5);
+    TMarletDataChangeLog* log = Log();
+    TToyList* list = Storage->FItems;
+    list->ChangeID(Guid(G2));
+    log->Clear();
+
+    TToyTiny* t = NewDataObject<TToyTiny>(Storage.get(), Guid(G1));
+    list->Add(t);
+    t->SetValue(7);
+    TToyTiny* u = NewDataObject<TToyTiny>(Storage.get(), Guid(G3));
+    list->Add(u);
+    list->Move(1, 0);
+    list->Extract(u);
+    u->Free();
+    list->Clear();
+    ASSERT_EQ(Codes(log), QStringLiteral("031036425"));
+
+    // Hand-computed: strings are a count of UTF-16 units and the units.
+    const QByteArray user = Bytes({1, 0, 0, 0, 'U', 0});
+    const QByteArray g1 = Bytes({0x33, 0x22, 0x11, 0x00, 0x55, 0x44, 0x77, 0x66,
+                                 0x88, 0x99, 0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xFF});
+    const QByteArray g2 = Bytes({0, 0, 0, 0x10, 0, 0x20, 0, 0x30, 0x40, 0, 0x50, 0, 0, 0, 0, 0});
+    const QByteArray g3 = Bytes({0x01, 0, 0, 0xA0, 0x02, 0xB0, 0x03, 0xC0,
+                                 0xD0, 0x04, 0xE0, 0, 0, 0, 0, 0x05});
+    const QByteArray tiny = Bytes({4, 0, 0, 0, 'T', 0, 'i', 0, 'n', 0, 'y', 0});
+    const QByteArray nameL = Bytes({1, 0, 0, 0, 'L', 0});
+    const QByteArray nameT = Bytes({1, 0, 0, 0, 'T', 0});
+    const QByteArray empty = Bytes({0, 0, 0, 0});
+    const QByteArray noon = Bytes({0, 0, 0, 0, 0x10, 0xF9, 0xE5, 0x40});
+    auto i64 = [](int v) { return Bytes({v, 0, 0, 0, 0, 0, 0, 0}); };
+    auto i32 = [](int v) { return Bytes({v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF, (v >> 24) & 0xFF}); };
+    // Properties block of a Tiny: Version, Changed, ChangedBy, Created, CreatedBy, Value.
+    auto block = [&](int version, const QByteArray& changedBy, int value) {
+        const QByteArray b = i64(version) + noon + changedBy + noon + empty + i32(value);
+        return i32(int(b.size())) + b;
+    };
+
+    QByteArray expected = Bytes({0}) + i32(9);
+    expected += Bytes({0}) + user + g1 + tiny + i64(0) + block(0, empty, 0);              // creation of t
+    expected += Bytes({3}) + user + g2 + nameL + i64(1) + i32(-1) + g1 + nameT;             // insertion
+    expected += Bytes({1}) + user + g1 + nameT + i64(1) + block(1, user, 7);               // modification
+    expected += Bytes({0}) + user + g3 + tiny + i64(0) + block(0, empty, 0);               // creation of u
+    expected += Bytes({3}) + user + g2 + nameL + i64(2) + i32(-1) + g3 + nameT;             // insertion
+    expected += Bytes({6}) + user + g2 + nameL + i64(3) + i32(0) + g3 + nameT;              // move to 0
+    expected += Bytes({4}) + user + g2 + nameL + i64(4) + g3 + nameT;                       // deletion
+    expected += Bytes({2}) + user + g3 + nameT + i64(1);                                    // release
+    expected += Bytes({5}) + user + g2 + nameL + i64(5);                                    // clearance
+    EXPECT_EQ(block(0, empty, 0).size(), 4 + 36);
+    EXPECT_EQ(LogBytes(*log).toHex(' '), expected.toHex(' '));
+
+    // Read back, it writes the same bytes again.
+    TMarletDataChangeLog copy;
+    TMarletMemoryStream stream;
+    stream.WriteBuffer(expected.constData(), expected.size());
+    stream.SetPosition(0);
+    copy.LoadFromStream(stream);
+    EXPECT_EQ(copy.OperationCount(), 9);
+    EXPECT_EQ(LogBytes(copy), expected);
+
+    // Merging clones every record.
+    TMarletDataChangeLog merged;
+    merged.Add(&copy);
+    EXPECT_EQ(LogBytes(merged), expected);
+}
+
+TEST_F(MarletDataObjects, ChangeLogStreamEdgeCases)
+{
+    struct Case
+    {
+        const char* what;
+        QByteArray bytes;
+        bool ok;
+        int count;
+    };
+    const QByteArray clearanceBody = Bytes({0, 0, 0, 0}) + QByteArray(16, '\0') + Bytes({0, 0, 0, 0}) + QByteArray(8, '\0');
+    const QByteArray creationBody = Bytes({0, 0, 0, 0}) + QByteArray(16, '\0') + Bytes({0, 0, 0, 0}) +
+                                    QByteArray(8, '\0') + Bytes({0, 0, 0, 0});
+    const Case cases[] = {
+        {"overfilled", Bytes({1}), true, 0},
+        {"empty", Bytes({0, 0, 0, 0, 0}), true, 0},
+        {"code 0x80 is a creation", Bytes({0, 1, 0, 0, 0, 0x80}) + creationBody, true, 1},
+        {"code 0x85 is a clearance", Bytes({0, 1, 0, 0, 0, 0x85}) + clearanceBody, true, 1},
+        {"code 7 is rejected", Bytes({0, 1, 0, 0, 0, 7}) + clearanceBody, false, 0},
+        {"code 127 is rejected", Bytes({0, 1, 0, 0, 0, 127}) + clearanceBody, false, 0},
+        {"count beyond the bytes", Bytes({0, 0xFF, 0xFF, 0xFF, 0x7F, 5}) + clearanceBody, false, 0},
+        {"truncated record", Bytes({0, 1, 0, 0, 0, 5}) + clearanceBody.left(10), false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TMarletDataChangeLog log;
+        TMarletMemoryStream stream;
+        stream.WriteBuffer(c.bytes.constData(), c.bytes.size());
+        stream.SetPosition(0);
+        if (c.ok) {
+            log.LoadFromStream(stream);
+            EXPECT_EQ(log.OperationCount(), c.count);
+        } else {
+            EXPECT_ANY_THROW(log.LoadFromStream(stream));
+        }
+    }
+
+    TMarletDataChangeLog overfilled;
+    TMarletMemoryStream stream;
+    stream.WriteBuffer("\x01", 1);
+    stream.SetPosition(0);
+    overfilled.LoadFromStream(stream);
+    EXPECT_TRUE(overfilled.HasTooMuchChanges());
+    EXPECT_EQ(LogBytes(overfilled), Bytes({1}));
+}
+
+TEST_F(MarletDataObjects, ChangeLogMergingRespectsTheLimit)
+{
+    TMarletDataChangeLog* log = Log();
+    auto fill = [&](TMarletDataChangeLog& ALog, int ACount) {
+        for (int i = 0; i < ACount; ++i)
+            Storage->FItems->Clear();
+        ALog.Add(log);
+        log->Clear();
+    };
+    TMarletDataChangeLog three, two, target;
+    fill(three, 3);
+    fill(two, 2);
+    fill(target, 8);
+    target.SetOperationLimit(10);
+    target.Add(&two);
+    EXPECT_EQ(target.OperationCount(), 10);
+    target.Add(&three);
+    EXPECT_TRUE(target.HasTooMuchChanges());
+    EXPECT_TRUE(target.IsEmpty());
+    target.Clear();
+    EXPECT_FALSE(target.HasTooMuchChanges());
+}
+
+// ---------------------------------------------------------------------------
+// Writer and reader contract, for every format
+
+namespace {
+
+struct Format
+{
+    const char* name;
+    std::function<QByteArray(TMarletDataStorage*)> save;
+    std::function<void(TMarletDataStorage*, const QByteArray&)> load;
+};
+
+void PrintTo(const Format& AFormat, std::ostream* os)
+{
+    *os << AFormat.name;
+}
+
+QByteArray SaveBin(TMarletDataStorage* AStorage)
+{
+    TMarletMemoryStream stream;
+    AStorage->SaveToBinStream(stream);
+    return stream.ToByteArray();
+}
+
+void LoadBin(TMarletDataStorage* AStorage, const QByteArray& AnImage)
+{
+    TMarletMemoryStream stream;
+    stream.WriteBuffer(AnImage.constData(), AnImage.size());
+    stream.SetPosition(0);
+    AStorage->LoadFromBinStream(stream);
+}
+
+std::vector<Format> Formats()
+{
+    std::vector<Format> result{{"Binary", SaveBin, LoadBin}};
+#ifdef ONDO_DATAOBJECTS_XML
+    result.push_back({"XML", SaveXml, LoadXml});
+#endif
+    return result;
+}
+
+// Fills the storage with every value kind, lists and a forward reference.
+void FillToyStorage(TToyStorage* S)
+{
+    S->FSettings->FTitle = QStringLiteral("Plan <2026> & \"more\"");
+    S->FSettings->FLimit = 42;
+    auto* a = NewDataObject<TToyItem>(S, Guid(G1));
+    auto* b = NewDataObject<TToyItem>(S, Guid(G2));
+    auto* c = NewDataObject<TToyItem>(S, Guid(G3));
+    a->FName = QStringLiteral("Ännchen\r\nzwei Zeilen");
+    a->FBoolean = true;
+    a->FByte = 255;
+    a->FShortInt = -128;
+    a->FWord = 65535;
+    a->FSmallInt = -32768;
+    a->FLongInt = -2147483647 - 1;
+    a->FLongWord = 4294967295u;
+    a->FInt64 = -9007199254740993LL;
+    a->FComp = 123456789012345LL;
+    a->FCurrency = 12345678; // 1234.5678
+    a->FSingle = 0.1f;
+    a->FDouble = 1e-6;
+    a->FExtended = 1.5e20L;
+    a->FDate = 45000;
+    a->FTime = 0.6041666666666666;
+    a->FDateTime = 45000.6041666666666;
+    a->FTimeSpan = TMarletTimeSpan(90061001);
+    a->FGuid = Guid(G3);
+    a->FColor = 0x00FF8040;
+    a->FStrings = QStringList{QStringLiteral("eins"), QStringLiteral("zwei drei"), QStringLiteral("vier\"fünf")};
+    a->FBrush.Color = 0x112233;
+    a->FBrush.Style = 6;
+    a->FPen.Color = 0x445566;
+    a->FPen.Mode = 14;
+    a->FPen.Style = 2;
+    a->FPen.Width = 3;
+    a->FFont.Name = QStringLiteral("Liberation Sans");
+    a->FFont.Color = 0xFF;
+    a->FFont.Size = 11;
+    a->FFont.Style = 5;
+    a->FSettings->FTitle = QStringLiteral("sub");
+    a->FPartner = c; // forward: c is written after a
+    a->FFriends->Add(b);
+    a->FFriends->Add(c);
+    b->FName = QStringLiteral("B");
+    c->FName = QStringLiteral("C");
+    c->FPartner = a;
+    S->FItems->Add(a);
+    S->FItems->Add(b);
+    S->FItems->Add(c);
+    S->FChosen->Add(c);
+    S->FChosen->Add(a);
+}
+
+void ExpectSameItem(const TToyItem* x, const TToyItem* y)
+{
+    EXPECT_EQ(x->ID(), y->ID());
+    EXPECT_EQ(x->FName, y->FName);
+    EXPECT_EQ(x->Version(), y->Version());
+    EXPECT_DOUBLE_EQ(x->Created(), y->Created());
+    EXPECT_EQ(x->FBoolean, y->FBoolean);
+    EXPECT_EQ(x->FByte, y->FByte);
+    EXPECT_EQ(x->FShortInt, y->FShortInt);
+    EXPECT_EQ(x->FWord, y->FWord);
+    EXPECT_EQ(x->FSmallInt, y->FSmallInt);
+    EXPECT_EQ(x->FLongInt, y->FLongInt);
+    EXPECT_EQ(x->FLongWord, y->FLongWord);
+    EXPECT_EQ(x->FInt64, y->FInt64);
+    EXPECT_EQ(x->FComp, y->FComp);
+    EXPECT_EQ(x->FCurrency, y->FCurrency);
+    EXPECT_FLOAT_EQ(x->FSingle, y->FSingle);
+    EXPECT_DOUBLE_EQ(x->FDouble, y->FDouble);
+    EXPECT_DOUBLE_EQ(double(x->FExtended), double(y->FExtended));
+    EXPECT_DOUBLE_EQ(x->FDate, y->FDate);
+    EXPECT_NEAR(x->FTime, y->FTime, 1e-8);
+    EXPECT_NEAR(x->FDateTime, y->FDateTime, 1e-8);
+    EXPECT_EQ(x->FTimeSpan, y->FTimeSpan);
+    EXPECT_EQ(x->FGuid, y->FGuid);
+    EXPECT_EQ(x->FColor, y->FColor);
+    EXPECT_EQ(x->FStrings, y->FStrings);
+    EXPECT_EQ(x->FBrush, y->FBrush);
+    EXPECT_EQ(x->FPen, y->FPen);
+    EXPECT_EQ(x->FFont, y->FFont);
+    EXPECT_EQ(x->FSettings->FTitle, y->FSettings->FTitle);
+    EXPECT_EQ(x->FSettings->ID(), y->FSettings->ID());
+    EXPECT_EQ(x->FPartner ? x->FPartner->ID() : TMarletGuid(), y->FPartner ? y->FPartner->ID() : TMarletGuid());
+    ASSERT_EQ(x->FFriends->Count(), y->FFriends->Count());
+    for (int32_t i = 0; i < x->FFriends->Count(); ++i)
+        EXPECT_EQ(x->FFriends->Item(i)->ID(), y->FFriends->Item(i)->ID());
+}
+
+class MarletDataObjectsContract : public ::testing::TestWithParam<Format>
+{
+protected:
+    void SetUp() override { RegisterToyClasses(); }
+};
+
+} // namespace
+
+TEST_P(MarletDataObjectsContract, StorageRoundTripKeepsEveryValueAndReference)
+{
+    platform::ScopedClock clock(45000.25);
+    TMarletDataPtr<TToyStorage> source(NewDataObject<TToyStorage>());
+    FillToyStorage(source.get());
+    const QByteArray image = GetParam().save(source.get());
+
+    TMarletDataPtr<TToyStorage> target(NewDataObject<TToyStorage>());
+    target->FItems->Add(NewDataObject<TToyItem>(target.get())); // replaced by the load
+    GetParam().load(target.get(), image);
+
+    EXPECT_EQ(target->FSettings->FTitle, source->FSettings->FTitle);
+    EXPECT_EQ(target->FSettings->FLimit, 42);
+    ASSERT_EQ(target->FItems->Count(), 3);
+    for (int32_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        ExpectSameItem(static_cast<TToyItem*>(source->FItems->Item(i)), static_cast<TToyItem*>(target->FItems->Item(i)));
+        EXPECT_EQ(target->FItems->Item(i)->Owner(), target->FItems);
+    }
+    auto* a = static_cast<TToyItem*>(target->FItems->Item(0));
+    auto* c = static_cast<TToyItem*>(target->FItems->Item(2));
+    EXPECT_EQ(a->FPartner, c) << "the forward reference resolved to the object read later";
+    EXPECT_EQ(c->FPartner, a);
+    EXPECT_EQ(a->FFriends->Item(1), c);
+    ASSERT_EQ(target->FChosen->Count(), 2);
+    EXPECT_EQ(target->FChosen->Item(0), c);
+    EXPECT_EQ(target->PlaceholderCount(), 0u);
+    EXPECT_EQ(GetParam().save(target.get()), image) << "written again, the same document";
+}
+
+TEST_P(MarletDataObjectsContract, ReferenceToAMissingObjectStaysAPlaceholderOwnedByTheStorage)
+{
+    TMarletDataPtr<TToyStorage> source(NewDataObject<TToyStorage>());
+    TToyItem* ghost = NewDataObject<TToyItem>(source.get(), Guid(G2));
+    ghost->FName = QStringLiteral("ghost");
+    source->FChosen->Add(ghost); // referenced, but in no owning list: not stored
+    const QByteArray image = GetParam().save(source.get());
+
+    TMarletDataPtr<TToyStorage> target(NewDataObject<TToyStorage>());
+    GetParam().load(target.get(), image);
+    ASSERT_EQ(target->FChosen->Count(), 1);
+    auto* placeholder = dynamic_cast<TToyItem*>(target->FChosen->Item(0));
+    ASSERT_NE(placeholder, nullptr);
+    EXPECT_EQ(placeholder->ID(), Guid(G2));
+    EXPECT_TRUE(placeholder->FName.isEmpty()) << "initial values only";
+    EXPECT_EQ(placeholder->Owner(), target.get());
+    EXPECT_EQ(target->PlaceholderCount(), 1u);
+    ghost->Free();
+    // The storage frees the placeholder (the address sanitizer checks it).
+}
+
+TEST_P(MarletDataObjectsContract, BadReferencesAndClassesRaiseReaderErrors)
+{
+    TMarletDataPtr<TToyStorage> source(NewDataObject<TToyStorage>());
+    TToyItem* item = NewDataObject<TToyItem>(source.get(), Guid(G1));
+    source->FItems->Add(item);
+    source->FChosen->Add(item);
+
+    // The settings object carries the ID of the item: a wrong class.
+    source->FSettings->ChangeID(Guid(G1));
+    const QByteArray wrongClass = GetParam().save(source.get());
+    TMarletDataPtr<TToyStorage> target(NewDataObject<TToyStorage>());
+    EXPECT_THROW(GetParam().load(target.get(), wrongClass), EMarletException);
+    source->FSettings->ChangeID(Guid(G3));
+
+    // An unregistered class name.
+    GetDataClassRegistry()->RemoveClass(TToyTiny::StaticDataClass());
+    source->FItems->Add(NewDataObject<TToyTiny>(source.get()));
+    const QByteArray unknown = GetParam().save(source.get());
+    TMarletDataPtr<TToyStorage> other(NewDataObject<TToyStorage>());
+    try {
+        GetParam().load(other.get(), unknown);
+        ADD_FAILURE() << "loaded an unregistered class";
+    } catch (const EMarletDataObjectReaderError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Klasse \"Tiny\" wurde nicht registriert."));
+    }
+    GetDataClassRegistry()->AddClass(TToyTiny::StaticDataClass());
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, MarletDataObjectsContract, ::testing::ValuesIn(Formats()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------
+// Binary form specifics
+
+TEST_F(MarletDataObjects, BinaryImageOfABareStorageIsFortyBytes)
+{
+    TMarletDataPtr<TBareStorage> bare(NewDataObject<TBareStorage>());
+    EXPECT_EQ(SaveBin(bare.get()).size(), 8 + 8 + 4 + 8 + 4 + 8);
+}
+
+TEST_F(MarletDataObjects, BinaryReaderHandlesDamagedAndUnusualImages)
+{
+    FillToyStorage(Storage.get());
+    const QByteArray image = SaveBin(Storage.get());
+
+    // Every truncation fails with an error, never a crash or a hang.
+    for (int cut : {0, 5, 39, 60, int(image.size()) / 2, int(image.size()) - 1}) {
+        SCOPED_TRACE(cut);
+        TMarletDataPtr<TToyStorage> target(NewDataObject<TToyStorage>());
+        EXPECT_THROW(LoadBin(target.get(), image.left(cut)), EMarletException);
+    }
+
+    // Not recursive: a list is its ID alone, and reading keeps its items.
+    TMarletMemoryStream stream;
+    {
+        TMarletDataObjectBinWriter writer(Storage.get(), stream, false);
+        writer.WriteDataList(QStringLiteral("Items"), Storage->FItems);
+    }
+    EXPECT_EQ(stream.Size(), 16);
+    TMarletDataPtr<TToyList> list(NewDataList<TToyList>(Storage.get(), true));
+    list->Add(NewDataObject<TToyItem>(Storage.get()));
+    stream.SetPosition(0);
+    {
+        TMarletDataObjectBinReader reader(Storage.get(), stream, false);
+        reader.ReadDataList(QStringLiteral("Items"), list.get());
+    }
+    EXPECT_EQ(list->ID(), Storage->FItems->ID());
+    EXPECT_EQ(list->Count(), 1);
+}
+
+TEST_F(MarletDataObjects, BinaryReaderAddsAnItemStoredTwiceOnceAndRefusesASecondOwner)
+{
+    TToyItem* item = NewItem(QStringLiteral("A"));
+    Storage->FItems->Add(item);
+    TMarletMemoryStream stream;
+    {
+        TMarletDataObjectBinWriter writer(Storage.get(), stream, true);
+        writer.WriteGuid(QString(), Guid(G2));
+        Storage->FItems->TMarletDataAbstractObject::WriteProperties(writer);
+        writer.WriteLongInt(QString(), 2);
+        writer.WriteDataObject(QStringLiteral("Item"), item);
+        writer.WriteDataObject(QStringLiteral("Item"), item);
+    }
+    const QByteArray image = stream.ToByteArray();
+    auto read = [&](TMarletDataList* AList) {
+        TMarletMemoryStream in;
+        in.WriteBuffer(image.constData(), image.size());
+        in.SetPosition(0);
+        TMarletDataObjectBinReader reader(Storage.get(), in, true);
+        reader.SetMode(TMarletDataObjectReaderMode::dormOverwrite);
+        reader.ReadDataList(QStringLiteral("Items"), AList);
+    };
+    TMarletDataPtr<TToyList> refs(NewDataList<TToyList>(Storage.get(), false));
+    read(refs.get());
+    EXPECT_EQ(refs->Count(), 1) << "stored twice, added once";
+    EXPECT_TRUE(refs->FHooks.isEmpty()) << "no insert hooks in the binary reader";
+
+    TMarletDataPtr<TToyList> owner(NewDataList<TToyList>(Storage.get(), true));
+    EXPECT_THROW(read(owner.get()), EMarletDataObjectError) << "the item has an owning list already";
+    EXPECT_EQ(item->Owner(), Storage->FItems);
+}
