@@ -156,7 +156,7 @@ TEST_F(MarletFileStreams, TwoReadersDenyingWritesKeepOutAWriter)
     // The sharing violation is not retried by the time-out constructor.
     const auto start = Clock::now();
     EXPECT_EQ(CodeOf([&] { TMarletFileStream c(FFile, M::fomOpenWrite, S::famShareDenyNone, 1000); }), 32);
-    EXPECT_LT(MsSince(start), 90);
+    EXPECT_LT(MsSince(start), 500); // a retry would take the whole second
 }
 
 // The share modes hold against another process too.

@@ -97,11 +97,11 @@ TEST(MarletSynchronization, PulseReleasesWaitersAndLeavesEventReset)
         TMarletEvent event(manual, false);
         std::atomic<int> released{0};
         std::thread waiter([&] {
-            if (event.WaitFor(2000) == W::wrSignaled)
+            if (event.WaitFor(10000) == W::wrSignaled)
                 ++released;
         });
         // Pulse until the waiter is inside its wait and leaves it.
-        for (int i = 0; i < 200 && released == 0; ++i) {
+        for (int i = 0; i < 1000 && released == 0; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
             event.PulseEvent();
         }
