@@ -534,8 +534,8 @@ double TMarletJSONNumber::AsDouble() const
     bool ok = false;
     const double result = FStrBuilder.toDouble(&ok);
     if (!ok || !std::isfinite(result))
-        throw EMarletJSONConvertError(
-            QStringLiteral("\"%1\" ist kein gültiger Gleitkommawert.").arg(FStrBuilder));
+        throw platform::EConvertError(
+            QStringLiteral("'%1' ist kein gültiger Gleitkommawert.").arg(FStrBuilder));
     return result;
 }
 
@@ -544,8 +544,7 @@ int32_t TMarletJSONNumber::AsInt() const
     bool ok = false;
     const int result = FStrBuilder.toInt(&ok, 10);
     if (!ok)
-        throw EMarletJSONConvertError(
-            QStringLiteral("\"%1\" ist kein gültiger ganzzahliger Wert.").arg(FStrBuilder));
+        throw platform::EConvertError(platform::InvalidIntegerText(FStrBuilder));
     return result;
 }
 

@@ -12,16 +12,10 @@
 #include <string>
 
 #include "foundation/MarletExceptions.h"
+#include "foundation/PlatformErrors.h"
 
 // Malformed UTF-8 in the parser's input.
 class EMarletJSONError : public EMarletException
-{
-public:
-    using EMarletException::EMarletException;
-};
-
-// A number text that is not a number of the asked kind (AsDouble, AsInt).
-class EMarletJSONConvertError : public EMarletException
 {
 public:
     using EMarletException::EMarletException;
@@ -136,6 +130,7 @@ public:
     explicit TMarletJSONNumber(const char* Value) : TMarletJSONNumber(QString::fromUtf8(Value)) {}
     explicit TMarletJSONNumber(int Value);
 
+    // Both raise platform::EConvertError for a text that is no number of that kind.
     double AsDouble() const;
     int32_t AsInt() const;
     TMarletJSONNumber* Clone() const override;

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-#include "foundation/MarletJson.h"
+#include "foundation/PlatformErrors.h"
 
 QString JSONEscape(const QString& Text)
 {
@@ -108,8 +108,6 @@ int TMarletJSONObjectHelper::GetInteger(const QJsonObject& AObject, const QStrin
         return Default;
     if (std::floor(number) != number || number < std::numeric_limits<int>::min()
         || number > std::numeric_limits<int>::max())
-        throw EMarletJSONConvertError(
-            QStringLiteral("\"%1\" ist kein gültiger ganzzahliger Wert.")
-                .arg(QString::number(number, 'g', 17)));
+        throw platform::EConvertError(platform::InvalidIntegerText(QString::number(number, 'g', 17)));
     return int(number);
 }

@@ -31,6 +31,6 @@ public:
     static QString GetString(const QJsonObject& AObject, const QString& Name, const QString& Default);
     static bool GetBoolean(const QJsonObject& AObject, const QString& Name, bool Default);
     // A number with a fraction, or outside the 32-bit range, raises
-    // EMarletJSONConvertError.
+    // platform::EConvertError.
     static int GetInteger(const QJsonObject& AObject, const QString& Name, int Default);
 };

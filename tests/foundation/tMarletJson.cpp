@@ -209,9 +209,9 @@ TEST(MarletJson, NumbersKeepTextAndConvert)
     EXPECT_EQ(TMarletJSONNumber("-17").AsInt(), -17);
     for (const char* bad : {"1.5", "1e3", "-", "99999999999"}) {
         SCOPED_TRACE(bad);
-        EXPECT_THROW(TMarletJSONNumber(bad).AsInt(), EMarletJSONConvertError);
+        EXPECT_THROW(TMarletJSONNumber(bad).AsInt(), platform::EConvertError);
     }
-    EXPECT_THROW(TMarletJSONNumber("-").AsDouble(), EMarletJSONConvertError);
+    EXPECT_THROW(TMarletJSONNumber("-").AsDouble(), platform::EConvertError);
     // Numbers are written byte by byte as they were read.
     const auto parsed = TMarletJSONObject::ParseJSONValue(QStringLiteral("2.50E+01"));
     ASSERT_NE(parsed, nullptr);

@@ -43,7 +43,7 @@ TEST(MarletJsonHelper, ReadsValuesWithDefaults)
     EXPECT_EQ(H::GetInteger(object, QStringLiteral("zahl"), 0), -3);
     EXPECT_EQ(H::GetInteger(object, QStringLiteral("s"), 99), 99);
     EXPECT_EQ(H::GetInteger(object, QStringLiteral("z"), 99), 99);
-    EXPECT_THROW(H::GetInteger(object, QStringLiteral("f"), 0), EMarletJSONConvertError);
+    EXPECT_THROW(H::GetInteger(object, QStringLiteral("f"), 0), platform::EConvertError);
 
     QJsonArray array;
     EXPECT_TRUE(H::TryGetArray(object, QStringLiteral("a"), array));
