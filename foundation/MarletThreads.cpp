@@ -56,4 +56,45 @@ void QueueToMainThread(std::function<void()> Method)
     QMetaObject::invokeMethod(app, std::move(Method), Qt::QueuedConnection);
 }
 
+QueuedCalls::QueuedCalls()
+{
+    if (QCoreApplication* app = QCoreApplication::instance())
+        moveToThread(app->thread());
+}
+
+QueuedCalls::~QueuedCalls() = default;
+
+void QueuedCalls::Post(std::function<void()> Method)
+{
+    if (!QCoreApplication::instance()) {
+        Method();
+        return;
+    }
+    QMetaObject::invokeMethod(
+        this,
+        [this, method = std::move(Method)] {
+            if (FReleased)
+                return;
+            ++FDepth;
+            try {
+                method();
+            } catch (const std::exception& e) {
+                qWarning("Queued call raised: %s", e.what());
+            } catch (...) {
+                qWarning("Queued call raised an exception");
+            }
+            --FDepth;
+            if (FReleased && FDepth == 0)
+                deleteLater();
+        },
+        Qt::QueuedConnection);
+}
+
+void QueuedCalls::Release()
+{
+    FReleased = true;
+    if (FDepth == 0)
+        delete this; // also removes the calls still queued
+}
+
 } // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 // The library's thread base class over QThread: Execute is the work, the
 // Terminated flag asks it to end (a request, never a forced stop).
+#include <QObject>
 #include <QThread>
 
 #include <functional>
@@ -44,4 +45,25 @@ bool ApplicationTerminating();
 // caller never waits, so a thread that is stopped by the user-interface
 // thread can never deadlock with it.
 void QueueToMainThread(std::function<void()> Method);
+
+// Calls queued to the user-interface thread on behalf of one owner. The
+// owner frees it through Release() (never delete): calls still queued are
+// then dropped, and a call that is running at that moment (the owner freed
+// from inside its own event) finishes first; afterwards Released() tells the
+// running call not to touch its owner again.
+class QueuedCalls : public QObject
+{
+public:
+    QueuedCalls();
+    // Queues Method; it runs on the user-interface thread unless released.
+    void Post(std::function<void()> Method);
+    void Release();
+    bool Released() const { return FReleased; }
+    bool InCall() const { return FDepth > 0; }
+
+private:
+    ~QueuedCalls() override;
+    bool FReleased = false;
+    int FDepth = 0;
+};
 } // namespace platform

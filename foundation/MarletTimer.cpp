@@ -2,28 +2,9 @@
 
 #include <QCoreApplication>
 #include <QDebug>
-#include <QObject>
 
 #include <chrono>
 #include <exception>
-
-namespace platform {
-
-// Lives on the user-interface thread and receives the queued timer calls.
-// When the timer is freed from inside such a call, the target outlives it
-// with Owner cleared.
-class TimerSyncTarget : public QObject
-{
-public:
-    explicit TimerSyncTarget(TMarletTimer* owner) : Owner(owner)
-    {
-        if (QCoreApplication* app = QCoreApplication::instance())
-            moveToThread(app->thread());
-    }
-    TMarletTimer* Owner;
-};
-
-} // namespace platform
 
 // ---------------------------------------------------------------------------
 
@@ -60,19 +41,12 @@ void TMarletTimerThread::Execute()
 
 // ---------------------------------------------------------------------------
 
-TMarletTimer::TMarletTimer() : FSyncTarget(new platform::TimerSyncTarget(this)) {}
+TMarletTimer::TMarletTimer() : FQueue(new platform::QueuedCalls) {}
 
 TMarletTimer::~TMarletTimer()
 {
     StopThread();
-    if (FInQueuedCall) {
-        // Freed from inside its own OnTimer: the call still returns through
-        // the target, which goes later.
-        FSyncTarget->Owner = nullptr;
-        FSyncTarget->deleteLater();
-    } else {
-        delete FSyncTarget; // drops calls still queued to it
-    }
+    FQueue->Release();
 }
 
 void TMarletTimer::SetEnabled(bool Value)
@@ -165,14 +139,7 @@ void TMarletTimer::Fire()
     if (FQueued.exchange(true))
         return;
     const unsigned generation = FGeneration;
-    platform::TimerSyncTarget* target = FSyncTarget;
-    QMetaObject::invokeMethod(
-        target,
-        [target, generation] {
-            if (target->Owner)
-                target->Owner->RunQueued(generation);
-        },
-        Qt::QueuedConnection);
+    FQueue->Post([this, generation] { RunQueued(generation); });
 }
 
 void TMarletTimer::RunQueued(unsigned Generation)
@@ -182,16 +149,12 @@ void TMarletTimer::RunQueued(unsigned Generation)
     FQueued = false;
     if (!FEnabled)
         return;
-    platform::TimerSyncTarget* target = FSyncTarget;
-    FInQueuedCall = true;
     DoTimer();
-    if (target->Owner) // still alive: OnTimer may have freed the timer
-        FInQueuedCall = false;
 }
 
 void TMarletTimer::DoTimer()
 {
-    platform::TimerSyncTarget* target = FSyncTarget;
+    platform::QueuedCalls* queue = FQueue;
     FInEvent = true;
     try {
         if (OnTimer)
@@ -201,6 +164,6 @@ void TMarletTimer::DoTimer()
     } catch (...) {
         qWarning("Timer event raised an exception");
     }
-    if (target->Owner)
+    if (!queue->Released()) // OnTimer may have freed the timer
         FInEvent = false;
 }

@@ -15,7 +15,6 @@
 #include "foundation/MarletThreads.h"
 
 class TMarletTimer;
-namespace platform { class TimerSyncTarget; }
 
 class TMarletTimerThread : public TMarletThread
 {
@@ -66,7 +65,6 @@ public:
 
 private:
     friend class TMarletTimerThread;
-    friend class platform::TimerSyncTarget;
 
     void StartThread();
     void StopThread();
@@ -89,6 +87,5 @@ private:
     // Counts thread restarts, so that a call queued by a stopped thread is
     // dropped.
     std::atomic<unsigned> FGeneration{0};
-    platform::TimerSyncTarget* FSyncTarget = nullptr;
-    bool FInQueuedCall = false;
+    platform::QueuedCalls* FQueue;
 };
