@@ -2,6 +2,7 @@
 
 #include "foundation/MarletClassReg.h"
 #include "foundation/MarletDataObjects.h"
+#include "foundation/MarletComInit.h"
 #include "foundation/MarletMatrix.h"
 #include "foundation/MarletFileSystem.h"
 #include "foundation/MarletSysInfo.h"
@@ -19,10 +20,12 @@ void InitializeFoundation()
     InitializeMarletFileSystem();
     InitializeMarletSysInfo();
     InitializeMarletDataObjects();
+    InitializeMarletComInit();
 }
 
 void FinalizeFoundation()
 {
+    FinalizeMarletComInit();
     FinalizeMarletDataObjects();
     FinalizeMarletSysInfo();
     FinalizeMarletFileSystem();

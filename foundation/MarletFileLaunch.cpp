@@ -59,7 +59,7 @@ EMarletFileLaunchError::EMarletFileLaunchError(int32_t AnErrorCode)
     : FErrorCode(AnErrorCode)
     , FErrorMsg(ErrorText(AnErrorCode))
 {
-    SetMessage(QStringLiteral("Systemfehler (Fehlercode: %1).\r\n%2").arg(FErrorCode).arg(FErrorMsg));
+    SetMessage(EMarletWin32Error::FormatMessage(FErrorCode, FErrorMsg));
 }
 
 QString EMarletFileLaunchError::ErrorText(int32_t Code)
