@@ -6,6 +6,7 @@
 #include "foundation/MarletMatrix.h"
 #include "foundation/MarletFileSystem.h"
 #include "foundation/MarletSysInfo.h"
+#include "foundation/MarletSockets.h"
 #include "foundation/MarletUtils.h"
 
 // Each unit that registers classes or creates process-wide objects adds its
@@ -21,10 +22,12 @@ void InitializeFoundation()
     InitializeMarletSysInfo();
     InitializeMarletDataObjects();
     InitializeMarletComInit();
+    InitializeMarletSockets();
 }
 
 void FinalizeFoundation()
 {
+    FinalizeMarletSockets();
     FinalizeMarletComInit();
     FinalizeMarletDataObjects();
     FinalizeMarletSysInfo();
