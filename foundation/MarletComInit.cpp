@@ -3,6 +3,19 @@
 #include <QThread>
 
 namespace {
+// Holds a critical section for one block.
+class Locked
+{
+public:
+    explicit Locked(TMarletCriticalSection& section) : FSection(section) { FSection.Enter(); }
+    ~Locked() { FSection.Leave(); }
+    Locked(const Locked&) = delete;
+    Locked& operator=(const Locked&) = delete;
+
+private:
+    TMarletCriticalSection& FSection;
+};
+
 quintptr CurrentThreadKey()
 {
     return reinterpret_cast<quintptr>(QThread::currentThreadId());
@@ -21,7 +34,7 @@ void TMarletComLibrary::Initialize()
 void TMarletComLibrary::Initialize(uint32_t CoInit)
 {
     Q_UNUSED(CoInit); // no apartments here: the flags have nothing to select
-    std::lock_guard<std::mutex> lock(FCriticalSection);
+    Locked lock(FCriticalSection);
     int32_t& count = FRefCounter[CurrentThreadKey()];
     if (count == 0)
         ++FSystemInitializations;
@@ -30,7 +43,7 @@ void TMarletComLibrary::Initialize(uint32_t CoInit)
 
 void TMarletComLibrary::Uninitialize()
 {
-    std::lock_guard<std::mutex> lock(FCriticalSection);
+    Locked lock(FCriticalSection);
     const auto it = FRefCounter.find(CurrentThreadKey());
     if (it == FRefCounter.end())
         return;
@@ -42,19 +55,19 @@ void TMarletComLibrary::Uninitialize()
 
 int32_t TMarletComLibrary::ThreadCount() const
 {
-    std::lock_guard<std::mutex> lock(FCriticalSection);
+    Locked lock(FCriticalSection);
     return FRefCounter.value(CurrentThreadKey(), 0);
 }
 
 int64_t TMarletComLibrary::SystemInitializations() const
 {
-    std::lock_guard<std::mutex> lock(FCriticalSection);
+    Locked lock(FCriticalSection);
     return FSystemInitializations;
 }
 
 int64_t TMarletComLibrary::SystemUninitializations() const
 {
-    std::lock_guard<std::mutex> lock(FCriticalSection);
+    Locked lock(FCriticalSection);
     return FSystemUninitializations;
 }
 

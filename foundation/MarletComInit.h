@@ -6,9 +6,9 @@
 #include <QHash>
 
 #include <cstdint>
-#include <mutex>
 
 #include "foundation/MarletClasses.h"
+#include "foundation/MarletSynchronization.h"
 
 // Concurrency flags of the first initialisation of a thread.
 constexpr uint32_t COINIT_MULTITHREADED = 0x0;
@@ -36,7 +36,7 @@ public:
     int64_t SystemUninitializations() const;
 
 private:
-    mutable std::mutex FCriticalSection;
+    mutable TMarletCriticalSection FCriticalSection;
     // Thread identifier to its count.
     QHash<quintptr, int32_t> FRefCounter;
     int64_t FSystemInitializations = 0;

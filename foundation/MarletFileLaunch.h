@@ -80,6 +80,8 @@ public:
     TMarletFileLauncher& operator=(const TMarletFileLauncher&) = delete;
 
     QString FileName;
+    // Kept for callers; the desktop and the started program place their
+    // windows themselves here.
     TMarletShowMode ShowMode = TMarletShowMode::smoNormal;
     QString StartDir;
     // The program's parameters, split into an argument list like a command

@@ -2,6 +2,8 @@
 
 #include <QLocale>
 
+#include "foundation/PlatformConvert.h"
+
 #include <cmath>
 #include <vector>
 
@@ -541,11 +543,7 @@ double TMarletJSONNumber::AsDouble() const
 
 int32_t TMarletJSONNumber::AsInt() const
 {
-    bool ok = false;
-    const int result = FStrBuilder.toInt(&ok, 10);
-    if (!ok)
-        throw platform::EConvertError(platform::InvalidIntegerText(FStrBuilder));
-    return result;
+    return platform::StrToInt(FStrBuilder);
 }
 
 TMarletJSONNumber* TMarletJSONNumber::Clone() const
