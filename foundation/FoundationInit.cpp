@@ -7,6 +7,7 @@
 #include "foundation/MarletFileSystem.h"
 #include "foundation/MarletSysInfo.h"
 #include "foundation/MarletSockets.h"
+#include "foundation/MarletDataStorage.h"
 #include "foundation/MarletUtils.h"
 
 // Each unit that registers classes or creates process-wide objects adds its
@@ -23,10 +24,12 @@ void InitializeFoundation()
     InitializeMarletDataObjects();
     InitializeMarletComInit();
     InitializeMarletSockets();
+    MarletDataStorage::InitializeMarletDataStorage();
 }
 
 void FinalizeFoundation()
 {
+    MarletDataStorage::FinalizeMarletDataStorage();
     FinalizeMarletSockets();
     FinalizeMarletComInit();
     FinalizeMarletDataObjects();
