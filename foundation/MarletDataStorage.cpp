@@ -9,12 +9,7 @@
 #include <QMessageBox>
 #include <QSaveFile>
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <sys/stat.h>
-
-#include "platform/SystemErrors.h"
+#include "foundation/MarletFileStreams.h"
 
 namespace MarletDataStorage {
 
@@ -1034,81 +1029,27 @@ namespace {
 
 enum class THeldMode { OpenReadWrite, OpenRead, Exclusive };
 
-// Share modes across descriptors and processes: each opener takes shared
-// open-file-description locks on marker bytes far behind any data for what
-// it does and what it denies, then looks for openers that conflict.
-constexpr off_t ShareLockBase = off_t(0x7FFFFFFFFFFF0000LL);
-enum : off_t { ReadMark = 2, WriteMark = 3, DenyReadMark = 4, DenyWriteMark = 5 };
-
-bool ShareLock(int Fd, off_t Mark)
+QByteArray ReadWhole(platform::TStream& AStream)
 {
-    struct flock Lock = {};
-    Lock.l_type = F_RDLCK;
-    Lock.l_whence = SEEK_SET;
-    Lock.l_start = ShareLockBase + Mark;
-    Lock.l_len = 1;
-    return fcntl(Fd, F_OFD_SETLK, &Lock) == 0;
-}
-
-bool HeldByOthers(int Fd, off_t Mark)
-{
-    struct flock Lock = {};
-    Lock.l_type = F_WRLCK;
-    Lock.l_whence = SEEK_SET;
-    Lock.l_start = ShareLockBase + Mark;
-    Lock.l_len = 1;
-    return fcntl(Fd, F_OFD_GETLK, &Lock) == 0 && Lock.l_type != F_UNLCK;
-}
-
-// Opens an existing file for reading (and writing) with a share mode;
-// raises the system error (32 for a sharing violation) on failure.
-int OpenWithShare(const QString& AFileName, bool Write, bool ShareRead, bool ShareWrite)
-{
-    const QByteArray Name = QFile::encodeName(AFileName);
-    const int Fd = ::open(Name.constData(), (Write ? O_RDWR : O_RDONLY) | O_CLOEXEC);
-    if (Fd < 0)
-        throw EMarletWin32Error(platform::LastWindowsError());
-    struct stat Info = {};
-    if (fstat(Fd, &Info) == 0 && S_ISDIR(Info.st_mode)) {
-        ::close(Fd);
-        throw EMarletWin32Error(5);
-    }
-    if (ShareLock(Fd, ReadMark)) {
-        if (Write)
-            ShareLock(Fd, WriteMark);
-        if (!ShareRead)
-            ShareLock(Fd, DenyReadMark);
-        if (!ShareWrite)
-            ShareLock(Fd, DenyWriteMark);
-        const bool Conflict = HeldByOthers(Fd, DenyReadMark) || (Write && HeldByOthers(Fd, DenyWriteMark)) ||
-                              (!ShareRead && HeldByOthers(Fd, ReadMark)) ||
-                              (!ShareWrite && HeldByOthers(Fd, WriteMark));
-        if (Conflict) {
-            ::close(Fd);
-            throw EMarletWin32Error(32);
-        }
-    }
-    return Fd;
-}
-
-QByteArray ReadWhole(int Fd)
-{
+    AStream.SetPosition(0);
     QByteArray Result;
-    if (lseek(Fd, 0, SEEK_SET) < 0)
-        throw EMarletWin32Error();
     char Buffer[65536];
     for (;;) {
-        const ssize_t N = read(Fd, Buffer, sizeof(Buffer));
-        if (N < 0) {
-            if (errno == EINTR)
-                continue;
-            throw EMarletWin32Error();
-        }
-        if (N == 0)
+        const int32_t N = AStream.Read(Buffer, int32_t(sizeof(Buffer)));
+        if (N <= 0)
             break;
-        Result.append(Buffer, qsizetype(N));
+        Result.append(Buffer, N);
     }
     return Result;
+}
+
+// Opens for reading, denying writers; when a writer holds the file, opens
+// it without restriction.
+QByteArray ReadFileShared(const QString& AFileName)
+{
+    TMarletFileStream Stream(AFileName, TMarletFileOpenMode::fomOpenRead, TMarletFileAccessMode::famShareDenyWrite,
+                             TMarletFileOpenMode::fomOpenRead, TMarletFileAccessMode::famShareDenyNone);
+    return ReadWhole(Stream);
 }
 
 // A read-only stream over bytes that it holds.
@@ -1129,82 +1070,48 @@ void ForceDirectoryOf(const QString& AFileName)
 {
     const QString Dir = QFileInfo(AFileName).absolutePath();
     if (!Dir.isEmpty() && !QDir().mkpath(Dir))
-        throw EMarletWin32Error(3);
+        throw EMarletFileHandleError(3);
+}
+
+// Replaces AFileName with Bytes in one step (temporary file, then rename):
+// a failure leaves the old file as it was. Nobody else may have the file
+// open meanwhile: the exclusive probe fails with the sharing violation.
+void ReplaceFile(const QString& AFileName, const QByteArray& Bytes)
+{
+    if (QFileInfo::exists(AFileName))
+        TMarletFileStream Probe(AFileName, TMarletFileOpenMode::fomOpenReadWrite,
+                                TMarletFileAccessMode::famShareExclusive);
+    QSaveFile File(AFileName);
+    if (!File.open(QIODevice::WriteOnly))
+        throw EMarletFileHandleError(File.error() == QFileDevice::PermissionsError ? 5 : 3);
+    if (File.write(Bytes) != Bytes.size() || !File.commit())
+        throw EMarletFileHandleError(File.error() == QFileDevice::PermissionsError ? 5 : 29);
 }
 
 } // namespace
 
-// The file a storage keeps open, with the share mode it was opened in.
-class TMarletDataStorage::THeldFile
+// The held file is let go while it is replaced and taken up again, in the
+// same modes, on the new file; when the replacement fails it is taken up on
+// the old one.
+void TMarletDataStorage::ReplaceHeldFile(const QByteArray& Bytes)
 {
-public:
-    THeldFile(const QString& AFileName, THeldMode AMode, bool AReadOnly, bool AShareRead, bool AShareWrite)
-        : FName(AFileName), FMode(AMode), FReadOnly(AReadOnly), FShareRead(AShareRead), FShareWrite(AShareWrite)
-    {
-        FFd = OpenWithShare(FName, !FReadOnly, FShareRead, FShareWrite);
-    }
-    ~THeldFile() { Close(); }
-
-    void Close()
-    {
-        if (FFd >= 0)
-            ::close(FFd);
-        FFd = -1;
-    }
-    void Reopen()
-    {
-        Close();
-        FFd = OpenWithShare(FName, !FReadOnly, FShareRead, FShareWrite);
-    }
-    QByteArray ReadAll() const { return ReadWhole(FFd); }
-    const QString& Name() const { return FName; }
-    bool ReadOnly() const { return FReadOnly; }
-
-private:
-    QString FName;
-    THeldMode FMode;
-    bool FReadOnly;
-    bool FShareRead;
-    bool FShareWrite;
-    int FFd = -1;
-};
-
-namespace {
-
-// Replaces AFileName with Bytes in one step (temporary file, then rename):
-// a failure leaves the old file as it was. When the storage holds the file
-// itself, its handle is let go for the replacement and taken up again on the
-// new file; any other opener that denies writing makes it fail.
-template <class THeld>
-void ReplaceFile(const QString& AFileName, const QByteArray& Bytes, THeld* AHeld)
-{
-    if (AHeld)
-        AHeld->Close();
+    const QString Name = FFileStream->Name();
+    const TMarletFileOpenMode Mode = FFileStream->OpenMode();
+    const TMarletFileAccessMode Access = FFileStream->AccessMode();
+    if (Mode == TMarletFileOpenMode::fomOpenRead)
+        throw EMarletFileHandleError(5);
+    FFileStream.reset();
     try {
-        if (QFileInfo::exists(AFileName)) {
-            // Nobody else may have the file open while it is replaced.
-            const int Probe = OpenWithShare(AFileName, true, false, false);
-            ::close(Probe);
-        }
-        QSaveFile File(AFileName);
-        if (!File.open(QIODevice::WriteOnly))
-            throw EMarletWin32Error(File.error() == QFileDevice::PermissionsError ? 5 : 3);
-        if (File.write(Bytes) != Bytes.size() || !File.commit())
-            throw EMarletWin32Error(File.error() == QFileDevice::PermissionsError ? 5 : 29);
+        ReplaceFile(Name, Bytes);
     } catch (...) {
-        if (AHeld) {
-            try {
-                AHeld->Reopen();
-            } catch (...) {
-            }
+        try {
+            FFileStream = std::make_unique<TMarletFileStream>(Name, Mode, Access);
+        } catch (...) {
         }
         throw;
     }
-    if (AHeld)
-        AHeld->Reopen();
+    FFileStream = std::make_unique<TMarletFileStream>(Name, Mode, Access);
 }
-
-} // namespace
 
 // ---------------------------------------------------------------------------
 // TMarletDataStorage
@@ -1279,7 +1186,7 @@ bool TMarletDataStorage::FileIsOpen() const
 
 bool TMarletDataStorage::FileIsReadOnly() const
 {
-    return FFileStream && FFileStream->ReadOnly();
+    return FFileStream && FFileStream->OpenMode() == TMarletFileOpenMode::fomOpenRead;
 }
 
 void TMarletDataStorage::Clear()
@@ -1331,28 +1238,6 @@ void TMarletDataStorage::LoadFromFile(TMarletDataStorageFormat AFormat)
     LoadFromFile(FFileName, AFormat);
 }
 
-namespace {
-// Opens for reading, denying writers; when a writer holds the file, opens
-// it without restriction.
-QByteArray ReadFileShared(const QString& AFileName)
-{
-    int Fd;
-    try {
-        Fd = OpenWithShare(AFileName, false, true, false);
-    } catch (const EMarletWin32Error&) {
-        Fd = OpenWithShare(AFileName, false, true, true);
-    }
-    try {
-        QByteArray Result = ReadWhole(Fd);
-        ::close(Fd);
-        return Result;
-    } catch (...) {
-        ::close(Fd);
-        throw;
-    }
-}
-} // namespace
-
 void TMarletDataStorage::LoadFromFile(const QString& AFileName, TMarletDataStorageFormat AFormat)
 {
     if (AFileName.isEmpty())
@@ -1369,15 +1254,15 @@ void TMarletDataStorage::LoadFromFile(const QString& AFileName, TMarletDataStora
     BeforeLoad();
     const QString Previous = FFileName;
     FFileName = Source;
-    FLoadStarted = false;
+    FRestoreFailed = false;
     try {
         TByteStream Stream(ReadFileShared(Source));
         LoadFormat(Stream, AFormat);
     } catch (...) {
-        // A document that failed while it was parsed changed nothing: the
-        // tree and the file name stay. A read that failed halfway leaves
-        // an empty storage without file name, so nothing partial is saved.
-        if (FLoadStarted)
+        // The tree is as it was before (LoadWith restored it): so are the
+        // file name and the modified flag. Should even that have failed, the
+        // storage is emptied and names no file, so nothing partial is saved.
+        if (FRestoreFailed)
             NewFile();
         else
             FFileName = Previous;
@@ -1420,35 +1305,32 @@ void TMarletDataStorage::OpenHeld(const QString& AFileName, TMarletDataStorageFo
     BeforeLoad();
     const QString Previous = FFileName;
     FFileName = AFileName;
-    FLoadStarted = false;
+    FRestoreFailed = false;
+    using enum TMarletFileOpenMode;
+    using enum TMarletFileAccessMode;
     switch (THeldMode(AMode)) {
     case THeldMode::OpenReadWrite:
-        try {
-            FFileStream = std::make_unique<THeldFile>(AFileName, THeldMode::OpenReadWrite, false, true, false);
-        } catch (const EMarletWin32Error&) {
-            FFileStream = std::make_unique<THeldFile>(AFileName, THeldMode::OpenRead, true, true, true);
-        }
+        FFileStream = std::make_unique<TMarletFileStream>(AFileName, fomOpenReadWrite, famShareDenyWrite, fomOpenRead,
+                                                          famShareDenyNone);
         break;
     case THeldMode::OpenRead:
-        FFileStream = std::make_unique<THeldFile>(AFileName, THeldMode::OpenRead, true, true, true);
+        FFileStream = std::make_unique<TMarletFileStream>(AFileName, fomOpenRead, famShareDenyNone);
         break;
     case THeldMode::Exclusive:
-        FFileStream = std::make_unique<THeldFile>(AFileName, THeldMode::Exclusive, false, false, false);
+        FFileStream = std::make_unique<TMarletFileStream>(AFileName, fomOpenReadWrite, famShareExclusive);
         break;
     }
     try {
-        TByteStream Stream(FFileStream->ReadAll());
+        TByteStream Stream(ReadWhole(*FFileStream));
         LoadFormat(Stream, AFormat);
     } catch (...) {
-        // The error is not passed on: the caller sees the file closed. What
-        // was read is dropped, so that no partial tree can be saved over
-        // the file; a document that failed while parsing changed nothing.
+        // The error is not passed on: the caller sees the file closed, and
+        // the tree as it was before (see LoadFromFile).
         CloseFile();
-        if (FLoadStarted) {
+        if (FRestoreFailed)
             NewFile();
-        } else {
+        else
             FFileName = Previous;
-        }
         return;
     }
     AfterLoad();
@@ -1468,9 +1350,10 @@ void TMarletDataStorage::SaveToFile(const QString& AFileName, TMarletDataStorage
         FFileName = AFileName;
     ForceDirectoryOf(FFileName);
     const QByteArray Bytes = SerializeToBytes(AFormat);
-    if (FFileStream && FFileStream->ReadOnly())
-        throw EMarletWin32Error(5);
-    ReplaceFile(FFileName, Bytes, FFileStream.get());
+    if (FFileStream)
+        ReplaceHeldFile(Bytes);
+    else
+        ReplaceFile(FFileName, Bytes);
     FModified = false;
     FObserver->NotifyStorageSaveAs();
     AfterSave();
@@ -1481,10 +1364,8 @@ void TMarletDataStorage::StoreFile(TMarletDataStorageFormat AFormat)
     if (!FFileStream)
         return;
     BeforeSave();
-    if (FFileStream->ReadOnly())
-        throw EMarletWin32Error(5);
     const QByteArray Bytes = SerializeToBytes(AFormat);
-    ReplaceFile(FFileStream->Name(), Bytes, FFileStream.get());
+    ReplaceHeldFile(Bytes);
     FModified = false;
     AfterSave();
 }
@@ -1499,8 +1380,9 @@ void TMarletDataStorage::StoreFile(const QString& AFileName, TMarletDataStorageF
         FFileName = AFileName;
         ForceDirectoryOf(AFileName);
         const QByteArray Bytes = SerializeToBytes(AFormat);
-        ReplaceFile<THeldFile>(AFileName, Bytes, nullptr);
-        FFileStream = std::make_unique<THeldFile>(AFileName, THeldMode::OpenReadWrite, false, true, false);
+        ReplaceFile(AFileName, Bytes);
+        FFileStream = std::make_unique<TMarletFileStream>(AFileName, TMarletFileOpenMode::fomOpenReadWrite,
+                                                          TMarletFileAccessMode::famShareDenyWrite);
         FModified = false;
         AfterSave();
     } catch (...) {
@@ -1524,12 +1406,49 @@ void TMarletDataStorage::LoadFromJsonStream(platform::TStream& AStream)
     LoadWith(MakeJsonReader(this, AStream));
 }
 
+// A load that fails halfway must not leave a partly read tree behind: the
+// tree is kept as a binary image first and read back from it on failure. A
+// document that fails to parse fails in the reader's constructor, before
+// anything here runs.
 void TMarletDataStorage::LoadWith(std::unique_ptr<TMarletDataObjectReader> Reader)
 {
-    FLoadStarted = true;
-    {
+    QByteArray Snapshot;
+    bool HaveSnapshot = false;
+    try {
+        platform::TMemoryStream Stream;
+        {
+            std::unique_ptr<TMarletDataObjectWriter> Writer = MakeBinWriter(this, Stream);
+            TStateGuard Guard(this, TMarletDataStorageState::dssSaving);
+            WriteProperties(Writer.get());
+            Writer->Flush();
+        }
+        Snapshot = Stream.ToByteArray();
+        HaveSnapshot = true;
+    } catch (...) {
+        // A tree that cannot be imaged is emptied should the load fail.
+    }
+    const bool WasModified = FModified;
+    try {
         TStateGuard Guard(this, TMarletDataStorageState::dssLoading);
         ReadProperties(Reader.get());
+    } catch (...) {
+        Reader.reset();
+        try {
+            if (!HaveSnapshot)
+                throw EMarletDataObjectReaderError(QString());
+            TByteStream Stream(Snapshot);
+            std::unique_ptr<TMarletDataObjectReader> Restorer = MakeBinReader(this, Stream);
+            TStateGuard Guard(this, TMarletDataStorageState::dssLoading);
+            ReadProperties(Restorer.get());
+        } catch (...) {
+            FRestoreFailed = true;
+            try {
+                Clear();
+            } catch (...) {
+            }
+        }
+        FModified = WasModified;
+        throw;
     }
     Reader.reset();
     FModified = false;

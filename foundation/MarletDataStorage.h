@@ -23,6 +23,7 @@
 #include "foundation/MarletGuid.h"
 #include "foundation/MarletMethodList.h"
 #include "foundation/MarletShortCut.h"
+#include "foundation/MarletFileStreams.h"
 #include "foundation/PlatformGraphics.h"
 #include "foundation/PlatformStreams.h"
 
@@ -505,7 +506,6 @@ public:
 private:
     friend class TMarletDataObject;
     friend class TMarletDataList;
-    class THeldFile;
     struct TStateGuard;
 
     static QString ErrorText(const std::exception& AnError, const QString& AFileName);
@@ -516,15 +516,16 @@ private:
     void ReleasePlaceholder(TMarletDataObject* AnObject);
     void FreePlaceholders();
     void OpenHeld(const QString& AFileName, TMarletDataStorageFormat AFormat, int AMode);
+    void ReplaceHeldFile(const QByteArray& Bytes);
 
     QString FFileName;
-    std::unique_ptr<THeldFile> FFileStream;
+    std::unique_ptr<TMarletFileStream> FFileStream;
     bool FModified = false;
     std::unique_ptr<TMarletDataObjectRegistry> FObjectRegistry;
     std::unique_ptr<TMarletDataObserver> FObserver;
     TMarletDataStorageState FState = TMarletDataStorageState::dssNormal;
     QList<TMarletDataObject*> FPlaceholders;
-    bool FLoadStarted = false;
+    bool FRestoreFailed = false;
 };
 
 // The format readers and writers (TMarletDataObjectXMLReader and its

@@ -49,7 +49,7 @@ public:
     double When = 0;
     int64_t Big = 0;
     uint32_t Unsigned = 0;
-    QChar Letter;
+    QChar Letter = QChar(u'-');
     QStringList Tags;
     TMarletShortCut Key;
     platform::TFont Font;
@@ -163,7 +163,7 @@ public:
         Title = Reader->ReadString(QStringLiteral("Title"), QString());
         Reader->ReadDataProperty(QStringLiteral("Record"), Record);
         Reader->ReadDataList(QStringLiteral("Pinned"), Pinned);
-        Reader->ReadDataList(QStringLiteral("Items"), Items);
+        Reader->ReadDataList(QStringLiteral("Entries"), Items);
     }
     void WriteProperties(TMarletDataObjectWriter* Writer) override
     {
@@ -171,7 +171,7 @@ public:
         Writer->WriteString(QStringLiteral("Title"), Title, QString());
         Writer->WriteDataProperty(QStringLiteral("Record"), Record);
         Writer->WriteDataList(QStringLiteral("Pinned"), Pinned);
-        Writer->WriteDataList(QStringLiteral("Items"), Items);
+        Writer->WriteDataList(QStringLiteral("Entries"), Items);
     }
 };
 

@@ -550,31 +550,56 @@ TEST_F(MarletDataStorageFiles, MissingFilesAndTemplates)
     EXPECT_FALSE(S()->Modified());
 }
 
-TEST_F(MarletDataStorageFiles, ReadErrorsOfLoadFromFile)
+TEST_F(MarletDataStorageFiles, AFailedLoadKeepsTheTree)
 {
     const QString Damaged = Path(QStringLiteral("damaged.xml"));
-    Write(Damaged, "<Storage><Version>1</Version><Items><Items>");
-    S()->AddItem(QStringLiteral("kept"));
+    Write(Damaged, "<Storage><Version>1</Version><Entries><Items>");
+    S()->AddItem(QStringLiteral("kept"), 3);
     S()->SetFileName(QStringLiteral("before.xml"));
+    TRecorder Events(S());
     // A document that cannot be parsed changes nothing.
     EXPECT_THROW(S()->LoadFromFile(Damaged, TMarletDataStorageFormat::dsfXml), EMarletDataObjectReaderError);
-    EXPECT_EQ(Names(S()->Items), QStringList{"kept"});
-    EXPECT_EQ(S()->FileName(), QStringLiteral("before.xml"));
+    EXPECT_TRUE(Events.Lines.isEmpty());
 
-    // A read that fails halfway leaves an empty storage without file name.
+    // A document that fails halfway: the tree is read back as it was.
+    TMarletDataPtr<TTestStorage> Source(Create<TTestStorage>());
+    Source->AddItem(QStringLiteral("first"));
+    Source->AddItem(QStringLiteral("second"));
+    const QString Halfway = Path(QStringLiteral("halfway.xml"));
+    Source->SaveToFile(Halfway, TMarletDataStorageFormat::dsfXml);
+    QByteArray Xml = Read(Halfway);
+    Xml.replace("<Name>second</Name>", "");
+    Write(Halfway, Xml);
+    const TMarletGuid KeptID = S()->Items->GetItem(0)->ID();
+    for (bool Held : {false, true}) {
+        SCOPED_TRACE(Held);
+        try {
+            if (Held)
+                S()->OpenFile(Halfway, TMarletDataStorageFormat::dsfXml);
+            else
+                S()->LoadFromFile(Halfway, TMarletDataStorageFormat::dsfXml);
+            EXPECT_TRUE(Held) << "no error";
+        } catch (const EMarletDataObjectReaderError& E) {
+            EXPECT_FALSE(Held);
+            EXPECT_EQ(E.Message(), QStringLiteral("Knoten /Storage/Entries/Items/Item konnte nicht gelesen werden: "
+                                                  "XML-Tag \"Name\" erwartet."));
+        }
+        EXPECT_FALSE(S()->FileIsOpen());
+        ASSERT_EQ(Names(S()->Items), QStringList{"kept"});
+        EXPECT_EQ(S()->Items->GetItem(0)->ID(), KeptID);
+        EXPECT_EQ(static_cast<TTestItem*>(S()->Items->GetItem(0))->Number, 3);
+        EXPECT_EQ(S()->ObjectRegistry()->GetObject(KeptID), S()->Items->GetItem(0));
+        EXPECT_EQ(S()->FileName(), QStringLiteral("before.xml"));
+        EXPECT_TRUE(S()->Modified());
+    }
+    EXPECT_FALSE(Events.Lines.contains(QStringLiteral("load")));
+
+    // A tree that cannot even be read back ends empty and names no file.
     TTestItem::FailOnRead = true;
     S()->AddItem(QStringLiteral("fail"));
-    S()->SaveToFile(Path(QStringLiteral("fails.xml")), TMarletDataStorageFormat::dsfXml);
-    EXPECT_THROW(S()->LoadFromFile(Path(QStringLiteral("fails.xml")), TMarletDataStorageFormat::dsfXml),
-                 EMarletDataObjectReaderError);
+    EXPECT_THROW(S()->LoadFromFile(Halfway, TMarletDataStorageFormat::dsfXml), EMarletDataObjectReaderError);
     EXPECT_TRUE(S()->Items->IsEmpty());
     EXPECT_TRUE(S()->FileName().isEmpty());
-    EXPECT_FALSE(S()->Modified());
-
-    // OpenFile swallows the error and holds no file.
-    S()->OpenFile(Path(QStringLiteral("fails.xml")), TMarletDataStorageFormat::dsfXml);
-    EXPECT_FALSE(S()->FileIsOpen());
-    EXPECT_TRUE(S()->Items->IsEmpty());
 }
 
 TEST_F(MarletDataStorageFiles, AFailedSaveKeepsTheOldFile)
