@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "CountedTestItem.h"
 #include "foundation/MarletClassReg.h"
 #include "foundation/MarletIO.h"
 #include "foundation/MarletMatrix.h"
@@ -10,34 +11,12 @@
 
 namespace {
 
-// A streamable cell that counts its instances.
-class TMatrixTestCell : public TMarletPersistent
-{
-    MARLET_CLASS(TMatrixTestCell, TMarletPersistent)
-public:
-    TMatrixTestCell() { ++Alive; }
-    explicit TMatrixTestCell(int32_t AValue) : Value(AValue) { ++Alive; }
-    ~TMatrixTestCell() override { --Alive; }
-    void ReadProperties(TMarletObjectReader& Reader) override { Value = Reader.ReadLongInt(); }
-    void WriteProperties(TMarletObjectWriter& Writer) override { Writer.WriteLongInt(Value); }
-
-    int32_t Value = 0;
-    static inline int Alive = 0;
-};
-
 class MarletMatrix : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        ClassRegistry()->AddClass(TMatrixTestCell::StaticClassInfo());
-        TMatrixTestCell::Alive = 0;
-    }
-    void TearDown() override
-    {
-        ClassRegistry()->RemoveClass(TMatrixTestCell::StaticClassInfo());
-        EXPECT_EQ(TMatrixTestCell::Alive, 0);
-    }
+    void TearDown() override { EXPECT_EQ(TCountedTestItem::Alive, 0); }
+
+    CountedItemScope FScope;
 
     // The object's image through the object writer, and back as a new object.
     static QByteArray Image(TMarletPersistent* object)
@@ -154,24 +133,24 @@ TEST_F(MarletMatrix, OwningMatrixFreesWhatItCutsOff)
     m.SetItemOwner(true);
     for (int c = 0; c < 3; ++c)
         for (int r = 0; r < 3; ++r)
-            m.SetItem(c, r, new TMatrixTestCell(c * 10 + r));
+            m.SetItem(c, r, new TCountedTestItem(QString::number(c * 10 + r)));
     m.ChangeDimension(2, 2);
-    EXPECT_EQ(TMatrixTestCell::Alive, 4);
-    EXPECT_EQ(static_cast<TMatrixTestCell*>(m.GetItem(1, 1))->Value, 11);
+    EXPECT_EQ(TCountedTestItem::Alive, 4);
+    EXPECT_EQ(CountedName(m.GetItem(1, 1)), QStringLiteral("11"));
     m.ChangeDimension(3, 4);
     EXPECT_EQ(m.GetItem(2, 3), nullptr);
     m.Clear();
-    EXPECT_EQ(TMatrixTestCell::Alive, 0);
+    EXPECT_EQ(TCountedTestItem::Alive, 0);
     EXPECT_EQ(m.ColCount(), 3);
     EXPECT_EQ(m.RowCount(), 4);
 
     // A referencing matrix leaves cut-off items alone.
-    TMatrixTestCell kept(7);
+    TCountedTestItem kept(QStringLiteral("7"));
     TMarletMatrix refs(2, 2);
     refs.SetItem(1, 1, &kept);
     refs.ChangeDimension(1, 1);
     refs.Clear();
-    EXPECT_EQ(kept.Value, 7);
+    EXPECT_EQ(kept.Name, QStringLiteral("7"));
 }
 
 TEST_F(MarletMatrix, StoredFormsRoundTrip)
@@ -197,21 +176,21 @@ TEST_F(MarletMatrix, StoredFormsRoundTrip)
 
     TMarletMatrix o(3, 2);
     o.SetItemOwner(true);
-    auto* shared = new TMatrixTestCell(5);
+    auto* shared = new TCountedTestItem(QString::number(5));
     o.SetItem(0, 0, shared);
     o.SetItem(2, 1, shared);
-    o.SetItem(1, 0, new TMatrixTestCell(6));
+    o.SetItem(1, 0, new TCountedTestItem(QString::number(6)));
     auto copy = ReadBack<TMarletMatrix>(Image(&o));
     ASSERT_TRUE(copy);
     copy->SetItemOwner(true);
     EXPECT_EQ(copy->ColCount(), 3);
     EXPECT_EQ(copy->RowCount(), 2);
     EXPECT_EQ(copy->GetItem(0, 0), copy->GetItem(2, 1));
-    EXPECT_EQ(static_cast<TMatrixTestCell*>(copy->GetItem(0, 0))->Value, 5);
-    EXPECT_EQ(static_cast<TMatrixTestCell*>(copy->GetItem(1, 0))->Value, 6);
+    EXPECT_EQ(CountedName(copy->GetItem(0, 0)), QStringLiteral("5"));
+    EXPECT_EQ(CountedName(copy->GetItem(1, 0)), QStringLiteral("6"));
     EXPECT_EQ(copy->GetItem(1, 1), nullptr);
     copy.reset();
-    EXPECT_EQ(TMatrixTestCell::Alive, 2);
+    EXPECT_EQ(TCountedTestItem::Alive, 2);
 
     // Only persistent items can be stored.
     TMarletObject plain;
@@ -255,19 +234,19 @@ TEST_F(MarletMatrix, DamagedStreamsRaiseAndKeepTheMatrix)
     // what it had read and keeps its own items.
     TMarletMatrix source(2, 1);
     source.SetItemOwner(true);
-    source.SetItem(0, 0, new TMatrixTestCell(1));
-    source.SetItem(1, 0, new TMatrixTestCell(2));
+    source.SetItem(0, 0, new TCountedTestItem(QString::number(1)));
+    source.SetItem(1, 0, new TCountedTestItem(QString::number(2)));
     TMarletMemoryStream image;
     source.SaveToStream(image);
     QByteArray bytes = image.ToByteArray();
     bytes.chop(2);
     TMarletMatrix target(1, 1);
     target.SetItemOwner(true);
-    target.SetItem(0, 0, new TMatrixTestCell(9));
+    target.SetItem(0, 0, new TCountedTestItem(QString::number(9)));
     TMarletBufferStream in(bytes.data(), bytes.size());
     EXPECT_THROW(target.LoadFromStream(in), EMarletReaderError);
-    EXPECT_EQ(static_cast<TMatrixTestCell*>(target.GetItem(0, 0))->Value, 9);
-    EXPECT_EQ(TMatrixTestCell::Alive, 3);
+    EXPECT_EQ(CountedName(target.GetItem(0, 0)), QStringLiteral("9"));
+    EXPECT_EQ(TCountedTestItem::Alive, 3);
 }
 
 TEST_F(MarletMatrix, ClassesAreRegistered)
