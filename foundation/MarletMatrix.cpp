@@ -9,8 +9,10 @@
 
 namespace {
 
-// More cells than this are refused: far beyond any grid, well below memory.
+// More cells, rows or columns than this are refused: far beyond any grid,
+// well below memory (an empty row still costs a vector).
 constexpr int64_t MaxMatrixCells = int64_t(1) << 26;
+constexpr int64_t MaxMatrixDimension = int64_t(1) << 20;
 
 [[noreturn]] void RaiseIndex()
 {
@@ -19,7 +21,7 @@ constexpr int64_t MaxMatrixCells = int64_t(1) << 26;
 
 void CheckSize(int64_t a, int64_t b)
 {
-    if (a < 0 || b < 0 || a * b > MaxMatrixCells || a > MaxMatrixCells || b > MaxMatrixCells)
+    if (a < 0 || b < 0 || a > MaxMatrixDimension || b > MaxMatrixDimension || a * b > MaxMatrixCells)
         throw platform::ERangeError(QStringLiteral("Matrixgröße ist ungültig (%1 x %2).").arg(a).arg(b));
 }
 
@@ -29,7 +31,8 @@ void ReadCounts(TMarletObjectReader& Reader, int64_t CellBytes, int32_t& Rows, i
 {
     Rows = Reader.ReadLongInt();
     Cols = Reader.ReadLongInt();
-    if (Rows < 0 || Cols < 0 || int64_t(Rows) * Cols > MaxMatrixCells)
+    if (Rows < 0 || Cols < 0 || Rows > MaxMatrixDimension || Cols > MaxMatrixDimension
+        || int64_t(Rows) * Cols > MaxMatrixCells)
         throw EMarletReaderError();
     const int64_t remaining = Reader.Reader().RemainingBytes();
     if (remaining >= 0 && int64_t(Rows) * Cols * CellBytes > remaining)

@@ -215,6 +215,7 @@ TEST_F(MarletMatrix, DamagedStreamsRaiseAndKeepTheMatrix)
         {"negative rows", testsupport::Bytes({0xFF, 0xFF, 0xFF, 0xFF, 1, 0, 0, 0})},
         {"huge counts", testsupport::Bytes({0xFF, 0xFF, 0xFF, 0x7F, 0xFF, 0xFF, 0xFF, 0x7F})},
         {"counts beyond the data", testsupport::Bytes({0, 1, 0, 0, 0, 1, 0, 0, 1, 2, 3, 4})},
+        {"many empty rows", testsupport::Bytes({0x0F, 0, 0, 0x0F, 0, 0, 0, 0})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
