@@ -2,14 +2,13 @@
 
 #include "foundation/MarletDateTime.h"
 #include "foundation/MarletFileSystem.h"
+#include "foundation/MarletSockets.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
-#include <QHostAddress>
-#include <QHostInfo>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QStyle>
@@ -261,21 +260,18 @@ QString TMarletSystemInfo::GetVolumeSerialNumber(const QString& RootPath) const
     }
 }
 
+// An empty host name means this computer.
 QString TMarletSystemInfo::GetIPAddress(const QString& HostName) const
 {
-    const QStringList all = GetIPAddressList(HostName);
-    return all.isEmpty() ? QString() : all.first();
+    return HostName.isEmpty() ? TMarletSocketUtils::GetHostAddress() : TMarletSocketUtils::GetHostAddress(HostName);
 }
 
-// IPv4 addresses, as the callers show and compare them.
 QStringList TMarletSystemInfo::GetIPAddressList(const QString& HostName) const
 {
-    const QString host = HostName.isEmpty() ? QHostInfo::localHostName() : HostName;
-    QStringList result;
-    for (const QHostAddress& a : QHostInfo::fromName(host).addresses())
-        if (a.protocol() == QAbstractSocket::IPv4Protocol && !result.contains(a.toString()))
-            result.append(a.toString());
-    return result;
+    if (HostName.isEmpty())
+        return TMarletSocketUtils::GetHostAddressList();
+    const std::unique_ptr<QStringList> list = TMarletSocketUtils::GetHostAddressList(HostName);
+    return list ? *list : QStringList();
 }
 
 int32_t TMarletSystemInfo::GetCursorWidth() const { return 32; }

@@ -92,6 +92,8 @@ TEST(MarletFileSystem, PathTextsUnderWindowsRules)
         {"GetDirectoryName", "C:\\", "", "C:\\"},
         {"GetDirectoryName", "\\\\server\\share\\f", "", "\\\\server\\share"},
         {"GetDirectoryName", "C:plan.xml", "", "C:"},
+        {"GetDirectoryName", "C:\\Prog\\App.exe", "", "C:\\Prog"}, // the program's folder
+        {"GetDirectoryName", "C:\\Prog", "", "C:\\"},                // and the one above
         {"GetFileName", "C:\\data\\plan.xml", "", "plan.xml"},
         {"GetFileName", "C:plan.xml", "", "plan.xml"},
         {"GetFileNameWithoutExtension", "C:\\data\\plan.tesmar.zip", "", "plan.tesmar"},
