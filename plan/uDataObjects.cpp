@@ -1,0 +1,235 @@
+#include "plan/uDataObjects.h"
+
+#include <QFileInfo>
+
+#include <zip.h>
+
+#include <memory>
+
+#include "foundation/MarletIO.h"
+
+namespace {
+
+const char* const SZipOpenError = "Die Datei \"%1\" ist kein gültiges Zip-Archiv (%2).";
+const char* const SZipEmpty = "Das Zip-Archiv \"%1\" enthält keine Plandatei.";
+const char* const SZipEntryTooLarge = "Der Eintrag \"%2\" im Zip-Archiv \"%1\" ist zu groß.";
+const char* const SZipReadError = "Der Eintrag \"%2\" im Zip-Archiv \"%1\" kann nicht gelesen werden (%3).";
+const char* const SZipWriteError = "Das Zip-Archiv \"%1\" kann nicht geschrieben werden (%2).";
+
+QString Text(const char* AText)
+{
+    return QString::fromUtf8(AText);
+}
+
+struct TZipCloser
+{
+    void operator()(zip_t* AZip) const { zip_discard(AZip); }
+};
+struct TZipFileCloser
+{
+    void operator()(zip_file_t* AFile) const { zip_fclose(AFile); }
+};
+
+QString ZipErrorText(int AnErrorCode)
+{
+    zip_error_t error;
+    zip_error_init_with_code(&error, AnErrorCode);
+    const QString text = QString::fromLocal8Bit(zip_error_strerror(&error));
+    zip_error_fini(&error);
+    return text;
+}
+
+// The entry name of a zipped plan file: the file's name without folder and
+// without its last extension ("Schule.tesmar.zip" holds "Schule.tesmar").
+QString ZipEntryName(const QString& AZipFileName)
+{
+    const QString name = QFileInfo(AZipFileName).fileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot > 0 ? name.left(dot) : name;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// TZETDataObject
+
+void TZETDataObject::SetCustomID(const QString& Value)
+{
+    if (FCustomID == Value)
+        return;
+    FCustomID = Value;
+    Change();
+}
+
+void TZETDataObject::Assign(const TMarletObject* AnObject)
+{
+    const auto* source = dynamic_cast<const TZETDataObject*>(AnObject);
+    if (!source)
+        return;
+    SetCustomID(source->CustomID());
+    auto* root = dynamic_cast<TMarletDataStorage*>(RootOwner());
+    auto* sourceRoot = dynamic_cast<TMarletDataStorage*>(source->RootOwner());
+    if (root && sourceRoot)
+        root->SetFileVersion(sourceRoot->FileVersion());
+}
+
+void TZETDataObject::Change()
+{
+    // Objects outside a storage, and objects of a storage that is loading
+    // or playing back, keep their stamps and report nothing upward.
+    auto* root = dynamic_cast<TMarletDataStorage*>(RootOwner());
+    if (!root || root->IsChangeTrackingLocked())
+        return;
+    TMarletDataObject::Change();
+}
+
+void TZETDataObject::InitProperties()
+{
+    TMarletDataObject::InitProperties();
+    FCustomID.clear();
+    FTag = 0;
+}
+
+void TZETDataObject::ReadProperties(TMarletDataObjectReader& AReader)
+{
+    TMarletDataObject::ReadProperties(AReader);
+    FCustomID = AReader.ReadString(QStringLiteral("CID"), QString());
+}
+
+void TZETDataObject::WriteProperties(TMarletDataObjectWriter& AWriter)
+{
+    TMarletDataObject::WriteProperties(AWriter);
+    AWriter.WriteString(QStringLiteral("CID"), FCustomID, QString());
+}
+
+// ---------------------------------------------------------------------------
+// TZETDataList
+
+TZETDataObject* TZETDataList::GetZETItem(int32_t Index) const
+{
+    TMarletDataObject* item = GetItem(Index);
+    auto* result = dynamic_cast<TZETDataObject*>(item);
+    if (item && !result)
+        throw EMarletDataObjectError(QStringLiteral("Ungültige Typumwandlung: %1 ist kein TZETDataObject.")
+                                         .arg(item->GetPublicClassName()));
+    return result;
+}
+
+TZETDataObject* TZETDataList::FindCustomID(const QString& ACustomID) const
+{
+    for (int32_t i = 0; i < Count(); ++i) {
+        auto* item = dynamic_cast<TZETDataObject*>(GetItem(i));
+        if (item && item->CustomID() == ACustomID)
+            return item;
+    }
+    return nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// TZETDataStorage
+
+void TZETDataStorage::LoadFromZipFile(const QString& AZipFileName)
+{
+    if (AZipFileName.isEmpty() || !QFileInfo::exists(AZipFileName))
+        return;
+
+    int errorCode = 0;
+    std::unique_ptr<zip_t, TZipCloser> archive(
+        zip_open(QFile::encodeName(AZipFileName).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &errorCode));
+    if (!archive)
+        throw EZETZipError(Text(SZipOpenError).arg(AZipFileName, ZipErrorText(errorCode)));
+
+    // An archive without a plan is not a plan: say so instead of leaving
+    // the old plan open as if the file had loaded.
+    if (zip_get_num_entries(archive.get(), 0) < 1)
+        throw EZETZipError(Text(SZipEmpty).arg(AZipFileName));
+
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat_index(archive.get(), 0, 0, &stat) != 0)
+        throw EZETZipError(Text(SZipOpenError).arg(AZipFileName, QString::fromLocal8Bit(zip_strerror(archive.get()))));
+    const QString entryName = QString::fromUtf8(stat.name ? stat.name : "");
+    const bool knowsSizes = (stat.valid & ZIP_STAT_SIZE) && (stat.valid & ZIP_STAT_COMP_SIZE);
+    if (!knowsSizes || stat.size > uint64_t(MaxZipEntrySize)
+        || (stat.comp_size > 0 && stat.size / stat.comp_size > uint64_t(MaxZipRatio))
+        || (stat.comp_size == 0 && stat.size > 0))
+        throw EZETZipError(Text(SZipEntryTooLarge).arg(AZipFileName, entryName));
+
+    std::unique_ptr<zip_file_t, TZipFileCloser> entry(zip_fopen_index(archive.get(), 0, 0));
+    if (!entry)
+        throw EZETZipError(Text(SZipReadError).arg(AZipFileName, entryName,
+                                                   QString::fromLocal8Bit(zip_strerror(archive.get()))));
+
+    // Read no more than the directory promised: a lying directory cannot
+    // make the entry grow past the cap.
+    QByteArray content;
+    content.resize(qsizetype(stat.size));
+    int64_t total = 0;
+    while (total < int64_t(stat.size)) {
+        const zip_int64_t n = zip_fread(entry.get(), content.data() + total, stat.size - uint64_t(total));
+        if (n < 0)
+            throw EZETZipError(Text(SZipReadError).arg(AZipFileName, entryName,
+                                                       QString::fromLocal8Bit(zip_file_strerror(entry.get()))));
+        if (n == 0)
+            break;
+        total += n;
+    }
+    if (total != int64_t(stat.size))
+        throw EZETZipError(Text(SZipReadError).arg(AZipFileName, entryName, QStringLiteral("unvollständig")));
+    entry.reset();
+    archive.reset();
+
+    TMarletMemoryStream stream;
+    stream.WriteBuffer(content.constData(), content.size());
+    content = QByteArray();
+    stream.SetPosition(0);
+    LoadFromXMLStream(stream);
+}
+
+void TZETDataStorage::SaveToZipFile(const QString& AZipFileName)
+{
+    TMarletMemoryStream stream;
+    SaveToXMLStream(stream);
+    const QByteArray document = stream.ToByteArray();
+
+    // libzip writes the archive to a temporary file and renames it over the
+    // old one on close, so a failed save leaves the old file whole.
+    int errorCode = 0;
+    std::unique_ptr<zip_t, TZipCloser> archive(
+        zip_open(QFile::encodeName(AZipFileName).constData(), ZIP_CREATE | ZIP_TRUNCATE, &errorCode));
+    if (!archive)
+        throw EZETZipError(Text(SZipWriteError).arg(AZipFileName, ZipErrorText(errorCode)));
+    auto fail = [&]() {
+        const QString why = QString::fromLocal8Bit(zip_strerror(archive.get()));
+        throw EZETZipError(Text(SZipWriteError).arg(AZipFileName, why));
+    };
+
+    zip_source_t* data = zip_source_buffer(archive.get(), document.constData(), zip_uint64_t(document.size()), 0);
+    if (!data)
+        fail();
+    const QByteArray entryName = ZipEntryName(AZipFileName).toUtf8();
+    const zip_int64_t index = zip_file_add(archive.get(), entryName.constData(), data, ZIP_FL_ENC_UTF_8);
+    if (index < 0) {
+        zip_source_free(data);
+        fail();
+    }
+    if (zip_set_file_compression(archive.get(), zip_uint64_t(index), ZIP_CM_DEFLATE, 9) != 0)
+        fail();
+    if (zip_close(archive.get()) != 0)
+        fail();
+    archive.release();
+}
+
+void InitializeDataObjectsUnit()
+{
+    TMarletDataClassRegistry* registry = GetDataClassRegistry();
+    registry->AddClass(TZETDataList::StaticDataClass());
+    registry->AddClass(TZETDataStorage::StaticDataClass());
+}
+
+void FinalizeDataObjectsUnit()
+{
+    TMarletDataClassRegistry* registry = GetDataClassRegistry();
+    registry->RemoveClass(TZETDataStorage::StaticDataClass());
+    registry->RemoveClass(TZETDataList::StaticDataClass());
+}

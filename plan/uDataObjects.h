@@ -1,0 +1,79 @@
+#pragma once
+// The product's thin layer over the data-object framework: every stored
+// class of the plan model derives from TZETDataObject, TZETDataList or
+// TZETDataStorage. The layer adds a program tag and a custom ID (the
+// object's identity in another system), keeps change stamps untouched while
+// a storage has change tracking locked, and gives storages the zipped form of
+// their XML document (the ".tesmar.zip" plan file).
+#include "foundation/MarletDataObjects.h"
+
+// Errors of the zipped plan file: a damaged archive, one without entries, an
+// entry too large to be a plan.
+class EZETZipError : public EMarletException
+{
+public:
+    using EMarletException::EMarletException;
+};
+
+class TZETDataObject : public TMarletDataObject
+{
+    MARLET_DATA_CLASS(TZETDataObject, TMarletDataObject, "TZETDataObject")
+public:
+    int32_t Tag() const { return FTag; }
+    void SetTag(int32_t Value) { FTag = Value; }
+    const QString& CustomID() const { return FCustomID; }
+    void SetCustomID(const QString& Value);
+    // The framework's hash of the GUID, for code that wants an integer key.
+    int32_t IDAsInteger() const { return GetHashCode(); }
+
+    void Assign(const TMarletObject* AnObject) override;
+    void Change() override;
+    void InitProperties() override;
+    void ReadProperties(TMarletDataObjectReader& AReader) override;
+    void WriteProperties(TMarletDataObjectWriter& AWriter) override;
+
+protected:
+    TZETDataObject() = default;
+
+private:
+    int32_t FTag = 0;
+    QString FCustomID;
+};
+
+class TZETDataList : public TMarletDataList
+{
+    MARLET_DATA_CLASS(TZETDataList, TMarletDataList, "TZETDataList")
+public:
+    // The item as a TZETDataObject; an item of another class raises.
+    TZETDataObject* GetZETItem(int32_t Index) const;
+    void SetZETItem(int32_t Index, TZETDataObject* AnItem) { SetItem(Index, AnItem); }
+    // The first item whose custom ID equals the text exactly (case-sensitive).
+    TZETDataObject* FindCustomID(const QString& ACustomID) const;
+
+protected:
+    TZETDataList() = default;
+};
+
+class TZETDataStorage : public TMarletDataStorage
+{
+    MARLET_DATA_CLASS(TZETDataStorage, TMarletDataStorage, "TZETDataStorage")
+public:
+    // The largest first entry accepted from a zipped plan file, and the
+    // largest ratio of its size to its compressed size: a zip bomb fails
+    // before it is inflated.
+    static constexpr int64_t MaxZipEntrySize = int64_t(1) << 30;
+    static constexpr int64_t MaxZipRatio = 1000;
+
+    // Loads the XML document of the archive's first entry. A missing file
+    // (or an empty name) leaves the storage as it is.
+    void LoadFromZipFile(const QString& AZipFileName);
+    // Writes the XML document as the only entry of a new archive, named
+    // after the file without folder and last extension.
+    void SaveToZipFile(const QString& AZipFileName);
+
+protected:
+    TZETDataStorage() = default;
+};
+
+void InitializeDataObjectsUnit();
+void FinalizeDataObjectsUnit();
