@@ -206,10 +206,14 @@ TEST_F(MarletFileStreams, TimeOutRetriesAccessDenied)
     }
     std::thread replace([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(150));
-        QDir().rmdir(path);
-        QFile f(path);
+        // The file appears whole, by rename, so the opener never sees it empty.
+        const QString ready = path + QStringLiteral(".ready");
+        QFile f(ready);
         if (f.open(QIODevice::WriteOnly))
             f.write("ok");
+        f.close();
+        QDir().rmdir(path);
+        QFile::rename(ready, path);
     });
     std::unique_ptr<TMarletFileStream> s;
     EXPECT_NO_THROW(s = std::make_unique<TMarletFileStream>(path, M::fomOpenRead, S::famShareDenyNone, 3000));
