@@ -461,7 +461,7 @@ void TMarletWriter::DoProgress(int64_t StreamSize, int64_t StreamBytesTransferre
         throw EMarletStreamAbort();
 }
 
-void TMarletWriter::WriteBuffer(const void* Buf, int32_t Count)
+void TMarletWriter::WriteBufferSlow(const void* Buf, int32_t Count)
 {
     if (Write(Buf, Count) != Count)
         throw EMarletWriterError();
@@ -629,7 +629,7 @@ void TMarletReader::DoProgress(int64_t StreamSize, int64_t StreamBytesTransferre
         throw EMarletStreamAbort();
 }
 
-void TMarletReader::ReadBuffer(void* Buf, int32_t Count)
+void TMarletReader::ReadBufferSlow(void* Buf, int32_t Count)
 {
     char* p = static_cast<char*>(Buf);
     int32_t done = 0;
@@ -646,6 +646,8 @@ int32_t TMarletReader::ReadCount(int32_t ElementSize)
     const int32_t count = ReadLongInt();
     if (count <= 0)
         return 0;
+    if (int64_t(count) * ElementSize <= FWindowEnd - FWindowCur)
+        return count;
     const int64_t left = RemainingBytes();
     if (left >= 0 && int64_t(count) * ElementSize > left)
         throw EMarletReaderError();
@@ -727,7 +729,7 @@ QString TMarletReader::ReadString()
     const int32_t count = ReadCount(2);
     if (count == 0)
         return QString();
-    if (RemainingBytes() >= 0) {
+    if (int64_t(count) * 2 <= FWindowEnd - FWindowCur || RemainingBytes() >= 0) {
         QString s(count, Qt::Uninitialized);
         ReadBuffer(s.data(), count * 2);
         return s;

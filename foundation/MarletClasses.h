@@ -47,6 +47,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <span>
@@ -389,10 +390,28 @@ public:
 protected:
     // Calls OnProgress; raises EMarletStreamAbort when it sets the flag.
     void DoProgress(int64_t StreamSize, int64_t StreamBytesTransferred);
-    // Write, and EMarletWriterError when fewer bytes were taken.
-    void WriteBuffer(const void* Buf, int32_t Count);
+    // Write, and EMarletWriterError when fewer bytes were taken. Values that
+    // fit into the write window are copied there without a call of Write.
+    void WriteBuffer(const void* Buf, int32_t Count)
+    {
+        if (Count > 0 && Count <= FWindowEnd - FWindowCur) {
+            std::memcpy(FWindowCur, Buf, size_t(Count));
+            FWindowCur += Count;
+            return;
+        }
+        WriteBufferSlow(Buf, Count);
+    }
+
+    // The write window: free buffer space of a buffering descendant that the
+    // typed writes fill directly. A descendant that sets it takes the bytes
+    // written into it into account (FWindowCur moved) before it uses its
+    // buffer in Write, FlushBuffer or positioning. Empty by default.
+    char* FWindowCur = nullptr;
+    char* FWindowEnd = nullptr;
 
 private:
+    void WriteBufferSlow(const void* Buf, int32_t Count);
+
     TMarletStreamProgressEvent FOnProgress;
 };
 
@@ -463,13 +482,30 @@ public:
 
 protected:
     void DoProgress(int64_t StreamSize, int64_t StreamBytesTransferred);
-    // Read, and EMarletReaderError when fewer bytes came.
-    void ReadBuffer(void* Buf, int32_t Count);
+    // Read, and EMarletReaderError when fewer bytes came. Values inside the
+    // read window are taken from there without a call of Read.
+    void ReadBuffer(void* Buf, int32_t Count)
+    {
+        if (Count > 0 && Count <= FWindowEnd - FWindowCur) {
+            std::memcpy(Buf, FWindowCur, size_t(Count));
+            FWindowCur += Count;
+            return;
+        }
+        ReadBufferSlow(Buf, Count);
+    }
+
+    // The read window: unread buffered bytes of a buffering descendant,
+    // consumed directly by the typed reads (the same contract as the
+    // writer's window). Empty by default.
+    const char* FWindowCur = nullptr;
+    const char* FWindowEnd = nullptr;
     // Count bytes (already checked against RemainingBytes) into Target,
     // in pieces when the size of the source is unknown.
     void ReadBlock(QByteArray& Target, int64_t Count);
 
 private:
+    void ReadBufferSlow(void* Buf, int32_t Count);
+
     TMarletStreamProgressEvent FOnProgress;
 };
 

@@ -77,6 +77,25 @@ TMarletStreamWriter::TMarletStreamWriter(platform::TStream* AStream, int32_t ABu
         FBufSize = ABufferSize;
         FBuffer = new char[size_t(ABufferSize)];
     }
+    GiveWindow();
+}
+
+void TMarletStreamWriter::TakeWindow()
+{
+    if (!FBuffer)
+        return;
+    FBufPos = int32_t(FWindowCur - FBuffer);
+    FBufLen = std::max(FBufLen, FBufPos);
+}
+
+void TMarletStreamWriter::GiveWindow()
+{
+    if (!FBuffer)
+        return;
+    // Strictly below the buffer's end: a write that fills the buffer goes
+    // through Write, which hands the full buffer on.
+    FWindowCur = FBuffer + FBufPos;
+    FWindowEnd = FBuffer + FBufSize - 1;
 }
 
 TMarletStreamWriter::~TMarletStreamWriter()
@@ -95,10 +114,12 @@ int32_t TMarletStreamWriter::Write(const void* Buf, int32_t Count)
         return FStream->Write(Buf, Count);
     if (Count <= 0)
         return 0;
+    TakeWindow();
     if (FBufPos + Count < FBufSize) {
         std::memcpy(FBuffer + FBufPos, Buf, size_t(Count));
         FBufPos += Count;
         FBufLen = std::max(FBufLen, FBufPos);
+        GiveWindow();
         return Count;
     }
     const char* p = static_cast<const char*>(Buf);
@@ -110,15 +131,21 @@ int32_t TMarletStreamWriter::Write(const void* Buf, int32_t Count)
         FBufLen = std::max(FBufLen, FBufPos);
         p += n;
         left -= n;
-        if (FBufPos == FBufSize)
+        if (FBufPos == FBufSize) {
+            GiveWindow();
             FlushBuffer();
+        }
     }
+    GiveWindow();
     return Count;
 }
 
 void TMarletStreamWriter::FlushBuffer()
 {
-    if (!FBuffer || FBufLen == 0)
+    if (!FBuffer)
+        return;
+    TakeWindow();
+    if (FBufLen == 0)
         return;
     // All valid bytes go out, also those behind a write point that was moved
     // back; the stream then stands at the write point.
@@ -129,19 +156,23 @@ void TMarletStreamWriter::FlushBuffer()
         FStream->Seek(int64_t(FBufPos) - FBufLen, platform::TSeekOrigin::soCurrent);
     FBufPos = 0;
     FBufLen = 0;
+    GiveWindow();
 }
 
 int64_t TMarletStreamWriter::Position()
 {
+    TakeWindow();
     return FStream->Position() + FBufPos;
 }
 
 void TMarletStreamWriter::SetPosition(int64_t Value)
 {
+    TakeWindow();
     if (FBuffer && FBufLen > 0) {
         const int64_t base = FStream->Position();
         if (Value >= base && Value <= base + FBufLen) {
             FBufPos = int32_t(Value - base);
+            GiveWindow();
             return;
         }
     }
@@ -159,8 +190,23 @@ TMarletStreamReader::TMarletStreamReader(platform::TStream* AStream, int32_t ABu
     }
 }
 
+void TMarletStreamReader::TakeWindow()
+{
+    if (FBuffer && FWindowCur)
+        FBufPos = int32_t(FWindowCur - FBuffer);
+}
+
+void TMarletStreamReader::GiveWindow()
+{
+    if (!FBuffer)
+        return;
+    FWindowCur = FBuffer + FBufPos;
+    FWindowEnd = FBuffer + FBufEnd;
+}
+
 TMarletStreamReader::~TMarletStreamReader()
 {
+    TakeWindow();
     if (FBufEnd > FBufPos) {
         try {
             FStream->Seek(int64_t(FBufPos) - FBufEnd, platform::TSeekOrigin::soCurrent);
@@ -176,8 +222,10 @@ int32_t TMarletStreamReader::Read(void* Buf, int32_t Count)
         return FStream->Read(Buf, Count);
     if (Count <= 0)
         return 0;
+    TakeWindow();
     if (Count == 1 && FBufPos < FBufEnd) {
         *static_cast<char*>(Buf) = FBuffer[FBufPos++];
+        GiveWindow();
         return 1;
     }
     char* p = static_cast<char*>(Buf);
@@ -202,15 +250,18 @@ int32_t TMarletStreamReader::Read(void* Buf, int32_t Count)
         FBufPos += n;
         done += n;
     }
+    GiveWindow();
     return done;
 }
 
 void TMarletStreamReader::FlushBuffer()
 {
+    TakeWindow();
     if (FBufEnd > FBufPos)
         FStream->Seek(int64_t(FBufPos) - FBufEnd, platform::TSeekOrigin::soCurrent);
     FBufPos = 0;
     FBufEnd = 0;
+    GiveWindow();
 }
 
 int64_t TMarletStreamReader::RemainingBytes()
@@ -229,6 +280,7 @@ bool TMarletStreamReader::Available(int64_t Count)
 
 int64_t TMarletStreamReader::Position()
 {
+    TakeWindow();
     return FStream->Position() - (FBufEnd - FBufPos);
 }
 
@@ -237,4 +289,5 @@ void TMarletStreamReader::SetPosition(int64_t Value)
     FStream->SetPosition(Value);
     FBufPos = 0;
     FBufEnd = 0;
+    GiveWindow();
 }

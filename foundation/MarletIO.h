@@ -65,6 +65,11 @@ public:
     void SetPosition(int64_t Value);
 
 private:
+    // The typed writes copy into the window; these move its state into the
+    // fields and back.
+    void TakeWindow();
+    void GiveWindow();
+
     platform::TStream* FStream;
     char* FBuffer = nullptr;
     int32_t FBufSize = 0;
@@ -93,6 +98,9 @@ public:
     void SetPosition(int64_t Value);
 
 private:
+    void TakeWindow();
+    void GiveWindow();
+
     platform::TStream* FStream;
     char* FBuffer = nullptr;
     int32_t FBufSize = 0;

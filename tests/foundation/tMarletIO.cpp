@@ -316,6 +316,22 @@ TEST(MarletIO, BufferedWriterHandsOnFullBuffers)
         EXPECT_EQ(writer.Position(), 5000);
     }
     EXPECT_EQ(stream.Size(), 5000);
+
+    // Many small values: the stream only ever sees whole buffers until the end.
+    TMarletMemoryStream small;
+    {
+        TMarletStreamWriter writer(&small, 64);
+        for (int32_t i = 0; i < 1000; ++i) {
+            writer.WriteLongInt(i);
+            EXPECT_EQ(small.Size() % 64, 0);
+            EXPECT_EQ(writer.Position(), 4 * (i + 1));
+        }
+    }
+    ASSERT_EQ(small.Size(), 4000);
+    ReaderOver in(small.ToByteArray(), 64);
+    for (int32_t i = 0; i < 1000; ++i)
+        ASSERT_EQ(in.reader->ReadLongInt(), i);
+    EXPECT_EQ(in.reader->Position(), 4000);
 }
 
 TEST(MarletIO, MovingWriterPositionBackKeepsBytesBehind)
