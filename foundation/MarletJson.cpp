@@ -109,6 +109,55 @@ int HexValue(uint8_t b)
     return -1;
 }
 
+
+// The compact forms of an object's or array's items between their brackets.
+template <typename List>
+QString ListToString(const List& items, QChar open, QChar close)
+{
+    QString result(open);
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (i > 0)
+            result += QLatin1Char(',');
+        result += items[i]->ToString();
+    }
+    result += close;
+    return result;
+}
+
+template <typename List>
+int ListToBytes(const List& items, QByteArray& data, int offset, char open, char close)
+{
+    Put(data, offset, open);
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (i > 0)
+            Put(data, offset, ',');
+        offset = items[i]->ToBytes(data, offset);
+    }
+    Put(data, offset, close);
+    return offset;
+}
+
+template <typename List>
+int ListByteSize(const List& items)
+{
+    if (items.isEmpty())
+        return 2;
+    int size = 1;
+    for (const auto* item : items)
+        size += item->EstimatedByteSize() + 1;
+    return size;
+}
+
+template <typename List>
+List CloneList(const List& items)
+{
+    List copy;
+    copy.reserve(items.size());
+    for (const auto* item : items)
+        copy.append(item->Clone());
+    return copy;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -809,47 +858,29 @@ std::unique_ptr<TMarletJSONPair> TMarletJSONObject::RemovePair(const QString& Pa
 
 QString TMarletJSONObject::ContentToString() const
 {
-    QString result;
-    for (qsizetype i = 0; i < FMembers.size(); ++i) {
-        if (i > 0)
-            result += QLatin1Char(',');
-        result += FMembers[i]->ToString();
-    }
-    return result;
+    const QString text = ToString();
+    return text.mid(1, text.size() - 2);
 }
 
 QString TMarletJSONObject::ToString() const
 {
-    return QLatin1Char('{') + ContentToString() + QLatin1Char('}');
+    return ListToString(FMembers, QLatin1Char('{'), QLatin1Char('}'));
 }
 
 int TMarletJSONObject::ToBytes(QByteArray& Data, int Offset) const
 {
-    Put(Data, Offset, '{');
-    for (qsizetype i = 0; i < FMembers.size(); ++i) {
-        if (i > 0)
-            Put(Data, Offset, ',');
-        Offset = FMembers[i]->ToBytes(Data, Offset);
-    }
-    Put(Data, Offset, '}');
-    return Offset;
+    return ListToBytes(FMembers, Data, Offset, '{', '}');
 }
 
 int TMarletJSONObject::EstimatedByteSize() const
 {
-    if (FMembers.isEmpty())
-        return 2;
-    int size = 1;
-    for (const TMarletJSONPair* pair : FMembers)
-        size += pair->EstimatedByteSize() + 1;
-    return size;
+    return ListByteSize(FMembers);
 }
 
 TMarletJSONObject* TMarletJSONObject::Clone() const
 {
     auto* copy = new TMarletJSONObject;
-    for (const TMarletJSONPair* pair : FMembers)
-        copy->FMembers.append(pair->Clone());
+    copy->FMembers = CloneList(FMembers);
     return copy;
 }
 
@@ -889,7 +920,7 @@ std::unique_ptr<TMarletJSONValue> TMarletJSONObject::ParseJSONValue(const QByteA
     platform::JsonParser parser(reader);
     platform::JsonRoot root;
     const int end = parser.ParseValue(&root, 0);
-    if (end != Count || root.Items.size() != 1)
+    if (end != Count || !reader.Empty() || root.Items.size() != 1)
         return nullptr;
     return std::unique_ptr<TMarletJSONValue>(
         static_cast<TMarletJSONValue*>(root.Items.front().release()));
@@ -1024,43 +1055,23 @@ bool TMarletJSONArray::Get(int Index, TMarletJSONNumber*& AValue) const
 
 QString TMarletJSONArray::ToString() const
 {
-    QString result = QStringLiteral("[");
-    for (qsizetype i = 0; i < FElements.size(); ++i) {
-        if (i > 0)
-            result += QLatin1Char(',');
-        result += FElements[i]->ToString();
-    }
-    result += QLatin1Char(']');
-    return result;
+    return ListToString(FElements, QLatin1Char('['), QLatin1Char(']'));
 }
 
 int TMarletJSONArray::ToBytes(QByteArray& Data, int Offset) const
 {
-    Put(Data, Offset, '[');
-    for (qsizetype i = 0; i < FElements.size(); ++i) {
-        if (i > 0)
-            Put(Data, Offset, ',');
-        Offset = FElements[i]->ToBytes(Data, Offset);
-    }
-    Put(Data, Offset, ']');
-    return Offset;
+    return ListToBytes(FElements, Data, Offset, '[', ']');
 }
 
 int TMarletJSONArray::EstimatedByteSize() const
 {
-    if (FElements.isEmpty())
-        return 2;
-    int size = 1;
-    for (const TMarletJSONValue* element : FElements)
-        size += element->EstimatedByteSize() + 1;
-    return size;
+    return ListByteSize(FElements);
 }
 
 TMarletJSONArray* TMarletJSONArray::Clone() const
 {
     auto* copy = new TMarletJSONArray;
-    for (const TMarletJSONValue* element : FElements)
-        copy->FElements.append(element->Clone());
+    copy->FElements = CloneList(FElements);
     return copy;
 }
 
@@ -1135,6 +1146,7 @@ void TMarletJSONByteReader::FillPending()
                     .arg(FOffset + i));
         code = (code << 6) | (next & 0x3F);
     }
+    FPendingStart = FOffset;
     FOffset += length;
 
     auto escape = [this](int at, uint32_t unit) {

@@ -282,7 +282,9 @@ public:
     uint8_t ConsumeByte();
     bool Empty();
     bool HasMore(int Size);
-    int Offset() const { return FOffset; }
+    // The next byte's position; while an escape of a decoded sequence is
+    // being delivered, the position of that sequence.
+    int Offset() const { return FPendingOffset < FPendingLength ? FPendingStart : FOffset; }
     bool IsUTF8() const { return FIsUTF8; }
 
 private:
@@ -296,4 +298,5 @@ private:
     char FPending[12] = {};
     int FPendingOffset = 0;
     int FPendingLength = 0;
+    int FPendingStart = 0;
 };

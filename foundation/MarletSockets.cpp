@@ -69,6 +69,31 @@ int RoundWait(int32_t timeOut, int remaining)
     return qMin(timeOut, remaining);
 }
 
+// The loop of the socket reader and writer: rounds of at most timeOut until
+// Count bytes moved or the peer closed (a step of 0), progress after every
+// round, and "Connection timed out" once the deadline passed.
+template <typename Step, typename Progress>
+int32_t Transfer(TMarletSocket* socket, TMarletSocketSelectMode mode, int32_t timeOut, int32_t deadline,
+                 int32_t count, Step step, Progress progress)
+{
+    int32_t total = 0;
+    QElapsedTimer clock;
+    clock.start();
+    while (total < count) {
+        const int remaining = Remaining(clock, deadline);
+        if (remaining == 0)
+            throw EMarletSocketError(kTimedOut);
+        if (socket->Poll(RoundWait(timeOut, remaining), mode)) {
+            const int32_t moved = step(total);
+            if (moved <= 0)
+                break;
+            total += moved;
+        }
+        progress(total);
+    }
+    return total;
+}
+
 bool IsInvalidName(const QString& name)
 {
     const QString lower = name.toLower();
@@ -639,22 +664,9 @@ bool TMarletTCPSocketReader::CanRead()
 int32_t TMarletTCPSocketReader::Read(void* Buf, int32_t Count)
 {
     auto* bytes = static_cast<char*>(Buf);
-    int32_t total = 0;
-    QElapsedTimer clock;
-    clock.start();
-    while (total < Count) {
-        const int remaining = Remaining(clock, Deadline);
-        if (remaining == 0)
-            throw EMarletSocketError(kTimedOut);
-        if (FSocket->Poll(RoundWait(TimeOut, remaining), TMarletSocketSelectMode::ssmRead)) {
-            const int32_t received = FSocket->Recv(bytes + total, Count - total);
-            if (received <= 0)
-                break; // the peer closed the connection
-            total += received;
-        }
-        DoProgress(Count, total);
-    }
-    return total;
+    return Transfer(FSocket, TMarletSocketSelectMode::ssmRead, TimeOut, Deadline, Count,
+                    [&](int32_t done) { return FSocket->Recv(bytes + done, Count - done); },
+                    [&](int32_t done) { DoProgress(Count, done); });
 }
 
 TMarletTCPSocketWriter::TMarletTCPSocketWriter(TMarletTCPSocket* ASocket) : FSocket(ASocket) {}
@@ -662,22 +674,10 @@ TMarletTCPSocketWriter::TMarletTCPSocketWriter(TMarletTCPSocket* ASocket) : FSoc
 int32_t TMarletTCPSocketWriter::Write(const void* Buf, int32_t Count)
 {
     const auto* bytes = static_cast<const char*>(Buf);
-    int32_t total = 0;
-    QElapsedTimer clock;
-    clock.start();
-    while (total < Count) {
-        const int remaining = Remaining(clock, Deadline);
-        if (remaining == 0)
-            throw EMarletSocketError(kTimedOut);
-        if (FSocket->Poll(RoundWait(TimeOut, remaining), TMarletSocketSelectMode::ssmWrite)) {
-            const int32_t sent = FSocket->Send(bytes + total, qMin(kSegmentSize, Count - total));
-            if (sent <= 0)
-                break;
-            total += sent;
-        }
-        DoProgress(Count, total);
-    }
-    return total;
+    return Transfer(
+        FSocket, TMarletSocketSelectMode::ssmWrite, TimeOut, Deadline, Count,
+        [&](int32_t done) { return FSocket->Send(bytes + done, qMin(kSegmentSize, Count - done)); },
+        [&](int32_t done) { DoProgress(Count, done); });
 }
 
 // ---------------------------------------------------------------------------

@@ -2,7 +2,12 @@
 
 #include "foundation/MarletJson.h"
 
+#include <QDir>
+#include <QFile>
+
 #include <memory>
+
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -337,4 +342,36 @@ TEST(MarletJson, ByteReaderDeliversEscapes)
     EXPECT_EQ(delivered, QByteArray("a\\u00FC"));
     EXPECT_EQ(reader.Offset(), 3);
     EXPECT_EQ(TMarletJSONString::Hex(11), QChar(u'B'));
+}
+
+// Inputs the fuzzer found: whatever parses writes ASCII bytes that parse
+// again into the same bytes.
+TEST(MarletJson, FuzzFindingsStayFixed)
+{
+    const QDir dir(testsupport::DataPath(QStringLiteral("json")));
+    const QStringList files = dir.entryList({QStringLiteral("fuzz-*")}, QDir::Files);
+    ASSERT_FALSE(files.isEmpty());
+    for (const QString& name : files) {
+        SCOPED_TRACE(name.toStdString());
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        for (bool utf8 : {false, true}) {
+            try {
+                const auto value = ParseBytes(bytes, utf8);
+                if (!value)
+                    continue;
+                const QByteArray written = value->ToByteArray();
+                const auto again = ParseBytes(written, false);
+                ASSERT_NE(again, nullptr) << written.constData();
+                EXPECT_EQ(again->ToByteArray(), written);
+            } catch (const EMarletJSONError&) {
+            }
+        }
+    }
+    // The first finding: a lone minus before a UTF-8 sequence is no number.
+    EXPECT_EQ(ParseBytes(QByteArray("-\xCE\x8B")), nullptr);
+    EXPECT_EQ(ParseBytes(QByteArray("1\xC3\xBC")), nullptr);
+    auto array = ParseBytes(QByteArray("[-\xCE\x8B]"));
+    EXPECT_EQ(array, nullptr);
 }
