@@ -3,6 +3,7 @@
 // every value kind, a sub-object, a list class with hooks that count, and a
 // storage that holds an owning list, a reference list and a single object.
 #include "foundation/MarletDataObjects.h"
+#include "foundation/MarletMatrix.h"
 
 #include <QStringList>
 
@@ -100,6 +101,7 @@ public:
     TMarletGuid FGuid;
     int32_t FColor = 0x1FFFFFFF;
     QStringList FStrings;
+    TMarletLongWordMatrix FMatrix;
     platform::TBrush FBrush;
     platform::TPen FPen;
     platform::TFont FFont;
@@ -172,6 +174,7 @@ public:
         FGuid = TMarletGuid();
         FColor = 0x1FFFFFFF;
         FStrings.clear();
+        FMatrix.ChangeDimension(0, 0);
         FBrush = platform::TBrush();
         FPen = platform::TPen();
         FFont = platform::TFont();
@@ -202,6 +205,7 @@ public:
         FGuid = R.ReadGuid(QStringLiteral("Guid"), TMarletGuid());
         FColor = R.ReadVclColor(QStringLiteral("Color"), 0x1FFFFFFF);
         R.ReadStringArray(QStringLiteral("Strings"), FStrings);
+        R.ReadLongWordMatrix(QStringLiteral("Matrix"), FMatrix);
         FBrush = R.ReadVclBrush(QStringLiteral("Brush"), FBrush);
         FPen = R.ReadVclPen(QStringLiteral("Pen"), FPen);
         FFont = R.ReadVclFont(QStringLiteral("Font"), FFont);
@@ -234,6 +238,7 @@ public:
         W.WriteGuid(QStringLiteral("Guid"), FGuid, TMarletGuid());
         W.WriteVclColor(QStringLiteral("Color"), FColor, 0x1FFFFFFF);
         W.WriteStringArray(QStringLiteral("Strings"), FStrings);
+        W.WriteLongWordMatrix(QStringLiteral("Matrix"), FMatrix);
         W.WriteVclBrush(QStringLiteral("Brush"), FBrush);
         W.WriteVclPen(QStringLiteral("Pen"), FPen);
         W.WriteVclFont(QStringLiteral("Font"), FFont);

@@ -7,6 +7,14 @@
 #include "support/TestSupport.h"
 #include "tests/foundation/ToyDataClasses.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <zlib.h>
+
 #include <functional>
 
 using namespace toys;
@@ -576,13 +584,39 @@ void LoadBin(TMarletDataStorage* AStorage, const QByteArray& AnImage)
     AStorage->LoadFromBinStream(stream);
 }
 
+QByteArray SaveXml(TMarletDataStorage* AStorage)
+{
+    TMarletMemoryStream stream;
+    AStorage->SaveToXMLStream(stream);
+    return stream.ToByteArray();
+}
+
+void LoadXml(TMarletDataStorage* AStorage, const QByteArray& ADocument)
+{
+    TMarletMemoryStream stream;
+    stream.WriteBuffer(ADocument.constData(), ADocument.size());
+    stream.SetPosition(0);
+    AStorage->LoadFromXMLStream(stream);
+}
+
+QByteArray SaveZip(TMarletDataStorage* AStorage)
+{
+    TMarletMemoryStream stream;
+    AStorage->SaveToZIPStream(stream);
+    return stream.ToByteArray();
+}
+
+void LoadZip(TMarletDataStorage* AStorage, const QByteArray& AnImage)
+{
+    TMarletMemoryStream stream;
+    stream.WriteBuffer(AnImage.constData(), AnImage.size());
+    stream.SetPosition(0);
+    AStorage->LoadFromZIPStream(stream);
+}
+
 std::vector<Format> Formats()
 {
-    std::vector<Format> result{{"Binary", SaveBin, LoadBin}};
-#ifdef ONDO_DATAOBJECTS_XML
-    result.push_back({"XML", SaveXml, LoadXml});
-#endif
-    return result;
+    return {{"Binary", SaveBin, LoadBin}, {"XML", SaveXml, LoadXml}, {"Zlib", SaveZip, LoadZip}};
 }
 
 // Fills the storage with every value kind, lists and a forward reference.
@@ -624,6 +658,9 @@ void FillToyStorage(TToyStorage* S)
     a->FFont.Color = 0xFF;
     a->FFont.Size = 11;
     a->FFont.Style = 5;
+    a->FMatrix.ChangeDimension(2, 3);
+    for (int v = 1; v <= 6; ++v)
+        a->FMatrix.SetValue((v - 1) / 3, (v - 1) % 3, uint32_t(v));
     a->FSettings->FTitle = QStringLiteral("sub");
     a->FPartner = c; // forward: c is written after a
     a->FFriends->Add(b);
@@ -664,6 +701,7 @@ void ExpectSameItem(const TToyItem* x, const TToyItem* y)
     EXPECT_EQ(x->FGuid, y->FGuid);
     EXPECT_EQ(x->FColor, y->FColor);
     EXPECT_EQ(x->FStrings, y->FStrings);
+    EXPECT_EQ(x->FMatrix.AsDelimitedText(), y->FMatrix.AsDelimitedText());
     EXPECT_EQ(x->FBrush, y->FBrush);
     EXPECT_EQ(x->FPen, y->FPen);
     EXPECT_EQ(x->FFont, y->FFont);
@@ -834,4 +872,513 @@ TEST_F(MarletDataObjects, BinaryReaderAddsAnItemStoredTwiceOnceAndRefusesASecond
     TMarletDataPtr<TToyList> owner(NewDataList<TToyList>(Storage.get(), true));
     EXPECT_THROW(read(owner.get()), EMarletDataObjectError) << "the item has an owning list already";
     EXPECT_EQ(item->Owner(), Storage->FItems);
+}
+
+// ---------------------------------------------------------------------------
+// Golden documents
+
+namespace {
+
+// The toy storage with every ID fixed, at a fixed clock.
+void FillGoldenStorage(TToyStorage* S)
+{
+    FillToyStorage(S);
+    S->FSettings->ChangeID(Guid("{00000000-0000-0000-0000-0000000000A1}"));
+    S->FItems->ChangeID(Guid("{00000000-0000-0000-0000-0000000000B1}"));
+    S->FChosen->ChangeID(Guid("{00000000-0000-0000-0000-0000000000B2}"));
+    for (int32_t i = 0; i < 3; ++i) {
+        auto* item = static_cast<TToyItem*>(S->FItems->Item(i));
+        item->FSettings->ChangeID(Guid(QStringLiteral("{00000000-0000-0000-0000-0000000000A%1}").arg(i + 2).toLatin1()));
+        item->FFriends->ChangeID(Guid(QStringLiteral("{00000000-0000-0000-0000-0000000000B%1}").arg(i + 3).toLatin1()));
+    }
+}
+
+QByteArray ReadFixture(const QString& AName)
+{
+    QFile file(testsupport::DataPath(AName));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << AName.toStdString();
+    return file.readAll();
+}
+
+// Little-endian values, for the hand-built binary image.
+struct TImage
+{
+    QByteArray B;
+    template <class T>
+    TImage& Raw(T v, int size = sizeof(T))
+    {
+        B.append(reinterpret_cast<const char*>(&v), size);
+        return *this;
+    }
+    TImage& U8(int v) { return Raw(uint8_t(v)); }
+    TImage& I16(int v) { return Raw(int16_t(v)); }
+    TImage& I32(int64_t v) { return Raw(int32_t(v)); }
+    TImage& I64(int64_t v) { return Raw(int64_t(v)); }
+    TImage& F64(double v) { return Raw(v); }
+    TImage& Str(const QString& s)
+    {
+        I32(s.size());
+        B.append(reinterpret_cast<const char*>(s.utf16()), s.size() * 2);
+        return *this;
+    }
+    TImage& Id(const char* text)
+    {
+        // Data1 to Data3 little-endian, Data4 as written.
+        const QString hex = QString::fromLatin1(text).remove(QLatin1Char('{')).remove(QLatin1Char('}')).remove(QLatin1Char('-'));
+        const QByteArray b = QByteArray::fromHex(hex.toLatin1());
+        for (int i : {3, 2, 1, 0, 5, 4, 7, 6})
+            B.append(b[i]);
+        B.append(b.mid(8));
+        return *this;
+    }
+    // Version, Changed, ChangedBy, Created, CreatedBy.
+    TImage& Base(double stamp) { return I64(0).F64(stamp).Str(QString()).F64(stamp).Str(QString()); }
+};
+
+const char* const IA1 = "{00000000-0000-0000-0000-0000000000A1}";
+
+} // namespace
+
+TEST_F(MarletDataObjects, ToyStorageWritesTheGoldenXmlDocumentAndReadsItBack)
+{
+    platform::ScopedClock clock(45000.25);
+    TMarletDataPtr<TToyStorage> source(NewDataObject<TToyStorage>());
+    FillGoldenStorage(source.get());
+    const QByteArray golden = ReadFixture(QStringLiteral("dataobjects/toy-storage.xml"));
+    const QByteArray written = SaveXml(source.get());
+    EXPECT_EQ(QString::fromUtf8(written), QString::fromUtf8(golden));
+    EXPECT_TRUE(written.startsWith("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>\n<Storage>\n"));
+
+    TMarletDataPtr<TToyStorage> target(NewDataObject<TToyStorage>());
+    LoadXml(target.get(), golden);
+    ASSERT_EQ(target->FItems->Count(), 3);
+    for (int32_t i = 0; i < 3; ++i)
+        ExpectSameItem(static_cast<TToyItem*>(source->FItems->Item(i)), static_cast<TToyItem*>(target->FItems->Item(i)));
+    EXPECT_EQ(static_cast<TToyItem*>(target->FItems->Item(0))->FName, QStringLiteral("Ännchen\r\nzwei Zeilen"));
+    EXPECT_EQ(target->FileVersion(), 7);
+    // The lists' own IDs are not in the document; everything else is.
+    target->FItems->ChangeID(source->FItems->ID());
+    EXPECT_EQ(SaveXml(target.get()), golden);
+}
+
+TEST_F(MarletDataObjects, ToyStorageWritesTheGoldenBinaryImage)
+{
+    platform::ScopedClock clock(45000.25);
+    TMarletDataPtr<TToyStorage> source(NewDataObject<TToyStorage>());
+    FillGoldenStorage(source.get());
+    const double t = 45000.25;
+
+    TImage x;
+    x.Base(t).I64(7);                                                                  // storage
+    x.U8(1).Str(QStringLiteral("ToySettings")).Id(IA1).Base(t).Str(QStringLiteral("Plan <2026> & \"more\"")).I32(42);
+    x.Id("{00000000-0000-0000-0000-0000000000B2}").Base(t).I32(2);                    // Chosen
+    x.U8(1).Str(QStringLiteral("ToyItem")).Id(G3).U8(1).Str(QStringLiteral("ToyItem")).Id(G1);
+    x.Id("{00000000-0000-0000-0000-0000000000B1}").Base(t).I32(3);                    // Items
+    auto item = [&](const char* id, int n) -> TImage& {
+        x.U8(1).Str(QStringLiteral("ToyItem")).Id(id).Base(t);
+        (void)n;
+        return x;
+    };
+    auto tail = [&](int n, const char* partner, std::vector<const char*> friends) {
+        x.U8(1).Str(QStringLiteral("ToySettings"))
+            .Id(QStringLiteral("{00000000-0000-0000-0000-0000000000A%1}").arg(n + 2).toLatin1().constData())
+            .Base(t).Str(n == 0 ? QStringLiteral("sub") : QString()).I32(0);
+        if (partner)
+            x.U8(1).Str(QStringLiteral("ToyItem")).Id(partner);
+        else
+            x.U8(0);
+        x.Id(QStringLiteral("{00000000-0000-0000-0000-0000000000B%1}").arg(n + 3).toLatin1().constData()).Base(t);
+        x.I32(int(friends.size()));
+        for (const char* f : friends)
+            x.U8(1).Str(QStringLiteral("ToyItem")).Id(f);
+    };
+    auto plain = [&](const QString& name) {
+        x.Str(name).U8(0).U8(0).U8(0).I16(0).I16(0).I32(0).I32(0).I64(0).I64(0).I64(0).Raw(0.0f).F64(0);
+        x.Raw(0.0L, 10).F64(0).F64(0).F64(0).I64(0).Id("{00000000-0000-0000-0000-000000000000}").I32(0x1FFFFFFF);
+        x.I32(0).I32(0).I32(0);                                   // no strings, 0 x 0 matrix
+        x.I32(0x00FFFFFF).U8(0);                                  // brush
+        x.I32(0).U8(4).U8(0).I32(1);                              // pen
+        x.Str(QString()).I32(0).I32(8).U8(0);                     // font
+        x.I32(0);                                                 // no graphic
+    };
+    item(G1, 0).Str(QStringLiteral("Ännchen\r\nzwei Zeilen")).U8(1).U8(255).U8(0x80).I16(-1).I16(-32768);
+    x.I32(INT32_MIN).I32(-1).I64(-9007199254740993LL).I64(123456789012345LL).I64(12345678).Raw(0.1f).F64(1e-6);
+    x.Raw(1.5e20L, 10).F64(45000).F64(0.6041666666666666).F64(45000.6041666666666).I64(90061001).Id(G3).I32(0x00FF8040);
+    x.I32(3).Str(QStringLiteral("eins")).Str(QStringLiteral("zwei drei")).Str(QStringLiteral("vier\"fünf"));
+    x.I32(2).I32(3).I32(1).I32(2).I32(3).I32(4).I32(5).I32(6);
+    x.I32(0x112233).U8(6).I32(0x445566).U8(14).U8(2).I32(3).Str(QStringLiteral("Liberation Sans")).I32(255).I32(11).U8(5);
+    x.I32(0);
+    tail(0, G3, {G2, G3});
+    item(G2, 1);
+    plain(QStringLiteral("B"));
+    tail(1, nullptr, {});
+    item(G3, 2);
+    plain(QStringLiteral("C"));
+    tail(2, G1, {});
+
+    const QByteArray written = SaveBin(source.get());
+    EXPECT_EQ(written.toHex(' '), x.B.toHex(' '));
+    EXPECT_EQ(written, ReadFixture(QStringLiteral("dataobjects/toy-storage.bin")));
+
+    TMarletDataPtr<TToyStorage> target(NewDataObject<TToyStorage>());
+    LoadBin(target.get(), x.B);
+    EXPECT_EQ(SaveBin(target.get()), x.B);
+}
+
+// ---------------------------------------------------------------------------
+// XML reader rules
+
+namespace {
+
+QByteArray Document(const char* ABody)
+{
+    return QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>\n<Storage>") + ABody + "</Storage>";
+}
+
+const char* const ItemHead = "<Items><Changed>2023-03-15T06:00:00.000Z</Changed><Items>"
+                             "<Item Class=\"ToyItem\" ID=\"{00112233-4455-6677-8899-AABBCCDDEEFF}\">";
+const char* const ItemTail = "</Item></Items></Items>";
+
+QByteArray ItemDocument(const char* AFields)
+{
+    return Document((QByteArray(ItemHead) + AFields + ItemTail).constData());
+}
+
+} // namespace
+
+TEST_F(MarletDataObjects, XmlReaderTakesElementsInAnyOrderAndDefaultsForMissingOnes)
+{
+    struct Case
+    {
+        const char* what;
+        const char* fields;
+        std::function<void(const TToyItem*)> check;
+    };
+    const Case cases[] = {
+        {"other order, unknown elements, defaults",
+         "<Unknown><Deep>1</Deep></Unknown><LongInt>7</LongInt><Name>N</Name><Byte>3</Byte>",
+         [](const TToyItem* i) {
+             EXPECT_EQ(i->FName, QStringLiteral("N"));
+             EXPECT_EQ(i->FLongInt, 7);
+             EXPECT_EQ(i->FByte, 3);
+             EXPECT_EQ(i->FColor, 0x1FFFFFFF);
+             EXPECT_FALSE(i->FBoolean);
+             EXPECT_TRUE(i->FStrings.isEmpty());
+         }},
+        {"booleans are true for any non-zero number", "<Name/><Boolean>5</Boolean>",
+         [](const TToyItem* i) { EXPECT_TRUE(i->FBoolean); }},
+        {"boolean 256", "<Name/><Boolean>256</Boolean>", [](const TToyItem* i) { EXPECT_TRUE(i->FBoolean); }},
+        {"boolean 0", "<Name/><Boolean>0</Boolean>", [](const TToyItem* i) { EXPECT_FALSE(i->FBoolean); }},
+        {"decimal comma", "<Name/><Double>1,5</Double><Single>1.5</Single><Extended>-2,25</Extended>",
+         [](const TToyItem* i) {
+             EXPECT_EQ(i->FDouble, 1.5);
+             EXPECT_EQ(i->FSingle, 1.5f);
+             EXPECT_EQ(double(i->FExtended), -2.25);
+         }},
+        {"the whole unsigned range", "<Name/><LongWord>4294967295</LongWord>",
+         [](const TToyItem* i) { EXPECT_EQ(i->FLongWord, 4294967295u); }},
+        {"negative long word of older documents", "<Name/><LongWord>-1</LongWord>",
+         [](const TToyItem* i) { EXPECT_EQ(i->FLongWord, 4294967295u); }},
+        {"comp and currency round", "<Name/><Comp>2.5</Comp><Currency>0.00005</Currency>",
+         [](const TToyItem* i) {
+             EXPECT_EQ(i->FComp, 2);
+             EXPECT_EQ(i->FCurrency, 0);
+         }},
+        {"a zone suffix is ignored", "<Name/><DateTime>2023-03-15T14:30:00.000+02:00</DateTime>",
+         [](const TToyItem* i) { EXPECT_NEAR(i->FDateTime, 45000.6041666667, 1e-9); }},
+        {"strings split at blanks outside quotes", "<Name/><Strings> a, b c ,\"d e\",</Strings>",
+         [](const TToyItem* i) {
+             EXPECT_EQ(i->FStrings, (QStringList{"a", "b", "c", "d e", ""}));
+         }},
+        {"graphic of size 0", "<Name/><Graphic Size=\"0\"/>", [](const TToyItem* i) { EXPECT_EQ(i->FGraphic, nullptr); }},
+        {"an empty list element", "<Name/><Friends><Items/></Friends>",
+         [](const TToyItem* i) { EXPECT_EQ(i->FFriends->Count(), 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TMarletDataPtr<TToyStorage> target(NewDataObject<TToyStorage>());
+        LoadXml(target.get(), ItemDocument(c.fields));
+        ASSERT_EQ(target->FItems->Count(), 1);
+        c.check(static_cast<TToyItem*>(target->FItems->Item(0)));
+    }
+}
+
+TEST_F(MarletDataObjects, XmlReaderErrorsNameTheElementPath)
+{
+    struct Case
+    {
+        const char* what;
+        QByteArray document;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"missing required element", ItemDocument("<Byte>1</Byte>"),
+         "Knoten /Storage/Items/Items/Item konnte nicht gelesen werden: XML-Tag \"Name\" erwartet."},
+        {"list without Items", Document("<Items><Changed>2023-03-15T06:00:00.000Z</Changed></Items>"),
+         "Knoten /Storage/Items konnte nicht gelesen werden: XML-Tag \"Items\" erwartet."},
+        {"object without Class", Document("<Items><Items><Item ID=\"{00112233-4455-6677-8899-AABBCCDDEEFF}\"/></Items></Items>"),
+         "Knoten /Storage/Items/Items konnte nicht gelesen werden: XML-Attribut \"Class\" erwartet."},
+        {"object without ID", Document("<Items><Items><Item Class=\"ToyItem\"/></Items></Items>"),
+         "Knoten /Storage/Items/Items/Item konnte nicht gelesen werden: XML-Attribut \"ID\" erwartet."},
+        {"empty class name", Document("<Items><Items><Item Class=\"\" ID=\"{00112233-4455-6677-8899-AABBCCDDEEFF}\"/></Items></Items>"),
+         "Kein Klassenname gefunden."},
+        {"unknown class", Document("<Chosen><Items><Item Class=\"Nope\" ID=\"{00112233-4455-6677-8899-AABBCCDDEEFF}\"/></Items></Chosen>"),
+         "Klasse \"Nope\" wurde nicht registriert."},
+        {"graphic without Size", ItemDocument("<Name/><Graphic>AAAA</Graphic>"),
+         "Knoten /Storage/Items/Items/Item konnte nicht gelesen werden: XML-Attribut \"Size\" erwartet."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TMarletDataPtr<TToyStorage> target(NewDataObject<TToyStorage>());
+        try {
+            LoadXml(target.get(), c.document);
+            ADD_FAILURE() << "no error";
+        } catch (const EMarletDataObjectReaderError& e) {
+            EXPECT_EQ(e.Message(), QString::fromUtf8(c.message));
+        }
+    }
+
+    // Malformed documents, numbers, GUIDs and IDs owned twice.
+    const QByteArray bad[] = {
+        QByteArray("<Storage><Items>"),
+        QByteArray(""),
+        QByteArray("\xEF\xBB\xBF<?xml version=\"1.0\"?><Storage><FileVersion>x</FileVersion></Storage>"),
+        ItemDocument("<Name/><LongInt>99999999999</LongInt>"),
+        ItemDocument("<Name/><Guid>{nope}</Guid>"),
+        ItemDocument("<Name/><Date>2023-13-45</Date>"),
+        Document("<Items><Items><Item Class=\"ToyItem\" ID=\"{00112233-4455-6677-8899-AABBCCDDEEFF}\"><Name/></Item>"
+                 "<Item Class=\"ToyItem\" ID=\"{00112233-4455-6677-8899-AABBCCDDEEFF}\"><Name/></Item></Items></Items>"),
+        Document("<Items><Items><Item Class=\"ToySettings\" ID=\"{00112233-4455-6677-8899-AABBCCDDEEFF}\"/>"
+                 "<Item Class=\"ToyItem\" ID=\"{00112233-4455-6677-8899-AABBCCDDEEFF}\"><Name/></Item></Items></Items>"),
+    };
+    for (const QByteArray& document : bad) {
+        SCOPED_TRACE(document.toStdString());
+        TMarletDataPtr<TToyStorage> target(NewDataObject<TToyStorage>());
+        EXPECT_THROW(LoadXml(target.get(), document), EMarletException);
+    }
+}
+
+TEST_F(MarletDataObjects, XmlGraphicsAndGeneralNumbersRoundTrip)
+{
+    TToyItem* item = NewItem(QStringLiteral("pic"));
+    Storage->FItems->Add(item);
+    item->FGraphic.reset(platform::TGraphic::Create(platform::TGraphicClass::Bitmap));
+    QImage image(3, 2, QImage::Format_RGB32);
+    image.fill(qRgb(10, 20, 30));
+    item->FGraphic->SetImage(image);
+    const double values[] = {0, 1, -1, 0.5, 1e-5, 9.99999e-6, 123456789012345.0, 1234567890123456.0, 1.0 / 3, -2.5e-300};
+    const char* texts[] = {"0", "1", "-1", "0.5", "0.00001", "9.99999E-6", "123456789012345", "1.23456789012346E15",
+                           "0.333333333333333", "-2.5E-300"};
+    for (size_t i = 0; i < std::size(values); ++i) {
+        SCOPED_TRACE(texts[i]);
+        item->FDouble = values[i];
+        const QByteArray document = SaveXml(Storage.get());
+        if (values[i] == 0) {
+            EXPECT_FALSE(document.contains("<Double>"));
+        } else {
+            EXPECT_TRUE(document.contains(QByteArray("<Double>") + texts[i] + "</Double>"));
+        }
+        TMarletDataPtr<TToyStorage> target(NewDataObject<TToyStorage>());
+        LoadXml(target.get(), document);
+        auto* read = static_cast<TToyItem*>(target->FItems->Item(0));
+        ASSERT_NE(read->FGraphic, nullptr);
+        EXPECT_EQ(read->FGraphic->Image().size(), QSize(3, 2));
+        EXPECT_EQ(read->FGraphic->Image().pixel(1, 1), qRgb(10, 20, 30));
+        if (i < 7) {
+            EXPECT_EQ(read->FDouble, values[i]);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Storage files
+
+namespace {
+
+class TTemplateStorage : public TToyStorage
+{
+    MARLET_DATA_CLASS(TTemplateStorage, TToyStorage, "TemplateStorage")
+public:
+    QString FTemplate;
+    QStringList FEvents;
+    QString GetTemplateFileName() const override { return FTemplate; }
+    void BeforeLoad() override { FEvents << QStringLiteral("BeforeLoad"); }
+    void AfterLoad() override { FEvents << QStringLiteral("AfterLoad"); }
+    void BeforeSave() override { FEvents << QStringLiteral("BeforeSave"); }
+    void AfterSave() override { FEvents << QStringLiteral("AfterSave"); }
+};
+
+QByteArray FileBytes(const QString& AName)
+{
+    QFile file(AName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST_F(MarletDataObjects, StorageLoadsAndSavesFilesInBothFormats)
+{
+    QTemporaryDir dir;
+    for (TMarletDataFileFormat format : {TMarletDataFileFormat::ffXML, TMarletDataFileFormat::ffBinary}) {
+        SCOPED_TRACE(int(format));
+        const QString name = dir.filePath(QStringLiteral("sub/dir/plan%1.tesmar").arg(int(format)));
+        TMarletDataPtr<TToyStorage> source(NewDataObject<TToyStorage>());
+        FillToyStorage(source.get());
+        source->SetFileFormat(format);
+        source->SaveToFile(name);
+        EXPECT_FALSE(source->Modified());
+        EXPECT_EQ(source->FileName(), name);
+        EXPECT_EQ(FileBytes(name).startsWith("\xEF\xBB\xBF<?xml"), format == TMarletDataFileFormat::ffXML);
+
+        TMarletDataPtr<TToyStorage> target(NewDataObject<TToyStorage>());
+        target->SetFileFormat(format);
+        target->SetModified(true);
+        target->LoadFromFile(name);
+        EXPECT_FALSE(target->Modified());
+        EXPECT_EQ(target->FItems->Count(), 3);
+        EXPECT_EQ(target->FileName(), name);
+
+        // Held open, changed and stored back into the same file.
+        target->OpenFile(false);
+        EXPECT_TRUE(target->FileIsOpen());
+        EXPECT_FALSE(target->FileIsReadOnly());
+        static_cast<TToyItem*>(target->FItems->Item(1))->SetName(QStringLiteral("Bea"));
+        target->StoreFile();
+        target->CloseFile();
+        TMarletDataPtr<TToyStorage> again(NewDataObject<TToyStorage>());
+        again->SetFileFormat(format);
+        again->LoadFromFile(name);
+        EXPECT_EQ(static_cast<TToyItem*>(again->FItems->Item(1))->FName, QStringLiteral("Bea"));
+    }
+}
+
+TEST_F(MarletDataObjects, LoadingAMissingFileUsesTheTemplateOrNothing)
+{
+    QTemporaryDir dir;
+    const QString wanted = dir.filePath(QStringLiteral("new.tesmar"));
+    TMarletDataPtr<TTemplateStorage> storage(NewDataObject<TTemplateStorage>());
+    storage->FItems->Add(NewDataObject<TToyItem>(storage.get()));
+    storage->LoadFromFile(wanted);
+    EXPECT_EQ(storage->FItems->Count(), 1) << "no file, no template: nothing changes";
+    EXPECT_TRUE(storage->FEvents.isEmpty());
+
+    const QString templ = dir.filePath(QStringLiteral("template.tesmar"));
+    {
+        TMarletDataPtr<TToyStorage> source(NewDataObject<TToyStorage>());
+        FillToyStorage(source.get());
+        source->SaveToFile(templ);
+    }
+    storage->FTemplate = templ;
+    storage->LoadFromFile(wanted);
+    EXPECT_EQ(storage->FItems->Count(), 3);
+    EXPECT_EQ(storage->FileName(), wanted);
+    EXPECT_EQ(storage->FEvents, (QStringList{"BeforeLoad", "AfterLoad"}));
+    storage->SaveToFile();
+    EXPECT_TRUE(QFileInfo::exists(wanted));
+}
+
+TEST_F(MarletDataObjects, AFailedLoadKeepsTheStorageAndTheFiles)
+{
+    QTemporaryDir dir;
+    const QString good = dir.filePath(QStringLiteral("good.tesmar"));
+    const QString bad = dir.filePath(QStringLiteral("bad.tesmar"));
+    FillToyStorage(Storage.get());
+    Storage->SaveToFile(good);
+    Storage->ChangeLog()->Activate();
+    static_cast<TToyItem*>(Storage->FItems->Item(0))->SetName(QStringLiteral("changed"));
+    ASSERT_TRUE(Storage->Modified());
+    const QByteArray before = SaveBin(Storage.get());
+
+    const QByteArray damaged = ReadFixture(QStringLiteral("dataobjects/toy-storage.xml")).left(900);
+    {
+        QFile file(bad);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(damaged);
+    }
+    EXPECT_THROW(Storage->LoadFromFile(bad), EMarletException);
+    EXPECT_EQ(Storage->FileName(), good);
+    EXPECT_TRUE(Storage->Modified());
+    EXPECT_EQ(Storage->ChangeLog()->OperationCount(), 1);
+    EXPECT_EQ(SaveBin(Storage.get()), before) << "the content from before the load";
+    EXPECT_EQ(FileBytes(bad), damaged);
+
+    // A file that is no document at all, and a binary image cut short.
+    Storage->SetFileFormat(TMarletDataFileFormat::ffBinary);
+    EXPECT_THROW(Storage->LoadFromFile(bad), EMarletException);
+    EXPECT_EQ(SaveBin(Storage.get()), before);
+    EXPECT_THROW(Storage->OpenFile(bad, true), EMarletException);
+    EXPECT_FALSE(Storage->FileIsOpen());
+    Storage->OpenFileExclusive(bad);
+    EXPECT_FALSE(Storage->FileIsOpen());
+    EXPECT_EQ(SaveBin(Storage.get()), before);
+}
+
+TEST_F(MarletDataObjects, SavingKeepsOneBackupADay)
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("Tesmar.pfm"));
+    platform::ScopedClock clock(QDateTime(QDate(2024, 5, 17), QTime(9, 0)));
+    EXPECT_EQ(TMarletDataStorage::BackupFileName(name, platform::Clock::Today()),
+              dir.filePath(QStringLiteral("Tesmar.2024-05-17.backup")));
+    Storage->SetCreateBackups(true);
+    Storage->FSettings->FTitle = QStringLiteral("first");
+    Storage->SaveToFile(name);
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("Tesmar.2024-05-17.backup"))));
+    const QByteArray first = FileBytes(name);
+    Storage->FSettings->FTitle = QStringLiteral("second");
+    Storage->SaveToFile(name);
+    Storage->FSettings->FTitle = QStringLiteral("third");
+    Storage->SaveToFile(name);
+    EXPECT_EQ(FileBytes(dir.filePath(QStringLiteral("Tesmar.2024-05-17.backup"))), first);
+    EXPECT_TRUE(FileBytes(name).contains("third"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);
+}
+
+TEST_F(MarletDataObjects, StreamsAndNewFileKeepTheirModifiedRules)
+{
+    FillToyStorage(Storage.get());
+    const QByteArray xml = SaveXml(Storage.get());
+    const QByteArray bin = SaveBin(Storage.get());
+    Storage->SetModified(true);
+    LoadXml(Storage.get(), xml);
+    EXPECT_TRUE(Storage->Modified()) << "the XML stream leaves Modified";
+    LoadBin(Storage.get(), bin);
+    EXPECT_FALSE(Storage->Modified()) << "the binary stream clears it";
+
+    Storage->SetFileName(QStringLiteral("/tmp/x.tesmar"));
+    Storage->ChangeLog()->Activate();
+    Storage->FItems->Clear();
+    const TMarletGuid id = Storage->ID();
+    Storage->NewFile();
+    EXPECT_NE(Storage->ID(), id);
+    EXPECT_TRUE(Storage->FileName().isEmpty());
+    EXPECT_TRUE(Storage->ChangeLog()->IsEmpty());
+    EXPECT_EQ(Storage->FItems->Count(), 0);
+}
+
+TEST_F(MarletDataObjects, ZlibFormInteroperatesWithPlainZlib)
+{
+    FillToyStorage(Storage.get());
+    const QByteArray image = SaveBin(Storage.get());
+    const QByteArray zipped = SaveZip(Storage.get());
+    ASSERT_GE(zipped.size(), 2);
+    EXPECT_EQ(uint8_t(zipped[0]), 0x78) << "zlib header, deflate with a 32 KiB window";
+    EXPECT_EQ(uint8_t(zipped[1]), 0xDA) << "best compression";
+
+    std::vector<Bytef> plain(size_t(image.size()));
+    uLongf plainSize = uLongf(plain.size());
+    ASSERT_EQ(uncompress(plain.data(), &plainSize, reinterpret_cast<const Bytef*>(zipped.constData()), uLong(zipped.size())), Z_OK);
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(plain.data()), int(plainSize)), image);
+
+    std::vector<Bytef> packed(compressBound(uLong(image.size())));
+    uLongf packedSize = uLongf(packed.size());
+    ASSERT_EQ(compress2(packed.data(), &packedSize, reinterpret_cast<const Bytef*>(image.constData()), uLong(image.size()), 1), Z_OK);
+    TMarletDataPtr<TToyStorage> target(NewDataObject<TToyStorage>());
+    LoadZip(target.get(), QByteArray(reinterpret_cast<const char*>(packed.data()), int(packedSize)));
+    EXPECT_EQ(SaveBin(target.get()), image);
+
+    QByteArray damaged = zipped;
+    damaged[damaged.size() / 2] = char(damaged[damaged.size() / 2] ^ 0x55);
+    TMarletDataPtr<TToyStorage> other(NewDataObject<TToyStorage>());
+    EXPECT_THROW(LoadZip(other.get(), damaged), EMarletException);
 }
