@@ -37,7 +37,29 @@ uint32_t ElfHash(const QByteArray& AData)
 
 TMarletDataClassRegistry* GDataClassRegistry = nullptr;
 
+thread_local int GClockFreezeDepth = 0;
+thread_local double GFrozenNow = 0;
+
 } // namespace
+
+// ---------------------------------------------------------------------------
+// Time stamps
+
+double MarletDataNow()
+{
+    return GClockFreezeDepth > 0 ? GFrozenNow : platform::Clock::Now();
+}
+
+TMarletDataClockFreeze::TMarletDataClockFreeze()
+{
+    if (GClockFreezeDepth++ == 0)
+        GFrozenNow = platform::Clock::Now();
+}
+
+TMarletDataClockFreeze::~TMarletDataClockFreeze()
+{
+    --GClockFreezeDepth;
+}
 
 // ---------------------------------------------------------------------------
 // Class records
@@ -189,7 +211,7 @@ int32_t TMarletDataAbstractObject::GetHashCode() const
 
 void TMarletDataAbstractObject::Change()
 {
-    FChanged = platform::Clock::Now();
+    FChanged = MarletDataNow();
     TMarletDataStorage* storage = Storage();
     if (!storage)
         return;
@@ -223,7 +245,7 @@ TMarletDataAbstractObject* TMarletDataAbstractObject::ResolveReference(TMarletDa
 
 void TMarletDataAbstractObject::InitProperties()
 {
-    FCreated = platform::Clock::Now();
+    FCreated = MarletDataNow();
     FCreatedBy.clear();
     FChanged = FCreated;
     FChangedBy = FCreatedBy;
@@ -398,7 +420,8 @@ int32_t TMarletDataList::SortedIndexOf(TMarletDataAbstractObject* AnItem) const
     return l;
 }
 
-TMarletDataObject* TMarletDataList::Action(TOp AnOp, int32_t Index, int32_t NewIndex, TMarletDataObject* AnItem)
+TMarletDataObject* TMarletDataList::Action(TOp AnOp, int32_t Index, int32_t NewIndex, TMarletDataObject* AnItem,
+                                           bool DoChange)
 {
     TMarletDataObject* result = nullptr;
     switch (AnOp) {
@@ -458,7 +481,8 @@ TMarletDataObject* TMarletDataList::Action(TOp AnOp, int32_t Index, int32_t NewI
         break;
     }
     }
-    Change();
+    if (DoChange)
+        Change();
     return result;
 }
 
@@ -846,6 +870,21 @@ void TMarletDataList::InternalClear()
     FreeItems();
 }
 
+void TMarletDataList::ClearForReading()
+{
+    Action(TOp::Clear, -1, -1, nullptr, false);
+}
+
+void TMarletDataList::AddForReading(TMarletDataObject* AnItem)
+{
+    if (!AnItem)
+        return;
+    CheckNewItem(AnItem);
+    if (FItemOwner)
+        AnItem->SetOwner(this);
+    Action(TOp::Add, -1, -1, AnItem, false);
+}
+
 void TMarletDataList::Assign(const TMarletObject* AnObject)
 {
     const auto* source = dynamic_cast<const TMarletDataList*>(AnObject);
@@ -1022,7 +1061,7 @@ TMarletDataClass TMarletDataObjectReader::FindClass(const QString& AClassName)
 }
 
 TMarletDataAbstractObject* TMarletDataObjectReader::FindOrCreate(TMarletDataClass AClass, const TMarletGuid& AnID,
-                                                                 bool& IsNew)
+                                                                 bool& IsNew, TMarletDataAbstractObject* AReuse)
 {
     IsNew = false;
     TMarletDataAbstractObject* found = FStorage ? FStorage->ObjectRegistry()->GetObject(AnID) : nullptr;
@@ -1034,6 +1073,10 @@ TMarletDataAbstractObject* TMarletDataObjectReader::FindOrCreate(TMarletDataClas
                 QStringLiteral("Das Objekt %1 ist nicht von der Klasse \"%2\".")
                     .arg(found->DisplayName(), QString::fromLatin1(AClass->PublicClassName)));
         return found;
+    }
+    if (AReuse && AReuse->DataClass() == AClass && !AReuse->FHeldBy && AReuse->Storage() == FStorage) {
+        AReuse->ChangeID(AnID);
+        return AReuse;
     }
     IsNew = true;
     return AClass->Create(FStorage, AnID);

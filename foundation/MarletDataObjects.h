@@ -127,6 +127,20 @@ private:
 #define MARLET_ABSTRACT_DATA_CLASS(Class, Parent, PublicName)                                 \
     MARLET_DATA_CLASS_RECORD(Class, Parent, PublicName, nullptr)
 
+// The time stamps of data objects. While a TMarletDataClockFreeze lives (a
+// document being read), every stamp is the one time taken when it began:
+// reading the clock for each of many thousand objects would cost more than
+// the reading itself, and the read values replace those stamps anyway.
+double MarletDataNow();
+class TMarletDataClockFreeze
+{
+public:
+    TMarletDataClockFreeze();
+    ~TMarletDataClockFreeze();
+    TMarletDataClockFreeze(const TMarletDataClockFreeze&) = delete;
+    TMarletDataClockFreeze& operator=(const TMarletDataClockFreeze&) = delete;
+};
+
 // Frees a data object through its release path (for unique_ptr).
 struct TMarletDataDeleter
 {
@@ -204,6 +218,7 @@ private:
     friend struct TMarletDataClassInfo;
     friend class TMarletDataStorage;
     friend class TMarletDataList;
+    friend class TMarletDataObjectReader;
 
     TMarletDateTime FChanged;
     QString FChangedBy;
@@ -323,6 +338,10 @@ public:
     // For the binary reader: no hook, no log, no Change.
     void InternalAdd(TMarletDataObject* AnItem);
     void InternalClear();
+    // For the XML reader: with their hooks, but without Change, so that the
+    // stamps just read for the list and its owners stay as stored.
+    void ClearForReading();
+    void AddForReading(TMarletDataObject* AnItem);
 
     void Assign(const TMarletObject* AnObject) override;
     QString GetDisplayName() const override;
@@ -354,7 +373,8 @@ private:
     enum class TOp { Add, Insert, Delete, Extract, Clear, Move };
     // The shared pattern of the logged operations.
     TMarletDataObject* Perform(TOp AnOp, int32_t Index, int32_t NewIndex, TMarletDataObject* AnItem);
-    TMarletDataObject* Action(TOp AnOp, int32_t Index, int32_t NewIndex, TMarletDataObject* AnItem);
+    TMarletDataObject* Action(TOp AnOp, int32_t Index, int32_t NewIndex, TMarletDataObject* AnItem,
+                              bool DoChange = true);
     void CheckIndex(int32_t Index, int32_t Limit) const;
     void CheckNewItem(TMarletDataObject* AnItem) const;
     int32_t SortedIndexOf(TMarletDataAbstractObject* AnItem) const;
@@ -592,14 +612,19 @@ public:
         return CheckedDataCast<T>(ReadDataObjectRef(TagName));
     }
 
+    // The class registered under AClassName; raises the reader errors for an
+    // empty or unknown name.
+    static TMarletDataClass FindClass(const QString& AClassName);
+
 protected:
     // Shared by both readers: the object of the storage with AnID, checked
     // against AClass, or a new one of AClass owned by the storage. IsNew
     // tells which.
-    TMarletDataAbstractObject* FindOrCreate(TMarletDataClass AClass, const TMarletGuid& AnID, bool& IsNew);
-    // The class registered under AClassName; raises the reader errors for an
-    // empty or unknown name.
-    static TMarletDataClass FindClass(const QString& AClassName);
+    // AReuse, the caller's current object for the field, takes the stored ID
+    // when no object has it and AReuse is of the stored class: the field
+    // keeps its instance instead of a new one replacing it.
+    TMarletDataAbstractObject* FindOrCreate(TMarletDataClass AClass, const TMarletGuid& AnID, bool& IsNew,
+                                            TMarletDataAbstractObject* AReuse = nullptr);
 
 private:
     TMarletDataObjectReaderMode FMode = TMarletDataObjectReaderMode::dormSubstitute;

@@ -252,7 +252,7 @@ TMarletDataAbstractObject* TMarletDataObjectBinReader::ReadDataObject(const QStr
     const TMarletDataClass cls = FindClass(FStreamReader->ReadString());
     const TMarletGuid id = FStreamReader->ReadGuid();
     bool isNew = false;
-    TMarletDataAbstractObject* result = FindOrCreate(cls, id, isNew);
+    TMarletDataAbstractObject* result = FindOrCreate(cls, id, isNew, AnObject);
     try {
         result->ReadProperties(*this);
     } catch (...) {

@@ -123,7 +123,7 @@ void TMarletDataStorage::Change()
 {
     if (FChangeTrackingLockCount != 0)
         return;
-    SetChanged(platform::Clock::Now());
+    SetChanged(MarletDataNow());
     FModified = true;
     ++FFileVersion;
 }
@@ -154,6 +154,7 @@ void TMarletDataStorage::WriteProperties(TMarletDataObjectWriter& AWriter)
 
 void TMarletDataStorage::LoadFromBinStream(platform::TStream& AStream)
 {
+    TMarletDataClockFreeze freeze;
     TMarletDataObjectBinReader reader(this, AStream, true);
     LockChangeTracking();
     FChangeLog->Lock();
@@ -396,6 +397,7 @@ void TMarletDataStorage::StoreFile(const QString& AFileName, bool TakeFileName)
 
 void TMarletDataStorage::LoadFromXMLStream(platform::TStream& AStream)
 {
+    TMarletDataClockFreeze freeze;
     TMarletDataObjectXMLReader reader(this, AStream, true);
     LockChangeTracking();
     FChangeLog->Lock();

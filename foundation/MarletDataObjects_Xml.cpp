@@ -552,16 +552,34 @@ struct TMarletDataObjectXMLReader::TImpl
     // behind the last one found: fields read in write order are found there
     // at once. Any other lookup builds a small hash index of the children
     // once, so no lookup rescans all children.
+    struct TSlot
+    {
+        pugi::xml_node_struct* Node = nullptr;
+        uint32_t Generation = 0;
+    };
     struct TFrame
     {
         pugi::xml_node Node;
         pugi::xml_node Hint;
         bool Indexed = false;
-        std::vector<pugi::xml_node> Table; // open addressing, first occurrence per name
+        uint32_t Generation = 0;
+        std::vector<TSlot> Table; // open addressing, first occurrence per name
     };
 
     QByteArray Buffer;
     pugi::xml_document Document;
+    // The class of the last class name: items of a list share theirs.
+    std::string LastClassName;
+    TMarletDataClass LastClass = nullptr;
+
+    TMarletDataClass ClassOf(const char* AName)
+    {
+        if (!LastClass || LastClassName != AName) {
+            LastClass = TMarletDataObjectReader::FindClass(QString::fromUtf8(AName));
+            LastClassName = AName;
+        }
+        return LastClass;
+    }
     std::vector<TFrame> Frames; // reused across elements of the same depth
     size_t Depth = 0;
     std::string Tag;
@@ -587,26 +605,44 @@ struct TMarletDataObjectXMLReader::TImpl
         return h;
     }
 
+    // Fills the frame's table; a generation number empties it without
+    // touching its slots, so the table of a depth is reused for every
+    // element at that depth.
     static void BuildIndex(TFrame& F)
     {
-        size_t count = 0;
-        for (pugi::xml_node c = F.Node.first_child(); c; c = c.next_sibling())
-            ++count;
-        size_t capacity = 8;
-        while (capacity < count * 2)
-            capacity <<= 1;
-        F.Table.assign(capacity, pugi::xml_node());
-        for (pugi::xml_node c = F.Node.first_child(); c; c = c.next_sibling()) {
-            if (c.type() != pugi::node_element)
-                continue;
-            size_t slot = Hash(c.name()) & (capacity - 1);
-            while (F.Table[slot]) {
-                if (std::strcmp(F.Table[slot].name(), c.name()) == 0)
-                    break;
-                slot = (slot + 1) & (capacity - 1);
+        size_t capacity = std::max<size_t>(F.Table.size(), 64);
+        for (;;) {
+            if (F.Table.size() < capacity) {
+                F.Table.assign(capacity, TSlot());
+                F.Generation = 0;
             }
-            if (!F.Table[slot])
-                F.Table[slot] = c;
+            const uint32_t generation = ++F.Generation;
+            if (generation == 0) {
+                F.Table.assign(capacity, TSlot());
+                F.Generation = 1;
+            }
+            const size_t mask = capacity - 1;
+            size_t count = 0;
+            bool full = false;
+            for (pugi::xml_node c = F.Node.first_child(); c; c = c.next_sibling()) {
+                if (c.type() != pugi::node_element)
+                    continue;
+                if (++count * 2 > capacity) {
+                    full = true;
+                    break;
+                }
+                size_t slot = Hash(c.name()) & mask;
+                while (F.Table[slot].Generation == F.Generation) {
+                    if (std::strcmp(pugi::xml_node(F.Table[slot].Node).name(), c.name()) == 0)
+                        break;
+                    slot = (slot + 1) & mask;
+                }
+                if (F.Table[slot].Generation != F.Generation)
+                    F.Table[slot] = TSlot{c.internal_object(), F.Generation};
+            }
+            if (!full)
+                break;
+            capacity *= 2;
         }
         F.Indexed = true;
     }
@@ -624,11 +660,11 @@ struct TMarletDataObjectXMLReader::TImpl
             BuildIndex(f);
         const size_t mask = f.Table.size() - 1;
         size_t slot = Hash(Tag.c_str()) & mask;
-        while (f.Table[slot]) {
-            if (std::strcmp(f.Table[slot].name(), Tag.c_str()) == 0) {
-                pugi::xml_node found = f.Table[slot];
-                f.Hint = found.next_sibling();
-                return found;
+        while (f.Table[slot].Generation == f.Generation) {
+            pugi::xml_node candidate(f.Table[slot].Node);
+            if (std::strcmp(candidate.name(), Tag.c_str()) == 0) {
+                f.Hint = candidate.next_sibling();
+                return candidate;
             }
             slot = (slot + 1) & mask;
         }
@@ -730,9 +766,47 @@ uint32_t ParseLongWord(const char* AText)
 int64_t ParseComp(const char* AText) { return RoundHalfEven(ParseFloat(AText)); }
 int64_t ParseCurrency(const char* AText) { return CurrencyFromAmount(ParseFloat(AText)); }
 TMarletTimeSpan ParseTimeSpan(const char* AText) { return TMarletTimeSpan(uint64_t(ParseInt64(AText))); }
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" read in place; any other text
+// goes through the GUID record's own parser and its error.
 TMarletGuid ParseGuid(const char* AText)
 {
-    return TMarletGuid::FromString(QString::fromUtf8(AText).trimmed());
+    static const int groups[5] = {8, 4, 4, 4, 12};
+    uint8_t bytes[16];
+    const char* p = AText;
+    bool ok = *p++ == '{';
+    int b = 0;
+    for (int g = 0; ok && g < 5; ++g) {
+        if (g > 0)
+            ok = *p++ == '-';
+        for (int i = 0; ok && i < groups[g]; i += 2) {
+            const int hi = HexDigit(p[0]);
+            const int lo = hi < 0 ? -1 : HexDigit(p[1]);
+            ok = lo >= 0;
+            if (ok)
+                bytes[b++] = uint8_t(hi * 16 + lo);
+            p += 2;
+        }
+    }
+    ok = ok && p[0] == '}' && p[1] == '\0';
+    if (!ok)
+        return TMarletGuid::FromString(QString::fromUtf8(AText).trimmed());
+    TGUID g;
+    g.Data1 = uint32_t(bytes[0]) << 24 | uint32_t(bytes[1]) << 16 | uint32_t(bytes[2]) << 8 | bytes[3];
+    g.Data2 = uint16_t(bytes[4] << 8 | bytes[5]);
+    g.Data3 = uint16_t(bytes[6] << 8 | bytes[7]);
+    std::memcpy(g.Data4, bytes + 8, 8);
+    return g;
 }
 } // namespace
 
@@ -902,11 +976,10 @@ TMarletDataAbstractObject* TMarletDataObjectXMLReader::ReadDataObject(const QStr
     pugi::xml_attribute idAttribute = node.attribute("ID");
     if (!idAttribute)
         FImpl->RaiseMissingAttribute(node, "ID");
-    const QString className = QString::fromUtf8(classAttribute.value());
     const TMarletGuid id = ParseGuid(idAttribute.value());
-    const TMarletDataClass cls = FindClass(className);
+    const TMarletDataClass cls = FImpl->ClassOf(classAttribute.value());
     bool isNew = false;
-    TMarletDataAbstractObject* result = FindOrCreate(cls, id, isNew);
+    TMarletDataAbstractObject* result = FindOrCreate(cls, id, isNew, AnObject);
     const size_t depth = FImpl->Depth;
     FImpl->Push(node);
     try {
@@ -938,7 +1011,7 @@ TMarletDataAbstractObject* TMarletDataObjectXMLReader::ReadDataObjectRef(const Q
     if (!idAttribute)
         FImpl->RaiseMissingAttribute(node, "ID");
     const TMarletGuid id = ParseGuid(idAttribute.value());
-    const TMarletDataClass cls = FindClass(QString::fromUtf8(classAttribute.value()));
+    const TMarletDataClass cls = FImpl->ClassOf(classAttribute.value());
     bool isNew = false;
     TMarletDataAbstractObject* result = FindOrCreate(cls, id, isNew);
     if (isNew && Storage())
@@ -950,7 +1023,7 @@ TMarletDataList* TMarletDataObjectXMLReader::ReadDataList(const QString& T, TMar
 {
     if (!AList)
         throw EMarletDataObjectReaderError(QStringLiteral("Keine Liste zum Lesen angegeben."));
-    AList->Clear();
+    AList->ClearForReading();
     pugi::xml_node listNode = FImpl->Find(T);
     if (!listNode) {
         AList->Reset();
@@ -972,7 +1045,7 @@ TMarletDataList* TMarletDataObjectXMLReader::ReadDataList(const QString& T, TMar
             FImpl->Top().Hint = child;
             TMarletDataAbstractObject* item = owning ? ReadDataObject(QStringLiteral("Item"), nullptr)
                                                      : ReadDataObjectRef(QStringLiteral("Item"));
-            AList->Add(CheckedDataCast<TMarletDataObject>(item));
+            AList->AddForReading(CheckedDataCast<TMarletDataObject>(item));
         }
         FImpl->Pop();
     } catch (...) {

@@ -57,18 +57,20 @@ class TToyList : public TMarletDataList
 public:
     mutable QStringList FHooks;
     QString FName = QStringLiteral("L");
+    // The benchmark switches the recording off.
+    inline static bool GRecordHooks = true;
 
     QString GetListDisplayName() const override { return FName; }
-    void BeforeInsert(int32_t Index, TMarletDataObject*) override { FHooks << QStringLiteral("BI%1").arg(Index); }
-    void AfterInsert(int32_t Index) override { FHooks << QStringLiteral("AI%1").arg(Index); }
-    void BeforeDelete(int32_t Index) override { FHooks << QStringLiteral("BD%1").arg(Index); }
-    void AfterDelete(int32_t Index) override { FHooks << QStringLiteral("AD%1").arg(Index); }
-    void BeforeExtract(int32_t Index) override { FHooks << QStringLiteral("BE%1").arg(Index); }
-    void AfterExtract(int32_t Index) override { FHooks << QStringLiteral("AE%1").arg(Index); }
-    void BeforeClear() override { FHooks << QStringLiteral("BC"); }
-    void AfterClear() override { FHooks << QStringLiteral("AC"); }
-    void BeforeMove(int32_t Index) override { FHooks << QStringLiteral("BM%1").arg(Index); }
-    void AfterMove(int32_t Index) override { FHooks << QStringLiteral("AM%1").arg(Index); }
+    void BeforeInsert(int32_t Index, TMarletDataObject*) override { if (GRecordHooks) FHooks << QStringLiteral("BI%1").arg(Index); }
+    void AfterInsert(int32_t Index) override { if (GRecordHooks) FHooks << QStringLiteral("AI%1").arg(Index); }
+    void BeforeDelete(int32_t Index) override { if (GRecordHooks) FHooks << QStringLiteral("BD%1").arg(Index); }
+    void AfterDelete(int32_t Index) override { if (GRecordHooks) FHooks << QStringLiteral("AD%1").arg(Index); }
+    void BeforeExtract(int32_t Index) override { if (GRecordHooks) FHooks << QStringLiteral("BE%1").arg(Index); }
+    void AfterExtract(int32_t Index) override { if (GRecordHooks) FHooks << QStringLiteral("AE%1").arg(Index); }
+    void BeforeClear() override { if (GRecordHooks) FHooks << QStringLiteral("BC"); }
+    void AfterClear() override { if (GRecordHooks) FHooks << QStringLiteral("AC"); }
+    void BeforeMove(int32_t Index) override { if (GRecordHooks) FHooks << QStringLiteral("BM%1").arg(Index); }
+    void AfterMove(int32_t Index) override { if (GRecordHooks) FHooks << QStringLiteral("AM%1").arg(Index); }
 
 protected:
     TToyList() = default;
