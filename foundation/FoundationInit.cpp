@@ -3,6 +3,8 @@
 #include "foundation/MarletClassReg.h"
 #include "foundation/MarletDataObjects.h"
 #include "foundation/MarletComInit.h"
+#include "foundation/MarletI18n.h"
+#include "foundation/MarletLogs.h"
 #include "foundation/MarletMatrix.h"
 #include "foundation/MarletFileSystem.h"
 #include "foundation/MarletSysInfo.h"
@@ -21,6 +23,8 @@ void InitializeFoundation()
     InitializeMarletMatrix();
     InitializeMarletFileSystem();
     InitializeMarletSysInfo();
+    InitializeMarletI18n();
+    InitializeMarletLogs();
     InitializeMarletDataObjects();
     InitializeMarletComInit();
     InitializeMarletSockets();
@@ -33,6 +37,8 @@ void FinalizeFoundation()
     FinalizeMarletSockets();
     FinalizeMarletComInit();
     FinalizeMarletDataObjects();
+    FinalizeMarletLogs();
+    FinalizeMarletI18n();
     FinalizeMarletSysInfo();
     FinalizeMarletFileSystem();
     FinalizeMarletMatrix();

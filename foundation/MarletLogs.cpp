@@ -524,7 +524,7 @@ QString MaskSecrets(const QString& Text)
                                            QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression field(
         QStringLiteral(R"(\b((?:[A-Za-z]+[_-])?(?:passwor[dt]|pass|pwd|kennwort|token|secret|api[_-]?key|)"
-                       R"(authorization))(\s*[:=]\s*)("[^"]*"|'[^']*'|[^\s&;,]+))"),
+                       R"(authorization))(["']?\s*[:=]\s*)("[^"]*"|'[^']*'|[^\s&;,]+))"),
         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression userinfo(QStringLiteral(R"((\b[A-Za-z][A-Za-z0-9+.-]*://[^/\s:@]+:)[^@\s/]+@)"));
     QString result = Text;

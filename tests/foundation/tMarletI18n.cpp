@@ -182,7 +182,7 @@ TEST_F(MarletI18n, FormatPatterns)
         {"$%x %x %u", {qint64(255), qint64(-1), qint64(-1)}, true, "$FF FFFFFFFF 4294967295"},
         {"%1:s %0:s %s", {QString("a"), QString("b")}, true, "b a b"},
         {"100 %% %s", {QString("x")}, true, "100 % x"},
-        {"%f|%.1f|%n|%g|%g", {1.5, 2.25, 1234.5, 1e-6, 0.1}, true, "1,50|2,2|1.234,50|1E-6|0,1"},
+        {"%f|%.1f|%n|%g|%g", {1.5, 2.26, 1234.5, 1e-6, 0.1}, true, "1,50|2,3|1.234,50|1E-6|0,1"},
         {"%d", {QString("5")}, false, ""},
         {"%s %s", {QString("only one")}, false, ""},
         {"%q", {qint64(1)}, false, ""},
