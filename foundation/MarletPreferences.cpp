@@ -17,6 +17,7 @@
 #include "foundation/MarletI18n.h"
 #include "foundation/MarletLogs.h"
 #include "foundation/MarletStrUtils.h"
+#include "foundation/PlatformErrors.h"
 
 namespace {
 
@@ -107,7 +108,7 @@ int32_t StrictInteger(const QString& text)
     if (ok && t.startsWith(QStringLiteral("0x"), Qt::CaseInsensitive))
         return int32_t(uint32_t(value));
     if (!ok || value < INT32_MIN || value > INT32_MAX)
-        throw EMarletPreferencesError(platform::ResFormat(SInvalidInteger, text));
+        throw platform::EConvertError(platform::ResFormat(SInvalidInteger, text));
     return int32_t(value);
 }
 
@@ -115,7 +116,7 @@ double StrictFloat(const QString& text)
 {
     double value = 0;
     if (!platform::PreferenceTextToFloat(text, value))
-        throw EMarletPreferencesError(platform::ResFormat(SInvalidFloat, text));
+        throw platform::EConvertError(platform::ResFormat(SInvalidFloat, text));
     return value;
 }
 
@@ -530,7 +531,7 @@ int64_t TMarletXMLPreferences::ReadCurrency(const QString& Name, int64_t Default
         return DefaultValue;
     const double amount = StrictFloat(text) * 10000.0;
     if (!std::isfinite(amount) || std::fabs(amount) > 9.2e18)
-        throw EMarletPreferencesError(platform::ResFormat(SInvalidFloat, text));
+        throw platform::EConvertError(platform::ResFormat(SInvalidFloat, text));
     return int64_t(std::llrint(amount));
 }
 

@@ -26,8 +26,9 @@ class xml_document;
 class xml_node;
 } // namespace pugi
 
-// Raised for texts that are no number of the requested kind, for files that
-// can't be saved and for registry values that can't be written or read.
+// Raised for files that can't be saved and for registry values that can't be
+// written or read. Texts that are no number of the requested kind raise
+// platform::EConvertError.
 class EMarletPreferencesError : public EMarletException
 {
 public:

@@ -11,6 +11,7 @@
 
 #include "foundation/MarletDateTime.h"
 #include "foundation/MarletPreferences.h"
+#include "foundation/PlatformErrors.h"
 
 namespace {
 
@@ -159,19 +160,19 @@ TEST_F(MarletPreferences, TypedReadsOfStoredTexts)
             EXPECT_EQ(prefs.ReadInteger("V", 0), c.Int);
             EXPECT_EQ(prefs.ReadBoolean("V", false), c.Int != 0);
         } else {
-            EXPECT_THROW(prefs.ReadInteger("V", 0), EMarletPreferencesError);
-            EXPECT_THROW(prefs.ReadBoolean("V", false), EMarletPreferencesError);
-            EXPECT_THROW(prefs.ReadColor("V", 0), EMarletPreferencesError);
+            EXPECT_THROW(prefs.ReadInteger("V", 0), platform::EConvertError);
+            EXPECT_THROW(prefs.ReadBoolean("V", false), platform::EConvertError);
+            EXPECT_THROW(prefs.ReadColor("V", 0), platform::EConvertError);
         }
         if (c.FloatOk)
             EXPECT_DOUBLE_EQ(prefs.ReadFloat("V", 0), c.Float);
         else
-            EXPECT_THROW(prefs.ReadFloat("V", 0), EMarletPreferencesError);
+            EXPECT_THROW(prefs.ReadFloat("V", 0), platform::EConvertError);
     }
     try {
         prefs.WriteString("V", "ja");
         prefs.ReadBoolean("V", false);
-    } catch (const EMarletPreferencesError& e) {
+    } catch (const platform::EConvertError& e) {
         EXPECT_EQ(e.Message(), "'ja' ist kein gültiger Integerwert.");
     }
     // A missing value or an entry without "Value" gives the default.
