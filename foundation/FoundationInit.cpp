@@ -11,6 +11,7 @@
 #include "foundation/MarletSockets.h"
 #include "foundation/MarletDataStorage.h"
 #include "foundation/MarletUtils.h"
+#include "foundation/TesmarPaths.h"
 
 // Each unit that registers classes or creates process-wide objects adds its
 // own Initialize/Finalize pair here, in dependency order. Finalisation runs
@@ -25,6 +26,7 @@ void InitializeFoundation()
     InitializeMarletSysInfo();
     InitializeMarletI18n();
     InitializeMarletLogs();
+    InitializeTesmarPaths();
     InitializeMarletDataObjects();
     InitializeMarletComInit();
     InitializeMarletSockets();
@@ -37,6 +39,7 @@ void FinalizeFoundation()
     FinalizeMarletSockets();
     FinalizeMarletComInit();
     FinalizeMarletDataObjects();
+    FinalizeTesmarPaths();
     FinalizeMarletLogs();
     FinalizeMarletI18n();
     FinalizeMarletSysInfo();
