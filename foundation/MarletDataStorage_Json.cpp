@@ -25,21 +25,22 @@ namespace {
 struct TJsonNode
 {
     enum TKind { String, Object, Array } Kind = String;
+    QString Name; // of a pair of an object
     QString Text;
-    std::vector<std::pair<QString, TJsonNode>> Pairs; // Object
-    std::vector<TJsonNode> Elements;                  // Array
+    std::vector<TJsonNode> Children; // the pairs of an object, the elements of an array
 
-    TJsonNode& AddPair(const QString& Name, TKind AKind)
+    TJsonNode& AddPair(const QString& AName, TKind AKind)
     {
-        Pairs.emplace_back(Name, TJsonNode());
-        Pairs.back().second.Kind = AKind;
-        return Pairs.back().second;
+        Children.emplace_back();
+        Children.back().Kind = AKind;
+        Children.back().Name = AName;
+        return Children.back();
     }
     TJsonNode& AddElement(TKind AKind)
     {
-        Elements.emplace_back();
-        Elements.back().Kind = AKind;
-        return Elements.back();
+        Children.emplace_back();
+        Children.back().Kind = AKind;
+        return Children.back();
     }
 };
 
@@ -74,11 +75,11 @@ void AppendNode(QString& Out, const TJsonNode& Node)
     case TJsonNode::Object: {
         Out += QLatin1Char('{');
         bool First = true;
-        for (const auto& [Name, Value] : Node.Pairs) {
+        for (const TJsonNode& Value : Node.Children) {
             if (!First)
                 Out += QLatin1Char(',');
             First = false;
-            AppendString(Out, Name);
+            AppendString(Out, Value.Name);
             Out += QLatin1Char(':');
             AppendNode(Out, Value);
         }
@@ -88,7 +89,7 @@ void AppendNode(QString& Out, const TJsonNode& Node)
     case TJsonNode::Array: {
         Out += QLatin1Char('[');
         bool First = true;
-        for (const TJsonNode& Value : Node.Elements) {
+        for (const TJsonNode& Value : Node.Children) {
             if (!First)
                 Out += QLatin1Char(',');
             First = false;

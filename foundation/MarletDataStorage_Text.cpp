@@ -147,8 +147,10 @@ QStringList ParseDelimitedText(const QString& Text)
 {
     // Outside quotes blanks and control characters separate items as the
     // delimiter does, as the list's delimited text has always been read.
+    // The text ends at a NUL character, as it always has.
     QStringList Result;
-    const int N = int(Text.size());
+    const int Nul = int(Text.indexOf(QChar(0)));
+    const int N = Nul >= 0 ? Nul : int(Text.size());
     int P = 0;
     auto SkipBlanks = [&] {
         while (P < N && Text[P].unicode() >= 1 && Text[P].unicode() <= ' ')
@@ -156,6 +158,7 @@ QStringList ParseDelimitedText(const QString& Text)
     };
     SkipBlanks();
     while (P < N) {
+        const int Before = P;
         QString Item;
         if (Text[P] == QLatin1Char('"')) {
             ++P;
@@ -185,6 +188,8 @@ QStringList ParseDelimitedText(const QString& Text)
             ++P;
             SkipBlanks();
         }
+        if (P == Before)
+            ++P; // never stand still
     }
     return Result;
 }

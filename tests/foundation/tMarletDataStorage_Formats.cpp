@@ -8,6 +8,7 @@
 
 #include "SiblingTestTree.h"
 #include "support/TestSupport.h"
+#include "foundation/MarletDataStorage_Internal.h"
 #include "foundation/MarletFileStreams.h"
 #include "foundation/MarletIO.h"
 #include "foundation/PlatformErrors.h"
@@ -454,4 +455,35 @@ TEST_F(MarletDataStorageFormats, TheZlibFormIsTheBinaryFormCompressed)
     Copy->LoadFromZipStream(Stream);
     EXPECT_EQ(SaveTo(Copy.get(), TMarletDataStorageFormat::dsfBinary),
               ReadBytes(testsupport::DataPath(QStringLiteral("sibling/tree.bin"))));
+}
+
+TEST_F(MarletDataStorageFormats, StringListsAsDelimitedText)
+{
+    struct TCase
+    {
+        QString Text;
+        QStringList Items;
+    };
+    const TCase Cases[] = {
+        {QStringLiteral("a,b"), {"a", "b"}},
+        {QStringLiteral("\"a b\",c"), {"a b", "c"}},
+        {QStringLiteral("a b"), {"a", "b"}}, // blanks outside quotes separate
+        {QStringLiteral(" a , b "), {"a", "b"}},
+        {QStringLiteral("a,"), {"a", ""}},
+        {QStringLiteral(",,"), {"", "", ""}},
+        {QStringLiteral("\"\""), {""}},
+        {QStringLiteral("\"x\"\"y\""), {"x\"y"}},
+        {QStringLiteral("\"open"), {"open"}},
+        {QString(), {}},
+        // The text ends at a NUL character (a fuzzer found an endless loop here).
+        {QStringLiteral("a") + QChar(0) + QStringLiteral(",b"), {"a"}},
+        {QString(QChar(0)) + QStringLiteral("b"), {}},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Text.toStdString());
+        EXPECT_EQ(detail::ParseDelimitedText(Case.Text), Case.Items);
+    }
+    const QStringList Items = {QString(), QStringLiteral("a b"), QStringLiteral("\"q\""), QStringLiteral("x,y")};
+    EXPECT_EQ(detail::DelimitedText(Items), QStringLiteral("\"\",\"a b\",\"\"\"q\"\"\",\"x,y\""));
+    EXPECT_EQ(detail::ParseDelimitedText(detail::DelimitedText(Items)), Items);
 }
