@@ -3,11 +3,13 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QListWidget>
 #include <QLocale>
 #include <QMetaProperty>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QSet>
 #include <QStringDecoder>
@@ -24,6 +26,7 @@
 #include <shared_mutex>
 
 #include "foundation/MarletLogs.h"
+#include "foundation/MarletSysInfo.h"
 
 namespace {
 
@@ -733,6 +736,24 @@ uint32_t HashLittle(const void* Key, size_t Length, uint32_t InitVal)
     }
     Final(a, b, c);
     return c;
+}
+
+QString LanguageFileName(const QString& ProgramPath, const QString& Language)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_-]{1,32}$"));
+    if (ProgramPath.isEmpty() || !plain.match(Language).hasMatch())
+        return QString();
+    const QFileInfo info(ProgramPath);
+    QString base = info.fileName();
+    const qsizetype dot = base.lastIndexOf(u'.');
+    if (dot > 0)
+        base.truncate(dot);
+    return info.dir().filePath(base + u'.' + Language + QStringLiteral(".lng"));
+}
+
+QString LanguageFileName(const QString& Language)
+{
+    return LanguageFileName(SystemInfo()->GetMyPath(), Language);
 }
 
 QString FormatFloatGeneral(double Value, int Precision, QChar DecimalSeparator)

@@ -127,6 +127,15 @@ uint32_t HashLittle(const void* Key, size_t Length, uint32_t InitVal);
 // below -4 or at least Precision; "NAN", "INF", "-INF".
 QString FormatFloatGeneral(double Value, int Precision, QChar DecimalSeparator);
 
+// The language file for a language option ("en"): the program's path with
+// its extension replaced by "<language>.lng" ("TesmarOndo.exe" gives
+// "TesmarOndo.en.lng", "ondo" gives "ondo.en.lng"). Empty for an empty
+// option and for one that is no plain name (letters, digits, "-", "_"), so
+// that a setting can't point the program at another file.
+QString LanguageFileName(const QString& ProgramPath, const QString& Language);
+// The same for the running program.
+QString LanguageFileName(const QString& Language);
+
 inline QString ResStr(const ResString& Rec)
 {
     return LoadTranslatedResString(&Rec);

@@ -1,20 +1,18 @@
 #include "foundation/MarletLogs.h"
 
-#include <QCoreApplication>
 #include <QDate>
 #include <QFile>
-#include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
 
 #include <cmath>
 #include <cstdio>
-#include <pwd.h>
-#include <unistd.h>
 
 #include "foundation/MarletDateTime.h"
+#include "foundation/MarletFileSystem.h"
 #include "foundation/MarletI18n.h"
 #include "foundation/MarletPreferences.h"
+#include "foundation/MarletSysInfo.h"
 
 namespace {
 
@@ -57,33 +55,6 @@ QString FormatLogTimeStamp(double timeStamp)
     const Stamp t = Decode(timeStamp);
     return Two(t.Day) + u'.' + Two(t.Month) + u'.' + QStringLiteral("%1").arg(t.Year, 4, 10, QChar(u'0')) + u' ' +
            Two(t.Hour) + u':' + Two(t.Minute) + u'.' + Two(t.Second);
-}
-
-// The file name with "-yyyy-mm-dd-ddd-hh-nn-ss" inserted before its extension.
-QString TimeStampedFileName(const QString& fileName, double timeStamp)
-{
-    const Stamp t = Decode(timeStamp);
-    // The short weekday name without Qt's abbreviation point ("So", not "So.").
-    QString day = QLocale().dayName(t.DayOfWeek, QLocale::ShortFormat);
-    while (day.endsWith(u'.'))
-        day.chop(1);
-    const QString stamp = u'-' + QStringLiteral("%1").arg(t.Year, 4, 10, QChar(u'0')) + u'-' + Two(t.Month) + u'-' +
-                          Two(t.Day) + u'-' + day + u'-' + Two(t.Hour) + u'-' + Two(t.Minute) + u'-' + Two(t.Second);
-    const qsizetype slash = fileName.lastIndexOf(u'/');
-    const qsizetype dot = fileName.lastIndexOf(u'.');
-    if (dot > slash + 1)
-        return fileName.left(dot) + stamp + fileName.mid(dot);
-    return fileName + stamp;
-}
-
-QString ProcessUserName()
-{
-    static const QString name = [] {
-        if (const passwd* pw = getpwuid(geteuid()); pw && pw->pw_name)
-            return QString::fromLocal8Bit(pw->pw_name);
-        return qEnvironmentVariable("USER");
-    }();
-    return name;
 }
 
 bool SameNamespace(const QString& a, const QString& b)
@@ -209,7 +180,7 @@ TMarletTextLog::TMarletTextLog(const QString& AFileName, int32_t ABufferLimit, b
                                int32_t AnEntryLimit)
     : TMarletLineLog(DoShowDebugInfo, AnEntryLimit)
     , FFileName(AFileName)
-    , FActualFileName(AFileName.isEmpty() ? QString() : TimeStampedFileName(AFileName, NowAsDayNumber()))
+    , FActualFileName(AFileName.isEmpty() ? QString() : TMarletFilePath::GetTimeStampedFileName(AFileName))
     , FBufferLimit(ABufferLimit)
 {
     FStream = OpenLogFile(FActualFileName);
@@ -253,7 +224,7 @@ void TMarletTextLog::FlushBuffer()
 TMarletCSVLog::TMarletCSVLog(const QString& AFileName, bool DoShowDebugInfo, int32_t AnEntryLimit)
     : TMarletAbstractLog(DoShowDebugInfo, AnEntryLimit)
     , FFileName(AFileName)
-    , FActualFileName(AFileName.isEmpty() ? QString() : TimeStampedFileName(AFileName, NowAsDayNumber()))
+    , FActualFileName(AFileName.isEmpty() ? QString() : TMarletFilePath::GetTimeStampedFileName(AFileName))
 {
     FStream = OpenLogFile(FActualFileName);
     if (!FStream)
@@ -358,7 +329,8 @@ void TMarletLogManager::AddEntry(TMarletLogEventType EventType, const QString& E
 {
     if (!FActive.load(std::memory_order_relaxed))
         return;
-    AddEntry(EventType, EventText, Namespace, NowAsDayNumber(), ProcessUserName());
+    AddEntry(EventType, EventText, Namespace, NowAsDayNumber(),
+             SystemInfo() ? SystemInfo()->GetLocalUserName() : QString());
 }
 
 void TMarletLogManager::AddLog(TMarletAbstractLog* ALog)
@@ -397,10 +369,7 @@ void TMarletLogManager::ClearNamespaces()
 
 QString TMarletLogManager::ConfigFileName() const
 {
-    QString program = QCoreApplication::instance() ? QCoreApplication::applicationFilePath() : QString();
-    if (program.isEmpty())
-        program = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
-    return program + QStringLiteral(".log.config");
+    return (SystemInfo() ? SystemInfo()->GetMyPath() : QString()) + QStringLiteral(".log.config");
 }
 
 int TMarletLogManager::LogCount() const

@@ -74,24 +74,6 @@ bool IsXmlName(const QString& name)
     return !name.startsWith(QStringLiteral("xml"), Qt::CaseInsensitive);
 }
 
-QStringList SplitKey(const QString& key)
-{
-    QStringList names;
-    QString current;
-    for (QChar c : key) {
-        if (c == u'\\' || c == u'/') {
-            if (!current.isEmpty())
-                names.append(current);
-            current.clear();
-        } else {
-            current += c;
-        }
-    }
-    if (!current.isEmpty())
-        names.append(current);
-    return names;
-}
-
 int32_t StrictInteger(const QString& text)
 {
     const QString t = text.trimmed();
@@ -350,7 +332,7 @@ bool TMarletXMLPreferences::FindKey(const QString& Key, bool Create, pugi::xml_n
 {
     const bool absolute = Key.startsWith(u'\\') || Key.startsWith(u'/');
     pugi::xml_node node = absolute ? FXMLDocument->document_element() : *FCurrentNode;
-    for (const QString& name : SplitKey(Key)) {
+    for (const QString& name : platform::SplitRegistryKey(Key)) {
         const QByteArray utf8 = name.toUtf8();
         pugi::xml_node found;
         for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {

@@ -1,9 +1,7 @@
 #include "foundation/TesmarPaths.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 #include <initializer_list>
 #include <utility>
@@ -11,6 +9,7 @@
 #include "foundation/MarletI18n.h"
 #include "foundation/MarletLogs.h"
 #include "foundation/MarletPreferences.h"
+#include "foundation/MarletSysInfo.h"
 
 namespace {
 
@@ -87,14 +86,6 @@ void ApplyPathsFile(TTesmarPaths& paths, const QString& fileName,
     }
 }
 
-QString ProgramFolder()
-{
-    QString program = QCoreApplication::instance() ? QCoreApplication::applicationFilePath() : QString();
-    if (program.isEmpty())
-        program = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
-    return QFileInfo(program).absolutePath();
-}
-
 } // namespace
 
 namespace platform {
@@ -102,16 +93,16 @@ namespace platform {
 TTesmarPathsSources DefaultTesmarPathsSources()
 {
     TTesmarPathsSources sources;
-    sources.ProgramFolder = ProgramFolder();
-    sources.UserAppData = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    sources.CommonAppData = QStringLiteral("/usr/local/share");
-    for (const QString& folder : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {
-        if (folder != sources.UserAppData) {
-            sources.CommonAppData = folder;
-            break;
-        }
-    }
-    sources.CommonDocuments = sources.CommonAppData;
+    const TMarletSystemInfo* info = SystemInfo();
+    sources.ProgramFolder = info->GetMyFolder();
+    sources.UserAppData = info->GetAppDataFolder();
+    sources.CommonAppData = info->GetCommonAppDataFolder();
+    if (sources.CommonAppData.isEmpty())
+        sources.CommonAppData = QStringLiteral("/usr/local/share");
+    // This system has no shared documents folder: shared data stands in.
+    sources.CommonDocuments = info->GetCommonDocumentsFolder();
+    if (sources.CommonDocuments.isEmpty())
+        sources.CommonDocuments = sources.CommonAppData;
     return sources;
 }
 

@@ -88,7 +88,7 @@ QString DecodeName(const QString& encoded)
     return result;
 }
 
-QStringList SplitKey(const QString& key)
+QStringList SplitKeyNames(const QString& key)
 {
     QStringList names;
     QString current;
@@ -156,6 +156,11 @@ RawValue Classify(const QVariant& stored)
 
 } // namespace
 
+QStringList SplitRegistryKey(const QString& key)
+{
+    return SplitKeyNames(key);
+}
+
 void SetRegistryFolder(RegistryScope scope, const QString& folder)
 {
     std::lock_guard<std::mutex> lock(gFolderLock);
@@ -203,7 +208,7 @@ QString Registry::CurrentKey() const
 std::optional<QString> Registry::Resolve(const QString& key, bool create) const
 {
     QString group = (key.startsWith(u'\\') || key.startsWith(u'/')) ? QString() : FCurrentGroup;
-    for (const QString& name : SplitKey(key)) {
+    for (const QString& name : SplitKeyNames(key)) {
         FSettings->beginGroup(group);
         const QStringList children = FSettings->childGroups();
         FSettings->endGroup();

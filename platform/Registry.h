@@ -38,6 +38,9 @@ QString RegistryFolder(RegistryScope scope);
 // The full name of the scope's INI file ("user.ini" or "machine.ini").
 QString RegistryFileName(RegistryScope scope);
 
+// The names of a key path: split at every "\\" or "/", empty names skipped.
+QStringList SplitRegistryKey(const QString& key);
+
 class Registry
 {
 public:

@@ -334,3 +334,26 @@ TEST_F(MarletI18n, OneManagerOnly)
     EXPECT_THROW(TMarletI18nManager(), EMarletSingletonError);
     EXPECT_NE(I18nManager(), nullptr);
 }
+
+TEST_F(MarletI18n, LanguageFileBesideTheProgram)
+{
+    struct Case
+    {
+        const char* Program;
+        const char* Language;
+        const char* File;
+    };
+    const Case cases[] = {
+        {"/opt/ondo/TesmarOndo.exe", "en", "/opt/ondo/TesmarOndo.en.lng"},
+        {"/opt/ondo/ondo", "en", "/opt/ondo/ondo.en.lng"},
+        {"/opt/ondo/ondo", "pt-BR", "/opt/ondo/ondo.pt-BR.lng"},
+        {"/opt/ondo/ondo", "", ""},
+        {"/opt/ondo/ondo", "../../etc/passwd", ""},
+        {"/opt/ondo/ondo", "en/x", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Language);
+        EXPECT_EQ(platform::LanguageFileName(c.Program, c.Language), QString(c.File));
+    }
+    EXPECT_TRUE(platform::LanguageFileName("de").endsWith(".de.lng"));
+}
