@@ -3,6 +3,7 @@
 #include "foundation/MarletClassReg.h"
 #include "foundation/MarletDataObjects.h"
 #include "foundation/MarletComInit.h"
+#include "foundation/MarletContainers.h"
 #include "foundation/MarletI18n.h"
 #include "foundation/MarletLogs.h"
 #include "foundation/MarletMatrix.h"
@@ -22,6 +23,7 @@ void InitializeFoundation()
     InitializeMarletClassReg();
     InitializeMarletUtils();
     InitializeMarletMatrix();
+    InitializeMarletContainers();
     InitializeMarletFileSystem();
     InitializeMarletSysInfo();
     InitializeMarletI18n();
@@ -44,6 +46,7 @@ void FinalizeFoundation()
     FinalizeMarletI18n();
     FinalizeMarletSysInfo();
     FinalizeMarletFileSystem();
+    FinalizeMarletContainers();
     FinalizeMarletMatrix();
     FinalizeMarletUtils();
     FinalizeMarletClassReg();

@@ -1,12 +1,14 @@
 // Feeds arbitrary bytes to the CSV reader and to the delimited-text and
-// stored forms of the long-word matrix. Whatever the reader accepts must
-// come back unchanged when written with quotes and read again; the matrix
-// must either reject a text or keep its own text stable.
+// stored forms of the long-word matrix and the integer array. Whatever the
+// reader accepts must come back unchanged when written with quotes and read
+// again; matrix and array must either reject a text or keep their own text
+// stable.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
 #include "foundation/MarletCSV.h"
+#include "foundation/MarletContainers.h"
 #include "foundation/MarletIO.h"
 #include "foundation/MarletMatrix.h"
 
@@ -52,6 +54,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         again.SetAsDelimitedText(text);
         if (again.AsDelimitedText() != text)
             abort();
+    } catch (const EMarletException&) {
+    }
+    try {
+        TMarletIntegerArray a;
+        a.SetAsDelimitedText(QString::fromUtf8(bytes));
+        const QString text = a.AsDelimitedText();
+        TMarletIntegerArray again;
+        again.SetAsDelimitedText(text);
+        if (again.AsDelimitedText() != text)
+            abort();
+    } catch (const EMarletException&) {
+    }
+    try {
+        QByteArray copy = bytes;
+        TMarletBufferStream stream(copy.data(), copy.size());
+        TMarletIntegerArray a;
+        a.LoadFromStream(stream);
     } catch (const EMarletException&) {
     }
     try {
