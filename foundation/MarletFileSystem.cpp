@@ -2,6 +2,8 @@
 
 #include "foundation/MarletDateTime.h"
 #include "foundation/MarletGuid.h"
+#include "foundation/MarletI18n.h"
+#include "foundation/TesmarPaths.h"
 #include "platform/FileShare.h"
 #include "platform/SystemErrors.h"
 
@@ -33,7 +35,7 @@ namespace {
 
 using Policy = platform::PathPolicy;
 
-const QString UnnamedText = QStringLiteral("Unbenannt");
+MARLET_RESOURCESTRING(SUnnamed, "Unbenannt");
 const QString UnknownDriveText = QStringLiteral("Unknown");
 
 // Windows-style codes used beyond the errno mapping.
@@ -669,7 +671,7 @@ bool TMarletFilePath::IsPath(const QString& S, const Policy& P)
 
 QString TMarletFilePath::GetDisplayName(const QString& Path)
 {
-    return Path.isEmpty() ? UnnamedText : Path;
+    return Path.isEmpty() ? platform::ResStr(SUnnamed) : Path;
 }
 
 namespace {
@@ -753,6 +755,12 @@ QString TMarletFilePath::GetTempFileName(const QString& Prefix)
         return QString();
     close(fd);
     return QFile::decodeName(pattern);
+}
+
+QString TMarletFilePath::GetPathFromRegistry(platform::RegistryScope RootKey, const QString& Key, const QString& Name,
+                                             const QString& DefaultFileName)
+{
+    return platform::ReadRegistryString(RootKey, Key, Name, DefaultFileName);
 }
 
 // ---------------------------------------------------------------------------

@@ -17,6 +17,7 @@
 #include "foundation/MarletClasses.h"
 #include "foundation/MarletExceptions.h"
 #include "platform/PathPolicy.h"
+#include "platform/Registry.h"
 #include "platform/TSet.h"
 
 struct TGUID;
@@ -190,6 +191,10 @@ public:
     static QString GetTempPath();
     // Creates an empty, unique file in the temporary folder; empty on failure.
     static QString GetTempFileName(const QString& Prefix);
+    // The string value Name of Key, read only; a missing key or value, or an
+    // empty value, gives DefaultFileName.
+    static QString GetPathFromRegistry(platform::RegistryScope RootKey, const QString& Key, const QString& Name,
+                                       const QString& DefaultFileName);
 };
 
 class TMarletAbstractFile : public TMarletObject

@@ -523,6 +523,29 @@ TEST_F(MarletFileSystemDisk, AttributesTimesSizeAndMode)
     EXPECT_EQ(FS::GetFileMode(f), TMarletFileMode::fmodeReadOnly);
 }
 
+TEST_F(MarletFileSystemDisk, PathFromTheRegistry)
+{
+    using platform::RegistryScope;
+    platform::SetRegistryFolder(RegistryScope::CurrentUser, Path(QStringLiteral("reg")));
+    {
+        platform::Registry reg(RegistryScope::CurrentUser);
+        ASSERT_TRUE(reg.OpenKey(QStringLiteral("\\Software\\Korbel Systems\\Test"), true));
+        ASSERT_TRUE(reg.WriteString(QStringLiteral("Plan"), QStringLiteral("/srv/plan.tesmar")));
+        ASSERT_TRUE(reg.WriteString(QStringLiteral("Empty"), QString()));
+        ASSERT_TRUE(reg.Flush());
+    }
+    const QString key = QStringLiteral("Software\\Korbel Systems\\Test");
+    const QString fallback = QStringLiteral("default.tesmar");
+    struct Case { QString Key; const char* Name; QString Expected; };
+    for (const Case& c : {Case{key, "Plan", QStringLiteral("/srv/plan.tesmar")}, Case{key, "Empty", fallback},
+                          Case{key, "Missing", fallback}, Case{QStringLiteral("Software\\None"), "Plan", fallback}}) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(FP::GetPathFromRegistry(RegistryScope::CurrentUser, c.Key, QString::fromLatin1(c.Name), fallback),
+                  c.Expected);
+    }
+    platform::SetRegistryFolder(RegistryScope::CurrentUser, QString());
+}
+
 TEST_F(MarletFileSystemDisk, UniqueNames)
 {
     const QString report = Path(QStringLiteral("report.txt"));
