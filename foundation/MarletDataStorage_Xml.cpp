@@ -233,7 +233,10 @@ public:
         }
         const pugi::xml_parse_result Result =
             FXMLDocument.load_buffer(Bytes.constData(), size_t(Bytes.size()),
-                                     pugi::parse_default | pugi::parse_ws_pcdata_single, pugi::encoding_auto);
+                                     // Texts are taken exactly as stored: line ends inside a
+                                     // value are not normalised.
+                                     (pugi::parse_default & ~pugi::parse_eol) | pugi::parse_ws_pcdata_single,
+                                     pugi::encoding_auto);
         if (Result.status == pugi::status_no_document_element || (Result && !FXMLDocument.document_element()))
             throw EMarletDataObjectReaderError(QStringLiteral("Daten liegen nicht im XML-Format vor"));
         if (!Result)

@@ -261,7 +261,7 @@ void FillKinds(TKindsStorage* K)
     K->ShortInt = -128;
     K->Single = 0.1f;
     K->SmallInt = -32768;
-    K->String = QStringLiteral("Zeile 1\n\tZeile \"2\" \\ / <&> €");
+    K->String = QStringLiteral("Zeile 1\r\n\tZeile \"2\" \\ / <&> €\n");
     K->List = QStringList{QString(), QStringLiteral("a b"), QStringLiteral("\"q\"")};
     K->Span = TMarletTimeSpan(90061001);
     K->Word = 65535;
