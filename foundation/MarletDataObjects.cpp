@@ -1082,6 +1082,14 @@ TMarletDataAbstractObject* TMarletDataObjectReader::FindOrCreate(TMarletDataClas
     return AClass->Create(FStorage, AnID);
 }
 
+void TMarletDataObjectReader::ClaimObject(const TMarletGuid& AnID)
+{
+    auto [it, inserted] = FClaims.try_emplace(AnID, FReadingListItem);
+    if (!inserted && !(FReadingListItem && it->second))
+        throw EMarletDataObjectReaderError(
+            QStringLiteral("Das Objekt mit der ID %1 ist mehr als einmal gespeichert.").arg(AnID.ToString()));
+}
+
 // ---------------------------------------------------------------------------
 // Unit start and end
 

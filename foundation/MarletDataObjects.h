@@ -625,9 +625,17 @@ protected:
     // keeps its instance instead of a new one replacing it.
     TMarletDataAbstractObject* FindOrCreate(TMarletDataClass AClass, const TMarletGuid& AnID, bool& IsNew,
                                             TMarletDataAbstractObject* AReuse = nullptr);
+    // Every whole object is read once per document: an ID read again into
+    // a field, or into a field and a list, would give one object two owners.
+    // Only items of lists may repeat (a list adds an item once; another
+    // owning list refuses it).
+    void ClaimObject(const TMarletGuid& AnID);
+    // Set by the readers while they read the items of a list.
+    bool FReadingListItem = false;
 
 private:
     TMarletDataObjectReaderMode FMode = TMarletDataObjectReaderMode::dormSubstitute;
+    std::unordered_map<TMarletGuid, bool, TMarletGuidHash> FClaims; // ID -> read as a list item
     bool FRecursive;
     TMarletDataStorage* FStorage;
 };

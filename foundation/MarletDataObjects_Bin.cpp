@@ -252,6 +252,8 @@ TMarletDataAbstractObject* TMarletDataObjectBinReader::ReadDataObject(const QStr
     const TMarletDataClass cls = FindClass(FStreamReader->ReadString());
     const TMarletGuid id = FStreamReader->ReadGuid();
     bool isNew = false;
+    ClaimObject(id);
+    FReadingListItem = false;
     TMarletDataAbstractObject* result = FindOrCreate(cls, id, isNew, AnObject);
     try {
         result->ReadProperties(*this);
@@ -295,6 +297,7 @@ TMarletDataList* TMarletDataObjectBinReader::ReadDataList(const QString&, TMarle
     AList->ReadProperties(*this);
     const int32_t count = FStreamReader->ReadCount(MinItemBytes);
     for (int32_t i = 0; i < count; ++i) {
+        FReadingListItem = AList->ItemOwner();
         TMarletDataAbstractObject* item = AList->ItemOwner() ? ReadDataObject(QStringLiteral("Item"), nullptr)
                                                              : ReadDataObjectRef(QStringLiteral("Item"));
         AList->InternalAdd(CheckedDataCast<TMarletDataObject>(item));

@@ -979,6 +979,8 @@ TMarletDataAbstractObject* TMarletDataObjectXMLReader::ReadDataObject(const QStr
     const TMarletGuid id = ParseGuid(idAttribute.value());
     const TMarletDataClass cls = FImpl->ClassOf(classAttribute.value());
     bool isNew = false;
+    ClaimObject(id);
+    FReadingListItem = false;
     TMarletDataAbstractObject* result = FindOrCreate(cls, id, isNew, AnObject);
     const size_t depth = FImpl->Depth;
     FImpl->Push(node);
@@ -1043,6 +1045,7 @@ TMarletDataList* TMarletDataObjectXMLReader::ReadDataList(const QString& T, TMar
                 continue;
             // The item is found at the hint: the frame looks at this child.
             FImpl->Top().Hint = child;
+            FReadingListItem = owning;
             TMarletDataAbstractObject* item = owning ? ReadDataObject(QStringLiteral("Item"), nullptr)
                                                      : ReadDataObjectRef(QStringLiteral("Item"));
             AList->AddForReading(CheckedDataCast<TMarletDataObject>(item));

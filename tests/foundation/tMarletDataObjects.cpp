@@ -1148,6 +1148,11 @@ TEST_F(MarletDataObjects, XmlReaderErrorsNameTheElementPath)
         ItemDocument("<Name/><Date>2023-13-45</Date>"),
         Document("<Items><Items><Item Class=\"ToyItem\" ID=\"{00112233-4455-6677-8899-AABBCCDDEEFF}\"><Name/></Item>"
                  "<Item Class=\"ToyItem\" ID=\"{00112233-4455-6677-8899-AABBCCDDEEFF}\"><Name/></Item></Items></Items>"),
+        // One sub-object named by two items: it would have two owners.
+        Document("<Items><Items><Item Class=\"ToyItem\" ID=\"{00112233-4455-6677-8899-AABBCCDDEEFF}\"><Name/>"
+                 "<Settings Class=\"ToySettings\" ID=\"{00000000-0000-0000-0000-0000000000A1}\"/></Item>"
+                 "<Item Class=\"ToyItem\" ID=\"{10000000-2000-3000-4000-500000000000}\"><Name/>"
+                 "<Settings Class=\"ToySettings\" ID=\"{00000000-0000-0000-0000-0000000000A1}\"/></Item></Items></Items>"),
         Document("<Items><Items><Item Class=\"ToySettings\" ID=\"{00112233-4455-6677-8899-AABBCCDDEEFF}\"/>"
                  "<Item Class=\"ToyItem\" ID=\"{00112233-4455-6677-8899-AABBCCDDEEFF}\"><Name/></Item></Items></Items>"),
     };
