@@ -422,9 +422,26 @@ void TMarletDataStorage::SaveToXMLStream(platform::TStream& AStream)
 
 void TMarletDataStorage::LoadFromZIPStream(platform::TStream& AStream)
 {
-    platform::TZDecompressionStream unzip(AStream);
+    // The image is unpacked whole first (up to a cap), so that every count
+    // in it is checked against the bytes really there before anything is
+    // allocated; a damaged stream cannot ask for gigabytes.
+    constexpr qsizetype MaxImage = qsizetype(1) << 30;
+    QByteArray image;
+    {
+        platform::TZDecompressionStream unzip(AStream);
+        char chunk[65536];
+        int32_t got;
+        while ((got = unzip.Read(chunk, int32_t(sizeof(chunk)))) > 0) {
+            if (image.size() + got > MaxImage)
+                throw EMarletDataObjectReaderError(QStringLiteral("Das gepackte Abbild ist zu groß."));
+            image.append(chunk, got);
+        }
+    }
+    TMarletMemoryStream stream;
+    stream.WriteBuffer(image.constData(), image.size());
+    stream.SetPosition(0);
     const bool modified = FModified;
-    LoadFromBinStream(unzip);
+    LoadFromBinStream(stream);
     FModified = modified;
 }
 
