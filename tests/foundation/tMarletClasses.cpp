@@ -243,6 +243,16 @@ TEST_F(MarletClasses, SaveAndLoadRoundTripEveryPropertyKind)
 
     // Written again, the copy gives the same bytes.
     EXPECT_EQ(Saved(b), stream.ToByteArray());
+
+    // The buffered reader gives back what it read ahead: the stream stands
+    // just behind the properties.
+    const int64_t end = stream.Size();
+    stream.SetPosition(end);
+    stream.WriteBuffer("danach", 6);
+    stream.SetPosition(0);
+    TTestAll c;
+    c.LoadFromStream(stream);
+    EXPECT_EQ(stream.Position(), end);
 }
 
 TEST_F(MarletClasses, DefaultStreamingBytes)
