@@ -659,7 +659,10 @@ void TMarletReader::ReadBlock(QByteArray& Target, int64_t Count)
     Target.clear();
     if (Count <= 0)
         return;
-    if (RemainingBytes() >= 0) {
+    const int64_t left = RemainingBytes();
+    if (left >= 0) {
+        if (Count > left)
+            throw EMarletReaderError();
         Target.resize(qsizetype(Count));
         ReadBuffer(Target.data(), int32_t(Count));
         return;
@@ -979,30 +982,11 @@ int32_t TMarletObjectReader::ReadBinary(QByteArray& Buffer)
     Buffer = QByteArray();
     const int32_t count = FReader->ReadLongInt();
     if (count > 0) {
-        const int64_t left = FReader->RemainingBytes();
-        if (left >= 0 && count > left)
-            throw EMarletPersistentError(SReadError);
         try {
-            QByteArray bytes;
-            // The count is already consumed; read the block through a
-            // private reader of exactly that many bytes.
-            int64_t done = 0;
-            while (done < count) {
-                const int64_t piece = std::min<int64_t>(count - done, UnknownSizeChunk);
-                bytes.resize(qsizetype(done + piece));
-                int32_t got = 0;
-                while (got < piece) {
-                    const int32_t n = FReader->Read(bytes.data() + done + got, int32_t(piece - got));
-                    if (n <= 0)
-                        throw EMarletPersistentError(SReadError);
-                    got += n;
-                }
-                done += piece;
-            }
-            Buffer = std::move(bytes);
-        } catch (const EMarletPersistentError&) {
+            FReader->ReadBlock(Buffer, count);
+        } catch (const EMarletReaderError&) {
             Buffer = QByteArray();
-            throw;
+            throw EMarletPersistentError(SReadError);
         }
     }
     return count;

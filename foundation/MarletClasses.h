@@ -479,6 +479,9 @@ public:
     // a count of 0 or below, and EMarletReaderError when the block would
     // exceed the bytes left.
     int32_t ReadCount(int32_t ElementSize);
+    // Count bytes into Target: EMarletReaderError when fewer are left; read
+    // in pieces when the size of the source is unknown.
+    void ReadBlock(QByteArray& Target, int64_t Count);
 
 protected:
     void DoProgress(int64_t StreamSize, int64_t StreamBytesTransferred);
@@ -499,9 +502,6 @@ protected:
     // writer's window). Empty by default.
     const char* FWindowCur = nullptr;
     const char* FWindowEnd = nullptr;
-    // Count bytes (already checked against RemainingBytes) into Target,
-    // in pieces when the size of the source is unknown.
-    void ReadBlock(QByteArray& Target, int64_t Count);
 
 private:
     void ReadBufferSlow(void* Buf, int32_t Count);
