@@ -35,6 +35,8 @@ const QString SCurrencyRange = QStringLiteral("Der Wert %1 liegt außerhalb des 
 // Blocks whose size the source cannot tell are read in pieces of this size,
 // so that a damaged count does not allocate more than the data holds.
 constexpr int64_t UnknownSizeChunk = 1 << 20;
+// No single block from a source of unknown size is larger than this.
+constexpr int64_t MaxUnsizedBlock = int64_t(1) << 30;
 
 // Windows-1252 code points of the bytes 0x80 … 0x9F (0 where undefined).
 constexpr char16_t Cp1252High[32] = {
@@ -649,7 +651,7 @@ int32_t TMarletReader::ReadCount(int32_t ElementSize)
     if (int64_t(count) * ElementSize <= FWindowEnd - FWindowCur)
         return count;
     const int64_t left = RemainingBytes();
-    if (left >= 0 && int64_t(count) * ElementSize > left)
+    if (left >= 0 ? int64_t(count) * ElementSize > left : int64_t(count) * ElementSize > MaxUnsizedBlock)
         throw EMarletReaderError();
     return count;
 }

@@ -477,7 +477,9 @@ public:
 
     // The element count of a block of ElementSize-byte elements: read, 0 for
     // a count of 0 or below, and EMarletReaderError when the block would
-    // exceed the bytes left.
+    // exceed the bytes left (1 GiB for a source of unknown size). From such
+    // a source the count is still not backed by data: reserve memory for it
+    // only in bounded steps.
     int32_t ReadCount(int32_t ElementSize);
     // Count bytes into Target: EMarletReaderError when fewer are left; read
     // in pieces when the size of the source is unknown.

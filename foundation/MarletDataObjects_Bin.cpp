@@ -207,7 +207,8 @@ TMarletIntegerArray& TMarletDataObjectBinReader::ReadIntegerArray(const QString&
 {
     const int32_t count = FStreamReader->ReadCount(4);
     std::vector<int32_t> values;
-    values.reserve(size_t(count));
+    // A source of unknown size cannot vouch for the count: grow with the data.
+    values.reserve(size_t(std::min<int32_t>(count, 4096)));
     for (int32_t i = 0; i < count; ++i)
         values.push_back(FStreamReader->ReadLongInt());
     MarletIntegerArraySet(AnArray, values);
@@ -218,7 +219,7 @@ QStringList& TMarletDataObjectBinReader::ReadStringArray(const QString&, QString
 {
     const int32_t count = FStreamReader->ReadCount(MinStringBytes);
     QStringList values;
-    values.reserve(count);
+    values.reserve(std::min<int32_t>(count, 4096));
     for (int32_t i = 0; i < count; ++i)
         values.append(FStreamReader->ReadString());
     AnArray = values;

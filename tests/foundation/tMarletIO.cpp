@@ -267,6 +267,10 @@ TEST(MarletIO, UnsizedSourceReadsLargeCountsInPieces)
     TUnsizedReader huge(Bytes({0xFF, 0xFF, 0xFF, 0x3F, 'a', 0, 'b', 0}));
     EXPECT_EQ(huge.RemainingBytes(), -1);
     EXPECT_THROW(huge.ReadString(), EMarletReaderError);
+    // A count for more than 1 GiB is refused before anything is read.
+    TUnsizedReader absurd(Bytes({0xFF, 0xFF, 0xFF, 0x7F, 'a', 0}));
+    EXPECT_THROW(absurd.ReadCount(4), EMarletReaderError);
+    EXPECT_EQ(absurd.FPos, 4);
 
     QByteArray big = Written([](TMarletWriter& w) { w.WriteString(QString(3 << 20, u'z')); });
     TUnsizedReader ok(big);
