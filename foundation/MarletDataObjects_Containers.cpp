@@ -9,6 +9,7 @@
 #define ONDO_HAS_INTEGER_ARRAY 1
 #endif
 
+#ifndef ONDO_HAS_INTEGER_ARRAY
 namespace {
 
 [[noreturn]] void RaiseNoIntegerArray()
@@ -17,6 +18,7 @@ namespace {
 }
 
 } // namespace
+#endif
 
 #ifdef ONDO_HAS_INTEGER_ARRAY
 int32_t MarletIntegerArrayCount(const TMarletIntegerArray& AnArray) { return AnArray.Count(); }
