@@ -270,8 +270,13 @@ void TMarletXMLPreferences::Load()
             FXMLDocument->load_buffer(bytes.constData(), size_t(bytes.size()),
                                       pugi::parse_default | pugi::parse_declaration, pugi::encoding_auto);
         if (result && FXMLDocument->document_element()) {
-            // Keep the full declaration in the file.
-            if (FXMLDocument->first_child().type() != pugi::node_declaration) {
+            // Keep the full declaration in the file; it is saved as UTF-8.
+            if (FXMLDocument->first_child().type() == pugi::node_declaration) {
+                pugi::xml_node decl = FXMLDocument->first_child();
+                pugi::xml_attribute encoding = decl.attribute("encoding");
+                if (encoding)
+                    encoding = "utf-8";
+            } else {
                 pugi::xml_node decl = FXMLDocument->prepend_child(pugi::node_declaration);
                 decl.append_attribute("version") = "1.0";
                 decl.append_attribute("encoding") = "utf-8";

@@ -255,6 +255,23 @@ TEST_F(MarletPreferences, CommaFloatsOfOlderFilesRead)
     EXPECT_EQ(prefs.ReadCurrency("C", 0), 25000);
 }
 
+TEST_F(MarletPreferences, OtherEncodingsAreSavedAsUtf8)
+{
+    const QString name = Path("utf16.xml");
+    const QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?>"
+                                        "<Preferences><Entry Name=\"Ort\" Value=\"Köln\"/></Preferences>");
+    QByteArray bytes("\xFF\xFE");
+    bytes.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    WriteAll(name, bytes);
+    TMarletXMLPreferences prefs(name);
+    EXPECT_EQ(prefs.ReadString("ort", ""), "Köln");
+    prefs.WriteInteger("X", 1);
+    prefs.FlushBuffer();
+    const QByteArray saved = ReadAll(name);
+    EXPECT_TRUE(saved.startsWith("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"));
+    EXPECT_TRUE(saved.contains("Value=\"K\xC3\xB6ln\""));
+}
+
 TEST_F(MarletPreferences, UnchangedStoreLeavesTheFileAlone)
 {
     const QString name = Path("keep.xml");
