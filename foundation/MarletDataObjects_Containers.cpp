@@ -4,23 +4,8 @@
 #include "foundation/MarletDataObjects.h"
 #include "foundation/MarletMatrix.h"
 
-#if __has_include("foundation/MarletContainers.h")
 #include "foundation/MarletContainers.h"
-#define ONDO_HAS_INTEGER_ARRAY 1
-#endif
 
-#ifndef ONDO_HAS_INTEGER_ARRAY
-namespace {
-
-[[noreturn]] void RaiseNoIntegerArray()
-{
-    throw EMarletDataObjectError(QStringLiteral("Ganzzahl-Felder werden nicht unterstützt."));
-}
-
-} // namespace
-#endif
-
-#ifdef ONDO_HAS_INTEGER_ARRAY
 int32_t MarletIntegerArrayCount(const TMarletIntegerArray& AnArray) { return AnArray.Count(); }
 int32_t MarletIntegerArrayValue(const TMarletIntegerArray& AnArray, int32_t Index) { return AnArray.GetValue(Index); }
 void MarletIntegerArraySet(TMarletIntegerArray& AnArray, const std::vector<int32_t>& Values)
@@ -31,13 +16,6 @@ void MarletIntegerArraySet(TMarletIntegerArray& AnArray, const std::vector<int32
 }
 QString MarletIntegerArrayText(const TMarletIntegerArray& AnArray) { return AnArray.AsDelimitedText(); }
 void MarletIntegerArraySetText(TMarletIntegerArray& AnArray, const QString& AText) { AnArray.SetAsDelimitedText(AText); }
-#else
-int32_t MarletIntegerArrayCount(const TMarletIntegerArray&) { RaiseNoIntegerArray(); }
-int32_t MarletIntegerArrayValue(const TMarletIntegerArray&, int32_t) { RaiseNoIntegerArray(); }
-void MarletIntegerArraySet(TMarletIntegerArray&, const std::vector<int32_t>&) { RaiseNoIntegerArray(); }
-QString MarletIntegerArrayText(const TMarletIntegerArray&) { RaiseNoIntegerArray(); }
-void MarletIntegerArraySetText(TMarletIntegerArray&, const QString&) { RaiseNoIntegerArray(); }
-#endif
 
 uint32_t MarletMatrixRowCount(const TMarletLongWordMatrix& AMatrix) { return uint32_t(AMatrix.RowCount()); }
 uint32_t MarletMatrixColCount(const TMarletLongWordMatrix& AMatrix) { return uint32_t(AMatrix.ColCount()); }

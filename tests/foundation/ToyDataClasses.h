@@ -3,6 +3,7 @@
 // every value kind, a sub-object, a list class with hooks that count, and a
 // storage that holds an owning list, a reference list and a single object.
 #include "foundation/MarletDataObjects.h"
+#include "foundation/MarletContainers.h"
 #include "foundation/MarletMatrix.h"
 
 #include <QStringList>
@@ -104,6 +105,7 @@ public:
     int32_t FColor = 0x1FFFFFFF;
     QStringList FStrings;
     TMarletLongWordMatrix FMatrix;
+    TMarletIntegerArray FIntegers;
     platform::TBrush FBrush;
     platform::TPen FPen;
     platform::TFont FFont;
@@ -177,6 +179,7 @@ public:
         FColor = 0x1FFFFFFF;
         FStrings.clear();
         FMatrix.ChangeDimension(0, 0);
+        FIntegers.Clear();
         FBrush = platform::TBrush();
         FPen = platform::TPen();
         FFont = platform::TFont();
@@ -208,6 +211,7 @@ public:
         FColor = R.ReadVclColor(QStringLiteral("Color"), 0x1FFFFFFF);
         R.ReadStringArray(QStringLiteral("Strings"), FStrings);
         R.ReadLongWordMatrix(QStringLiteral("Matrix"), FMatrix);
+        R.ReadIntegerArray(QStringLiteral("Integers"), FIntegers);
         FBrush = R.ReadVclBrush(QStringLiteral("Brush"), FBrush);
         FPen = R.ReadVclPen(QStringLiteral("Pen"), FPen);
         FFont = R.ReadVclFont(QStringLiteral("Font"), FFont);
@@ -241,6 +245,7 @@ public:
         W.WriteVclColor(QStringLiteral("Color"), FColor, 0x1FFFFFFF);
         W.WriteStringArray(QStringLiteral("Strings"), FStrings);
         W.WriteLongWordMatrix(QStringLiteral("Matrix"), FMatrix);
+        W.WriteIntegerArray(QStringLiteral("Integers"), FIntegers);
         W.WriteVclBrush(QStringLiteral("Brush"), FBrush);
         W.WriteVclPen(QStringLiteral("Pen"), FPen);
         W.WriteVclFont(QStringLiteral("Font"), FFont);

@@ -661,6 +661,8 @@ void FillToyStorage(TToyStorage* S)
     a->FMatrix.ChangeDimension(2, 3);
     for (int v = 1; v <= 6; ++v)
         a->FMatrix.SetValue((v - 1) / 3, (v - 1) % 3, uint32_t(v));
+    for (int v : {10, -20, 30})
+        a->FIntegers.Add(v);
     a->FSettings->FTitle = QStringLiteral("sub");
     a->FPartner = c; // forward: c is written after a
     a->FFriends->Add(b);
@@ -702,6 +704,7 @@ void ExpectSameItem(const TToyItem* x, const TToyItem* y)
     EXPECT_EQ(x->FColor, y->FColor);
     EXPECT_EQ(x->FStrings, y->FStrings);
     EXPECT_EQ(x->FMatrix.AsDelimitedText(), y->FMatrix.AsDelimitedText());
+    EXPECT_EQ(x->FIntegers.AsDelimitedText(), y->FIntegers.AsDelimitedText());
     EXPECT_EQ(x->FBrush, y->FBrush);
     EXPECT_EQ(x->FPen, y->FPen);
     EXPECT_EQ(x->FFont, y->FFont);
@@ -995,7 +998,7 @@ TEST_F(MarletDataObjects, ToyStorageWritesTheGoldenBinaryImage)
     auto plain = [&](const QString& name) {
         x.Str(name).U8(0).U8(0).U8(0).I16(0).I16(0).I32(0).I32(0).I64(0).I64(0).I64(0).Raw(0.0f).F64(0);
         x.Raw(0.0L, 10).F64(0).F64(0).F64(0).I64(0).Id("{00000000-0000-0000-0000-000000000000}").I32(0x1FFFFFFF);
-        x.I32(0).I32(0).I32(0);                                   // no strings, 0 x 0 matrix
+        x.I32(0).I32(0).I32(0).I32(0);                            // no strings, 0 x 0 matrix, no integers
         x.I32(0x00FFFFFF).U8(0);                                  // brush
         x.I32(0).U8(4).U8(0).I32(1);                              // pen
         x.Str(QString()).I32(0).I32(8).U8(0);                     // font
@@ -1006,6 +1009,7 @@ TEST_F(MarletDataObjects, ToyStorageWritesTheGoldenBinaryImage)
     x.Raw(1.5e20L, 10).F64(45000).F64(0.6041666666666666).F64(45000.6041666666666).I64(90061001).Id(G3).I32(0x00FF8040);
     x.I32(3).Str(QStringLiteral("eins")).Str(QStringLiteral("zwei drei")).Str(QStringLiteral("vier\"fünf"));
     x.I32(2).I32(3).I32(1).I32(2).I32(3).I32(4).I32(5).I32(6);
+    x.I32(3).I32(10).I32(-20).I32(30);
     x.I32(0x112233).U8(6).I32(0x445566).U8(14).U8(2).I32(3).Str(QStringLiteral("Liberation Sans")).I32(255).I32(11).U8(5);
     x.I32(0);
     tail(0, G3, {G2, G3});
