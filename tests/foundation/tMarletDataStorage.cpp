@@ -337,6 +337,43 @@ TEST_F(MarletDataStorageTest, ListsFindItemsByIdentity)
     EXPECT_EQ(S()->Pinned->Count(), 2);
 }
 
+TEST_F(MarletDataStorageTest, BulkOperationsWorkByIdentity)
+{
+    for (const char* N : {"A", "B", "C", "D"})
+        S()->AddItem(QString::fromLatin1(N));
+    TMarletDataList* Items = S()->Items;
+    TMarletDataPtr<TMarletDataList> Some(Create<TMarletDataList>(S(), false));
+    Some->Add(Items->GetItem(1));
+    Some->Add(Items->GetItem(3));
+
+    TMarletDataPtr<TMarletDataList> Refs(Create<TMarletDataList>(S(), false));
+    EXPECT_FALSE(Refs->AddAll(nullptr));
+    EXPECT_TRUE(Refs->AddAll(Items));
+    EXPECT_TRUE(Refs->RetainAll(Some.get()));
+    EXPECT_EQ(Names(Refs.get()), (QStringList{"B", "D"}));
+    EXPECT_FALSE(Refs->RetainAll(Some.get()));
+    // InsertAll moves on also past items it ignores.
+    EXPECT_TRUE(Refs->InsertAll(0, Items));
+    EXPECT_EQ(Names(Refs.get()), (QStringList{"A", "B", "C", "D"}));
+    EXPECT_TRUE(Refs->InsertAll(0, Some.get())); // true for a non-empty list, also when all were ignored
+    EXPECT_EQ(Refs->Count(), 4);
+    // Exchange replaces the item at a place; an absent old item does nothing.
+    Refs->Exchange(Items->GetItem(0), Items->GetItem(0));
+    TMarletDataPtr<TTestItem> Loose(Create<TTestItem>());
+    Loose->Name = QStringLiteral("E");
+    Refs->Exchange(Loose.get(), Items->GetItem(0));
+    Refs->Exchange(1, Loose.get());
+    EXPECT_EQ(Names(Refs.get()), (QStringList{"A", "E", "C", "D"}));
+    Refs->Remove(Loose.get());
+    Refs->Delete(Items->GetItem(3)->ID());
+    EXPECT_EQ(Names(Refs.get()), (QStringList{"A", "C"}));
+    EXPECT_EQ(Refs->First(), Items->GetItem(0));
+    EXPECT_EQ(Refs->Last(), Items->GetItem(2));
+    // References never own: the items stay in their owning list.
+    Refs->Clear();
+    EXPECT_EQ(Items->Count(), 4);
+}
+
 TEST_F(MarletDataStorageTest, AnOwningListRefusesAnObjectThatAnOwningListHolds)
 {
     TTestItem* A = S()->AddItem(QStringLiteral("A"));
@@ -666,7 +703,13 @@ TEST_F(MarletDataStorageFiles, TryLoadShowsTheSpecifiedTexts)
     auto Saved = TMarletDataStorage::ErrorPresenter();
     TMarletDataStorage::ErrorPresenter() = [&Shown](const QString& Text) { Shown << Text; };
 
-    // A folder cannot be opened as a file: access denied.
+    // A missing file is not an error for a load; a folder that cannot be
+    // made is the invalid-path text, a folder opened as a file access denied.
+    const QString Blocker = Path(QStringLiteral("blocker"));
+    Write(Blocker, "x");
+    const QString BadPath = Blocker + QStringLiteral("/sub/tree.xml");
+    EXPECT_FALSE(S()->TrySaveToFile(BadPath, TMarletDataStorageFormat::dsfXml));
+    EXPECT_TRUE(S()->TryLoadFromFile(Path(QStringLiteral("missing.xml")), TMarletDataStorageFormat::dsfXml));
     const QString Folder = Path(QStringLiteral("folder"));
     QDir().mkpath(Folder);
     EXPECT_FALSE(S()->TryLoadFromFile(Folder, TMarletDataStorageFormat::dsfXml));
@@ -681,7 +724,8 @@ TEST_F(MarletDataStorageFiles, TryLoadShowsTheSpecifiedTexts)
     EXPECT_TRUE(S()->TryLoadFromFile(FileName, TMarletDataStorageFormat::dsfXml));
     TMarletDataStorage::ErrorPresenter() = Saved;
 
-    ASSERT_EQ(Shown.size(), 2);
+    ASSERT_EQ(Shown.size(), 3);
+    EXPECT_EQ(Shown.takeFirst(), QStringLiteral("Der Pfad \"%1\" ist ungültig.").arg(BadPath));
     EXPECT_EQ(Shown[0], QStringLiteral("Der Zugriff auf die Datei \"%1\" ist nicht möglich.\r\n\r\n"
                                        "Entweder Sie haben nicht die nötige Berechtigung oder auf die Datei "
                                        "wird durch einen anderen Prozess zugegriffen.")
