@@ -8,9 +8,13 @@
 #include "foundation/MarletLogs.h"
 #include "foundation/MarletMatrix.h"
 #include "foundation/MarletFileSystem.h"
+#include "foundation/MarletLists.h"
+#include "foundation/MarletMaps.h"
+#include "foundation/MarletSets.h"
 #include "foundation/MarletSysInfo.h"
 #include "foundation/MarletSockets.h"
 #include "foundation/MarletDataStorage.h"
+#include "foundation/MarletTypes.h"
 #include "foundation/MarletUtils.h"
 #include "foundation/TesmarPaths.h"
 
@@ -21,6 +25,10 @@
 void InitializeFoundation()
 {
     InitializeMarletClassReg();
+    InitializeMarletMaps();
+    InitializeMarletSets();
+    InitializeMarletLists();
+    InitializeMarletTypes();
     InitializeMarletUtils();
     InitializeMarletMatrix();
     InitializeMarletContainers();
@@ -49,5 +57,9 @@ void FinalizeFoundation()
     FinalizeMarletContainers();
     FinalizeMarletMatrix();
     FinalizeMarletUtils();
+    FinalizeMarletTypes();
+    FinalizeMarletLists();
+    FinalizeMarletSets();
+    FinalizeMarletMaps();
     FinalizeMarletClassReg();
 }

@@ -615,3 +615,7 @@ private:
     // failed read.
     std::vector<int32_t> FOrder;
 };
+
+// The abstract collections belong to this unit; they live in a file of
+// their own.
+#include "foundation/MarletClasses_Collections.h"

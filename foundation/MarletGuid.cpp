@@ -78,7 +78,7 @@ QString FormatGuid(const TGUID& G, bool Upper, bool Braces)
 
 [[noreturn]] void RaiseBadGuid(const QString& Text)
 {
-    throw EMarletGuidConvertError(QStringLiteral("'%1' ist kein gültiger GUID-Wert.").arg(Text));
+    throw platform::EConvertError(QStringLiteral("'%1' ist kein gültiger GUID-Wert.").arg(Text));
 }
 
 TMarletGuid Constant(const char* Text)
@@ -176,7 +176,7 @@ QByteArray TMarletGuid::ToByteArray(TEndian DataEndian) const
 TMarletGuid TMarletGuid::FromByteArray(const QByteArray& Bytes, TEndian DataEndian)
 {
     if (Bytes.size() != 16)
-        throw EMarletGuidConvertError(
+        throw platform::EConvertError(
             QStringLiteral("Eine GUID besteht aus 16 Bytes, nicht aus %1.").arg(Bytes.size()));
     const auto* p = reinterpret_cast<const uint8_t*>(Bytes.constData());
     TGUID g;

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "foundation/MarletExceptions.h"
+#include "foundation/PlatformErrors.h"
 
 // The platform GUID layout: in memory Data1 to Data3 are little-endian.
 struct TGUID
@@ -27,13 +28,6 @@ enum class TMarletGuidFormat { gfDefault, gfWithoutBrackets, gfQuoted };
 // Byte order of Data1 to Data3 in ToByteArray: Little is the memory order,
 // Big the network order in which the UUID standard writes them.
 enum class TEndian { Big, Little };
-
-// Raised for text that is not a GUID in the accepted form.
-class EMarletGuidConvertError : public EMarletException
-{
-public:
-    using EMarletException::EMarletException;
-};
 
 // Raised for an argument outside its allowed range (name-based version).
 class EMarletArgumentOutOfRange : public EMarletException
@@ -65,7 +59,7 @@ struct TMarletGuid
     // The inverse of ToByteArray; raises when Bytes is not 16 bytes long.
     static TMarletGuid FromByteArray(const QByteArray& Bytes, TEndian DataEndian = TEndian::Big);
 
-    // Exactly "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" (hex digits in any case).
+    // Raises platform::EConvertError unless the text is exactly "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" (hex digits in any case).
     static TMarletGuid FromString(const QString& AValue);
     // As above, but an empty or unparsable text gives DefaultGuid.
     static TMarletGuid FromString(const QString& AValue, const TMarletGuid& DefaultGuid);

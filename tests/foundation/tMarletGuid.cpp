@@ -48,7 +48,7 @@ TEST(MarletGuid, FromStringAcceptsOnlyTheBracedForm)
     };
     for (const char* text : bad) {
         SCOPED_TRACE(text);
-        EXPECT_THROW(TMarletGuid::FromString(QString::fromLatin1(text)), EMarletGuidConvertError);
+        EXPECT_THROW(TMarletGuid::FromString(QString::fromLatin1(text)), platform::EConvertError);
         EXPECT_EQ(TMarletGuid::FromString(QString::fromLatin1(text), TMarletGuid::UrlNamespace()),
                   TMarletGuid::UrlNamespace());
     }
@@ -105,15 +105,15 @@ TEST(MarletGuid, ByteArraysInBothOrders)
     EXPECT_EQ(little.toHex(), QByteArray("10b8a76bad9dd11180b400c04fd430c8"));
     EXPECT_EQ(TMarletGuid::FromByteArray(big, TEndian::Big), g);
     EXPECT_EQ(TMarletGuid::FromByteArray(little, TEndian::Little), g);
-    EXPECT_THROW(TMarletGuid::FromByteArray(big.left(15)), EMarletGuidConvertError);
-    EXPECT_THROW(TMarletGuid::FromByteArray(big + 'x'), EMarletGuidConvertError);
+    EXPECT_THROW(TMarletGuid::FromByteArray(big.left(15)), platform::EConvertError);
+    EXPECT_THROW(TMarletGuid::FromByteArray(big + 'x'), platform::EConvertError);
 }
 
 TEST(MarletGuid, VariantsAndEquality)
 {
     EXPECT_TRUE(TMarletGuid(QVariant()).IsEmpty());
     EXPECT_EQ(TMarletGuid(QVariant(kDnsBraced)), TMarletGuid::DnsNamespace());
-    EXPECT_THROW(TMarletGuid(QVariant(QStringLiteral("nope"))), EMarletGuidConvertError);
+    EXPECT_THROW(TMarletGuid(QVariant(QStringLiteral("nope"))), platform::EConvertError);
     EXPECT_EQ(TMarletGuid::VarToString(QVariant(QStringLiteral("{6ba7b810-9dad-11d1-80b4-00c04fd430c8}")),
                                        TMarletGuidFormat::gfDefault),
               kDnsBraced);
