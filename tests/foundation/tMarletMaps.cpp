@@ -241,11 +241,16 @@ TEST(MarletMaps, IteratorAndOwnership)
         TCountedItem probe(3);
         std::unique_ptr<TMarletObject> thirty(map.Remove(&probe, false));
         EXPECT_EQ(destroyed, 3); // the stored key
-        map.Clear(false);        // keys go, items stay
+        std::vector<std::unique_ptr<TMarletObject>> items;
+        for (auto rest = map.CreateIterator(); rest->HasNext();)
+            items.emplace_back(rest->NextItem());
+        map.Clear(false); // keys go, items stay
         EXPECT_EQ(destroyed, 5);
         EXPECT_EQ(map.Capacity(), 16);
+        EXPECT_TRUE(map.IsEmpty());
+        EXPECT_EQ(items.size(), 2u);
     }
-    EXPECT_EQ(destroyed, 6); // thirty
+    EXPECT_EQ(destroyed, 8); // thirty and the two items held here
 }
 
 TEST(MarletMaps, IteratorUnboxesKeys)
