@@ -9,10 +9,6 @@
 
 namespace {
 
-// The largest table a stream may ask for: a stored capacity beyond it is
-// rejected before anything is allocated.
-constexpr int32_t kMaxStoredCapacity = 1 << 24;
-
 [[noreturn]] void RaiseNoEntry()
 {
     throw EMarletMapError(QStringLiteral("Angefordertes Listenelement nicht gefunden."));
@@ -33,23 +29,6 @@ TMarletPersistent* PersistentOrNil(TMarletObject* AnObject)
 int32_t MarletHashOf(const TMarletObject* AnObject)
 {
     return AnObject ? AnObject->GetHashCode() : 0;
-}
-
-int32_t MarletHashCapacity(int32_t InitialCapacity)
-{
-    const int32_t wanted = std::min(InitialCapacity, TMarletHashMap::MaximumCapacity);
-    int32_t capacity = 1;
-    while (capacity < wanted)
-        capacity <<= 1;
-    return capacity;
-}
-
-int32_t MarletHashThreshold(int32_t Capacity, double LoadFactor)
-{
-    const double t = std::trunc(double(Capacity) * LoadFactor);
-    if (!(t < double(std::numeric_limits<int32_t>::max())))
-        return std::numeric_limits<int32_t>::max();
-    return int32_t(t);
 }
 
 // ---------------------------------------------------------------------------
@@ -165,7 +144,10 @@ bool TMarletAbstractMap::ContainsKey(const TGUID& Key) const
 class TMarletHashMapIterator : public TMarletAbstractMapIterator
 {
 public:
-    explicit TMarletHashMapIterator(TMarletHashMap* AMap) : FMap(AMap), FIndex(AMap->Capacity()) { Advance(); }
+    explicit TMarletHashMapIterator(TMarletHashMap* AMap) : FMap(AMap), FIndex(AMap->Capacity())
+    {
+        FMap->FTable.Advance(FIndex, FNext);
+    }
 
     using TMarletAbstractMapIterator::Next;
 
@@ -191,13 +173,6 @@ public:
     }
 
 private:
-    // Highest bucket first, each chain from its front; one entry in advance.
-    void Advance()
-    {
-        while (!FNext && FIndex > 0)
-            FNext = FMap->FBuckets[size_t(--FIndex)];
-    }
-
     TMarletHashMap::Entry* Take()
     {
         if (!FNext)
@@ -205,7 +180,7 @@ private:
         TMarletHashMap::Entry* e = FNext;
         FLast = e;
         FNext = e->Next;
-        Advance();
+        FMap->FTable.Advance(FIndex, FNext);
         return e;
     }
 
@@ -222,13 +197,8 @@ TMarletHashMap::TMarletHashMap() : TMarletHashMap(16, 0.75) {}
 
 TMarletHashMap::TMarletHashMap(int32_t InitialCapacity, double LoadFactor)
 {
-    if (InitialCapacity < 0)
-        throw EMarletMapError(QStringLiteral("InitialCapacity muss größer oder gleich 0 sein."));
-    if (!(LoadFactor > 0))
-        throw EMarletMapError(QStringLiteral("LoadFactor muss größer 0 sein."));
-    FLoadFactor = LoadFactor;
-    FBuckets.assign(size_t(MarletHashCapacity(InitialCapacity)), nullptr);
-    FThreshold = MarletHashThreshold(Capacity(), LoadFactor);
+    FTable.CheckArguments<EMarletMapError>(InitialCapacity, LoadFactor);
+    FTable.Init(InitialCapacity, LoadFactor);
 }
 
 TMarletHashMap::~TMarletHashMap()
@@ -239,7 +209,7 @@ TMarletHashMap::~TMarletHashMap()
 TMarletHashMap::Entry* TMarletHashMap::FindEntry(TMarletObject* Key, bool AllowIdentity) const
 {
     const int32_t hash = MarletHashOf(Key);
-    for (Entry* e = FBuckets[size_t(uint32_t(hash) & uint32_t(Capacity() - 1))]; e; e = e->Next)
+    for (Entry* e = FTable.Head(hash); e; e = e->Next)
         if (e->Hash == hash && ((AllowIdentity && e->Key == Key) || (Key && Key->Equals(e->Key))))
             return e;
     return nullptr;
@@ -247,27 +217,20 @@ TMarletHashMap::Entry* TMarletHashMap::FindEntry(TMarletObject* Key, bool AllowI
 
 void TMarletHashMap::Clear(bool FreeObjects)
 {
-    if (FCount == 0)
+    if (FTable.FCount == 0)
         return;
-    for (Entry*& head : FBuckets) {
-        Entry* e = head;
-        head = nullptr;
-        while (e) {
-            Entry* next = e->Next;
-            if (FreeObjects)
-                delete e->Item;
-            if (FKeyOwner)
-                delete e->Key;
-            delete e;
-            e = next;
-        }
-    }
-    FCount = 0;
+    FTable.ReleaseAll([&](Entry* e) {
+        if (FreeObjects)
+            delete e->Item;
+        if (FKeyOwner)
+            delete e->Key;
+        delete e;
+    });
 }
 
 TMarletObject* TMarletHashMap::Get(TMarletObject* Key) const
 {
-    if (FCount == 0)
+    if (FTable.FCount == 0)
         return nullptr;
     Entry* e = FindEntry(Key, FIgnoreEquals);
     return e ? e->Item : nullptr;
@@ -291,28 +254,15 @@ TMarletObject* TMarletHashMap::PutKey(TMarletObject* Key, TMarletObject* AnItem,
             delete Key;
         return old;
     }
-    const int32_t hash = MarletHashOf(Key);
-    Entry*& head = FBuckets[size_t(uint32_t(hash) & uint32_t(Capacity() - 1))];
-    head = new Entry{hash, Key, AnItem, head};
+    FTable.Link(new Entry{MarletHashOf(Key), Key, AnItem});
     KeyKept = true;
-    if (++FCount >= FThreshold) {
-        if (Capacity() >= MaximumCapacity)
-            FThreshold = std::numeric_limits<int32_t>::max();
-        else
-            Resize(Capacity() * 2);
-    }
     return nullptr;
 }
 
 TMarletObject* TMarletHashMap::RemoveEntry(Entry* AnEntry, bool FreeObject)
 {
-    Entry** link = &FBuckets[size_t(uint32_t(AnEntry->Hash) & uint32_t(Capacity() - 1))];
-    while (*link && *link != AnEntry)
-        link = &(*link)->Next;
-    if (!*link)
+    if (!FTable.Unlink(AnEntry))
         return nullptr;
-    *link = AnEntry->Next;
-    --FCount;
     TMarletObject* item = AnEntry->Item;
     if (FKeyOwner)
         delete AnEntry->Key;
@@ -337,11 +287,12 @@ bool TMarletHashMap::ContainsKey(TMarletObject* Key) const
 
 bool TMarletHashMap::ContainsItem(TMarletObject* AnItem) const
 {
-    for (Entry* head : FBuckets)
-        for (Entry* e = head; e; e = e->Next)
-            if (e->Item ? e->Item->Equals(AnItem) : AnItem == nullptr)
-                return true;
-    return false;
+    bool found = false;
+    FTable.ForEach([&](const Entry* e) {
+        if (!found && (e->Item ? e->Item->Equals(AnItem) : AnItem == nullptr))
+            found = true;
+    });
+    return found;
 }
 
 std::unique_ptr<TMarletAbstractMapIterator> TMarletHashMap::CreateIterator()
@@ -349,48 +300,19 @@ std::unique_ptr<TMarletAbstractMapIterator> TMarletHashMap::CreateIterator()
     return std::make_unique<TMarletHashMapIterator>(this);
 }
 
-void TMarletHashMap::Resize(int32_t NewCapacity)
-{
-    std::vector<Entry*> buckets(size_t(NewCapacity), nullptr);
-    for (Entry* head : FBuckets) {
-        Entry* e = head;
-        while (e) {
-            Entry* next = e->Next;
-            Entry*& target = buckets[size_t(uint32_t(e->Hash) & uint32_t(NewCapacity - 1))];
-            e->Next = target;
-            target = e;
-            e = next;
-        }
-    }
-    FBuckets.swap(buckets);
-    FThreshold = MarletHashThreshold(NewCapacity, FLoadFactor);
-}
-
 void TMarletHashMap::WriteProperties(TMarletObjectWriter& Writer)
 {
-    Writer.WriteLongInt(Capacity());
-    Writer.WriteDouble(FLoadFactor);
-    Writer.WriteLongInt(FCount);
-    TMarletHashMapIterator it(this);
-    while (it.HasNext()) {
-        TMarletObject* key = nullptr;
-        TMarletObject* item = nullptr;
-        it.Next(key, item);
-        Writer.WriteObject(PersistentOrNil(key));
-        Writer.WriteObject(PersistentOrNil(item));
-    }
+    FTable.WriteShape(Writer);
+    Writer.WriteLongInt(FTable.FCount);
+    FTable.ForEach([&](const Entry* e) {
+        Writer.WriteObject(PersistentOrNil(e->Key));
+        Writer.WriteObject(PersistentOrNil(e->Item));
+    });
 }
 
 void TMarletHashMap::ReadProperties(TMarletObjectReader& Reader)
 {
-    const int32_t capacity = Reader.ReadLongInt();
-    const double loadFactor = Reader.ReadDouble();
-    if (capacity < 1 || capacity > kMaxStoredCapacity || (capacity & (capacity - 1)) != 0)
-        throw EMarletReaderError(QStringLiteral("Ungültige Kapazität der Hashtabelle (%1).").arg(capacity));
-    if (!(loadFactor > 0) || !std::isfinite(loadFactor))
-        throw EMarletReaderError(QStringLiteral("Ungültiger Füllfaktor der Hashtabelle (%1).").arg(loadFactor));
-    FLoadFactor = loadFactor;
-    Resize(capacity);
+    FTable.ReadShape(Reader);
     Clear(FItemOwner);
     // Each entry takes at least the two 4-byte identities of key and item.
     const int32_t count = Reader.Reader().ReadCount(8);

@@ -2,6 +2,7 @@
 // Maps from key objects to item objects: the abstract map with its boxing
 // key overloads and the chained hash map over GetHashCode and Equals.
 #include "foundation/MarletClasses.h"
+#include "foundation/MarletHashTable.h"
 
 #include <QString>
 
@@ -83,8 +84,6 @@ class TMarletHashMap : public TMarletAbstractMap
 {
     MARLET_CLASS(TMarletHashMap, TMarletAbstractMap)
 public:
-    static constexpr int32_t MaximumCapacity = 1 << 30;
-
     // Capacity 16, load factor 0.75.
     TMarletHashMap();
     explicit TMarletHashMap(int32_t InitialCapacity, double LoadFactor = 0.75);
@@ -96,7 +95,7 @@ public:
     using TMarletAbstractMap::Put;
     using TMarletAbstractMap::Remove;
 
-    int32_t GetCount() const override { return FCount; }
+    int32_t GetCount() const override { return FTable.FCount; }
     void Clear(bool FreeObjects) override;
     TMarletObject* Get(TMarletObject* Key) const override;
     TMarletObject* Put(TMarletObject* Key, TMarletObject* AnItem) override;
@@ -109,9 +108,9 @@ public:
     bool IgnoreEquals() const { return FIgnoreEquals; }
     void SetIgnoreEquals(bool Value) { FIgnoreEquals = Value; }
 
-    int32_t Capacity() const { return int32_t(FBuckets.size()); }
-    double LoadFactor() const { return FLoadFactor; }
-    int32_t Threshold() const { return FThreshold; }
+    int32_t Capacity() const { return FTable.Capacity(); }
+    double LoadFactor() const { return FTable.FLoadFactor; }
+    int32_t Threshold() const { return FTable.FThreshold; }
 
     // Capacity, load factor, count, then key and item of every entry.
     void WriteProperties(TMarletObjectWriter& Writer) override;
@@ -125,7 +124,7 @@ private:
         int32_t Hash;
         TMarletObject* Key;
         TMarletObject* Item;
-        Entry* Next;
+        Entry* Next = nullptr;
     };
 
     TMarletObject* PutKey(TMarletObject* Key, TMarletObject* AnItem, bool& KeyKept) override;
@@ -133,22 +132,13 @@ private:
     // Unlinks the entry and frees it with its key (when owning keys);
     // returns the item, or nil when FreeObject freed it.
     TMarletObject* RemoveEntry(Entry* AnEntry, bool FreeObject);
-    void Resize(int32_t NewCapacity);
 
-    std::vector<Entry*> FBuckets;
-    int32_t FCount = 0;
-    int32_t FThreshold = 0;
-    double FLoadFactor = 0.75;
+    marlet_detail::THashBuckets<Entry> FTable;
     bool FIgnoreEquals = false;
 };
 
 // Hash code of a key or item, 0 for nil.
 int32_t MarletHashOf(const TMarletObject* AnObject);
-// The capacity a hash table gets for InitialCapacity: the smallest power of
-// two that is at least 1 and at least min(InitialCapacity, 2^30).
-int32_t MarletHashCapacity(int32_t InitialCapacity);
-// Load factor times capacity, truncated (and kept in range).
-int32_t MarletHashThreshold(int32_t Capacity, double LoadFactor);
 
 void InitializeMarletMaps();
 void FinalizeMarletMaps();

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr int32_t kMaxStoredCapacity = 1 << 24;
-
 [[noreturn]] void RaiseNoEntry()
 {
     throw EMarletMapError(QStringLiteral("Angefordertes Listenelement nicht gefunden."));
@@ -20,7 +18,10 @@ constexpr int32_t kMaxStoredCapacity = 1 << 24;
 class TMarletHashSetIterator : public TMarletAbstractIterator
 {
 public:
-    explicit TMarletHashSetIterator(TMarletHashSet* ASet) : FSet(ASet), FIndex(ASet->Capacity()) { Advance(); }
+    explicit TMarletHashSetIterator(TMarletHashSet* ASet) : FSet(ASet), FIndex(ASet->Capacity())
+    {
+        FSet->FTable.Advance(FIndex, FNext);
+    }
 
     bool HasNext() override { return FNext != nullptr; }
 
@@ -30,7 +31,7 @@ public:
             RaiseNoEntry();
         FLast = FNext;
         FNext = FNext->Next;
-        Advance();
+        FSet->FTable.Advance(FIndex, FNext);
         return FLast->Item;
     }
 
@@ -44,12 +45,6 @@ public:
     }
 
 private:
-    void Advance()
-    {
-        while (!FNext && FIndex > 0)
-            FNext = FSet->FBuckets[size_t(--FIndex)];
-    }
-
     TMarletHashSet* FSet;
     int32_t FIndex;
     TMarletHashSet::Entry* FNext = nullptr;
@@ -60,13 +55,8 @@ TMarletHashSet::TMarletHashSet() : TMarletHashSet(16, 0.75) {}
 
 TMarletHashSet::TMarletHashSet(int32_t InitialCapacity, double LoadFactor)
 {
-    if (InitialCapacity < 0)
-        throw EMarletCollectionError(QStringLiteral("InitialCapacity muss größer oder gleich 0 sein."));
-    if (!(LoadFactor > 0))
-        throw EMarletCollectionError(QStringLiteral("LoadFactor muss größer 0 sein."));
-    FLoadFactor = LoadFactor;
-    FBuckets.assign(size_t(MarletHashCapacity(InitialCapacity)), nullptr);
-    FThreshold = MarletHashThreshold(Capacity(), LoadFactor);
+    FTable.CheckArguments<EMarletCollectionError>(InitialCapacity, LoadFactor);
+    FTable.Init(InitialCapacity, LoadFactor);
 }
 
 TMarletHashSet::~TMarletHashSet()
@@ -76,20 +66,13 @@ TMarletHashSet::~TMarletHashSet()
 
 void TMarletHashSet::Clear(bool FreeObjects)
 {
-    if (FCount == 0)
+    if (FTable.FCount == 0)
         return;
-    for (Entry*& head : FBuckets) {
-        Entry* e = head;
-        head = nullptr;
-        while (e) {
-            Entry* next = e->Next;
-            if (FreeObjects)
-                delete e->Item;
-            delete e;
-            e = next;
-        }
-    }
-    FCount = 0;
+    FTable.ReleaseAll([&](Entry* e) {
+        if (FreeObjects)
+            delete e->Item;
+        delete e;
+    });
 }
 
 bool TMarletHashSet::Add(TMarletObject* AnItem)
@@ -97,29 +80,17 @@ bool TMarletHashSet::Add(TMarletObject* AnItem)
     if (!AnItem)
         return false;
     const int32_t hash = AnItem->GetHashCode();
-    Entry*& head = FBuckets[size_t(uint32_t(hash) & uint32_t(Capacity() - 1))];
-    for (Entry* e = head; e; e = e->Next)
+    for (Entry* e = FTable.Head(hash); e; e = e->Next)
         if (e->Hash == hash && e->Item == AnItem)
             return false;
-    head = new Entry{hash, AnItem, head};
-    if (++FCount >= FThreshold) {
-        if (Capacity() >= MaximumCapacity)
-            FThreshold = std::numeric_limits<int32_t>::max();
-        else
-            Resize(Capacity() * 2);
-    }
+    FTable.Link(new Entry{hash, AnItem});
     return true;
 }
 
 TMarletObject* TMarletHashSet::RemoveEntry(Entry* AnEntry, bool FreeObject)
 {
-    Entry** link = &FBuckets[size_t(uint32_t(AnEntry->Hash) & uint32_t(Capacity() - 1))];
-    while (*link && *link != AnEntry)
-        link = &(*link)->Next;
-    if (!*link)
+    if (!FTable.Unlink(AnEntry))
         return nullptr;
-    *link = AnEntry->Next;
-    --FCount;
     TMarletObject* item = AnEntry->Item;
     delete AnEntry;
     if (FreeObject) {
@@ -134,7 +105,7 @@ TMarletObject* TMarletHashSet::Remove(TMarletObject* AnItem, bool FreeObject)
     if (!AnItem)
         return nullptr;
     const int32_t hash = AnItem->GetHashCode();
-    for (Entry* e = FBuckets[size_t(uint32_t(hash) & uint32_t(Capacity() - 1))]; e; e = e->Next)
+    for (Entry* e = FTable.Head(hash); e; e = e->Next)
         if (e->Hash == hash && e->Item == AnItem)
             return RemoveEntry(e, FreeObject);
     return nullptr;
@@ -144,11 +115,12 @@ bool TMarletHashSet::Contains(TMarletObject* AnItem) const
 {
     if (!AnItem)
         return false;
-    for (Entry* head : FBuckets)
-        for (Entry* e = head; e; e = e->Next)
-            if (e->Item->Equals(AnItem))
-                return true;
-    return false;
+    bool found = false;
+    FTable.ForEach([&](const Entry* e) {
+        if (!found && e->Item->Equals(AnItem))
+            found = true;
+    });
+    return found;
 }
 
 std::unique_ptr<TMarletAbstractIterator> TMarletHashSet::CreateIterator()
@@ -156,40 +128,15 @@ std::unique_ptr<TMarletAbstractIterator> TMarletHashSet::CreateIterator()
     return std::make_unique<TMarletHashSetIterator>(this);
 }
 
-void TMarletHashSet::Resize(int32_t NewCapacity)
-{
-    std::vector<Entry*> buckets(size_t(NewCapacity), nullptr);
-    for (Entry* head : FBuckets) {
-        Entry* e = head;
-        while (e) {
-            Entry* next = e->Next;
-            Entry*& target = buckets[size_t(uint32_t(e->Hash) & uint32_t(NewCapacity - 1))];
-            e->Next = target;
-            target = e;
-            e = next;
-        }
-    }
-    FBuckets.swap(buckets);
-    FThreshold = MarletHashThreshold(NewCapacity, FLoadFactor);
-}
-
 void TMarletHashSet::WriteProperties(TMarletObjectWriter& Writer)
 {
-    Writer.WriteLongInt(Capacity());
-    Writer.WriteDouble(FLoadFactor);
+    FTable.WriteShape(Writer);
     inherited::WriteProperties(Writer);
 }
 
 void TMarletHashSet::ReadProperties(TMarletObjectReader& Reader)
 {
-    const int32_t capacity = Reader.ReadLongInt();
-    const double loadFactor = Reader.ReadDouble();
-    if (capacity < 1 || capacity > kMaxStoredCapacity || (capacity & (capacity - 1)) != 0)
-        throw EMarletReaderError(QStringLiteral("Ungültige Kapazität der Hashtabelle (%1).").arg(capacity));
-    if (!(loadFactor > 0) || !std::isfinite(loadFactor))
-        throw EMarletReaderError(QStringLiteral("Ungültiger Füllfaktor der Hashtabelle (%1).").arg(loadFactor));
-    FLoadFactor = loadFactor;
-    Resize(capacity);
+    FTable.ReadShape(Reader);
     inherited::ReadProperties(Reader);
 }
 

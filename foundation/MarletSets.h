@@ -2,6 +2,7 @@
 // The hash set: distinct object instances in a chained hash table over
 // GetHashCode; two distinct objects that are Equals are both kept.
 #include "foundation/MarletClasses_Collections.h"
+#include "foundation/MarletHashTable.h"
 
 #include <vector>
 
@@ -9,8 +10,6 @@ class TMarletHashSet : public TMarletAbstractSet
 {
     MARLET_CLASS(TMarletHashSet, TMarletAbstractSet)
 public:
-    static constexpr int32_t MaximumCapacity = 1 << 30;
-
     // Capacity 16, load factor 0.75.
     TMarletHashSet();
     explicit TMarletHashSet(int32_t InitialCapacity, double LoadFactor = 0.75);
@@ -18,7 +17,7 @@ public:
 
     using TMarletAbstractCollection::Clear;
 
-    int32_t GetCount() const override { return FCount; }
+    int32_t GetCount() const override { return FTable.FCount; }
     void Clear(bool FreeObjects) override;
     // False for nil and for an instance already held.
     bool Add(TMarletObject* AnItem) override;
@@ -28,9 +27,9 @@ public:
     bool Contains(TMarletObject* AnItem) const override;
     std::unique_ptr<TMarletAbstractIterator> CreateIterator() override;
 
-    int32_t Capacity() const { return int32_t(FBuckets.size()); }
-    double LoadFactor() const { return FLoadFactor; }
-    int32_t Threshold() const { return FThreshold; }
+    int32_t Capacity() const { return FTable.Capacity(); }
+    double LoadFactor() const { return FTable.FLoadFactor; }
+    int32_t Threshold() const { return FTable.FThreshold; }
 
     // Capacity and load factor, then the collection form.
     void WriteProperties(TMarletObjectWriter& Writer) override;
@@ -43,16 +42,12 @@ private:
     {
         int32_t Hash;
         TMarletObject* Item;
-        Entry* Next;
+        Entry* Next = nullptr;
     };
 
     TMarletObject* RemoveEntry(Entry* AnEntry, bool FreeObject);
-    void Resize(int32_t NewCapacity);
 
-    std::vector<Entry*> FBuckets;
-    int32_t FCount = 0;
-    int32_t FThreshold = 0;
-    double FLoadFactor = 0.75;
+    marlet_detail::THashBuckets<Entry> FTable;
 };
 
 void InitializeMarletSets();

@@ -213,6 +213,76 @@ QString UpperCaseAscii(const QString& S)
     return result;
 }
 
+namespace {
+
+const char* const kFontStyleNames[] = {"Bold", "Italic", "Underline", "StrikeOut"};
+
+} // namespace
+
+QString FontStylesToString(TFontStyles Styles)
+{
+    QString text;
+    for (int i = 0; i < 4; ++i)
+        if (Styles.Contains(TFontStyle(i)))
+            text = AppendWithSeparator(text, QString::fromLatin1(kFontStyleNames[i]), QStringLiteral(","));
+    return u'[' + text + u']';
+}
+
+TFontStyles StringToFontStyles(const QString& Text)
+{
+    TFontStyles styles;
+    QString rest = TrimChars(Text, QStringLiteral("[()]")).trimmed();
+    for (int guard = 0; guard <= Text.size(); ++guard) {
+        const QString token = SplitFirst(rest, QStringLiteral(",;"), rest).trimmed();
+        if (token.isEmpty())
+            break;
+        for (int i = 0; i < 4; ++i)
+            if (token.compare(QLatin1String(kFontStyleNames[i]), Qt::CaseInsensitive) == 0)
+                styles.Include(TFontStyle(i));
+    }
+    return styles;
+}
+
+QString FontToString(const platform::TFont& Font)
+{
+    return QStringLiteral("%1, %2, $%3, %4")
+        .arg(Font.Name)
+        .arg(Font.Size)
+        .arg(QString::number(uint32_t(Font.Color), 16).toUpper())
+        .arg(FontStylesToString(TFontStyles::FromBits(Font.Style)));
+}
+
+platform::TFont& StringToFont(const QString& Text, platform::TFont& Font)
+{
+    const QString delimiters = QStringLiteral(",;");
+    QString rest = Text;
+    const QString name = SplitFirst(rest, delimiters, rest).trimmed();
+    if (!name.isEmpty())
+        Font.Name = name;
+    const QString size = SplitFirst(rest, delimiters, rest).trimmed();
+    if (!size.isEmpty()) {
+        bool ok = false;
+        const int32_t v = size.toInt(&ok);
+        if (ok)
+            Font.Size = v;
+    }
+    const QString color = SplitFirst(rest, delimiters, rest).trimmed();
+    if (!color.isEmpty()) {
+        bool ok = false;
+        int32_t v = 0;
+        if (color.startsWith(u'$'))
+            v = int32_t(color.mid(1).toUInt(&ok, 16));
+        else
+            v = color.toInt(&ok);
+        if (ok)
+            Font.Color = v;
+    }
+    const QString styles = rest.trimmed();
+    if (!styles.isEmpty())
+        Font.Style = StringToFontStyles(styles).Bits();
+    return Font;
+}
+
 int CompareVersions(const QString& V1, const QString& V2)
 {
     QString rest1 = V1;

@@ -1,6 +1,9 @@
 #pragma once
 // Free string helpers over QString. Positions are 1-based, 0 means not found;
 // a Delimiters or Chars argument is a set of single characters.
+#include "foundation/PlatformGraphics.h"
+#include "platform/TSet.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -29,6 +32,20 @@ QString RemoveChars(const QString& S, const QString& Chars);
 QString TrimLeftChars(const QString& S, const QString& Chars);
 QString TrimRightChars(const QString& S, const QString& Chars);
 QString TrimChars(const QString& S, const QString& Chars);
+
+// Font styles in the order of their bits in platform::TFont::Style.
+enum class TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
+using TFontStyles = TSet<TFontStyle, uint8_t>;
+
+// "[Bold,Italic]"; "[]" for no style.
+QString FontStylesToString(TFontStyles Styles);
+// Reads the names in any letter case, separated by "," or ";", brackets
+// optional; unknown names are ignored, an empty one ends the list.
+TFontStyles StringToFontStyles(const QString& Text);
+// "Name, Size, $Colour, [Styles]".
+QString FontToString(const platform::TFont& Font);
+// Fills Font from the text; missing or unreadable fields keep its values.
+platform::TFont& StringToFont(const QString& Text, platform::TFont& Font);
 
 // Upper-cases a to z only, leaving every other character as it is.
 QString UpperCaseAscii(const QString& S);

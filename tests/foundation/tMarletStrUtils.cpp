@@ -210,3 +210,75 @@ TEST(MarletStrUtils, MatchesWildcard)
         EXPECT_EQ(MatchesWildcard(S(c.Text), S(c.Pattern), c.IgnoreCase), c.Expected);
     }
 }
+
+TEST(MarletStrUtils, FontStyleTexts)
+{
+    using F = TFontStyle;
+    EXPECT_EQ(FontStylesToString({}), S("[]"));
+    EXPECT_EQ(FontStylesToString({F::fsItalic, F::fsBold}), S("[Bold,Italic]"));
+    EXPECT_EQ(FontStylesToString({F::fsBold, F::fsItalic, F::fsUnderline, F::fsStrikeOut}),
+              S("[Bold,Italic,Underline,StrikeOut]"));
+
+    struct Case
+    {
+        const char* Text;
+        TFontStyles Expected;
+    };
+    const Case cases[] = {
+        {"[bold; ITALIC]", {F::fsBold, F::fsItalic}},
+        {"(Underline, Fett, StrikeOut)", {F::fsUnderline, F::fsStrikeOut}},
+        {"[Bold,,Italic]", {F::fsBold}}, // an empty name ends the list
+        {"Italic", {F::fsItalic}},
+        {"[]", {}},
+        {"", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Text);
+        EXPECT_TRUE(StringToFontStyles(S(c.Text)) == c.Expected);
+    }
+}
+
+TEST(MarletStrUtils, FontTextRoundTripAndPartialTexts)
+{
+    platform::TFont font;
+    font.Name = S("Tahoma");
+    font.Size = 8;
+    font.Color = int32_t(0xFF000008u);
+    font.Style = TFontStyles{TFontStyle::fsBold, TFontStyle::fsItalic}.Bits();
+    const QString text = FontToString(font);
+    EXPECT_EQ(text, S("Tahoma, 8, $FF000008, [Bold,Italic]"));
+
+    platform::TFont back;
+    EXPECT_EQ(&StringToFont(text, back), &back);
+    EXPECT_TRUE(back == font);
+
+    struct Case
+    {
+        const char* Text;
+        const char* Name;
+        int32_t Size;
+        int32_t Color;
+        uint8_t Style;
+    };
+    // Start: "Arial", 10, $FF, no style.
+    const Case cases[] = {
+        {"Segoe UI", "Segoe UI", 10, 0xFF, 0},
+        {" , 12", "Arial", 12, 0xFF, 0},
+        {"Arial; x; $zz", "Arial", 10, 0xFF, 0},
+        {"Arial, 9, 255, [Underline]", "Arial", 9, 255, 4},
+        {"Arial, 9, $00FF00, StrikeOut", "Arial", 9, 0xFF00, 8},
+        {"", "Arial", 10, 0xFF, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Text);
+        platform::TFont f;
+        f.Name = S("Arial");
+        f.Size = 10;
+        f.Color = 0xFF;
+        StringToFont(S(c.Text), f);
+        EXPECT_EQ(f.Name, S(c.Name));
+        EXPECT_EQ(f.Size, c.Size);
+        EXPECT_EQ(f.Color, c.Color);
+        EXPECT_EQ(f.Style, c.Style);
+    }
+}
