@@ -528,6 +528,10 @@ TMarletDataObject* TMarletDataList::Perform(TOp AnOp, int32_t Index, int32_t New
         throw;
     }
     log->Unlock();
+    // The log was locked only so that the action records nothing twice; the
+    // change is still the user's, as a played-back one is.
+    if (log->LockCount() == 0)
+        FChangedBy = log->UserName();
     return result;
 }
 

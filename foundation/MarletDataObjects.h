@@ -916,6 +916,9 @@ public:
     const QString& UserName() const { return FUserName; }
     void SetUserName(const QString& Value) { FUserName = Value; }
     virtual int TypeCode() const = 0;
+    // Applies this record to AStorage, which holds the same objects under the
+    // same IDs; raises EMarletDataConflict when the target changed meanwhile.
+    virtual void Playback(TMarletDataStorage* AStorage) = 0;
 
 protected:
     QString FUserName;
@@ -928,6 +931,7 @@ public:
     TMarletDataCreation() = default;
     explicit TMarletDataCreation(TMarletDataAbstractObject* AnObject);
     int TypeCode() const override { return MarletDataOperationKind::Creation; }
+    void Playback(TMarletDataStorage* AStorage) override;
     void ReadProperties(TMarletObjectReader& Reader) override;
     void WriteProperties(TMarletObjectWriter& Writer) override;
 
@@ -945,6 +949,7 @@ public:
     TMarletDataModification() = default;
     explicit TMarletDataModification(TMarletDataAbstractObject* AnObject);
     int TypeCode() const override { return MarletDataOperationKind::Modification; }
+    void Playback(TMarletDataStorage* AStorage) override;
     void ReadProperties(TMarletObjectReader& Reader) override;
     void WriteProperties(TMarletObjectWriter& Writer) override;
 
@@ -962,6 +967,7 @@ public:
     TMarletDataRelease() = default;
     explicit TMarletDataRelease(TMarletDataAbstractObject* AnObject);
     int TypeCode() const override { return MarletDataOperationKind::Release; }
+    void Playback(TMarletDataStorage* AStorage) override;
     void ReadProperties(TMarletObjectReader& Reader) override;
     void WriteProperties(TMarletObjectWriter& Writer) override;
 
@@ -977,6 +983,7 @@ public:
     TMarletDataInsertion() = default;
     TMarletDataInsertion(TMarletDataAbstractObject* AnObject, TMarletDataList* AList, int32_t AListIndex);
     int TypeCode() const override { return MarletDataOperationKind::Insertion; }
+    void Playback(TMarletDataStorage* AStorage) override;
     void ReadProperties(TMarletObjectReader& Reader) override;
     void WriteProperties(TMarletObjectWriter& Writer) override;
 
@@ -995,6 +1002,7 @@ public:
     TMarletDataDeletion() = default;
     TMarletDataDeletion(TMarletDataAbstractObject* AnObject, TMarletDataList* AList);
     int TypeCode() const override { return MarletDataOperationKind::Deletion; }
+    void Playback(TMarletDataStorage* AStorage) override;
     void ReadProperties(TMarletObjectReader& Reader) override;
     void WriteProperties(TMarletObjectWriter& Writer) override;
 
@@ -1012,6 +1020,7 @@ public:
     TMarletDataClearance() = default;
     explicit TMarletDataClearance(TMarletDataList* AList);
     int TypeCode() const override { return MarletDataOperationKind::Clearance; }
+    void Playback(TMarletDataStorage* AStorage) override;
     void ReadProperties(TMarletObjectReader& Reader) override;
     void WriteProperties(TMarletObjectWriter& Writer) override;
 
@@ -1027,6 +1036,7 @@ public:
     TMarletDataMove() = default;
     TMarletDataMove(TMarletDataAbstractObject* AnObject, TMarletDataList* AList, int32_t AListIndex);
     int TypeCode() const override { return MarletDataOperationKind::Move; }
+    void Playback(TMarletDataStorage* AStorage) override;
     void ReadProperties(TMarletObjectReader& Reader) override;
     void WriteProperties(TMarletObjectWriter& Writer) override;
 
@@ -1084,6 +1094,9 @@ public:
     bool HasTooMuchChanges() const { return FOverfilled; }
     TMarletDataOperation* GetOperation(int32_t Index) const { return FOperations.GetItem(Index); }
     void Add(const TMarletDataChangeLog* AChangeLog);
+    // Applies every record to AStorage, all or nothing: true when records
+    // were applied, false for an empty log.
+    bool Playback(TMarletDataStorage* AStorage);
 
     void LogCreation(TMarletDataAbstractObject* AnObject);
     void LogModification(TMarletDataAbstractObject* AnObject);
@@ -1104,6 +1117,46 @@ private:
     int32_t FOperationLimit = 0;
     bool FOverfilled = false;
     QString FUserName;
+};
+
+// Raised when a record no longer fits the storage it is played back onto.
+enum class TMarletDataConflictType {
+    ctObjectMissing = 0,
+    ctObjectListMissing = 1,
+    ctObjectModified = 2,
+    ctObjectListModified = 3,
+    ctSemanticConflict = 4,
+    ctTooMuchChanges = 5
+};
+
+class EMarletDataConflict : public EMarletException
+{
+public:
+    EMarletDataConflict(TMarletDataConflictType AType, const QString& AMessage)
+        : EMarletException(AMessage), FConflictType(AType) {}
+    TMarletDataConflictType ConflictType() const { return FConflictType; }
+
+private:
+    TMarletDataConflictType FConflictType;
+};
+
+// A copy of a storage in memory: its binary image followed by its change log.
+class TMarletDataMemorySnapshot
+{
+public:
+    explicit TMarletDataMemorySnapshot(TMarletDataStorage* AStorage);
+    ~TMarletDataMemorySnapshot();
+    TMarletDataMemorySnapshot(const TMarletDataMemorySnapshot&) = delete;
+    TMarletDataMemorySnapshot& operator=(const TMarletDataMemorySnapshot&) = delete;
+
+    TMarletDataStorage* Storage() const { return FStorage; }
+    TMarletMemoryStream& Stream() const { return *FStream; }
+    void Request();
+    void Rollback();
+
+private:
+    TMarletDataStorage* FStorage;
+    std::unique_ptr<TMarletMemoryStream> FStream;
 };
 
 // Holds the change log locked for a scope.
@@ -1197,6 +1250,12 @@ public:
     // of the same ID are overwritten, lists keep what they hold and gain
     // what they lack.
     void Overwrite(TMarletDataStorage* AStorage);
+
+    // The binary image followed by the change log, from position 0 of the
+    // snapshot's stream (which is not truncated).
+    void SaveToMemorySnapshot(TMarletDataMemorySnapshot* ASnapshot);
+    // Reads both back; a damaged snapshot restores the content from before.
+    void LoadFromMemorySnapshot(TMarletDataMemorySnapshot* ASnapshot);
 
     // The daily backup name of AFileName: "<name without extension>.<yyyy-mm-dd>.backup".
     static QString BackupFileName(const QString& AFileName, double ADay);

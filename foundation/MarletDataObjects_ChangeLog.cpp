@@ -453,14 +453,23 @@ void TMarletDataChangeLog::ReadProperties(TMarletObjectReader& Reader)
     const int64_t left = Reader.Reader().RemainingBytes();
     if (left >= 0 && int64_t(count) * MinRecordBytes > left)
         throw EMarletReaderError();
-    for (int32_t i = 0; i < count; ++i) {
-        const int code = Reader.ReadByte() & 0x7F;
-        std::unique_ptr<TMarletDataOperation> operation(NewOperation(code));
-        // An unknown operation is damaged data, not a clearance.
-        if (!operation)
-            throw EMarletDataObjectReaderError(
-                QStringLiteral("Unbekannte Operation %1 im Änderungsprotokoll.").arg(code));
-        operation->ReadProperties(Reader);
-        FOperations.Add(operation.release());
+    // A log read from a damaged stream must not be played back in part: the
+    // records of a failed read are dropped again.
+    const int32_t before = OperationCount();
+    try {
+        for (int32_t i = 0; i < count; ++i) {
+            const int code = Reader.ReadByte() & 0x7F;
+            std::unique_ptr<TMarletDataOperation> operation(NewOperation(code));
+            // An unknown operation is damaged data, not a clearance.
+            if (!operation)
+                throw EMarletDataObjectReaderError(
+                    QStringLiteral("Unbekannte Operation %1 im Änderungsprotokoll.").arg(code));
+            operation->ReadProperties(Reader);
+            FOperations.Add(operation.release());
+        }
+    } catch (...) {
+        while (OperationCount() > before)
+            FOperations.Delete(OperationCount() - 1);
+        throw;
     }
 }
