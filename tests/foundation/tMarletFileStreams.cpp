@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <stdio.h>
+
 #include "foundation/MarletFileStreams.h"
 #include "platform/SystemErrors.h"
 
@@ -206,14 +209,15 @@ TEST_F(MarletFileStreams, TimeOutRetriesAccessDenied)
     }
     std::thread replace([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(150));
-        // The file appears whole, by rename, so the opener never sees it empty.
+        // The file takes the folder's place whole, in one atomic exchange, so
+        // the opener never sees it missing or empty.
         const QString ready = path + QStringLiteral(".ready");
         QFile f(ready);
         if (f.open(QIODevice::WriteOnly))
             f.write("ok");
         f.close();
-        QDir().rmdir(path);
-        QFile::rename(ready, path);
+        renameat2(AT_FDCWD, QFile::encodeName(ready).constData(), AT_FDCWD,
+                  QFile::encodeName(path).constData(), RENAME_EXCHANGE);
     });
     std::unique_ptr<TMarletFileStream> s;
     EXPECT_NO_THROW(s = std::make_unique<TMarletFileStream>(path, M::fomOpenRead, S::famShareDenyNone, 3000));
