@@ -1159,6 +1159,35 @@ private:
     std::unique_ptr<TMarletMemoryStream> FStream;
 };
 
+// A copy of a storage in a file beside the storage's own file: the same
+// content as a memory snapshot.
+class TMarletDataSnapshot : public TMarletPersistent
+{
+    MARLET_CLASS(TMarletDataSnapshot, TMarletPersistent)
+public:
+    TMarletDataSnapshot() : TMarletDataSnapshot(nullptr) {}
+    explicit TMarletDataSnapshot(TMarletDataStorage* AStorage);
+
+    const QString& Description() const { return FDescription; }
+    void SetDescription(const QString& Value) { FDescription = Value; }
+    const TMarletGuid& ID() const { return FID; }
+    TMarletDataStorage* Storage() const { return FStorage; }
+    // Empty when the storage has no file name; otherwise
+    // "<storage file name>.{GUID}.snapshot".
+    QString FileName() const;
+    void SaveToFile();
+    void LoadFromFile();
+    void DeleteFile();
+
+    void ReadProperties(TMarletObjectReader& Reader) override;
+    void WriteProperties(TMarletObjectWriter& Writer) override;
+
+private:
+    QString FDescription;
+    TMarletGuid FID;
+    TMarletDataStorage* FStorage;
+};
+
 // Holds the change log locked for a scope.
 class TMarletChangeLogLock
 {
@@ -1256,6 +1285,9 @@ public:
     void SaveToMemorySnapshot(TMarletDataMemorySnapshot* ASnapshot);
     // Reads both back; a damaged snapshot restores the content from before.
     void LoadFromMemorySnapshot(TMarletDataMemorySnapshot* ASnapshot);
+    // The same content in the snapshot's file; nothing without a file name.
+    void SaveToSnapshot(TMarletDataSnapshot* ASnapshot);
+    void LoadFromSnapshot(TMarletDataSnapshot* ASnapshot);
 
     // The daily backup name of AFileName: "<name without extension>.<yyyy-mm-dd>.backup".
     static QString BackupFileName(const QString& AFileName, double ADay);
@@ -1290,6 +1322,8 @@ private:
     TSavedState SaveState();
     void RestoreState(const TSavedState& AState);
     void LoadFileContent(const QString& AFileName, const QByteArray& AContent);
+    // The image and change log of a snapshot, from the stream's position.
+    void ReadSnapshot(platform::TStream& AStream);
 
     std::unique_ptr<TMarletDataChangeLog> FChangeLog;
     int32_t FChangeTrackingLockCount = 0;

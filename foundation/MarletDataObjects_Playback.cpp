@@ -1,6 +1,8 @@
 // Playing a change log back onto another storage that holds the same
 // objects under the same IDs, all or nothing through a memory snapshot.
 #include "foundation/MarletDataObjects.h"
+#include "foundation/MarletFileStreams.h"
+#include "foundation/MarletFileSystem.h"
 #include "foundation/MarletIO.h"
 
 #include <algorithm>
@@ -269,30 +271,106 @@ void TMarletDataStorage::LoadFromMemorySnapshot(TMarletDataMemorySnapshot* ASnap
 {
     if (!ASnapshot)
         return;
+    TMarletMemoryStream& stream = ASnapshot->Stream();
+    stream.SetPosition(0);
+    ReadSnapshot(stream);
+}
+
+void TMarletDataStorage::ReadSnapshot(platform::TStream& AStream)
+{
     // A snapshot that cannot be read gives back the content from before, so
     // that a damaged copy never leaves a half-read storage.
     const QByteArray image = WriteImage(TMarletDataFileFormat::ffBinary);
     const QByteArray log = [this] {
-        TMarletMemoryStream stream;
-        FChangeLog->SaveToStream(stream);
-        return stream.ToByteArray();
+        TMarletMemoryStream logStream;
+        FChangeLog->SaveToStream(logStream);
+        return logStream.ToByteArray();
     }();
     const bool wasModified = FModified;
     try {
         FChangeLog->Clear();
-        TMarletMemoryStream& stream = ASnapshot->Stream();
-        stream.SetPosition(0);
-        LoadFromBinStream(stream);
-        FChangeLog->LoadFromStream(stream);
+        LoadFromBinStream(AStream);
+        FChangeLog->LoadFromStream(AStream);
     } catch (...) {
         ReadImage(image, TMarletDataFileFormat::ffBinary);
         FChangeLog->Clear();
-        TMarletMemoryStream stream;
-        stream.WriteBuffer(log.constData(), log.size());
-        stream.SetPosition(0);
-        FChangeLog->LoadFromStream(stream);
+        TMarletMemoryStream logStream;
+        logStream.WriteBuffer(log.constData(), log.size());
+        logStream.SetPosition(0);
+        FChangeLog->LoadFromStream(logStream);
         FModified = wasModified;
         throw;
     }
     FModified = false;
+}
+
+// ---------------------------------------------------------------------------
+// File snapshots
+
+TMarletDataSnapshot::TMarletDataSnapshot(TMarletDataStorage* AStorage)
+    : FID(TMarletGuid::NewGuid()), FStorage(AStorage)
+{
+}
+
+QString TMarletDataSnapshot::FileName() const
+{
+    if (!FStorage || FStorage->FileName().isEmpty())
+        return QString();
+    return TMarletFilePath::AddExtension(FStorage->FileName(), QStringLiteral("%1.snapshot").arg(FID.ToString()));
+}
+
+void TMarletDataSnapshot::SaveToFile()
+{
+    if (FStorage)
+        FStorage->SaveToSnapshot(this);
+}
+
+void TMarletDataSnapshot::LoadFromFile()
+{
+    if (FStorage)
+        FStorage->LoadFromSnapshot(this);
+}
+
+void TMarletDataSnapshot::DeleteFile()
+{
+    const QString fileName = FileName();
+    if (!fileName.isEmpty())
+        TMarletFileSystem::DeleteFile(fileName, false);
+}
+
+void TMarletDataSnapshot::WriteProperties(TMarletObjectWriter& Writer)
+{
+    TMarletPersistent::WriteProperties(Writer);
+    Writer.WriteGuid(FID);
+    Writer.WriteString(FDescription);
+}
+
+void TMarletDataSnapshot::ReadProperties(TMarletObjectReader& Reader)
+{
+    TMarletPersistent::ReadProperties(Reader);
+    FID = Reader.ReadGuid();
+    FDescription = Reader.ReadString();
+}
+
+void TMarletDataStorage::SaveToSnapshot(TMarletDataSnapshot* ASnapshot)
+{
+    const QString fileName = ASnapshot ? ASnapshot->FileName() : QString();
+    if (fileName.isEmpty())
+        return;
+    TMarletFileSystem::ForceDirectory(TMarletFilePath::GetDirectoryName(fileName));
+    {
+        TMarletFileStream stream(fileName, TMarletFileOpenMode::fomCreate, TMarletFileAccessMode::famShareExclusive);
+        SaveToBinStream(stream);
+        FChangeLog->SaveToStream(stream);
+    }
+    FModified = false;
+}
+
+void TMarletDataStorage::LoadFromSnapshot(TMarletDataSnapshot* ASnapshot)
+{
+    const QString fileName = ASnapshot ? ASnapshot->FileName() : QString();
+    if (fileName.isEmpty() || !TMarletFileSystem::Exists(fileName))
+        return;
+    TMarletFileStream stream(fileName, TMarletFileOpenMode::fomOpenRead, TMarletFileAccessMode::famShareDenyWrite);
+    ReadSnapshot(stream);
 }

@@ -2,7 +2,11 @@
 // version conflicts, the all-or-nothing rollback and memory snapshots.
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include "ToyDataClasses.h"
+#include "foundation/MarletFileSystem.h"
 #include "foundation/MarletIO.h"
 
 using namespace toys;
@@ -379,6 +383,44 @@ TEST_F(MarletDataPlayback, MemorySnapshotRoundTrip)
     snapshot.Stream().SetSize(image.size() / 2);
     EXPECT_ANY_THROW(snapshot.Rollback());
     EXPECT_EQ(Image(B.get()), now);
+}
+
+TEST_F(MarletDataPlayback, FileSnapshotBesideTheStorageFile)
+{
+    // Without a file name there is no snapshot file: saving and loading do nothing.
+    TMarletDataSnapshot none(B.get());
+    EXPECT_TRUE(none.FileName().isEmpty());
+    const QByteArray image = Image(B.get());
+    none.SaveToFile();
+    none.LoadFromFile();
+    EXPECT_EQ(Image(B.get()), image);
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    B->SetFileName(dir.filePath(QStringLiteral("Plans/School.tesmar")));
+    TMarletDataSnapshot snapshot(B.get());
+    EXPECT_EQ(snapshot.FileName(),
+              dir.filePath(QStringLiteral("Plans/School.tesmar.%1.snapshot").arg(snapshot.ID().ToString())));
+    // Loading a snapshot that was never saved does nothing.
+    snapshot.LoadFromFile();
+    EXPECT_EQ(Image(B.get()), image);
+
+    B->ChangeLog()->Activate();
+    ItemOf(B.get(), 0)->SetName(QStringLiteral("saved"));
+    const QByteArray saved = Image(B.get());
+    const QByteArray log = LogBytes(B->ChangeLog());
+    B->SetModified(true);
+    snapshot.SaveToFile();
+    EXPECT_FALSE(B->Modified());
+    ASSERT_TRUE(QFile::exists(snapshot.FileName()));
+
+    ItemOf(B.get(), 1)->SetName(QStringLiteral("later"));
+    snapshot.LoadFromFile();
+    EXPECT_EQ(Image(B.get()), saved);
+    EXPECT_EQ(LogBytes(B->ChangeLog()), log);
+
+    snapshot.DeleteFile();
+    EXPECT_FALSE(QFile::exists(snapshot.FileName()));
 }
 
 } // namespace
