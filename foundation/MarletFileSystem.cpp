@@ -1,7 +1,9 @@
 #include "foundation/MarletFileSystem.h"
 
 #include "foundation/MarletDateTime.h"
+#include "foundation/MarletClasses_Collections.h"
 #include "foundation/MarletGuid.h"
+#include "foundation/MarletHash.h"
 #include "foundation/MarletI18n.h"
 #include "foundation/TesmarPaths.h"
 #include "platform/FileShare.h"
@@ -315,20 +317,6 @@ TMarletDriveType DriveTypeOfStatfs(const struct statfs& fs)
     default:
         return TMarletDriveType::dtypeFixedDrive;
     }
-}
-
-// The ELF hash over the UTF-16 units of a text.
-int32_t ElfHash(const QString& text)
-{
-    uint32_t h = 0;
-    for (QChar c : text) {
-        h = (h << 4) + c.unicode();
-        const uint32_t g = h & 0xF0000000u;
-        if (g != 0)
-            h ^= g >> 24;
-        h &= ~g;
-    }
-    return int32_t(h);
 }
 
 // Files left for deletion when the program ends.
@@ -1039,7 +1027,7 @@ void TMarletFileSystem::MoveDirectory(const QString& SourceDirName, const QStrin
 
 int32_t TMarletFileSystem::GetFiles(const QString& Path, const QString& SearchPattern,
                                     TMarletFileAttributes PosAttrFilter, TMarletFileAttributes NegAttrFilter,
-                                    TMarletFileList& FileList)
+                                    TMarletAbstractCollection* FileList)
 {
     const QString full = TMarletFilePath::Combine(Path, SearchPattern);
     QString folder = TMarletFilePath::GetDirectoryName(full);
@@ -1072,7 +1060,9 @@ int32_t TMarletFileSystem::GetFiles(const QString& Path, const QString& SearchPa
         item->FCreationTime = TimespecToDayNumber(info.Creation, false);
         item->FLastAccessTime = TimespecToDayNumber(info.Access, false);
         item->FLastWriteTime = TimespecToDayNumber(info.Write, false);
-        FileList.push_back(std::move(item));
+        if (!FileList || !FileList->Add(item.get()))
+            continue;
+        item.release();
         ++added;
     }
     return added;
@@ -1147,7 +1137,7 @@ void TMarletFileSystem::GetLogicalDriveList(QStringList& DriveList)
     }
 }
 
-int32_t TMarletFileSystem::GetDrives(TMarletDriveTypes TypeFilter, TMarletDriveList& DriveList, bool AutoRefresh)
+int32_t TMarletFileSystem::GetDrives(TMarletDriveTypes TypeFilter, TMarletAbstractCollection* DriveList, bool AutoRefresh)
 {
     QStringList roots;
     GetLogicalDriveList(roots);
@@ -1157,7 +1147,9 @@ int32_t TMarletFileSystem::GetDrives(TMarletDriveTypes TypeFilter, TMarletDriveL
         if (type == TMarletDriveType::dtypeUnknown || !TypeFilter.Contains(type))
             continue;
         auto drive = std::make_unique<TMarletDriveInfo>(root, AutoRefresh);
-        DriveList.push_back(std::move(drive));
+        if (!DriveList || !DriveList->Add(drive.get()))
+            continue;
+        drive.release();
         ++added;
     }
     return added;
@@ -1305,7 +1297,7 @@ bool TMarletAbstractFile::Equals(const TMarletObject* AnObject) const
 
 int32_t TMarletAbstractFile::GetHashCode() const
 {
-    return ElfHash(Policy::Native().IgnoreCase ? FFullName.toLower() : FFullName);
+    return ELFHashOf(Policy::Native().IgnoreCase ? FFullName.toLower() : FFullName);
 }
 
 namespace {
@@ -1387,7 +1379,7 @@ void TMarletDirectory::CreateSubdirectory(const QString& Path)
 }
 
 int32_t TMarletDirectory::GetFiles(const QString& SearchPattern, TMarletFileAttributes PosAttrFilter,
-                                   TMarletFileAttributes NegAttrFilter, TMarletFileList& FileList)
+                                   TMarletFileAttributes NegAttrFilter, TMarletAbstractCollection* FileList)
 {
     return TMarletFileSystem::GetFiles(FFullName, SearchPattern, PosAttrFilter, NegAttrFilter, FileList);
 }
@@ -1517,8 +1509,8 @@ bool TMarletDriveInfo::Equals(const TMarletObject* AnObject) const
 int32_t TMarletDriveInfo::GetHashCode() const
 {
     if (FDriveLetter == QLatin1Char(' '))
-        return ElfHash(FDosDeviceName);
-    return ElfHash(QString(FDriveLetter.toUpper()));
+        return ELFHashOf(FDosDeviceName);
+    return ELFHashOf(QString(FDriveLetter.toUpper()));
 }
 
 // ---------------------------------------------------------------------------

@@ -55,11 +55,7 @@ public:
     using EMarletWin32Error::EMarletWin32Error;
 };
 
-class TMarletAbstractFile;
-class TMarletDriveInfo;
-// A list that owns the entries GetFiles adds.
-using TMarletFileList = std::vector<std::unique_ptr<TMarletAbstractFile>>;
-using TMarletDriveList = std::vector<std::unique_ptr<TMarletDriveInfo>>;
+class TMarletAbstractCollection;
 
 class TMarletFileSystem : public TMarletStaticClass
 {
@@ -108,10 +104,11 @@ public:
     static void DeleteDirectory(const QString& Path, bool Recursiv, uint32_t LockedFileTimeout = 0);
     static void MoveDirectory(const QString& SourceDirName, const QString& DestDirName);
 
-    // Wildcards "*" and "?"; "*.*" matches every name.
+    // Wildcards "*" and "?"; "*.*" matches every name. FileList should own
+    // its items: an entry it refuses is freed.
     static int32_t GetFiles(const QString& Path, const QString& SearchPattern,
                             TMarletFileAttributes PosAttrFilter, TMarletFileAttributes NegAttrFilter,
-                            TMarletFileList& FileList);
+                            TMarletAbstractCollection* FileList);
 
     static QString MakeFileNameUnique(const QString& Path);
     static bool SameFile(const QString& Path1, const QString& Path2);
@@ -120,7 +117,7 @@ public:
     // Drives are the mounted file systems; their "device" is the mount
     // point, and they have no letter.
     static TMarletDriveType GetDriveType(const QString& Path);
-    static int32_t GetDrives(TMarletDriveTypes TypeFilter, TMarletDriveList& DriveList, bool AutoRefresh);
+    static int32_t GetDrives(TMarletDriveTypes TypeFilter, TMarletAbstractCollection* DriveList, bool AutoRefresh);
     static void GetLogicalDriveList(QStringList& DriveList);
     static QString QueryDosDevice(const QString& ADevice);
     static bool GetDriveLetter(const QString& APath, QChar& ADriveLetter);
@@ -258,7 +255,7 @@ public:
     void Create();
     void CreateSubdirectory(const QString& Path);
     int32_t GetFiles(const QString& SearchPattern, TMarletFileAttributes PosAttrFilter,
-                     TMarletFileAttributes NegAttrFilter, TMarletFileList& FileList);
+                     TMarletFileAttributes NegAttrFilter, TMarletAbstractCollection* FileList);
 };
 
 class TMarletDriveInfo : public TMarletObject

@@ -3,6 +3,7 @@
 #include "foundation/MarletFileStreams.h"
 #include "foundation/MarletFileSystem.h"
 #include "foundation/MarletGuid.h"
+#include "foundation/MarletLists.h"
 #include "platform/SystemErrors.h"
 
 #include <QDate>
@@ -312,7 +313,7 @@ TEST_F(MarletFileSystemDisk, MissingFilesAndFoldersRaiseMappedCodes)
         {"CopyFile into a missing folder", [&] { Write(QStringLiteral("src.txt"), "x"); FS::CopyFile(Path(QStringLiteral("src.txt")), deep, true); }, 3},
         {"MoveFile", [&] { FS::MoveFile(missing, Path(QStringLiteral("moved.txt")), false); }, 2},
         {"MoveDirectory", [&] { FS::MoveDirectory(Path(QStringLiteral("nodir")), Path(QStringLiteral("other"))); }, 2},
-        {"GetFiles", [&] { TMarletFileList l; FS::GetFiles(Path(QStringLiteral("nodir")), QStringLiteral("*.*"), {}, {}, l); }, 3},
+        {"GetFiles", [&] { TMarletArrayList l(true); FS::GetFiles(Path(QStringLiteral("nodir")), QStringLiteral("*.*"), {}, {}, &l); }, 3},
         {"SetCurrentDirectory", [&] { FS::SetCurrentDirectory(Path(QStringLiteral("nodir"))); }, 2},
         {"GetDiskInfo", [&] { uint32_t a, b; int64_t c, d; FS::GetDiskInfo(deep, a, b, c, d); }, 3},
     };
@@ -467,19 +468,19 @@ TEST_F(MarletFileSystemDisk, SearchWithPatternsAndAttributeFilters)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Pattern);
-        TMarletFileList list;
-        const int32_t n = FS::GetFiles(Path(QStringLiteral("s")), QString::fromLatin1(c.Pattern), c.Pos, c.Neg, list);
+        TMarletArrayList list(true);
+        const int32_t n = FS::GetFiles(Path(QStringLiteral("s")), QString::fromLatin1(c.Pattern), c.Pos, c.Neg, &list);
         QStringList names;
-        for (const auto& item : list)
-            names.append(item->Name());
-        EXPECT_EQ(n, int32_t(list.size()));
+        for (int32_t i = 0; i < list.Count(); ++i)
+            names.append(dynamic_cast<TMarletAbstractFile*>(list.GetItem(i))->Name());
+        EXPECT_EQ(n, list.Count());
         EXPECT_EQ(names, c.Names);
     }
 
-    TMarletFileList list;
+    TMarletArrayList list(true);
     TMarletDirectory dir(Path(QStringLiteral("s")));
-    ASSERT_EQ(dir.GetFiles(QStringLiteral("a.txt"), {}, {}, list), 1);
-    auto* file = dynamic_cast<TMarletFile*>(list.front().get());
+    ASSERT_EQ(dir.GetFiles(QStringLiteral("a.txt"), {}, {}, &list), 1);
+    auto* file = dynamic_cast<TMarletFile*>(list.GetItem(0));
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(file->Size(), 3);
     EXPECT_EQ(file->FullName(), Path(QStringLiteral("s/a.txt")));
@@ -580,22 +581,24 @@ TEST_F(MarletFileSystemDisk, DrivesAreTheMountedFileSystems)
     EXPECT_EQ(perSector, 512u);
     EXPECT_NO_THROW(FS::PingDisk(QStringLiteral("/")));
 
-    TMarletDriveList drives;
+    TMarletArrayList drives(true);
     const TMarletDriveTypes all{TMarletDriveType::dtypeRemovableDrive, TMarletDriveType::dtypeFixedDrive,
                                 TMarletDriveType::dtypeRemoteDrive, TMarletDriveType::dtypeCDROM,
                                 TMarletDriveType::dtypeRAMDisk};
-    const int32_t added = FS::GetDrives(all, drives, true);
-    EXPECT_EQ(added, int32_t(drives.size()));
-    ASSERT_FALSE(drives.empty());
+    const int32_t added = FS::GetDrives(all, &drives, true);
+    EXPECT_EQ(added, drives.Count());
+    ASSERT_GT(drives.Count(), 0);
     bool rootSeen = false;
-    for (const auto& d : drives) {
+    for (int32_t i = 0; i < drives.Count(); ++i) {
+        auto* d = dynamic_cast<TMarletDriveInfo*>(drives.GetItem(i));
+        ASSERT_NE(d, nullptr);
         if (d->DosDeviceName() == QLatin1String("/")) {
             rootSeen = true;
             EXPECT_EQ(d->DrivePath(), QStringLiteral("/"));
             EXPECT_GT(d->TotalNumberOfBytes(), 0);
             EXPECT_FALSE(d->FileSystemName().isEmpty());
             TMarletDriveInfo copy(*d);
-            EXPECT_TRUE(copy.Equals(d.get()));
+            EXPECT_TRUE(copy.Equals(d));
             EXPECT_EQ(copy.TotalNumberOfBytes(), d->TotalNumberOfBytes());
         }
     }
