@@ -1,6 +1,8 @@
 #include "plan/PlanInit.h"
 
 #include "plan/uDataObjects.h"
+#include "plan/uPlandaten_Plan.h"
+#include "plan/uSchluessel.h"
 
 // Each plan unit that registers data classes or creates process-wide objects
 // adds its Initialize/Finalize pair here, in dependency order.
@@ -8,9 +10,13 @@
 void InitializePlan()
 {
     InitializeDataObjectsUnit();
+    InitializeSchluessel();
+    InitializePlandaten();
 }
 
 void FinalizePlan()
 {
+    FinalizePlandaten();
+    FinalizeSchluessel();
     FinalizeDataObjectsUnit();
 }

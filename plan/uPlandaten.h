@@ -1,0 +1,21 @@
+#pragma once
+// The plan data model: the plan root and every plan class. Code that needs
+// only a few classes includes their area header instead.
+#include "plan/uPlandaten_Basis.h"
+#include "plan/uPlandaten_Plan.h"
+#include "plan/uPlandaten_Termine.h"
+#include "plan/uPlandaten_Veranstaltungen.h"
+#include "plan/uPlandaten_Zeitrahmen.h"
+#include "plan/uPlandaten_Einstellungen.h"
+#include "plan/uPlandaten_Klassen.h"
+#include "plan/uPlandaten_Lehrer.h"
+#include "plan/uPlandaten_Raeume.h"
+#include "plan/uPlandaten_Stundentafeln.h"
+#include "plan/uPlandaten_Gruppen.h"
+#include "plan/uPlandaten_Aenderungen.h"
+#include "plan/uPlandaten_Fehlzeiten.h"
+#include "plan/uPlandaten_Kalender.h"
+#include "plan/uPlandaten_Ressourcen.h"
+#include "plan/uPlandaten_Anrechnungen.h"
+#include "plan/uPlandaten_Molekuele.h"
+#include "plan/uSchluessel.h"

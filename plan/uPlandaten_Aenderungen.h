@@ -1,0 +1,281 @@
+#pragma once
+// Changes: substitutions, messages, additional lessons, assignments, room and supervision changes.
+//
+// Skeleton: classes, bases, lists and the fields that other areas use;
+// the stored fields, reading and writing are filled in by the changes, absences and totals issue.
+#include "plan/uPlandaten_Basis.h"
+#include "plan/uDateTime.h"
+
+enum class TZETAenderungsStatus : uint8_t { aeOpen = 0, aeFinished = 1, aePublished = 2, aeNotPublic = 3, aeNotPublicAbsence = 4, aeInvalid = 5, aeClosed = 6, aeNotified = 7 };
+enum class TZETFehlstellengrund : uint8_t { vaKein = 0, vaLehrerFehlzeit = 1, vaKlassenFehlzeit = 2, vaRaumFehlzeit = 3, vaWeggezogen = 4, vaVerschoben = 5, vaFreigestellt = 6, vaFehlstelle = 7, vaLehrerRaumTausch = 8, vaTausch = 9, vaPruefung = 10 };
+enum class TZETVertretungsmerkmal : uint8_t { vmKein = 0, vmAenderung = 1, vmLehrerRaumTausch = 2, vmLehrerTausch = 3, vmRaumTausch = 4, vmVorgezogen = 5, vmZusaetzlich = 6, vmFaelltAus = 7, vmKlasseFrei = 8, vmEntfaellt = 9, vmWeggezogen = 10, vmKlasseFehlt = 11 };
+enum class TZETVertretungslehrermerkmal : uint8_t { vlmKein = 0, vlmVerschoben = 1, vlmZusaetzlich = 2, vlmFreigestellt = 3, vlmMehrfach = 4 };
+enum class TZETVerrechnungsart : uint8_t { vaKeine = 0, vaAusfallstunde = 1, vaVertretungsstunde = 2 };
+
+class TZETAenderung : public TZETBasisObject
+{
+    MARLET_DATA_CLASS(TZETAenderung, TZETBasisObject, "TZETAenderung")
+public:
+    TZETAenderungsStatus Aenderungsstatus() const { return FAenderungsstatus; }
+    void SetAenderungsstatus(TZETAenderungsStatus Value) { ZETSetField(this, FAenderungsstatus, Value); }
+    bool NotPublic() const { return FNotPublic; }
+    void SetNotPublic(bool Value) { ZETSetField(this, FNotPublic, Value); }
+    const QString& Bemerkung() const { return FBemerkung; }
+    void SetBemerkung(const QString& Value) { ZETSetField(this, FBemerkung, Value); }
+    TZETDateTime Ende() const { return FEnde; }
+    void SetEnde(TZETDateTime Value) { ZETSetField(this, FEnde, Value); }
+    const QString& Information() const { return FInformation; }
+    void SetInformation(const QString& Value) { ZETSetField(this, FInformation, Value); }
+    const QString& Mitteilung() const { return FMitteilung; }
+    void SetMitteilung(const QString& Value) { ZETSetField(this, FMitteilung, Value); }
+    TZETAenderung* SpiegelAenderung() const { return FSpiegelAenderung; }
+    void SetSpiegelAenderung(TZETAenderung* Value) { ZETSetField(this, FSpiegelAenderung, Value); }
+    TZETDateTime Start() const { return FStart; }
+    void SetStart(TZETDateTime Value) { ZETSetField(this, FStart, Value); }
+    float VerrechneteStd() const { return FVerrechneteStd; }
+    void SetVerrechneteStd(float Value) { ZETSetField(this, FVerrechneteStd, Value); }
+    TZETDateTime Modified() const { return FModified; }
+    void SetModified(TZETDateTime Value) { ZETSetField(this, FModified, Value); }
+    TZETVertretungsentfall* Vertretungsentfall() const { return FVertretungsentfall; }
+    void SetVertretungsentfall(TZETVertretungsentfall* Value) { ZETSetField(this, FVertretungsentfall, Value); }
+    TZETFehlgrund* Fehlgrund() const { return FFehlgrund; }
+    void SetFehlgrund(TZETFehlgrund* Value) { ZETSetField(this, FFehlgrund, Value); }
+    TZETAbstrakterTermin* ATermin() const { return FATermin; }
+    void SetATermin(TZETAbstrakterTermin* Value) { ZETSetField(this, FATermin, Value); }
+    TZETPlanobjektliste* Neu() const { return FNeu; }
+    void SetNeu(const TZETPlanobjektliste* Value);
+    TZETPlanobjektliste* Fehlend() const { return FFehlend; }
+    void SetFehlend(const TZETPlanobjektliste* Value);
+    TZETPlanobjektliste* Original() const { return FOriginal; }
+    void SetOriginal(const TZETPlanobjektliste* Value);
+    TZETFach* NeuesFach() const { return FNeuesFach; }
+    void SetNeuesFach(TZETFach* Value) { ZETSetField(this, FNeuesFach, Value); }
+    TZETFach* OriginalFach() const { return FOriginalFach; }
+    void SetOriginalFach(TZETFach* Value) { ZETSetField(this, FOriginalFach, Value); }
+    TZETFehlzeit* Fehlzeit() const { return FFehlzeit; }
+    void SetFehlzeit(TZETFehlzeit* Value) { ZETSetField(this, FFehlzeit, Value); }
+    // Marker of plan logic, apart from the data object's tag.
+    int32_t Tag() const { return FAenderungTag; }
+    void SetTag(int32_t Value) { FAenderungTag = Value; }
+
+    void InitProperties() override;
+    void FreeProperties() override;
+    void ReadProperties(TMarletDataObjectReader& AReader) override;
+    void WriteProperties(TMarletDataObjectWriter& AWriter) override;
+
+protected:
+    TZETAenderung() = default;
+
+private:
+    TZETAenderungsStatus FAenderungsstatus = TZETAenderungsStatus::aeOpen;
+    bool FNotPublic = false;
+    QString FBemerkung{};
+    TZETDateTime FEnde = 0;
+    QString FInformation{};
+    QString FMitteilung{};
+    TZETAenderung* FSpiegelAenderung = nullptr;
+    TZETDateTime FStart = 0;
+    float FVerrechneteStd = 0;
+    TZETDateTime FModified = 0;
+    TZETVertretungsentfall* FVertretungsentfall = nullptr;
+    TZETFehlgrund* FFehlgrund = nullptr;
+    TZETAbstrakterTermin* FATermin = nullptr;
+    TZETPlanobjektliste* FNeu = nullptr;
+    TZETPlanobjektliste* FFehlend = nullptr;
+    TZETPlanobjektliste* FOriginal = nullptr;
+    TZETFach* FNeuesFach = nullptr;
+    TZETFach* FOriginalFach = nullptr;
+    TZETFehlzeit* FFehlzeit = nullptr;
+    int32_t FAenderungTag = 0;
+};
+
+class TZETZusatzAenderung : public TZETAenderung
+{
+    MARLET_DATA_CLASS(TZETZusatzAenderung, TZETAenderung, "TZETZusatzAenderung")
+public:
+
+    void InitProperties() override;
+    void ReadProperties(TMarletDataObjectReader& AReader) override;
+    void WriteProperties(TMarletDataObjectWriter& AWriter) override;
+
+protected:
+    TZETZusatzAenderung() = default;
+};
+
+class TZETMitteilung : public TZETZusatzAenderung
+{
+    MARLET_DATA_CLASS(TZETMitteilung, TZETZusatzAenderung, "Message")
+public:
+    bool AlleKlassen() const { return FAlleKlassen; }
+    void SetAlleKlassen(bool Value) { ZETSetField(this, FAlleKlassen, Value); }
+    bool AlleLehrer() const { return FAlleLehrer; }
+    void SetAlleLehrer(bool Value) { ZETSetField(this, FAlleLehrer, Value); }
+
+    void InitProperties() override;
+    void ReadProperties(TMarletDataObjectReader& AReader) override;
+    void WriteProperties(TMarletDataObjectWriter& AWriter) override;
+
+protected:
+    TZETMitteilung() = default;
+
+private:
+    bool FAlleKlassen = false;
+    bool FAlleLehrer = false;
+};
+
+class TZETZusatzunterricht : public TZETZusatzAenderung
+{
+    MARLET_DATA_CLASS(TZETZusatzunterricht, TZETZusatzAenderung, "AdditionalLesson")
+public:
+    bool Entfaellt() const { return FEntfaellt; }
+    void SetEntfaellt(bool Value) { ZETSetField(this, FEntfaellt, Value); }
+    TZETUnterrichtsart* Kursart() const { return FKursart; }
+    void SetKursart(TZETUnterrichtsart* Value) { ZETSetField(this, FKursart, Value); }
+    int32_t KursNr() const { return FKursNr; }
+    void SetKursNr(int32_t Value) { ZETSetField(this, FKursNr, Value); }
+
+    void InitProperties() override;
+    void ReadProperties(TMarletDataObjectReader& AReader) override;
+    void WriteProperties(TMarletDataObjectWriter& AWriter) override;
+
+protected:
+    TZETZusatzunterricht() = default;
+
+private:
+    bool FEntfaellt = false;
+    TZETUnterrichtsart* FKursart = nullptr;
+    int32_t FKursNr = 0;
+};
+
+class TZETZuweisung : public TZETZusatzAenderung
+{
+    MARLET_DATA_CLASS(TZETZuweisung, TZETZusatzAenderung, "Assignment")
+public:
+
+    void InitProperties() override;
+    void ReadProperties(TMarletDataObjectReader& AReader) override;
+    void WriteProperties(TMarletDataObjectWriter& AWriter) override;
+
+protected:
+    TZETZuweisung() = default;
+};
+
+class TZETVertretung : public TZETAenderung
+{
+    MARLET_DATA_CLASS(TZETVertretung, TZETAenderung, "Stand-in")
+public:
+    TZETFehlstellengrund Fehlstellengrund() const { return FFehlstellengrund; }
+    void SetFehlstellengrund(TZETFehlstellengrund Value) { ZETSetField(this, FFehlstellengrund, Value); }
+    bool Fuellen() const { return FFuellen; }
+    void SetFuellen(bool Value) { ZETSetField(this, FFuellen, Value); }
+    bool Konflikt() const { return FKonflikt; }
+    void SetKonflikt(bool Value) { ZETSetField(this, FKonflikt, Value); }
+    TZETTermin* NeuerTermin() const { return FNeuerTermin; }
+    void SetNeuerTermin(TZETTermin* Value) { ZETSetField(this, FNeuerTermin, Value); }
+    TZETDateTime NeuesTerminDatum() const { return FNeuesTerminDatum; }
+    void SetNeuesTerminDatum(TZETDateTime Value) { ZETSetField(this, FNeuesTerminDatum, Value); }
+    TZETTermin* TauschTermin() const { return FTauschTermin; }
+    void SetTauschTermin(TZETTermin* Value) { ZETSetField(this, FTauschTermin, Value); }
+    bool TauschTerminLehrer() const { return FTauschTerminLehrer; }
+    void SetTauschTerminLehrer(bool Value) { ZETSetField(this, FTauschTerminLehrer, Value); }
+    bool TauschTerminRaum() const { return FTauschTerminRaum; }
+    void SetTauschTerminRaum(bool Value) { ZETSetField(this, FTauschTerminRaum, Value); }
+    TZETVerrechnungsart Verrechnungsart() const { return FVerrechnungsart; }
+    void SetVerrechnungsart(TZETVerrechnungsart Value) { ZETSetField(this, FVerrechnungsart, Value); }
+    TZETVertretungslehrerart* Vertretungslehrerart() const { return FVertretungslehrerart; }
+    void SetVertretungslehrerart(TZETVertretungslehrerart* Value) { ZETSetField(this, FVertretungslehrerart, Value); }
+    TZETVertretungslehrermerkmal Vertretungslehrermerkmal() const { return FVertretungslehrermerkmal; }
+    void SetVertretungslehrermerkmal(TZETVertretungslehrermerkmal Value) { ZETSetField(this, FVertretungslehrermerkmal, Value); }
+    TZETVertretungsmerkmal Vertretungsmerkmal() const { return FVertretungsmerkmal; }
+    void SetVertretungsmerkmal(TZETVertretungsmerkmal Value) { ZETSetField(this, FVertretungsmerkmal, Value); }
+    TZETVertretungsqualitaet* Vertretungsqualitaet() const { return FVertretungsqualitaet; }
+    void SetVertretungsqualitaet(TZETVertretungsqualitaet* Value) { ZETSetField(this, FVertretungsqualitaet, Value); }
+
+    void InitProperties() override;
+    void ReadProperties(TMarletDataObjectReader& AReader) override;
+    void WriteProperties(TMarletDataObjectWriter& AWriter) override;
+
+protected:
+    TZETVertretung() = default;
+
+private:
+    TZETFehlstellengrund FFehlstellengrund = TZETFehlstellengrund::vaKein;
+    bool FFuellen = false;
+    bool FKonflikt = false;
+    TZETTermin* FNeuerTermin = nullptr;
+    TZETDateTime FNeuesTerminDatum = 0;
+    TZETTermin* FTauschTermin = nullptr;
+    bool FTauschTerminLehrer = false;
+    bool FTauschTerminRaum = false;
+    TZETVerrechnungsart FVerrechnungsart = TZETVerrechnungsart::vaKeine;
+    TZETVertretungslehrerart* FVertretungslehrerart = nullptr;
+    TZETVertretungslehrermerkmal FVertretungslehrermerkmal = TZETVertretungslehrermerkmal::vlmKein;
+    TZETVertretungsmerkmal FVertretungsmerkmal = TZETVertretungsmerkmal::vmKein;
+    TZETVertretungsqualitaet* FVertretungsqualitaet = nullptr;
+};
+
+class TZETAufsichtsVertretung : public TZETAenderung
+{
+    MARLET_DATA_CLASS(TZETAufsichtsVertretung, TZETAenderung, "SupervisionStandIn")
+public:
+    bool Konflikt() const { return FKonflikt; }
+    void SetKonflikt(bool Value) { ZETSetField(this, FKonflikt, Value); }
+    bool KeineVertretung() const { return FKeineVertretung; }
+    void SetKeineVertretung(bool Value) { ZETSetField(this, FKeineVertretung, Value); }
+
+    void InitProperties() override;
+    void ReadProperties(TMarletDataObjectReader& AReader) override;
+    void WriteProperties(TMarletDataObjectWriter& AWriter) override;
+
+protected:
+    TZETAufsichtsVertretung() = default;
+
+private:
+    bool FKonflikt = false;
+    bool FKeineVertretung = false;
+};
+
+class TZETRaumaenderung : public TZETAenderung
+{
+    MARLET_DATA_CLASS(TZETRaumaenderung, TZETAenderung, "RoomChange")
+public:
+    bool Entfaellt() const { return FEntfaellt; }
+    void SetEntfaellt(bool Value) { ZETSetField(this, FEntfaellt, Value); }
+    bool Konflikt() const { return FKonflikt; }
+    void SetKonflikt(bool Value) { ZETSetField(this, FKonflikt, Value); }
+
+    void InitProperties() override;
+    void ReadProperties(TMarletDataObjectReader& AReader) override;
+    void WriteProperties(TMarletDataObjectWriter& AWriter) override;
+
+protected:
+    TZETRaumaenderung() = default;
+
+private:
+    bool FEntfaellt = false;
+    bool FKonflikt = false;
+};
+
+class TZETAenderungsliste : public TZETDataList
+{
+    MARLET_DATA_CLASS(TZETAenderungsliste, TZETDataList, "TZETAenderungsliste")
+public:
+    TZETAenderung* GetItem(int32_t Index) const override;
+    QString GetListDisplayName() const override;
+    // The order the list keeps when sorted.
+    static int32_t CompareItems(TMarletDataAbstractObject* Item1, TMarletDataAbstractObject* Item2);
+
+protected:
+    TZETAenderungsliste() = default;
+};
+
+class TZETZuweisungsliste : public TZETAenderungsliste
+{
+    MARLET_DATA_CLASS(TZETZuweisungsliste, TZETAenderungsliste, "TZETZuweisungsliste")
+public:
+    TZETZuweisung* GetItem(int32_t Index) const override;
+    QString GetListDisplayName() const override;
+
+protected:
+    TZETZuweisungsliste() = default;
+};

@@ -1,0 +1,140 @@
+#pragma once
+// Time frames: the lesson grid of a school day.
+//
+// Skeleton: classes, bases, lists and the fields that other areas use;
+// the stored fields, reading and writing are filled in by the appointments and time frames issue.
+#include "plan/uPlandaten_Basis.h"
+
+class TZETZeitrahmen : public TZETBasisObject
+{
+    MARLET_DATA_CLASS(TZETZeitrahmen, TZETBasisObject, "TimeFrame")
+public:
+    const QString& Bemerkung() const { return FBemerkung; }
+    void SetBemerkung(const QString& Value) { ZETSetField(this, FBemerkung, Value); }
+    int32_t EinheitenProStd() const { return FEinheitenProStd; }
+    void SetEinheitenProStd(int32_t Value) { ZETSetField(this, FEinheitenProStd, Value); }
+    int32_t DefaultStdSichtbar() const { return FDefaultStdSichtbar; }
+    void SetDefaultStdSichtbar(int32_t Value) { ZETSetField(this, FDefaultStdSichtbar, Value); }
+    const QString& Kuerzel() const { return FKuerzel; }
+    void SetKuerzel(const QString& Value) { ZETSetField(this, FKuerzel, Value); }
+    TZETZeitrahmenmarkierungsliste* Markierungen() const { return FMarkierungen; }
+    void SetMarkierungen(const TZETZeitrahmenmarkierungsliste* Value);
+    int32_t MinutenProStd() const { return FMinutenProStd; }
+    void SetMinutenProStd(int32_t Value) { ZETSetField(this, FMinutenProStd, Value); }
+    int32_t StdProTag() const { return FStdProTag; }
+    void SetStdProTag(int32_t Value) { ZETSetField(this, FStdProTag, Value); }
+    int32_t VormittagBisStd() const { return FVormittagBisStd; }
+    void SetVormittagBisStd(int32_t Value) { ZETSetField(this, FVormittagBisStd, Value); }
+    TZETZeitrahmenzeilenliste* Zeilen() const { return FZeilen; }
+    void SetZeilen(const TZETZeitrahmenzeilenliste* Value);
+    TZETPositionsschemata* Positionsschemata() const { return FPositionsschemata; }
+    void SetPositionsschemata(const TZETPositionsschemata* Value);
+    bool BookAdaptive() const { return FBookAdaptive; }
+    void SetBookAdaptive(bool Value) { ZETSetField(this, FBookAdaptive, Value); }
+    bool TerminPassgenau() const { return FTerminPassgenau; }
+    void SetTerminPassgenau(bool Value) { ZETSetField(this, FTerminPassgenau, Value); }
+    bool KeinePauseInTermin() const { return FKeinePauseInTermin; }
+    void SetKeinePauseInTermin(bool Value) { ZETSetField(this, FKeinePauseInTermin, Value); }
+    bool DoppelStdPosBeachten() const { return FDoppelStdPosBeachten; }
+    void SetDoppelStdPosBeachten(bool Value) { ZETSetField(this, FDoppelStdPosBeachten, Value); }
+
+    void InitProperties() override;
+    void FreeProperties() override;
+    void ReadProperties(TMarletDataObjectReader& AReader) override;
+    void WriteProperties(TMarletDataObjectWriter& AWriter) override;
+
+protected:
+    TZETZeitrahmen() = default;
+
+private:
+    QString FBemerkung{};
+    int32_t FEinheitenProStd = 1;
+    int32_t FDefaultStdSichtbar = 10;
+    QString FKuerzel{};
+    TZETZeitrahmenmarkierungsliste* FMarkierungen = nullptr;
+    int32_t FMinutenProStd = 45;
+    int32_t FStdProTag = 10;
+    int32_t FVormittagBisStd = 6;
+    TZETZeitrahmenzeilenliste* FZeilen = nullptr;
+    TZETPositionsschemata* FPositionsschemata = nullptr;
+    bool FBookAdaptive = true;
+    bool FTerminPassgenau = false;
+    bool FKeinePauseInTermin = false;
+    bool FDoppelStdPosBeachten = false;
+};
+
+class TZETZeitrahmenzeile : public TZETBasisObject
+{
+    MARLET_DATA_CLASS(TZETZeitrahmenzeile, TZETBasisObject, "TimeFrameRow")
+public:
+    const QString& Bezeichnung() const { return FBezeichnung; }
+    void SetBezeichnung(const QString& Value) { ZETSetField(this, FBezeichnung, Value); }
+    bool DoppelStd() const { return FDoppelStd; }
+    void SetDoppelStd(bool Value) { ZETSetField(this, FDoppelStd, Value); }
+    TZETTime Ende() const { return FEnde; }
+    void SetEnde(TZETTime Value) { ZETSetField(this, FEnde, Value); }
+    TZETTime Start() const { return FStart; }
+    void SetStart(TZETTime Value) { ZETSetField(this, FStart, Value); }
+    int32_t Trennlinienfarbe() const { return FTrennlinienfarbe; }
+    void SetTrennlinienfarbe(int32_t Value) { ZETSetField(this, FTrennlinienfarbe, Value); }
+
+    void InitProperties() override;
+    void ReadProperties(TMarletDataObjectReader& AReader) override;
+    void WriteProperties(TMarletDataObjectWriter& AWriter) override;
+
+protected:
+    TZETZeitrahmenzeile() = default;
+
+private:
+    QString FBezeichnung{};
+    bool FDoppelStd = false;
+    TZETTime FEnde = 0;
+    TZETTime FStart = 0;
+    int32_t FTrennlinienfarbe = 536870911;
+};
+
+class TZETZeitrahmenmarkierung : public TZETBasisObject
+{
+    MARLET_DATA_CLASS(TZETZeitrahmenmarkierung, TZETBasisObject, "TimeFrameMarking")
+public:
+
+    void InitProperties() override;
+    void ReadProperties(TMarletDataObjectReader& AReader) override;
+    void WriteProperties(TMarletDataObjectWriter& AWriter) override;
+
+protected:
+    TZETZeitrahmenmarkierung() = default;
+};
+
+class TZETZeitrahmenzeilenliste : public TZETDataList
+{
+    MARLET_DATA_CLASS(TZETZeitrahmenzeilenliste, TZETDataList, "TZETZeitrahmenzeilenliste")
+public:
+    TZETZeitrahmenzeile* GetItem(int32_t Index) const override;
+    QString GetListDisplayName() const override;
+
+protected:
+    TZETZeitrahmenzeilenliste() = default;
+};
+
+class TZETZeitrahmenmarkierungsliste : public TZETDataList
+{
+    MARLET_DATA_CLASS(TZETZeitrahmenmarkierungsliste, TZETDataList, "TZETZeitrahmenmarkierungsliste")
+public:
+    TZETZeitrahmenmarkierung* GetItem(int32_t Index) const override;
+    QString GetListDisplayName() const override;
+
+protected:
+    TZETZeitrahmenmarkierungsliste() = default;
+};
+
+class TZETZeitrahmenliste : public TZETDataList
+{
+    MARLET_DATA_CLASS(TZETZeitrahmenliste, TZETDataList, "TZETZeitrahmenliste")
+public:
+    TZETZeitrahmen* GetItem(int32_t Index) const override;
+    QString GetListDisplayName() const override;
+
+protected:
+    TZETZeitrahmenliste() = default;
+};
