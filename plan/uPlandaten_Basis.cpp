@@ -32,6 +32,20 @@ bool TakesPart(const TZETDataObject* Basis)
     return storage && !storage->HasState(TMarletDataStorageStateItem::dssClearing);
 }
 
+// True when an appointment of the lesson has the teacher, room or resource
+// in its own lists.
+bool AppointmentsHold(const TZETVeranstaltung* ALesson, const TZETDataObject* AnItem)
+{
+    if (!dynamic_cast<const TZETLehrer*>(AnItem) && !dynamic_cast<const TZETRaum*>(AnItem)
+        && !dynamic_cast<const TZETRessource*>(AnItem))
+        return false;
+    const TZETTerminliste* appointments = ALesson->Termine();
+    for (int32_t i = 0; appointments && i < appointments->Count(); ++i)
+        if (TerminBetrifftPlanobjekt(appointments->GetItem(i), AnItem))
+            return true;
+    return false;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -191,7 +205,10 @@ void TZETPlanobjekt::AddReference(TZETDataObject* V)
 void TZETPlanobjekt::RemoveReference(TZETDataObject* V)
 {
     if (auto* lesson = dynamic_cast<TZETVeranstaltung*>(V)) {
-        FVeranstaltungen->Remove(lesson);
+        // Teachers, rooms and resources can also be held by appointments of
+        // the lesson: while one does, the lesson still concerns the object.
+        if (!AppointmentsHold(lesson, this))
+            FVeranstaltungen->Remove(lesson);
     } else if (auto* appointment = dynamic_cast<TZETTermin*>(V)) {
         TZETVeranstaltung* owner = appointment->Veranstaltung();
         if (owner && !VeranstaltungBetrifftPlanobjekt(owner, this, appointment))
