@@ -357,8 +357,9 @@ TEST_F(uPlandaten, RunsTheVersionFixupsOfTheFilesFormat)
         Plan->LoadFromFile(PlanFile(QString::fromLatin1(c.File)));
         EXPECT_EQ(steps, c.Steps);
         EXPECT_EQ(Plan->DataformatVersion(), QStringLiteral("6.0.173"));
-        if (!c.Steps.empty())
+        if (!c.Steps.empty()) {
             EXPECT_NE(formatDuringFixups, QStringLiteral("6.0.173"));
+        }
         // The repairs of old blocks free those without class.
         EXPECT_EQ(Plan->Blockungen()->Count(), c.BlockKept ? 1 : 0);
         // Writing always names the current format.
@@ -413,8 +414,9 @@ TEST_F(uPlandaten, BadFilesRaiseAGermanErrorAndKeepTheOpenPlan)
         } catch (const EMarletException& e) {
             EXPECT_FALSE(e.Message().isEmpty());
             EXPECT_TRUE(e.Message().contains(QString::fromUtf8(c.MessagePart))) << e.Message().toStdString();
-            if (QByteArray(c.File).contains("6.0.174"))
+            if (QByteArray(c.File).contains("6.0.174")) {
                 EXPECT_NE(dynamic_cast<const EDataFormatError*>(&e), nullptr);
+            }
         }
         EXPECT_EQ(Plan->FileName(), good);
         EXPECT_TRUE(Plan->Logging());
