@@ -3,6 +3,9 @@
 #include "foundation/MarletCSV.h"
 #include "foundation/MarletClassReg.h"
 #include "foundation/MarletIO.h"
+#include "foundation/MarletLists.h"
+#include "foundation/MarletMaps.h"
+#include "foundation/MarletRtti.h"
 #include "foundation/PlatformConvert.h"
 #include "foundation/PlatformErrors.h"
 
@@ -201,15 +204,237 @@ void TMarletIntegerArray::ReadProperties(TMarletObjectReader& Reader)
 }
 
 // ---------------------------------------------------------------------------
+// Stack and queue
+
+namespace platform {
+
+TListContainer::TListContainer() : FList(std::make_unique<TMarletLinkedList>(true)) {}
+
+TListContainer::~TListContainer() = default;
+
+bool TListContainer::ItemOwner() const { return FList->ItemOwner(); }
+void TListContainer::SetItemOwner(bool Value) { FList->SetItemOwner(Value); }
+int32_t TListContainer::Size() const { return FList->Count(); }
+
+TMarletObject* TListContainer::Pop()
+{
+    if (FList->Count() == 0)
+        return nullptr;
+    return FList->Delete(FList->Count() - 1, false);
+}
+
+TMarletObject* TListContainer::Peek() const
+{
+    if (FList->Count() == 0)
+        return nullptr;
+    return FList->GetItem(FList->Count() - 1);
+}
+
+TMarletObject* TListContainer::Remove(TMarletObject* AnObject, bool FreeObject)
+{
+    return FList->Remove(AnObject, FreeObject);
+}
+
+void TListContainer::Clear()
+{
+    FList->Clear();
+}
+
+void TListContainer::WriteProperties(TMarletObjectWriter& Writer)
+{
+    Writer.WriteObjectProperties(FList.get());
+}
+
+void TListContainer::ReadProperties(TMarletObjectReader& Reader)
+{
+    Reader.ReadObjectProperties(FList.get());
+}
+
+} // namespace platform
+
+std::span<const TMarletPropertyInfo> TMarletStack::PublishedProperties()
+{
+    static const TMarletPropertyInfo props[] = {
+        MarletProps::Property<TMarletStack, &TMarletStack::ItemOwner, &TMarletStack::SetItemOwner>("ItemOwner"),
+    };
+    return props;
+}
+
+std::span<const TMarletPropertyInfo> TMarletQueue::PublishedProperties()
+{
+    static const TMarletPropertyInfo props[] = {
+        MarletProps::Property<TMarletQueue, &TMarletQueue::ItemOwner, &TMarletQueue::SetItemOwner>("ItemOwner"),
+    };
+    return props;
+}
+
+TMarletObject* TMarletStack::Push(TMarletObject* AnObject)
+{
+    FList->Insert(FList->Count(), AnObject);
+    return AnObject;
+}
+
+TMarletObject* TMarletQueue::Push(TMarletObject* AnObject)
+{
+    FList->Insert(0, AnObject);
+    return AnObject;
+}
+
+TMarletObject* TMarletQueue::Next()
+{
+    if (FList->Count() == 0)
+        return nullptr;
+    return Push(Pop());
+}
+
+// ---------------------------------------------------------------------------
+// TMarletPropertyList
+
+TMarletPropertyList::TMarletPropertyList() : FMap(std::make_unique<TMarletHashMap>()) {}
+
+TMarletPropertyList::~TMarletPropertyList() = default;
+
+int32_t TMarletPropertyList::Count() const
+{
+    return FMap->Count();
+}
+
+void TMarletPropertyList::Add(const QString& Name, TMarletType* Value)
+{
+    std::unique_ptr<TMarletType> box(Value);
+    TMarletObject* previous = FMap->Put(Name, box.get());
+    box.release();
+    if (previous != Value)
+        delete previous;
+}
+
+void TMarletPropertyList::AddObject(const QString& Name, TMarletObject* Value, bool IsOwner)
+{
+    Add(Name, new TMarletReference(Value, IsOwner));
+}
+
+void TMarletPropertyList::AddStream(const QString& Name, TMarletMemoryStream* Value, bool IsOwner)
+{
+    Add(Name, new TMarletBinary(Value, IsOwner));
+}
+
+void TMarletPropertyList::AddBoolean(const QString& Name, bool Value) { Add(Name, new TMarletBoolean(Value)); }
+void TMarletPropertyList::AddChar(const QString& Name, char16_t Value) { Add(Name, new TMarletChar(Value)); }
+void TMarletPropertyList::AddSmallInt(const QString& Name, int16_t Value) { Add(Name, new TMarletSmallInt(Value)); }
+void TMarletPropertyList::AddShortInt(const QString& Name, int8_t Value) { Add(Name, new TMarletShortInt(Value)); }
+void TMarletPropertyList::AddLongInt(const QString& Name, int32_t Value) { Add(Name, new TMarletLongInt(Value)); }
+void TMarletPropertyList::AddInt64(const QString& Name, int64_t Value) { Add(Name, new TMarletInt64(Value)); }
+void TMarletPropertyList::AddByte(const QString& Name, uint8_t Value) { Add(Name, new TMarletByte(Value)); }
+void TMarletPropertyList::AddWord(const QString& Name, uint16_t Value) { Add(Name, new TMarletWord(Value)); }
+void TMarletPropertyList::AddLongWord(const QString& Name, uint32_t Value) { Add(Name, new TMarletLongWord(Value)); }
+void TMarletPropertyList::AddSingle(const QString& Name, float Value) { Add(Name, new TMarletSingle(Value)); }
+void TMarletPropertyList::AddDouble(const QString& Name, double Value) { Add(Name, new TMarletDouble(Value)); }
+void TMarletPropertyList::AddExtended(const QString& Name, long double Value)
+{
+    Add(Name, new TMarletExtended(Value));
+}
+void TMarletPropertyList::AddCurrency(const QString& Name, int64_t ScaledValue)
+{
+    Add(Name, new TMarletCurrency(ScaledValue));
+}
+void TMarletPropertyList::AddDateTime(const QString& Name, double Value)
+{
+    Add(Name, new MarletTypes::TMarletDateTime(Value));
+}
+void TMarletPropertyList::AddString(const QString& Name, const QString& Value) { Add(Name, new TMarletString(Value)); }
+void TMarletPropertyList::AddGuid(const QString& Name, const TGUID& Value)
+{
+    Add(Name, new MarletTypes::TMarletGuid(Value));
+}
+
+TMarletType* TMarletPropertyList::GetItem(const QString& Name) const
+{
+    return dynamic_cast<TMarletType*>(FMap->Get(Name));
+}
+
+template <class Box>
+Box* TMarletPropertyList::BoxOf(const QString& Name) const
+{
+    TMarletType* item = GetItem(Name);
+    if (!item)
+        throw platform::EInvalidCast(QStringLiteral("Die Eigenschaft \"%1\" ist nicht vorhanden.").arg(Name));
+    Box* box = dynamic_cast<Box*>(item);
+    if (!box)
+        throw platform::EInvalidCast(QStringLiteral("Ungültige Typumwandlung."));
+    return box;
+}
+
+TMarletMemoryStream* TMarletPropertyList::GetAsBinary(const QString& Name) const
+{
+    return BoxOf<TMarletBinary>(Name)->Stream();
+}
+bool TMarletPropertyList::GetAsBoolean(const QString& Name) const { return BoxOf<TMarletBoolean>(Name)->Value(); }
+uint8_t TMarletPropertyList::GetAsByte(const QString& Name) const { return BoxOf<TMarletByte>(Name)->Value(); }
+char16_t TMarletPropertyList::GetAsChar(const QString& Name) const { return BoxOf<TMarletChar>(Name)->Value(); }
+double TMarletPropertyList::GetAsDateTime(const QString& Name) const
+{
+    return BoxOf<MarletTypes::TMarletDateTime>(Name)->Value();
+}
+TGUID TMarletPropertyList::GetAsGuid(const QString& Name) const
+{
+    return BoxOf<MarletTypes::TMarletGuid>(Name)->Value();
+}
+int64_t TMarletPropertyList::GetAsInt64(const QString& Name) const { return BoxOf<TMarletInt64>(Name)->Value(); }
+int32_t TMarletPropertyList::GetAsLongInt(const QString& Name) const { return BoxOf<TMarletLongInt>(Name)->Value(); }
+uint32_t TMarletPropertyList::GetAsLongWord(const QString& Name) const
+{
+    return BoxOf<TMarletLongWord>(Name)->Value();
+}
+TMarletObject* TMarletPropertyList::GetAsObject(const QString& Name) const
+{
+    return BoxOf<TMarletReference>(Name)->Value();
+}
+int8_t TMarletPropertyList::GetAsShortInt(const QString& Name) const { return BoxOf<TMarletShortInt>(Name)->Value(); }
+int16_t TMarletPropertyList::GetAsSmallInt(const QString& Name) const { return BoxOf<TMarletSmallInt>(Name)->Value(); }
+QString TMarletPropertyList::GetAsString(const QString& Name) const { return BoxOf<TMarletString>(Name)->Value(); }
+uint16_t TMarletPropertyList::GetAsWord(const QString& Name) const { return BoxOf<TMarletWord>(Name)->Value(); }
+
+bool TMarletPropertyList::Exists(const QString& Name) const
+{
+    return FMap->ContainsKey(Name);
+}
+
+void TMarletPropertyList::Remove(const QString& Name)
+{
+    FMap->Remove(Name, true);
+}
+
+void TMarletPropertyList::Clear()
+{
+    FMap->Clear();
+}
+
+void TMarletPropertyList::WriteProperties(TMarletObjectWriter& Writer)
+{
+    Writer.WriteObjectProperties(FMap.get());
+}
+
+void TMarletPropertyList::ReadProperties(TMarletObjectReader& Reader)
+{
+    Reader.ReadObjectProperties(FMap.get());
+}
+
+// ---------------------------------------------------------------------------
 
 void InitializeMarletContainers()
 {
     ClassRegistry()->AddClass(TMarletIntegerArray::StaticClassInfo());
+    ClassRegistry()->AddClass(TMarletStack::StaticClassInfo());
+    ClassRegistry()->AddClass(TMarletQueue::StaticClassInfo());
+    ClassRegistry()->AddClass(TMarletPropertyList::StaticClassInfo());
 }
 
 void FinalizeMarletContainers()
 {
     if (!TMarletClassRegistry::Exists())
         return;
+    ClassRegistry()->RemoveClass(TMarletPropertyList::StaticClassInfo());
+    ClassRegistry()->RemoveClass(TMarletQueue::StaticClassInfo());
+    ClassRegistry()->RemoveClass(TMarletStack::StaticClassInfo());
     ClassRegistry()->RemoveClass(TMarletIntegerArray::StaticClassInfo());
 }

@@ -106,7 +106,7 @@ TEST_F(MarletContainers, IntegerArrayEditing)
     TMarletIntegerArray b;
     b.Assign(&a);
     EXPECT_EQ(Values(b), QStringLiteral("4,4,4,4,4"));
-    TMarletPersistent notAnArray;
+    TMarletStack notAnArray;
     EXPECT_THROW(b.Assign(&notAnArray), EMarletAssignError);
     EXPECT_EQ(b.Count(), 5);
 }
@@ -169,9 +169,181 @@ TEST_F(MarletContainers, IntegerArrayStoredForm)
     }
 }
 
+TEST_F(MarletContainers, StackAndQueueOrder)
+{
+    TMarletStack stack;
+    TMarletQueue queue;
+    for (const char* name : {"A", "B", "C"}) {
+        stack.Push(new TCountedTestItem(QString::fromLatin1(name)));
+        queue.Push(new TCountedTestItem(QString::fromLatin1(name)));
+    }
+    EXPECT_EQ(stack.Size(), 3);
+    EXPECT_EQ(CountedName(stack.Peek()), QStringLiteral("C"));
+    EXPECT_EQ(CountedName(queue.Peek()), QStringLiteral("A"));
+    EXPECT_EQ(CountedName(queue.Next()), QStringLiteral("A"));
+
+    QStringList popped;
+    while (TMarletObject* item = stack.Pop()) {
+        popped << CountedName(item);
+        delete item;
+    }
+    EXPECT_EQ(popped, (QStringList{QStringLiteral("C"), QStringLiteral("B"), QStringLiteral("A")}));
+    popped.clear();
+    while (TMarletObject* item = queue.Pop()) {
+        popped << CountedName(item);
+        delete item;
+    }
+    EXPECT_EQ(popped, (QStringList{QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("A")}));
+    EXPECT_EQ(stack.Pop(), nullptr);
+    EXPECT_EQ(stack.Peek(), nullptr);
+    EXPECT_EQ(queue.Peek(), nullptr);
+    EXPECT_EQ(queue.Next(), nullptr);
+    EXPECT_EQ(queue.Size(), 0);
+}
+
+TEST_F(MarletContainers, RemoveAndOwnership)
+{
+    auto* a = new TCountedTestItem(QStringLiteral("A"));
+    auto* b = new TCountedTestItem(QStringLiteral("B"));
+    {
+        TMarletQueue queue;
+        EXPECT_TRUE(queue.ItemOwner());
+        queue.Push(a);
+        queue.Push(b);
+        EXPECT_EQ(queue.Remove(a, false), a);
+        EXPECT_EQ(queue.Size(), 1);
+        EXPECT_EQ(queue.Remove(b, true), nullptr);
+        EXPECT_EQ(TCountedTestItem::Alive, 1);
+        queue.Push(new TCountedTestItem(QStringLiteral("C")));
+    } // the owning queue frees C
+    EXPECT_EQ(TCountedTestItem::Alive, 1);
+    {
+        TMarletStack stack;
+        stack.SetItemOwner(false);
+        stack.Push(a);
+        stack.Clear();
+        EXPECT_EQ(stack.Size(), 0);
+    }
+    EXPECT_EQ(TCountedTestItem::Alive, 1);
+    delete a;
+}
+
+TEST_F(MarletContainers, StackAndQueueRoundTrip)
+{
+    TMarletStack stack;
+    TMarletQueue queue;
+    for (const char* name : {"A", "B", "C"}) {
+        stack.Push(new TCountedTestItem(QString::fromLatin1(name)));
+        queue.Push(new TCountedTestItem(QString::fromLatin1(name)));
+    }
+    auto stackCopy = RoundTrip<TMarletStack>(&stack);
+    auto queueCopy = RoundTrip<TMarletQueue>(&queue);
+    ASSERT_TRUE(stackCopy && queueCopy);
+    EXPECT_EQ(CountedName(stackCopy->Peek()), QStringLiteral("C"));
+    EXPECT_EQ(CountedName(queueCopy->Peek()), QStringLiteral("A"));
+    EXPECT_EQ(stackCopy->Size(), 3);
+    EXPECT_EQ(queueCopy->Size(), 3);
+    // The image holds the inner list's items in list order: newest first for a queue.
+    QByteArray image;
+    auto again = RoundTrip<TMarletQueue>(&queue, &image);
+    ASSERT_TRUE(again);
+    EXPECT_LT(image.indexOf(QByteArray("\x01\0\0\0C\0", 6)), image.indexOf(QByteArray("\x01\0\0\0A\0", 6)));
+    EXPECT_EQ(TCountedTestItem::Alive, 15);
+}
+
+TEST_F(MarletContainers, PropertyListValues)
+{
+    TMarletPropertyList list;
+    list.AddLongInt(QStringLiteral("n"), 5);
+    list.AddString(QStringLiteral("n"), QStringLiteral("five"));
+    EXPECT_EQ(list.Count(), 1);
+    EXPECT_EQ(list.GetAsString(QStringLiteral("n")), QStringLiteral("five"));
+    EXPECT_THROW(list.GetAsLongInt(QStringLiteral("n")), platform::EInvalidCast);
+    EXPECT_THROW(list.GetAsLongInt(QStringLiteral("missing")), platform::EInvalidCast);
+    EXPECT_EQ(list.GetItem(QStringLiteral("missing")), nullptr);
+    EXPECT_FALSE(list.Exists(QStringLiteral("N")));
+
+    TGUID guid;
+    guid.Data1 = 0x00112233;
+    guid.Data2 = 0x4455;
+    guid.Data3 = 0x6677;
+    for (int i = 0; i < 8; ++i)
+        guid.Data4[i] = uint8_t(0x88 + i * 0x11);
+    list.AddBoolean(QStringLiteral("b"), true);
+    list.AddChar(QStringLiteral("c"), u'ß');
+    list.AddSmallInt(QStringLiteral("si"), -300);
+    list.AddShortInt(QStringLiteral("sh"), -5);
+    list.AddInt64(QStringLiteral("i64"), -(int64_t(1) << 40));
+    list.AddByte(QStringLiteral("by"), 200);
+    list.AddWord(QStringLiteral("w"), 65535);
+    list.AddLongWord(QStringLiteral("lw"), 4294967295u);
+    list.AddSingle(QStringLiteral("f"), 1.5f);
+    list.AddDouble(QStringLiteral("d"), 2.25);
+    list.AddExtended(QStringLiteral("e"), 3.5L);
+    list.AddCurrency(QStringLiteral("cur"), 15000);
+    list.AddDateTime(QStringLiteral("dt"), 45366.5);
+    list.AddGuid(QStringLiteral("g"), guid);
+    auto* stream = new TMarletMemoryStream();
+    stream->WriteBuffer("xyz", 3);
+    list.AddStream(QStringLiteral("bin"), stream);
+    auto* item = new TCountedTestItem(QStringLiteral("obj"));
+    list.AddObject(QStringLiteral("o"), item, true);
+    EXPECT_EQ(list.GetAsString(QStringLiteral("n")), QStringLiteral("five"));
+
+    EXPECT_TRUE(list.GetAsBoolean(QStringLiteral("b")));
+    EXPECT_EQ(list.GetAsChar(QStringLiteral("c")), u'ß');
+    EXPECT_EQ(list.GetAsSmallInt(QStringLiteral("si")), -300);
+    EXPECT_EQ(list.GetAsShortInt(QStringLiteral("sh")), -5);
+    EXPECT_EQ(list.GetAsInt64(QStringLiteral("i64")), -(int64_t(1) << 40));
+    EXPECT_EQ(list.GetAsByte(QStringLiteral("by")), 200);
+    EXPECT_EQ(list.GetAsWord(QStringLiteral("w")), 65535);
+    EXPECT_EQ(list.GetAsLongWord(QStringLiteral("lw")), 4294967295u);
+    EXPECT_EQ(dynamic_cast<TMarletSingle*>(list.GetItem(QStringLiteral("f")))->Value(), 1.5f);
+    EXPECT_EQ(dynamic_cast<TMarletDouble*>(list.GetItem(QStringLiteral("d")))->Value(), 2.25);
+    EXPECT_EQ(dynamic_cast<TMarletExtended*>(list.GetItem(QStringLiteral("e")))->Value(), 3.5L);
+    EXPECT_EQ(dynamic_cast<TMarletCurrency*>(list.GetItem(QStringLiteral("cur")))->Value(), 15000);
+    EXPECT_EQ(list.GetAsDateTime(QStringLiteral("dt")), 45366.5);
+    EXPECT_TRUE(list.GetAsGuid(QStringLiteral("g")) == guid);
+    EXPECT_EQ(list.GetAsBinary(QStringLiteral("bin"))->ToByteArray(), QByteArray("xyz"));
+    EXPECT_EQ(list.GetAsObject(QStringLiteral("o")), item);
+    EXPECT_EQ(list.Count(), 17);
+    EXPECT_THROW(list.GetAsWord(QStringLiteral("lw")), platform::EInvalidCast);
+
+    list.Remove(QStringLiteral("o"));
+    EXPECT_EQ(TCountedTestItem::Alive, 0);
+    EXPECT_FALSE(list.Exists(QStringLiteral("o")));
+    list.Clear();
+    EXPECT_EQ(list.Count(), 0);
+}
+
+TEST_F(MarletContainers, PropertyListRoundTrip)
+{
+    // The boxes whose values their stored form carries.
+    TMarletPropertyList list;
+    list.AddBoolean(QStringLiteral("b"), true);
+    list.AddChar(QStringLiteral("c"), u'ß');
+    list.AddByte(QStringLiteral("by"), 200);
+    list.AddWord(QStringLiteral("w"), 65535);
+    list.AddLongWord(QStringLiteral("lw"), 4294967295u);
+    list.AddDouble(QStringLiteral("d"), 2.25);
+    list.AddDateTime(QStringLiteral("dt"), 45366.5);
+    list.AddString(QStringLiteral("s"), QStringLiteral("Grüße"));
+    auto copy = RoundTrip<TMarletPropertyList>(&list);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->Count(), 8);
+    EXPECT_TRUE(copy->GetAsBoolean(QStringLiteral("b")));
+    EXPECT_EQ(copy->GetAsChar(QStringLiteral("c")), u'ß');
+    EXPECT_EQ(copy->GetAsByte(QStringLiteral("by")), 200);
+    EXPECT_EQ(copy->GetAsWord(QStringLiteral("w")), 65535);
+    EXPECT_EQ(copy->GetAsLongWord(QStringLiteral("lw")), 4294967295u);
+    EXPECT_EQ(dynamic_cast<TMarletDouble*>(copy->GetItem(QStringLiteral("d")))->Value(), 2.25);
+    EXPECT_EQ(copy->GetAsDateTime(QStringLiteral("dt")), 45366.5);
+    EXPECT_EQ(copy->GetAsString(QStringLiteral("s")), QStringLiteral("Grüße"));
+}
+
 TEST_F(MarletContainers, ClassesAreRegisteredInOrder)
 {
-    for (const char* name : {"TMarletIntegerArray"}) {
+    for (const char* name : {"TMarletIntegerArray", "TMarletStack", "TMarletQueue", "TMarletPropertyList"}) {
         SCOPED_TRACE(name);
         TMarletPersistentClass cls = ClassRegistry()->GetClass(QString::fromLatin1(name));
         ASSERT_NE(cls, nullptr);
