@@ -1,52 +1,12 @@
-// Feeds arbitrary bytes to the sibling storage's XML reader. Whatever the
-// input, the read either succeeds or raises the library's errors, and a
-// storage that read something writes it again and reads that back.
-#include <QCoreApplication>
-
-#include <cstddef>
-#include <cstdint>
-#include <cstdlib>
-
-#include "foundation/FoundationInit.h"
-#include "foundation/MarletIO.h"
-#include "tests/foundation/SiblingTestTree.h"
-
-using namespace MarletDataStorage;
-using namespace siblingtest;
+// Feeds arbitrary bytes to the sibling storage's XML reader.
+#include "fuzz/SiblingFuzz.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    static QCoreApplication App(*argc, *argv);
-    InitializeFoundation();
-    RegisterTestClasses();
-    return 0;
+    return siblingfuzz::Initialize(argc, argv);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    TMarletDataPtr<TTestStorage> Tree(Create<TTestStorage>());
-    Tree->AddItem(QStringLiteral("before"));
-    TMarletMemoryStream Stream;
-    Stream.WriteBuffer(data, int64_t(size));
-    Stream.SetPosition(0);
-    try {
-        Tree->LoadFromXmlStream(Stream);
-    } catch (const std::exception&) {
-        // A failed read keeps the tree it had.
-        if (Tree->Items->Count() != 1)
-            abort();
-        return 0;
-    }
-    platform::TMemoryStream Again;
-    try {
-        Tree->SaveToBinStream(Again);
-    } catch (const EMarletDataObjectWriterError&) {
-        return 0;
-    }
-    TMarletDataPtr<TTestStorage> Copy(Create<TTestStorage>());
-    Again.SetPosition(0);
-    Copy->LoadFromBinStream(Again);
-    if (Copy->Items->Count() != Tree->Items->Count())
-        abort();
-    return 0;
+    return siblingfuzz::ReadInput(data, size, &siblingtest::TTestStorage::LoadFromXmlStream);
 }
