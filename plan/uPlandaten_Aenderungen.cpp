@@ -1,5 +1,7 @@
 #include "plan/uPlandaten.h"
 
+#include <algorithm>
+
 // Skeleton stubs: to be filled in by the changes, absences and totals issue.
 
 void TZETAenderung::SetNeu(const TZETPlanobjektliste* Value)
@@ -68,6 +70,20 @@ void TZETAenderung::WriteProperties(TMarletDataObjectWriter& AWriter)
 void TZETZusatzAenderung::InitProperties()
 {
     TZETAenderung::InitProperties();
+    SetAenderungsstatusDirect(TZETAenderungsStatus::aeFinished);
+    FAlteLehrer = NewDataList<TZETPlanobjektliste>(this, false);
+    FAlteKlassen = NewDataList<TZETPlanobjektliste>(this, false);
+    FAlteRaeume = NewDataList<TZETPlanobjektliste>(this, false);
+    FAlteRessourcen = NewDataList<TZETPlanobjektliste>(this, false);
+}
+
+void TZETZusatzAenderung::FreeProperties()
+{
+    for (TZETPlanobjektliste** list : {&FAlteRessourcen, &FAlteRaeume, &FAlteKlassen, &FAlteLehrer}) {
+        Release(*list);
+        *list = nullptr;
+    }
+    TZETAenderung::FreeProperties();
 }
 
 void TZETZusatzAenderung::ReadProperties(TMarletDataObjectReader& AReader)
@@ -105,6 +121,12 @@ void TZETZusatzunterricht::InitProperties()
     FKursNr = 0;
 }
 
+// The file keeps one byte of the course number.
+void TZETZusatzunterricht::SetKursNr(int32_t Value)
+{
+    ZETSetField(this, FKursNr, std::clamp<int32_t>(Value, 0, 255));
+}
+
 void TZETZusatzunterricht::ReadProperties(TMarletDataObjectReader& AReader)
 {
     TZETZusatzAenderung::ReadProperties(AReader);
@@ -134,6 +156,9 @@ void TZETVertretung::InitProperties()
 {
     TZETAenderung::InitProperties();
     FFehlstellengrund = TZETFehlstellengrund::vaKein;
+    FAlteFehlobjekte = NewDataList<TZETPlanobjektliste>(this, false);
+    FAlterLehrer = nullptr;
+    FAlterRaum = nullptr;
     FFuellen = false;
     FKonflikt = false;
     FNeuerTermin = nullptr;
@@ -146,6 +171,13 @@ void TZETVertretung::InitProperties()
     FVertretungslehrermerkmal = TZETVertretungslehrermerkmal::vlmKein;
     FVertretungsmerkmal = TZETVertretungsmerkmal::vmKein;
     FVertretungsqualitaet = nullptr;
+}
+
+void TZETVertretung::FreeProperties()
+{
+    Release(FAlteFehlobjekte);
+    FAlteFehlobjekte = nullptr;
+    TZETAenderung::FreeProperties();
 }
 
 void TZETVertretung::ReadProperties(TMarletDataObjectReader& AReader)
@@ -161,6 +193,8 @@ void TZETVertretung::WriteProperties(TMarletDataObjectWriter& AWriter)
 void TZETAufsichtsVertretung::InitProperties()
 {
     TZETAenderung::InitProperties();
+    FAlteAufsicht = nullptr;
+    FAlterLehrer = nullptr;
     FKonflikt = false;
     FKeineVertretung = false;
 }

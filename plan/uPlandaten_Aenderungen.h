@@ -65,6 +65,8 @@ public:
 
 protected:
     TZETAenderung() = default;
+    // Sets the stored state without stamping (initial values, fix-ups).
+    void SetAenderungsstatusDirect(TZETAenderungsStatus Value) { FAenderungsstatus = Value; }
 
 private:
     TZETAenderungsStatus FAenderungsstatus = TZETAenderungsStatus::aeOpen;
@@ -93,13 +95,26 @@ class TZETZusatzAenderung : public TZETAenderung
 {
     MARLET_DATA_CLASS(TZETZusatzAenderung, TZETAenderung, "TZETZusatzAenderung")
 public:
+    // Filled only while files of old data formats are read; never written.
+    TZETPlanobjektliste* AlteLehrer() const { return FAlteLehrer; }
+    TZETPlanobjektliste* AlteKlassen() const { return FAlteKlassen; }
+    TZETPlanobjektliste* AlteRaeume() const { return FAlteRaeume; }
+    TZETPlanobjektliste* AlteRessourcen() const { return FAlteRessourcen; }
 
     void InitProperties() override;
     void ReadProperties(TMarletDataObjectReader& AReader) override;
     void WriteProperties(TMarletDataObjectWriter& AWriter) override;
 
+    void FreeProperties() override;
+
 protected:
     TZETZusatzAenderung() = default;
+
+private:
+    TZETPlanobjektliste* FAlteLehrer = nullptr;
+    TZETPlanobjektliste* FAlteKlassen = nullptr;
+    TZETPlanobjektliste* FAlteRaeume = nullptr;
+    TZETPlanobjektliste* FAlteRessourcen = nullptr;
 };
 
 class TZETMitteilung : public TZETZusatzAenderung
@@ -132,7 +147,9 @@ public:
     TZETUnterrichtsart* Kursart() const { return FKursart; }
     void SetKursart(TZETUnterrichtsart* Value) { ZETSetField(this, FKursart, Value); }
     int32_t KursNr() const { return FKursNr; }
-    void SetKursNr(int32_t Value) { ZETSetField(this, FKursNr, Value); }
+    void SetKursNr(int32_t Value);
+    // The participants: the same list as Original.
+    TZETPlanobjektliste* Teilnehmer() const { return Original(); }
 
     void InitProperties() override;
     void ReadProperties(TMarletDataObjectReader& AReader) override;
@@ -166,6 +183,10 @@ class TZETVertretung : public TZETAenderung
 public:
     TZETFehlstellengrund Fehlstellengrund() const { return FFehlstellengrund; }
     void SetFehlstellengrund(TZETFehlstellengrund Value) { ZETSetField(this, FFehlstellengrund, Value); }
+    // Filled only while files of old data formats are read; never written.
+    TZETPlanobjektliste* AlteFehlobjekte() const { return FAlteFehlobjekte; }
+    TZETLehrer* AlterLehrer() const { return FAlterLehrer; }
+    TZETRaum* AlterRaum() const { return FAlterRaum; }
     bool Fuellen() const { return FFuellen; }
     void SetFuellen(bool Value) { ZETSetField(this, FFuellen, Value); }
     bool Konflikt() const { return FKonflikt; }
@@ -194,19 +215,23 @@ public:
     void InitProperties() override;
     void ReadProperties(TMarletDataObjectReader& AReader) override;
     void WriteProperties(TMarletDataObjectWriter& AWriter) override;
+    void FreeProperties() override;
 
 protected:
     TZETVertretung() = default;
 
 private:
     TZETFehlstellengrund FFehlstellengrund = TZETFehlstellengrund::vaKein;
+    TZETPlanobjektliste* FAlteFehlobjekte = nullptr;
     bool FFuellen = false;
     bool FKonflikt = false;
+    TZETLehrer* FAlterLehrer = nullptr;
     TZETTermin* FNeuerTermin = nullptr;
     TZETDateTime FNeuesTerminDatum = 0;
     TZETTermin* FTauschTermin = nullptr;
     bool FTauschTerminLehrer = false;
     bool FTauschTerminRaum = false;
+    TZETRaum* FAlterRaum = nullptr;
     TZETVerrechnungsart FVerrechnungsart = TZETVerrechnungsart::vaKeine;
     TZETVertretungslehrerart* FVertretungslehrerart = nullptr;
     TZETVertretungslehrermerkmal FVertretungslehrermerkmal = TZETVertretungslehrermerkmal::vlmKein;
@@ -218,6 +243,9 @@ class TZETAufsichtsVertretung : public TZETAenderung
 {
     MARLET_DATA_CLASS(TZETAufsichtsVertretung, TZETAenderung, "SupervisionStandIn")
 public:
+    // Read only from files of old data formats; never written.
+    TZETAufsicht* AlteAufsicht() const { return FAlteAufsicht; }
+    TZETLehrer* AlterLehrer() const { return FAlterLehrer; }
     bool Konflikt() const { return FKonflikt; }
     void SetKonflikt(bool Value) { ZETSetField(this, FKonflikt, Value); }
     bool KeineVertretung() const { return FKeineVertretung; }
@@ -231,6 +259,8 @@ protected:
     TZETAufsichtsVertretung() = default;
 
 private:
+    TZETAufsicht* FAlteAufsicht = nullptr;
+    TZETLehrer* FAlterLehrer = nullptr;
     bool FKonflikt = false;
     bool FKeineVertretung = false;
 };
