@@ -20,6 +20,11 @@ void TZETZeitrahmen::SetPositionsschemata(const TZETPositionsschemata* Value)
         FPositionsschemata->Assign(Value);
 }
 
+float TZETZeitrahmen::MinutenProEinheit() const
+{
+    return float(FMinutenProStd) / float(FEinheitenProStd != 0 ? FEinheitenProStd : 1);
+}
+
 void TZETZeitrahmen::InitProperties()
 {
     TZETBasisObject::InitProperties();
@@ -83,6 +88,9 @@ void TZETZeitrahmenzeile::WriteProperties(TMarletDataObjectWriter& AWriter)
 void TZETZeitrahmenmarkierung::InitProperties()
 {
     TZETBasisObject::InitProperties();
+    FFarbe = 536870911;
+    FUnterzeile = 0;
+    FZeile = 0;
 }
 
 void TZETZeitrahmenmarkierung::ReadProperties(TMarletDataObjectReader& AReader)

@@ -38,6 +38,11 @@ public:
     bool DoppelStdPosBeachten() const { return FDoppelStdPosBeachten; }
     void SetDoppelStdPosBeachten(bool Value) { ZETSetField(this, FDoppelStdPosBeachten, Value); }
 
+    // Lessons per day times minutes per lesson.
+    int32_t MinutenProTag() const { return FStdProTag * FMinutenProStd; }
+    // Minutes per planning unit; a stored 0 units per lesson counts as 1.
+    float MinutenProEinheit() const;
+
     void InitProperties() override;
     void FreeProperties() override;
     void ReadProperties(TMarletDataObjectReader& AReader) override;
@@ -97,6 +102,12 @@ class TZETZeitrahmenmarkierung : public TZETBasisObject
 {
     MARLET_DATA_CLASS(TZETZeitrahmenmarkierung, TZETBasisObject, "TimeFrameMarking")
 public:
+    int32_t Farbe() const { return FFarbe; }
+    void SetFarbe(int32_t Value) { ZETSetField(this, FFarbe, Value); }
+    int32_t Unterzeile() const { return FUnterzeile; }
+    void SetUnterzeile(int32_t Value) { ZETSetField(this, FUnterzeile, Value); }
+    int32_t Zeile() const { return FZeile; }
+    void SetZeile(int32_t Value) { ZETSetField(this, FZeile, Value); }
 
     void InitProperties() override;
     void ReadProperties(TMarletDataObjectReader& AReader) override;
@@ -104,6 +115,11 @@ public:
 
 protected:
     TZETZeitrahmenmarkierung() = default;
+
+private:
+    int32_t FFarbe = 536870911;
+    int32_t FUnterzeile = 0;
+    int32_t FZeile = 0;
 };
 
 class TZETZeitrahmenzeilenliste : public TZETDataList

@@ -125,8 +125,16 @@ protected:
 class TZETLehrerfehlgrund : public TZETFehlgrund
 {
     MARLET_DATA_CLASS(TZETLehrerfehlgrund, TZETFehlgrund, "TeacherAbsenceReason")
+public:
+    // Whether absences with this reason are settled.
+    bool Verrechnen() const { return FVerrechnen; }
+    void SetVerrechnen(bool Value) { ZETSetField(this, FVerrechnen, Value); }
+
 protected:
     TZETLehrerfehlgrund() = default;
+
+private:
+    bool FVerrechnen = false;
 };
 
 class TZETLehrerfehlgrunddetail : public TZETSchluessel
@@ -153,8 +161,21 @@ protected:
 class TZETLehrerSollAenderungsSchluessel : public TZETSchluessel
 {
     MARLET_DATA_CLASS(TZETLehrerSollAenderungsSchluessel, TZETSchluessel, "TeacherSetChangeKey")
+public:
+    int32_t Kategorie() const { return FKategorie; }
+    void SetKategorie(int32_t Value) { ZETSetField(this, FKategorie, Value); }
+    double Faktor() const { return FFaktor; }
+    void SetFaktor(double Value) { ZETSetField(this, FFaktor, Value); }
+    const QString& Operator() const { return FOperator; }
+    void SetOperator(const QString& Value) { ZETSetField(this, FOperator, Value); }
+
 protected:
     TZETLehrerSollAenderungsSchluessel() = default;
+
+private:
+    int32_t FKategorie = 0;
+    double FFaktor = 0;
+    QString FOperator;
 };
 
 class TZETLehrertyp : public TZETSchluessel
@@ -188,8 +209,19 @@ protected:
 class TZETRessourcenkategorie : public TZETSchluessel
 {
     MARLET_DATA_CLASS(TZETRessourcenkategorie, TZETSchluessel, "ResourceCategory")
+public:
+    // Run-time counters of the resource dialogs: neither stored nor copied.
+    int32_t ResGeplant() const { return FResGeplant; }
+    void SetResGeplant(int32_t Value) { FResGeplant = Value; }
+    int32_t ResAnzahl() const { return FResAnzahl; }
+    void SetResAnzahl(int32_t Value) { FResAnzahl = Value; }
+
 protected:
     TZETRessourcenkategorie() = default;
+
+private:
+    int32_t FResGeplant = 0;
+    int32_t FResAnzahl = 0;
 };
 
 class TZETRessourcenmerkmal : public TZETSchluessel
