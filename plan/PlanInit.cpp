@@ -3,6 +3,9 @@
 #include "plan/uDataObjects.h"
 #include "plan/uPlandaten_Plan.h"
 #include "plan/uSchluessel.h"
+#include "plan/uDetailkalender.h"
+#include "plan/uSite.h"
+#include "plan/uZusatzkalender.h"
 
 // Each plan unit that registers data classes or creates process-wide objects
 // adds its Initialize/Finalize pair here, in dependency order.
@@ -12,10 +15,16 @@ void InitializePlan()
     InitializeDataObjectsUnit();
     InitializeSchluessel();
     InitializePlandaten();
+    InitializeZusatzkalender();
+    InitializeDetailkalender();
+    InitializeSite();
 }
 
 void FinalizePlan()
 {
+    FinalizeSite();
+    FinalizeDetailkalender();
+    FinalizeZusatzkalender();
     FinalizePlandaten();
     FinalizeSchluessel();
     FinalizeDataObjectsUnit();

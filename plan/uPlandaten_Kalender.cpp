@@ -1,6 +1,89 @@
 #include "plan/uPlandaten.h"
 
-// Skeleton stubs: to be filled in by the calendar, resources and site issue.
+#include <QRegularExpression>
+#include <QtGlobal>
+
+#include "foundation/MarletI18n.h"
+#include "foundation/MarletStrUtils.h"
+
+namespace {
+
+MARLET_RESOURCESTRING(SKalendereintrag, "Kalendereintrag");
+MARLET_RESOURCESTRING(SAufgabe, "Aufgabe");
+MARLET_RESOURCESTRING(SKalender, "Kalender");
+MARLET_RESOURCESTRING(SHauptkalender, "Hauptkalender");
+
+// Plan files before this format stored description and address as one text.
+constexpr const char* FirstFormatWithLineLists = "6.0.140";
+
+// The separator of listed texts until the program's options say otherwise.
+const QString DetailsSeparator = QStringLiteral(", ");
+
+QString VerbindeMitDoppelpunkt(const QString& A, const QString& B)
+{
+    return A + QStringLiteral(": ") + B;
+}
+
+QString FirstLine(const QStringList& ALines)
+{
+    if (ALines.isEmpty())
+        return QString();
+    const QString& first = ALines.first();
+    const qsizetype end = first.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
+    return end < 0 ? first : first.left(end);
+}
+
+QString GetKalendereintragTitel(const TZETKalendereintrag* AnEntry)
+{
+    const QString display = AnEntry->Anzeige();
+    const QString place = AnEntry->Ort();
+    if (display.isEmpty())
+        return place;
+    if (place.isEmpty())
+        return display;
+    return display + DetailsSeparator + place;
+}
+
+// A list read from a file holds only items of its class; anything else is
+// damaged data (the checked item access raises).
+template <class L>
+void CheckItems(const L* AList)
+{
+    for (int32_t i = 0; i < AList->Count(); ++i)
+        AList->GetItem(i);
+}
+
+// Milliseconds of a date-time, so that values equal to the millisecond compare equal.
+int64_t Milliseconds(double ADateTime)
+{
+    return qRound64(ADateTime * 86400000.0);
+}
+
+bool IsOldFormat(const TMarletDataObjectReader& AReader, const TZETKalendereintrag* AnEntry)
+{
+    const TZETPlan* plan = dynamic_cast<const TZETPlan*>(AReader.Storage());
+    if (!plan)
+        plan = AnEntry->Plan();
+    return plan && CompareVersions(plan->DataformatVersion(), QString::fromLatin1(FirstFormatWithLineLists)) < 0;
+}
+
+// Description and address: one text in old plan files, a line list since.
+void ReadLines(TMarletDataObjectReader& AReader, const QString& ATag, bool OldFormat, QStringList& ALines)
+{
+    if (!OldFormat) {
+        AReader.ReadStringArray(ATag, ALines);
+        return;
+    }
+    const QString text = AReader.ReadString(ATag, QString());
+    ALines.clear();
+    if (!text.isEmpty())
+        ALines.append(text);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// TZETKalendereintrag
 
 void TZETKalendereintrag::SetTeilnehmer(const TZETTeilnehmerListe* Value)
 {
@@ -10,8 +93,54 @@ void TZETKalendereintrag::SetTeilnehmer(const TZETTeilnehmerListe* Value)
 
 void TZETKalendereintrag::SetRessourcen(const TZETRessourcenliste* Value)
 {
-    if (Value != FRessourcen)
-        FRessourcen->Assign(Value);
+    if (Value == FRessourcen)
+        return;
+    ReplaceReferences(this, FRessourcen, Value);
+    FRessourcen->Assign(Value);
+}
+
+QString TZETKalendereintrag::Ort() const
+{
+    return FirstLine(FAdresse);
+}
+
+TMarletDataAbstractObject* TZETKalendereintrag::Kalender() const
+{
+    TMarletDataAbstractObject* list = Owner();
+    return dynamic_cast<TMarletDataList*>(list) ? list->Owner() : nullptr;
+}
+
+void TZETKalendereintrag::Assign(const TMarletObject* AnObject)
+{
+    const auto* source = dynamic_cast<const TZETKalendereintrag*>(AnObject);
+    if (!source)
+        return;
+    TZETAbstrakterTermin::Assign(AnObject);
+    SetGanztaegig(source->FGanztaegig);
+    SetKategorie(source->FKategorie);
+    SetAnzeige(source->FAnzeige);
+    SetBeschreibung(source->FBeschreibung);
+    SetTeilnehmer(source->FTeilnehmer);
+    SetRessourcen(source->FRessourcen);
+    SetRaum(source->FRaum);
+    SetKlasse(source->FKlasse);
+    FStufe = source->FStufe;
+    SetAdresse(source->FAdresse);
+    SetErfuellt(source->FErfuellt);
+    SetDauer(source->FDauer);
+    SetStatus(source->FStatus);
+    SetVisibility(source->FVisibility);
+    SetPrioritaet(source->FPrioritaet);
+    SetUnterrichtsfrei(source->FUnterrichtsfrei);
+    SetZeitkonto(source->FZeitkonto);
+    SetPruefung(source->FPruefung);
+    SetBlock(source->FBlock);
+}
+
+QString TZETKalendereintrag::GetDisplayName() const
+{
+    const bool task = dynamic_cast<const TZETAufgabe*>(this) != nullptr;
+    return VerbindeMitDoppelpunkt(platform::ResStr(task ? SAufgabe : SKalendereintrag), GetKalendereintragTitel(this));
 }
 
 void TZETKalendereintrag::InitProperties()
@@ -41,37 +170,79 @@ void TZETKalendereintrag::InitProperties()
 
 void TZETKalendereintrag::FreeProperties()
 {
-    Release(FRessourcen);
-    FRessourcen = nullptr;
+    // Absences booked to the entry keep their data but lose the entry.
+    if (NeedsReleaseCleanup()) {
+        TZETFehlzeitenliste* absences = Plan()->Fehlzeiten();
+        for (int32_t i = absences ? absences->Count() - 1 : -1; i >= 0; --i) {
+            TZETFehlzeit* absence = absences->GetItem(i);
+            if (absence->Termin() == this)
+                absence->SetTermin(nullptr);
+        }
+    }
     Release(FTeilnehmer);
     FTeilnehmer = nullptr;
+    Release(FRessourcen);
+    FRessourcen = nullptr;
+    FAdresse.clear();
+    FBeschreibung.clear();
     TZETAbstrakterTermin::FreeProperties();
 }
 
 void TZETKalendereintrag::ReadProperties(TMarletDataObjectReader& AReader)
 {
     TZETAbstrakterTermin::ReadProperties(AReader);
+    const bool oldFormat = IsOldFormat(AReader, this);
+    FGanztaegig = AReader.ReadBoolean(QStringLiteral("AllDay"), false);
+    FKategorie = AReader.ReadDataObjectRefAs<TZETKalendereintragKategorie>(QStringLiteral("Category"));
+    FAnzeige = AReader.ReadString(QStringLiteral("Display"), QString());
+    ReadLines(AReader, QStringLiteral("Description"), oldFormat, FBeschreibung);
+    FPruefung = AReader.ReadString(QStringLiteral("Audit"), QString());
+    FBlock = AReader.ReadString(QStringLiteral("Block"), QString());
+    AReader.ReadDataList(QStringLiteral("Member"), FTeilnehmer);
+    CheckItems(FTeilnehmer);
+    AReader.ReadDataList(QStringLiteral("Resources"), FRessourcen);
+    CheckItems(FRessourcen);
+    FRaum = AReader.ReadDataObjectRefAs<TZETRaum>(QStringLiteral("Room"));
+    FKlasse = AReader.ReadDataObjectRefAs<TZETKlasse>(QStringLiteral("Class"));
+    FStufe = AReader.ReadByte(QStringLiteral("Level"), 0);
+    ReadLines(AReader, QStringLiteral("Address"), oldFormat, FAdresse);
+    FErfuellt = TZETErfuellt(uint8_t(AReader.ReadShortInt(QStringLiteral("Completed"), 0)));
+    FDauer = AReader.ReadSingle(QStringLiteral("Duration"), 0);
+    FStatus = TZETKalenderEintragStatus(uint8_t(AReader.ReadShortInt(QStringLiteral("State"), 0)));
+    FVisibility = TZETVisibility(uint8_t(AReader.ReadShortInt(QStringLiteral("Visibility"), 0)));
+    FModified = AReader.ReadDateTime(QStringLiteral("Modified"), 0);
+    FPrioritaet = AReader.ReadLongInt(QStringLiteral("Priority"), 0);
+    FUnterrichtsfrei = AReader.ReadBoolean(QStringLiteral("FreePeriod"), true);
+    FZeitkonto = AReader.ReadDataObjectRefAs<TZETLehrerSollAenderungsSchluessel>(QStringLiteral("TimeAccount"));
 }
 
 void TZETKalendereintrag::WriteProperties(TMarletDataObjectWriter& AWriter)
 {
     TZETAbstrakterTermin::WriteProperties(AWriter);
+    AWriter.WriteBoolean(QStringLiteral("AllDay"), FGanztaegig, false);
+    AWriter.WriteDataObjectRef(QStringLiteral("Category"), FKategorie);
+    AWriter.WriteString(QStringLiteral("Display"), FAnzeige, QString());
+    AWriter.WriteStringArray(QStringLiteral("Description"), FBeschreibung);
+    AWriter.WriteString(QStringLiteral("Audit"), FPruefung, QString());
+    AWriter.WriteString(QStringLiteral("Block"), FBlock, QString());
+    AWriter.WriteDataList(QStringLiteral("Member"), FTeilnehmer);
+    AWriter.WriteDataList(QStringLiteral("Resources"), FRessourcen);
+    AWriter.WriteDataObjectRef(QStringLiteral("Room"), FRaum);
+    AWriter.WriteDataObjectRef(QStringLiteral("Class"), FKlasse);
+    AWriter.WriteByte(QStringLiteral("Level"), uint8_t(FStufe), 0);
+    AWriter.WriteStringArray(QStringLiteral("Address"), FAdresse);
+    AWriter.WriteShortInt(QStringLiteral("Completed"), int8_t(FErfuellt), 0);
+    AWriter.WriteSingle(QStringLiteral("Duration"), FDauer);
+    AWriter.WriteShortInt(QStringLiteral("State"), int8_t(FStatus), 0);
+    AWriter.WriteShortInt(QStringLiteral("Visibility"), int8_t(FVisibility), 0);
+    AWriter.WriteDateTime(QStringLiteral("Modified"), FModified, 0);
+    AWriter.WriteLongInt(QStringLiteral("Priority"), FPrioritaet, 0);
+    AWriter.WriteBoolean(QStringLiteral("FreePeriod"), FUnterrichtsfrei, true);
+    AWriter.WriteDataObjectRef(QStringLiteral("TimeAccount"), FZeitkonto);
 }
 
-void TZETAufgabe::InitProperties()
-{
-    TZETKalendereintrag::InitProperties();
-}
-
-void TZETAufgabe::ReadProperties(TMarletDataObjectReader& AReader)
-{
-    TZETKalendereintrag::ReadProperties(AReader);
-}
-
-void TZETAufgabe::WriteProperties(TMarletDataObjectWriter& AWriter)
-{
-    TZETKalendereintrag::WriteProperties(AWriter);
-}
+// ---------------------------------------------------------------------------
+// Lists
 
 TZETKalendereintrag* TZETKalenderEintragList::GetItem(int32_t Index) const
 {
@@ -81,6 +252,20 @@ TZETKalendereintrag* TZETKalenderEintragList::GetItem(int32_t Index) const
 QString TZETKalenderEintragList::GetListDisplayName() const
 {
     return QStringLiteral("Liste der Kalendereinträge");
+}
+
+int32_t TZETKalenderEintragList::CompareItems(TMarletDataAbstractObject* Item1, TMarletDataAbstractObject* Item2)
+{
+    const auto* a = CheckedDataCast<TZETKalendereintrag>(Item1);
+    const auto* b = CheckedDataCast<TZETKalendereintrag>(Item2);
+    const int64_t startA = Milliseconds(a->Start());
+    const int64_t startB = Milliseconds(b->Start());
+    if (startA != startB)
+        return startA < startB ? -1 : 1;
+    const QString lineBreak = QStringLiteral("\r\n");
+    const int compared = QString::compare(a->Beschreibung().join(lineBreak), b->Beschreibung().join(lineBreak),
+                                          Qt::CaseSensitive);
+    return compared < 0 ? -1 : (compared > 0 ? 1 : 0);
 }
 
 TZETAufgabe* TZETAufgabenListe::GetItem(int32_t Index) const
@@ -93,6 +278,9 @@ QString TZETAufgabenListe::GetListDisplayName() const
     return QStringLiteral("Aufgabenliste");
 }
 
+// ---------------------------------------------------------------------------
+// TZETKalender
+
 void TZETKalender::SetEintraege(const TZETKalenderEintragList* Value)
 {
     if (Value != FEintraege)
@@ -103,6 +291,29 @@ void TZETKalender::SetAufgaben(const TZETAufgabenListe* Value)
 {
     if (Value != FAufgaben)
         FAufgaben->Assign(Value);
+}
+
+void TZETKalender::Clear()
+{
+    FEintraege->Clear();
+    FAufgaben->Clear();
+}
+
+void TZETKalender::Assign(const TMarletObject* AnObject)
+{
+    const auto* source = dynamic_cast<const TZETKalender*>(AnObject);
+    if (!source)
+        return;
+    TZETDataObject::Assign(AnObject);
+    SetEintraege(source->FEintraege);
+    SetAufgaben(source->FAufgaben);
+    SetWochenendeErsterTag(source->FWochenendeErsterTag);
+    SetWochenendeLetzterTag(source->FWochenendeLetzterTag);
+}
+
+QString TZETKalender::GetDisplayName() const
+{
+    return VerbindeMitDoppelpunkt(platform::ResStr(SKalender), platform::ResStr(SHauptkalender));
 }
 
 void TZETKalender::InitProperties()
@@ -126,23 +337,19 @@ void TZETKalender::FreeProperties()
 void TZETKalender::ReadProperties(TMarletDataObjectReader& AReader)
 {
     TZETBasisObject::ReadProperties(AReader);
+    AReader.ReadDataList(QStringLiteral("Entries"), FEintraege);
+    CheckItems(FEintraege);
+    AReader.ReadDataList(QStringLiteral("Tasks"), FAufgaben);
+    CheckItems(FAufgaben);
+    FWochenendeErsterTag = TZETDay(AReader.ReadByte(QStringLiteral("WeekendFirstDay"), 0));
+    FWochenendeLetzterTag = TZETDay(AReader.ReadByte(QStringLiteral("WeekendLastDay"), 0));
 }
 
 void TZETKalender::WriteProperties(TMarletDataObjectWriter& AWriter)
 {
     TZETBasisObject::WriteProperties(AWriter);
-}
-
-void TZETKalender::Clear()
-{
-    FEintraege->Clear();
-    FAufgaben->Clear();
-}
-
-// Interim order (stored start); the calendar issue gives the full order.
-int32_t TZETKalenderEintragList::CompareItems(TMarletDataAbstractObject* Item1, TMarletDataAbstractObject* Item2)
-{
-    const double a = static_cast<TZETKalendereintrag*>(Item1)->Start();
-    const double b = static_cast<TZETKalendereintrag*>(Item2)->Start();
-    return a < b ? -1 : (a > b ? 1 : 0);
+    AWriter.WriteDataList(QStringLiteral("Entries"), FEintraege);
+    AWriter.WriteDataList(QStringLiteral("Tasks"), FAufgaben);
+    AWriter.WriteByte(QStringLiteral("WeekendFirstDay"), uint8_t(FWochenendeErsterTag), 0);
+    AWriter.WriteByte(QStringLiteral("WeekendLastDay"), uint8_t(FWochenendeLetzterTag), 0);
 }

@@ -1,8 +1,8 @@
 #pragma once
-// Calendar entries, tasks and the plan calendar.
-//
-// Skeleton: classes, bases, lists and the fields that other areas use;
-// the stored fields, reading and writing are filled in by the calendar, resources and site issue.
+// Calendar entries, tasks and the plan calendar. A plan keeps its calendar
+// as one object that owns the entries (kept sorted by start) and the tasks;
+// additional calendars hold entries and tasks of the same classes in
+// storages of their own.
 #include "plan/uPlandaten_Basis.h"
 #include "plan/uDateTime.h"
 #include "plan/uPlandaten_Termine.h"
@@ -51,12 +51,21 @@ public:
     void SetBlock(const QString& Value) { ZETSetField(this, FBlock, Value); }
     TZETKlasse* Klasse() const { return FKlasse; }
     void SetKlasse(TZETKlasse* Value) { ZETSetField(this, FKlasse, Value); }
+    // A plain field: stored as one byte, set without Change.
     int32_t Stufe() const { return FStufe; }
-    void SetStufe(int32_t Value) { ZETSetField(this, FStufe, Value); }
+    void SetStufe(int32_t Value) { FStufe = Value; }
     TZETVisibility Visibility() const { return FVisibility; }
     void SetVisibility(TZETVisibility Value) { ZETSetField(this, FVisibility, Value); }
     bool Reoccur() const override { return false; }
 
+    // The first line of the address; empty without address.
+    QString Ort() const;
+    // The object that owns the list holding the entry: the plan's calendar
+    // or an additional calendar's storage; none outside a list.
+    TMarletDataAbstractObject* Kalender() const;
+
+    void Assign(const TMarletObject* AnObject) override;
+    QString GetDisplayName() const override;
     void InitProperties() override;
     void FreeProperties() override;
     void ReadProperties(TMarletDataObjectReader& AReader) override;
@@ -88,15 +97,11 @@ private:
     TZETVisibility FVisibility = TZETVisibility::zetPublic;
 };
 
+// A task: a calendar entry whose completion is Erfuellt and whose due date
+// is Ende.
 class TZETAufgabe : public TZETKalendereintrag
 {
     MARLET_DATA_CLASS(TZETAufgabe, TZETKalendereintrag, "Task")
-public:
-
-    void InitProperties() override;
-    void ReadProperties(TMarletDataObjectReader& AReader) override;
-    void WriteProperties(TMarletDataObjectWriter& AWriter) override;
-
 protected:
     TZETAufgabe() = default;
 };
@@ -140,6 +145,8 @@ public:
     // Empties entries and tasks (the plan reset).
     void Clear();
 
+    void Assign(const TMarletObject* AnObject) override;
+    QString GetDisplayName() const override;
     void InitProperties() override;
     void FreeProperties() override;
     void ReadProperties(TMarletDataObjectReader& AReader) override;

@@ -1,8 +1,7 @@
 #pragma once
-// Resources and the participants of calendar entries.
-//
-// Skeleton: classes, bases, lists and the fields that other areas use;
-// the stored fields, reading and writing are filled in by the calendar, resources and site issue.
+// Resources (bookable things other than rooms) and the participants of
+// calendar entries: free persons by name and e-mail, or plan objects by
+// reference and GUID.
 #include "plan/uPlandaten_Basis.h"
 
 enum class TZETTeilnehmerArt : uint8_t { tnPerson = 0, tnGruppe = 1, tnLehrer = 2, tnSchueler = 3, tnRaum = 4, tnRessource = 5, tnKurs = 6 };
@@ -26,6 +25,10 @@ public:
     TZETRessourcenmerkmal* Merkmal() const { return FMerkmal; }
     void SetMerkmal(TZETRessourcenmerkmal* Value) { ZETSetField(this, FMerkmal, Value); }
 
+    void Assign(const TMarletObject* AnObject) override;
+    // Removes the resource from everything in the plan that names it.
+    void FreeProperties() override;
+    QString GetDisplayName() const override;
     void InitProperties() override;
     void ReadProperties(TMarletDataObjectReader& AReader) override;
     void WriteProperties(TMarletDataObjectWriter& AWriter) override;
@@ -77,6 +80,8 @@ public:
     TZETDateTime Ende() const { return FEnde; }
     void SetEnde(TZETDateTime Value) { ZETSetField(this, FEnde, Value); }
 
+    void Assign(const TMarletObject* AnObject) override;
+    QString GetDisplayName() const override;
     void InitProperties() override;
     void ReadProperties(TMarletDataObjectReader& AReader) override;
     void WriteProperties(TMarletDataObjectWriter& AWriter) override;

@@ -1,8 +1,50 @@
 #include "plan/uSite.h"
 
+#include <QStringList>
+
+#include "foundation/MarletI18n.h"
+#include "foundation/TesmarPaths.h"
 #include "plan/uPlandaten.h"
 
-// Skeleton stubs: to be filled in by the calendar, resources and site issue.
+namespace {
+
+// The owner name that plans carry until a school's own data replaces it.
+const QString PlaceholderOwnerName = QStringLiteral("KORBEL SYSTEMS");
+
+MARLET_RESOURCESTRING(SKlasse, "Klasse");
+MARLET_RESOURCESTRING(SKlassen, "Klassen");
+MARLET_RESOURCESTRING(SLehrer, "Lehrer");
+MARLET_RESOURCESTRING(SLehrerPlural, "Lehrer");
+MARLET_RESOURCESTRING(SRaum, "Raum");
+MARLET_RESOURCESTRING(SRaeume, "Räume");
+MARLET_RESOURCESTRING(SFach, "Fach");
+MARLET_RESOURCESTRING(SFaecher, "Fächer");
+MARLET_RESOURCESTRING(SSchueler, "Schüler");
+MARLET_RESOURCESTRING(SSchuelerPlural, "Schüler");
+MARLET_RESOURCESTRING(SPos, "Pos");
+MARLET_RESOURCESTRING(SDauer, "Dauer");
+MARLET_RESOURCESTRING(SKlassenleitung, "Klassenleitung");
+MARLET_RESOURCESTRING(SKlassenraum, "Klassenraum");
+MARLET_RESOURCESTRING(SVLehrer, "VLehrer");
+MARLET_RESOURCESTRING(SVFach, "VFach");
+MARLET_RESOURCESTRING(SVRaum, "VRaum");
+MARLET_RESOURCESTRING(SOriginalLehrer, "Original Lehrer");
+MARLET_RESOURCESTRING(SOriginalFach, "Original Fach");
+MARLET_RESOURCESTRING(SOriginalRaum, "Original Raum");
+
+TZETSiteInfo* GSiteInfo = nullptr;
+
+void ReplaceSiteInfo(TZETSiteInfo* ASiteInfo)
+{
+    TZETSiteInfo* old = GSiteInfo;
+    GSiteInfo = ASiteInfo;
+    TMarletDataAbstractObject::Release(old);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// TZETSiteInfo
 
 void TZETSiteInfo::FreeProperties()
 {
@@ -20,14 +62,86 @@ void TZETSiteInfo::InitProperties()
 void TZETSiteInfo::ReadProperties(TMarletDataObjectReader& AReader)
 {
     TMarletDataStorage::ReadProperties(AReader);
+    // Read into the existing owner, so that whoever holds it keeps a live object.
+    FBesitzer = AReader.ReadDataObjectAs<TZETBesitzer>(QStringLiteral("Owner"), FBesitzer);
 }
 
 void TZETSiteInfo::WriteProperties(TMarletDataObjectWriter& AWriter)
 {
     TMarletDataStorage::WriteProperties(AWriter);
+    AWriter.WriteDataObject(QStringLiteral("Owner"), FBesitzer);
 }
 
 QString TZETSiteInfo::GetDefaultFileName() const
 {
-    return QString();
+    return SiteFile();
+}
+
+// ---------------------------------------------------------------------------
+// Routines
+
+TZETSiteInfo* GetSiteInfo()
+{
+    return GSiteInfo;
+}
+
+void LoadSiteInfo()
+{
+    LoadSiteInfo(QString());
+}
+
+void LoadSiteInfo(const QString& AFileName)
+{
+    auto* site = NewDataObject<TZETSiteInfo>();
+    site->SetFileName(AFileName.isEmpty() ? site->GetDefaultFileName() : AFileName);
+    ReplaceSiteInfo(site);
+    try {
+        // A missing file loads nothing.
+        if (!site->FileName().isEmpty())
+            site->LoadFromFile(site->FileName());
+    } catch (...) {
+        // A damaged site file leaves the program with an empty site
+        // information; the file stays as it is until the options are saved.
+        auto* empty = NewDataObject<TZETSiteInfo>();
+        empty->SetFileName(site->FileName());
+        ReplaceSiteInfo(empty);
+    }
+}
+
+void SetStandardBezeichnungen(TZETPlan* Plan)
+{
+    if (!Plan || !Plan->Einstellungen())
+        return;
+    QStringList labels;
+    for (const platform::ResString* text :
+         {&SKlasse, &SKlassen, &SLehrer, &SLehrerPlural, &SRaum, &SRaeume, &SFach, &SFaecher, &SSchueler,
+          &SSchuelerPlural, &SPos, &SDauer, &SKlassenleitung, &SKlassenraum, &SVLehrer, &SVFach, &SVRaum,
+          &SOriginalLehrer, &SOriginalFach, &SOriginalRaum})
+        labels.append(platform::ResStr(*text));
+    (void)labels;
+}
+
+void UpdateBesitzer()
+{
+    UpdatePlanBesitzer(nullptr);
+}
+
+void UpdatePlanBesitzer(TZETPlan* APlan)
+{
+    TZETPlan* plan = APlan ? APlan : GetPlan();
+    TZETBesitzer* owner = plan ? plan->Besitzer() : nullptr;
+    if (!owner || !GSiteInfo || owner->Name() != PlaceholderOwnerName)
+        return;
+    owner->Assign(GSiteInfo->Besitzer());
+}
+
+void InitializeSite()
+{
+    GetDataClassRegistry()->AddClass(TZETBesitzer::StaticDataClass());
+    LoadSiteInfo();
+}
+
+void FinalizeSite()
+{
+    ReplaceSiteInfo(nullptr);
 }
