@@ -109,6 +109,14 @@ TZETZusatzkalender* TZETZusatzkalenderListe::GetItem(int32_t Index) const
     return dynamic_cast<TZETZusatzkalender*>(TMarletArrayList::GetItem(Index));
 }
 
+TMarletObject* TZETZusatzkalenderListe::Remove(TMarletObject* AnItem, bool FreeObject)
+{
+    for (int32_t i = 0; i < FCount; ++i)
+        if (FItems[size_t(i)] == AnItem)
+            return Delete(i, FreeObject);
+    return nullptr;
+}
+
 TMarletObject* TZETZusatzkalenderListe::Delete(int32_t Index, bool FreeObject)
 {
     TMarletObject* item = TMarletArrayList::Delete(Index, false);

@@ -47,6 +47,8 @@ public:
     ~TZETZusatzkalenderListe() override;
 
     TZETZusatzkalender* GetItem(int32_t Index) const override;
+    // Storages are no data objects of one tree: they are found by identity.
+    TMarletObject* Remove(TMarletObject* AnItem, bool FreeObject) override;
     TMarletObject* Delete(int32_t Index, bool FreeObject) override;
 };
 
