@@ -1,5 +1,7 @@
 #include "plan/uSite.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 
 #include "foundation/MarletI18n.h"
@@ -39,6 +41,17 @@ void ReplaceSiteInfo(TZETSiteInfo* ASiteInfo)
     TZETSiteInfo* old = GSiteInfo;
     GSiteInfo = ASiteInfo;
     TMarletDataAbstractObject::Release(old);
+}
+
+// Copies a file that could not be read to "<name>.bak"; a failing copy
+// (a file locked by another program) is no error.
+void KeepDamagedFile(const QString& AFileName)
+{
+    if (AFileName.isEmpty() || !QFileInfo::exists(AFileName))
+        return;
+    const QString backup = AFileName + QStringLiteral(".bak");
+    QFile::remove(backup);
+    QFile::copy(AFileName, backup);
 }
 
 } // namespace
@@ -101,7 +114,9 @@ void LoadSiteInfo(const QString& AFileName)
             site->LoadFromFile(site->FileName());
     } catch (...) {
         // A damaged site file leaves the program with an empty site
-        // information; the file stays as it is until the options are saved.
+        // information and no message. Saving the options writes the file
+        // anew, so its content is kept beside it first.
+        KeepDamagedFile(site->FileName());
         auto* empty = NewDataObject<TZETSiteInfo>();
         empty->SetFileName(site->FileName());
         ReplaceSiteInfo(empty);
