@@ -1,8 +1,5 @@
 #pragma once
 // Groups, buildings, supervision areas, periods, time windows and position schemes.
-//
-// Skeleton: classes, bases, lists and the fields that other areas use;
-// the stored fields, reading and writing are filled in by the master-data issue.
 #include "plan/uPlandaten_Basis.h"
 #include "plan/uDateTime.h"
 
@@ -10,26 +7,49 @@ class TZETTeam : public TZETStammobjekt
 {
     MARLET_DATA_CLASS(TZETTeam, TZETStammobjekt, "Group")
 public:
+    const QString& Email() const { return FEmail; }
+    void SetEmail(const QString& Value) { ZETSetField(this, FEmail, Value); }
 
+    void Assign(const TMarletObject* AnObject) override;
+    void FreeProperties() override;
+    QString GetDisplayName() const override;
     void InitProperties() override;
     void ReadProperties(TMarletDataObjectReader& AReader) override;
     void WriteProperties(TMarletDataObjectWriter& AWriter) override;
 
 protected:
     TZETTeam() = default;
+
+private:
+    void ReleaseReferences();
+
+    QString FEmail{};
 };
 
 class TZETGebaeude : public TZETStammobjekt
 {
     MARLET_DATA_CLASS(TZETGebaeude, TZETStammobjekt, "Building")
 public:
+    int32_t Wegzeit() const { return FWegzeit; }
+    void SetWegzeit(int32_t Value) { ZETSetField(this, FWegzeit, Value); }
+    const QString& Campus() const { return FCampus; }
+    void SetCampus(const QString& Value) { ZETSetField(this, FCampus, Value); }
 
+    void Assign(const TMarletObject* AnObject) override;
+    void FreeProperties() override;
+    QString GetDisplayName() const override;
     void InitProperties() override;
     void ReadProperties(TMarletDataObjectReader& AReader) override;
     void WriteProperties(TMarletDataObjectWriter& AWriter) override;
 
 protected:
     TZETGebaeude() = default;
+
+private:
+    void ReleaseReferences();
+
+    int32_t FWegzeit = 0;
+    QString FCampus{};
 };
 
 class TZETAufsichtsbereich : public TZETStammobjekt
@@ -45,8 +65,12 @@ public:
     TZETZeitrahmen* Zeitrahmen() const { return FZeitrahmen; }
     void SetZeitrahmen(TZETZeitrahmen* Value) { ZETSetField(this, FZeitrahmen, Value); }
 
-    void InitProperties() override;
+    // The area's own time frame, else the plan settings' one.
+    TZETZeitrahmen* Timeframe() const override;
+    void Assign(const TMarletObject* AnObject) override;
     void FreeProperties() override;
+    QString GetDisplayName() const override;
+    void InitProperties() override;
     void ReadProperties(TMarletDataObjectReader& AReader) override;
     void WriteProperties(TMarletDataObjectWriter& AWriter) override;
 
@@ -54,6 +78,8 @@ protected:
     TZETAufsichtsbereich() = default;
 
 private:
+    void ReleaseReferences();
+
     TZETAufsichtsliste* FAufsichten = nullptr;
     TZETRaumliste* FRaeume = nullptr;
     TZETTeamsliste* FTeams = nullptr;
@@ -79,8 +105,10 @@ public:
     TZETPeriodenliste* Perioden() const { return FPerioden; }
     void SetPerioden(const TZETPeriodenliste* Value);
 
-    void InitProperties() override;
+    void Assign(const TMarletObject* AnObject) override;
     void FreeProperties() override;
+    QString GetDisplayName() const override;
+    void InitProperties() override;
     void ReadProperties(TMarletDataObjectReader& AReader) override;
     void WriteProperties(TMarletDataObjectWriter& AWriter) override;
 
@@ -88,6 +116,8 @@ protected:
     TZETPeriode() = default;
 
 private:
+    void ReleaseReferences();
+
     TZETDate FStart = 0;
     TZETDate FEnde = 0;
     float FFaktor = 1.0f;
@@ -101,26 +131,67 @@ class TZETZeitraum : public TZETStammobjekt
 {
     MARLET_DATA_CLASS(TZETZeitraum, TZETStammobjekt, "TimeWindow")
 public:
+    static constexpr int32_t NoColor = 536870911;
 
+    int32_t Farbe() const { return FFarbe; }
+    void SetFarbe(int32_t Value) { ZETSetField(this, FFarbe, Value); }
+    TZETDate Start() const { return FStart; }
+    void SetStart(TZETDate Value) { ZETSetField(this, FStart, Value); }
+    int32_t MinStdAnzahl() const { return FMinStdAnzahl; }
+    void SetMinStdAnzahl(int32_t Value) { ZETSetField(this, FMinStdAnzahl, Value); }
+    int32_t MaxStdAnzahl() const { return FMaxStdAnzahl; }
+    void SetMaxStdAnzahl(int32_t Value) { ZETSetField(this, FMaxStdAnzahl, Value); }
+    TZETDate Ende() const { return FEnde; }
+    void SetEnde(TZETDate Value) { ZETSetField(this, FEnde, Value); }
+    TZETZeitraum* ParentZeitraum() const { return FParentZeitraum; }
+    void SetParentZeitraum(TZETZeitraum* Value) { ZETSetField(this, FParentZeitraum, Value); }
+
+    void Assign(const TMarletObject* AnObject) override;
+    void FreeProperties() override;
+    QString GetDisplayName() const override;
     void InitProperties() override;
     void ReadProperties(TMarletDataObjectReader& AReader) override;
     void WriteProperties(TMarletDataObjectWriter& AWriter) override;
 
 protected:
     TZETZeitraum() = default;
+
+private:
+    void ReleaseReferences();
+
+    int32_t FFarbe = NoColor;
+    TZETDate FStart = 0;
+    int32_t FMinStdAnzahl = 0;
+    int32_t FMaxStdAnzahl = 0;
+    TZETDate FEnde = 0;
+    TZETZeitraum* FParentZeitraum = nullptr;
 };
 
+// For one lesson duration, the start times of a day's lesson positions.
 class TZETPositionsschema : public TZETBasisObject
 {
     MARLET_DATA_CLASS(TZETPositionsschema, TZETBasisObject, "PositionScheme")
 public:
+    int32_t Dauer() const { return FDauer; }
+    void SetDauer(int32_t Value) { ZETSetField(this, FDauer, Value); }
+    // Start times in minutes after midnight; the scheme owns the array.
+    TMarletIntegerArray* Positionen() const { return FPositionen; }
+    // Copies the values; reports a change every time.
+    void SetPositionen(const TMarletIntegerArray* Value);
 
+    void Assign(const TMarletObject* AnObject) override;
+    void FreeProperties() override;
+    QString GetDisplayName() const override;
     void InitProperties() override;
     void ReadProperties(TMarletDataObjectReader& AReader) override;
     void WriteProperties(TMarletDataObjectWriter& AWriter) override;
 
 protected:
     TZETPositionsschema() = default;
+
+private:
+    int32_t FDauer = 90;
+    TMarletIntegerArray* FPositionen = nullptr;
 };
 
 class TZETTeamsliste : public TZETStammobjektliste
