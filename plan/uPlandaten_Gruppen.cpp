@@ -24,6 +24,21 @@ const TZETAufsichtsbereich* AreaOf(const TZETAufsicht* ASupervision)
     return list ? dynamic_cast<const TZETAufsichtsbereich*>(list->Owner()) : nullptr;
 }
 
+// Clears the group from the time preferences of the list.
+void ClearPreferenceTeam(const TZETAbstraktePraeferenzenliste* AList, const TZETTeam* ATeam)
+{
+    for (int32_t i = 0; AList && i < AList->Count(); ++i)
+        if (AList->GetItem(i)->Team() == ATeam)
+            AList->GetItem(i)->SetTeam(nullptr);
+}
+
+template <class L>
+void ClearPreferenceTeams(const L* AList, const TZETTeam* ATeam)
+{
+    for (int32_t i = 0; i < AList->Count(); ++i)
+        ClearPreferenceTeam(AList->GetItem(i)->Zeitpraeferenzen(), ATeam);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -79,6 +94,15 @@ void TZETTeam::ReleaseReferences()
         for (int32_t k = 0; k < appointments->Count(); ++k)
             appointments->GetItem(k)->Joker()->Remove(this);
     }
+    // Time preferences name a group too; none may keep the freed one.
+    ClearPreferenceTeam(plan->Zeitpraeferenzvorlagen(), this);
+    ClearPreferenceTeams(plan->Klassen(), this);
+    ClearPreferenceTeams(plan->Lehrer(), this);
+    ClearPreferenceTeams(plan->Raeume(), this);
+    ClearPreferenceTeams(plan->Faecher(), this);
+    ClearPreferenceTeams(plan->Schueler(), this);
+    ClearPreferenceTeams(plan->Ressourcen(), this);
+    ClearPreferenceTeams(plan->Veranstaltungen(), this);
 }
 
 void TZETTeam::FreeProperties()

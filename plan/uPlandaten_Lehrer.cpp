@@ -132,8 +132,37 @@ void TZETLehrer::ReleaseReferences()
     if (!NeedsReleaseCleanup())
         return;
     TZETPlan* plan = Plan();
-    // Filled in below as the other areas provide their fields.
-    (void)plan;
+    for (int32_t i = 0; i < plan->Raeume()->Count(); ++i)
+        if (plan->Raeume()->GetItem(i)->Lehrer() == this)
+            plan->Raeume()->GetItem(i)->SetLehrer(nullptr);
+    for (int32_t i = 0; i < FAufsichten->Count(); ++i)
+        if (FAufsichten->GetItem(i)->Lehrer() == this)
+            FAufsichten->GetItem(i)->SetLehrer(nullptr);
+    // A supervision can name the teacher without standing in its list;
+    // it must not keep a reference to the freed teacher either.
+    for (int32_t i = 0; i < plan->Aufsichtsbereiche()->Count(); ++i) {
+        TZETAufsichtsliste* duties = plan->Aufsichtsbereiche()->GetItem(i)->Aufsichten();
+        for (int32_t k = 0; k < duties->Count(); ++k)
+            if (duties->GetItem(k)->Lehrer() == this)
+                duties->GetItem(k)->SetLehrer(nullptr);
+    }
+    for (int32_t i = 0; i < plan->Schueler()->Count(); ++i)
+        if (plan->Schueler()->GetItem(i)->Tutor() == this)
+            plan->Schueler()->GetItem(i)->SetTutor(nullptr);
+    for (int32_t i = 0; i < plan->Veranstaltungen()->Count(); ++i) {
+        TZETVeranstaltung* lesson = plan->Veranstaltungen()->GetItem(i);
+        for (int32_t k = 0; k < lesson->Termine()->Count(); ++k)
+            lesson->Termine()->GetItem(k)->Lehrer()->Remove(this);
+        lesson->Lehrer()->Remove(this);
+    }
+    TZETFehlzeitenliste* absences = plan->Fehlzeiten();
+    for (int32_t i = absences->Count() - 1; i >= 0; --i)
+        if (auto* absence = dynamic_cast<TZETLehrerfehlzeit*>(absences->GetItem(i)))
+            if (absence->Lehrer() == this)
+                absences->Delete(i);
+    for (int32_t i = 0; i < plan->Anrechnungen()->Count(); ++i)
+        if (plan->Anrechnungen()->GetItem(i)->Lehrer() == this)
+            plan->Anrechnungen()->GetItem(i)->SetLehrer(nullptr);
 }
 
 void TZETLehrer::FreeProperties()
