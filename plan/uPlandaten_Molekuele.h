@@ -2,9 +2,9 @@
 // Molecules: the appointments that are scheduled together (an appointment
 // and the others with the same block identity in its block of lessons),
 // with the classes, teachers and rooms they occupy. Derived data, never
-// stored.
-//
-// Skeleton: to be filled in by the lessons and molecules issue.
+// stored: rebuilt after a plan is read and kept current by the appointment
+// and lesson setters. The three lists of a molecule have no owner, so
+// filling them logs nothing and creates no back-references.
 #include <cstdint>
 #include <vector>
 
@@ -25,8 +25,12 @@ public:
     TZETPlanobjektliste* Members() const { return FMembers; }
     TZETPlanobjektliste* Resources() const { return FResources; }
 
+    // Members and resources anew from the atoms.
     void Update();
+    // Atoms anew from the appointment's group, then the members; only for
+    // an appointment that has a molecule.
     void Update(TZETTermin* ATermin);
+    // An emptied molecule stays in its list.
     void Remove(TZETTermin* T);
 
 private:
@@ -49,8 +53,13 @@ public:
     int32_t Count() const { return int32_t(FItems.size()); }
     TZETMolecule* GetItem(int32_t Index) const { return FItems.at(size_t(Index)); }
 
+    // Frees the molecules; the appointments' links are left alone, so the
+    // plan calls it only after its appointments are gone.
     void Clear();
+    // Rebuilds every molecule of the plan.
     void Update();
+    // Brings T's molecule up to date, or gives T a new one. Nothing while
+    // LockUpdate is set.
     void Update(TZETTermin* T);
     void Update(TZETVeranstaltung* V);
     void RemoveTermin(TZETTermin* T);

@@ -223,17 +223,21 @@ void TZETPlan::ReadProperties(TMarletDataObjectReader& AReader)
 {
     FLogging = false;
     // Whatever happens, reading ends with logging on and the six lists sorted.
+    // The molecules are rebuilt once at the end, not for every reference read.
     struct TReadEnd
     {
         TZETPlan* Plan;
+        bool MoleculesLocked;
         bool Done = false;
         ~TReadEnd()
         {
             Plan->FLogging = true;
+            Plan->FMolecules->SetLockUpdate(MoleculesLocked);
             if (!Done)
                 Plan->SetListsSorted(true);
         }
-    } readEnd{this};
+    } readEnd{this, FMolecules->LockUpdate()};
+    FMolecules->SetLockUpdate(true);
 
     TZETDataStorage::ReadProperties(AReader);
     SetListsSorted(false);
@@ -280,6 +284,7 @@ void TZETPlan::ReadProperties(TMarletDataObjectReader& AReader)
     ApplyVersionFixups(FDataformatVersion);
     SetListsSorted(true);
     readEnd.Done = true;
+    FMolecules->SetLockUpdate(readEnd.MoleculesLocked);
     FMolecules->Update();
     FDataformatVersion = CurrentFormat();
 }

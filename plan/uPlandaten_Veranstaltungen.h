@@ -1,8 +1,12 @@
 #pragma once
-// Lessons, blocks and block information.
-//
-// Skeleton: classes, bases, lists and the fields that other areas use;
-// the stored fields, reading and writing are filled in by the lessons and molecules issue.
+// Lessons, blocks and block information. A lesson defines a course or a
+// regular lesson (subject, classes, teachers, rooms, students, resources,
+// weeks, factors) and owns its appointments; lessons of one block of
+// parallel courses share a block identity and are linked through BlockNext
+// into a ring.
+#include <memory>
+
+#include "foundation/MarletContainers.h"
 #include "plan/uPlandaten_Basis.h"
 #include "plan/uDateTime.h"
 
@@ -44,7 +48,8 @@ public:
     TZETLehrerliste* Lehrer() const { return FLehrer; }
     void SetLehrer(const TZETLehrerliste* Value);
     TZETPeriode* Periode() const { return FPeriode; }
-    void SetPeriode(TZETPeriode* Value) { ZETSetField(this, FPeriode, Value); }
+    // Also takes over the period's weeks.
+    void SetPeriode(TZETPeriode* Value);
     bool Reoccur() const { return FReoccur; }
     void SetReoccur(bool Value) { ZETSetField(this, FReoccur, Value); }
     int32_t Schiene() const { return FSchiene; }
@@ -59,8 +64,10 @@ public:
     void SetDifferenzierung(const QString& Value) { ZETSetField(this, FDifferenzierung, Value); }
     TZETEckStdPosition EckStdPosition() const { return FEckStdPosition; }
     void SetEckStdPosition(TZETEckStdPosition Value) { ZETSetField(this, FEckStdPosition, Value); }
-    int32_t Fachfolge() const { return FFachfolge; }
-    void SetFachfolge(int32_t Value) { ZETSetField(this, FFachfolge, Value); }
+    // The own subject order, else the subject's.
+    int32_t Fachfolge() const;
+    int32_t MyFachfolge() const { return FFachfolge; }
+    void SetMyFachfolge(int32_t Value) { ZETSetField(this, FFachfolge, Value); }
     TZETFachstatus* Fachstatus() const { return FFachstatus; }
     void SetFachstatus(TZETFachstatus* Value) { ZETSetField(this, FFachstatus, Value); }
     TZETFachschwerpunkt* Fachschwerpunkt() const { return FFachschwerpunkt; }
@@ -73,15 +80,22 @@ public:
     void SetGueltigBis(TZETDateTime Value) { ZETSetField(this, FGueltigBis, Value); }
     uint8_t GueltigeTage() const { return FGueltigeTage; }
     void SetGueltigeTage(uint8_t Value) { ZETSetField(this, FGueltigeTage, Value); }
-    TZETVeranstaltungskategorie* Kategorie() const { return FKategorie; }
-    void SetKategorie(TZETVeranstaltungskategorie* Value) { ZETSetField(this, FKategorie, Value); }
-    float Klassenfaktor() const { return FKlassenfaktor; }
+    // Lessons per week over the year.
+    TMarletIntegerArray* Jahresverteilung() const { return FJahresverteilung.get(); }
+    void SetJahresverteilung(const TMarletIntegerArray* Value);
+    // The curriculum's category of the first class for this lesson, else the own one.
+    TZETVeranstaltungskategorie* Kategorie() const;
+    TZETVeranstaltungskategorie* EigeneKategorie() const { return FKategorie; }
+    void SetEigeneKategorie(TZETVeranstaltungskategorie* Value) { ZETSetField(this, FKategorie, Value); }
+    // The period's factor when it is computed automatically, else the own one.
+    float Klassenfaktor() const;
     void SetKlassenfaktor(float Value) { ZETSetField(this, FKlassenfaktor, Value); }
     int32_t KursNr() const { return FKursNr; }
     void SetKursNr(int32_t Value) { ZETSetField(this, FKursNr, Value); }
     const QString& Link() const { return FLink; }
     void SetLink(const QString& Value) { ZETSetField(this, FLink, Value); }
-    float Lehrerfaktor() const { return FLehrerfaktor; }
+    // The class factor when both are equal by the attributes, else the own one.
+    float Lehrerfaktor() const;
     void SetLehrerfaktor(float Value) { ZETSetField(this, FLehrerfaktor, Value); }
     int32_t MaxSchuelerAnzahl() const { return FMaxSchuelerAnzahl; }
     void SetMaxSchuelerAnzahl(int32_t Value) { ZETSetField(this, FMaxSchuelerAnzahl, Value); }
@@ -114,7 +128,8 @@ public:
     TZETTagesposition Tagesposition() const { return FTagesposition; }
     void SetTagesposition(TZETTagesposition Value) { ZETSetField(this, FTagesposition, Value); }
     TZETUnterrichtsart* Unterrichtsart() const { return FUnterrichtsart; }
-    void SetUnterrichtsart(TZETUnterrichtsart* Value) { ZETSetField(this, FUnterrichtsart, Value); }
+    // Also moves the students' course choices of the old type to the new one.
+    void SetUnterrichtsart(TZETUnterrichtsart* Value);
     TZETUnterrichtsform* Unterrichtsform() const { return FUnterrichtsform; }
     void SetUnterrichtsform(TZETUnterrichtsform* Value) { ZETSetField(this, FUnterrichtsform, Value); }
     TZETVeranstaltungsattribute Veranstaltungsattribute() const { return FVeranstaltungsattribute; }
@@ -130,7 +145,34 @@ public:
     // Marker of plan logic, apart from the data object's tag.
     int32_t Tag() const { return FVeranstaltungTag; }
     void SetTag(int32_t Value) { FVeranstaltungTag = Value; }
+    // Working values of plan logic, not stored.
+    int32_t Temperature() const { return FTemperature; }
+    void SetTemperature(int32_t Value) { FTemperature = Value; }
+    float Optimum() const { return FOptimum; }
+    void SetOptimum(float Value) { FOptimum = Value; }
+    int32_t BlockBand() const { return FBlockBand; }
+    void SetBlockBand(int32_t Value) { FBlockBand = Value; }
+    // Writes the block identity without touching the block rings.
+    void SetBlockIdent(const QString& Value) { ZETSetField(this, FBlockID, Value); }
 
+    // The period's weeks, else the own ones; all weeks for none.
+    TZETWeeks Weeks() const;
+    // The band of the plan's block named by the block identity, else the
+    // own band; also kept in BlockBand.
+    int32_t GetBlockBand();
+    // The room text is exactly "/".
+    bool IgnoreRoom() const;
+    // The room the room text names, else the first room of the list.
+    TZETRaum* DefaultRoom();
+    // The first class's time frame, else the plan settings' one.
+    TZETZeitrahmen* Zeitrahmen() const;
+    // Removes the values' back-references and clears the list.
+    void Clear(TMarletDataList* Values);
+    void ClearRoom(TZETRaum* Value);
+    void ClearTeacher(TZETLehrer* Value);
+
+    void Assign(const TMarletObject* AnObject) override;
+    QString GetDisplayName() const override;
     void InitProperties() override;
     void FreeProperties() override;
     void ReadProperties(TMarletDataObjectReader& AReader) override;
@@ -140,6 +182,9 @@ protected:
     TZETVeranstaltung() = default;
 
 private:
+    // The clean-up of a release: the references of other plan data to the lesson.
+    void RemoveReferencesToSelf();
+
     int32_t FBand = 0;
     QString FBemerkung{};
     TZETBlock* FBlock = nullptr;
@@ -149,6 +194,7 @@ private:
     int32_t FDoppelstundenMin = 0;
     int32_t FDoppelstundenMax = 0;
     TZETFach* FFach = nullptr;
+    TZETRaum* FDefaultRoom = nullptr; // cache, not stored
     QString FInfo{};
     TZETKlassenliste* FKlassen = nullptr;
     TZETLehrerliste* FLehrer = nullptr;
@@ -167,6 +213,7 @@ private:
     TZETDateTime FGueltigVon = 0;
     TZETDateTime FGueltigBis = 0;
     uint8_t FGueltigeTage = 0;
+    std::unique_ptr<TMarletIntegerArray> FJahresverteilung;
     TZETVeranstaltungskategorie* FKategorie = nullptr;
     float FKlassenfaktor = 1.0f;
     int32_t FKursNr = 0;
@@ -195,6 +242,9 @@ private:
     TZETZeitraum* FZeitraum = nullptr;
     TZETRessourcenvorgaben* FRessourcenvorgaben = nullptr;
     int32_t FVeranstaltungTag = 0;
+    int32_t FTemperature = 0;
+    float FOptimum = 0;
+    int32_t FBlockBand = 0;
 };
 
 class TZETVeranstaltungsliste : public TZETDataList
@@ -205,6 +255,7 @@ public:
     QString GetListDisplayName() const override;
     // The order the list keeps when sorted.
     static int32_t CompareItems(TMarletDataAbstractObject* Item1, TMarletDataAbstractObject* Item2);
+    void BeforeExtract(int32_t Index) override;
 
 protected:
     TZETVeranstaltungsliste() = default;
@@ -233,6 +284,8 @@ public:
     TZETKlasse* Klasse() const { return FKlasse; }
     void SetKlasse(TZETKlasse* Value) { ZETSetField(this, FKlasse, Value); }
 
+    void Assign(const TMarletObject* AnObject) override;
+    void FreeProperties() override;
     QString GetDisplayName() const override;
     void InitProperties() override;
     void ReadProperties(TMarletDataObjectReader& AReader) override;
@@ -259,6 +312,8 @@ class TZETBlockliste : public TZETDataList
 public:
     TZETBlock* GetItem(int32_t Index) const override;
     QString GetListDisplayName() const override;
+    // The first block whose name is exactly the text.
+    TZETBlock* FindBlock(const QString& ABlockID) const;
 
 protected:
     TZETBlockliste() = default;
@@ -275,6 +330,8 @@ public:
     int32_t Farbe() const { return FFarbe; }
     void SetFarbe(int32_t Value) { ZETSetField(this, FFarbe, Value); }
 
+    void Assign(const TMarletObject* AnObject) override;
+    QString GetDisplayName() const override;
     void InitProperties() override;
     void ReadProperties(TMarletDataObjectReader& AReader) override;
     void WriteProperties(TMarletDataObjectWriter& AWriter) override;

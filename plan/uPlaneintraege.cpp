@@ -49,28 +49,80 @@ void SetzeBlockVerkettung(TZETVeranstaltung* V, const QString& BlockID)
     if (!V)
         return;
     const int32_t limit = LessonCount(V) + 1;
-    // Unlink: the predecessor of V in its ring skips V.
-    if (TZETVeranstaltung* successor = V->BlockNext()) {
+    // Unlink: the lesson whose BlockNext is V skips V. Only a real
+    // predecessor is relinked; a chain that never comes back to V is left
+    // as it is, and a predecessor that would point at itself is alone.
+    if (TZETVeranstaltung* successor = V->BlockNext(); successor && successor != V) {
         TZETVeranstaltung* current = successor;
-        for (int32_t steps = 0; steps <= limit; ++steps) {
+        for (int32_t steps = 0; steps <= limit && current; ++steps) {
             TZETVeranstaltung* next = current->BlockNext();
-            if (!next || next == V)
+            if (next == V) {
+                current->SetBlockNext(successor == current ? nullptr : successor);
+                break;
+            }
+            if (!next || next == successor)
                 break;
             current = next;
         }
-        if (current != V)
-            current->SetBlockNext(successor == V ? nullptr : successor);
     }
     TZETPlan* plan = V->Plan();
     const int32_t index = FindVeranstaltungMitBlockID(plan, BlockID);
     TZETVeranstaltung* first = index < 0 ? nullptr : plan->Veranstaltungen()->GetItem(index);
-    if (!first || first == V) {
+    if (first == V) {
+        // V is the plan's first lesson of the identity: the next one is.
+        first = nullptr;
+        const TZETVeranstaltungsliste* lessons = plan->Veranstaltungen();
+        for (int32_t i = index + 1; i < lessons->Count() && !first; ++i)
+            if (lessons->GetItem(i)->BlockID() == BlockID)
+                first = lessons->GetItem(i);
+    }
+    if (!first) {
         V->SetBlockNext(nullptr);
         return;
     }
     TZETVeranstaltung* last = RingEnd(first, limit);
     V->SetBlockNext(first);
     last->SetBlockNext(V);
+}
+
+TZETTerminliste* GetVerbundeneTermine(TZETTermin* T)
+{
+    auto* result = NewDataList<TZETTerminliste>(nullptr, false);
+    TZETVeranstaltung* lesson = T ? T->Veranstaltung() : nullptr;
+    if (!lesson)
+        return result;
+    result->Add(T);
+    const QString id = T->BlockID();
+    if (id.isEmpty())
+        return result;
+    auto collect = [&](TZETVeranstaltung* ALesson) {
+        const TZETTerminliste* appointments = ALesson->Termine();
+        for (int32_t i = 0; appointments && i < appointments->Count(); ++i) {
+            TZETTermin* other = appointments->GetItem(i);
+            if (other != T && other->BlockID() == id && !result->Contains(other))
+                result->Add(other);
+        }
+    };
+    const qsizetype dot = id.indexOf(QLatin1Char('.'));
+    const QString blockPart = dot < 0 ? id : id.left(dot);
+    TZETPlan* plan = lesson->Plan();
+    if (blockPart == lesson->BlockID() || !plan) {
+        // The ring of the lesson, bounded by the number of lessons should
+        // it be broken.
+        const int32_t limit = LessonCount(lesson) + 1;
+        TZETVeranstaltung* current = lesson;
+        for (int32_t steps = 0; steps <= limit && current; ++steps) {
+            collect(current);
+            current = current->BlockNext();
+            if (current == lesson)
+                break;
+        }
+    } else {
+        const TZETVeranstaltungsliste* lessons = plan->Veranstaltungen();
+        for (int32_t i = 0; i < lessons->Count(); ++i)
+            collect(lessons->GetItem(i));
+    }
+    return result;
 }
 
 void ErneuereBlock(TZETVeranstaltung* V)
@@ -287,4 +339,85 @@ void SortiereNachAnzeigetext(TMarletDataList* Liste, uint8_t Art, bool Aufsteige
         const int result = QString::localeAwareCompare(a, b);
         return Aufsteigend ? result : -result;
     });
+}
+
+namespace {
+
+// The separator of joined details until the program's options say otherwise.
+const QString& DetailsSeparator()
+{
+    static const QString separator = QStringLiteral(", ");
+    return separator;
+}
+
+} // namespace
+
+QString GetObjektName(const TZETDataObject* Objekt, bool Kurz)
+{
+    if (const auto* student = dynamic_cast<const TZETSchueler*>(Objekt))
+        return GetSchuelerName(student, true);
+    const auto* master = dynamic_cast<const TZETStammobjekt*>(Objekt);
+    if (!master)
+        return QString();
+    if (!dynamic_cast<const TZETLehrer*>(master) && !Kurz && !master->Bezeichnung().isEmpty())
+        return master->Bezeichnung();
+    return master->Kuerzel();
+}
+
+QString GetObjektlistenText(const TMarletDataList* Liste, bool Kurz, int32_t MaxLaenge,
+                            const TMarletDataClassInfo* Filter)
+{
+    QString result;
+    if (!Liste)
+        return result;
+    for (int32_t i = 0; i < Liste->Count(); ++i) {
+        const TMarletDataObject* item = Liste->Item(i);
+        if (!item || (Filter && !item->DataClass()->InheritsFrom(Filter)))
+            continue;
+        result = Joined(result, DetailsSeparator(), GetObjektName(dynamic_cast<const TZETDataObject*>(item), Kurz));
+        if (MaxLaenge > 0 && result.size() >= MaxLaenge) {
+            result += QStringLiteral("...");
+            break;
+        }
+    }
+    return result;
+}
+
+QString GetFachKursText(const TZETDataObject* Fach, const TZETUnterrichtsart*, int32_t KursNr)
+{
+    const auto* subject = dynamic_cast<const TZETStammobjekt*>(Fach);
+    if (!subject)
+        return QString();
+    QString result = subject->Kuerzel();
+    if (KursNr > 0)
+        result += QString::number(KursNr);
+    return result;
+}
+
+QString GetVeranstaltungsKursText(const TZETVeranstaltung* V)
+{
+    if (!V)
+        return QString();
+    return GetFachKursText(V->Fach(), V->Unterrichtsart(), V->KursNr()) + V->Extern();
+}
+
+QString GetVeranstaltungText(const TZETVeranstaltung* V)
+{
+    if (!V)
+        return QString();
+    return Joined(GetObjektlistenText(V->Klassen(), true), DetailsSeparator(), GetVeranstaltungsKursText(V));
+}
+
+void AktualisiereKurswahlUnterrichtsart(TZETVeranstaltung* V, TZETUnterrichtsart* Alt, TZETUnterrichtsart* Neu)
+{
+    (void)V;
+    (void)Alt;
+    (void)Neu;
+}
+
+TZETVeranstaltungskategorie* GetStundentafelKategorie(const TZETKlasse* Klasse, const TZETVeranstaltung* V)
+{
+    (void)Klasse;
+    (void)V;
+    return nullptr;
 }
