@@ -144,7 +144,9 @@ void TZETVeranstaltung::SetUnterrichtsart(TZETUnterrichtsart* Value)
 
 int32_t TZETVeranstaltung::Fachfolge() const
 {
-    return FFachfolge;
+    if (FFachfolge != 0)
+        return FFachfolge;
+    return FFach ? FFach->Fachfolge() : 0;
 }
 
 TZETVeranstaltungskategorie* TZETVeranstaltung::Kategorie() const

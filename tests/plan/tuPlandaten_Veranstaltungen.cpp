@@ -146,7 +146,6 @@ TEST_F(uPlandaten_Veranstaltungen, ALessonWithAllItsElementsRoundTripsThroughXml
     auto* period = Add<TZETPeriode>(Plan->Perioden(), QStringLiteral("P1"));
     auto* block = Add<TZETBlock>(Plan->Blockungen());
     block->SetName(QStringLiteral("B1"));
-
     TZETVeranstaltung* lesson = AddLesson(QStringLiteral("B1"));
     TZETVeranstaltung* partner = AddLesson(QStringLiteral("B1"));
     lesson->Klassen()->Add(klasse);
@@ -388,6 +387,18 @@ TEST_F(uPlandaten_Veranstaltungen, WeeksAndFactorsFollowThePeriodAndTheAttribute
     EXPECT_EQ(lesson->Weeks(), (TZETWeeks{7}));
     lesson->SetPeriode(nullptr);
     EXPECT_EQ(lesson->Weeks(), (TZETWeeks{2, 4}));
+}
+
+TEST_F(uPlandaten_Veranstaltungen, SubjectOrderFallsBackToTheSubjects)
+{
+    auto* subject = Add<TZETFach>(Plan->Faecher(), QStringLiteral("M"));
+    subject->SetFachfolge(8);
+    TZETVeranstaltung* lesson = AddLesson();
+    EXPECT_EQ(lesson->Fachfolge(), 0);
+    lesson->SetFach(subject);
+    EXPECT_EQ(lesson->Fachfolge(), 8);
+    lesson->SetMyFachfolge(3);
+    EXPECT_EQ(lesson->Fachfolge(), 3);
 }
 
 TEST_F(uPlandaten_Veranstaltungen, LessonsSortByBlockIndexThenClassAndCourseText)
