@@ -445,6 +445,11 @@ TEST_F(uPlandaten_Veranstaltungen, LessonsSortByBlockIndexThenClassAndCourseText
         const int32_t reverse = TZETVeranstaltungsliste::CompareItems(second, first);
         EXPECT_EQ((reverse > 0) - (reverse < 0), -c.Sign);
     }
+    // The same texts make the display name.
+    TZETVeranstaltung* shown = make({0, a, math, 2});
+    shown->SetExtern(QStringLiteral("e"));
+    EXPECT_EQ(shown->DisplayName(), QStringLiteral("Veranstaltung: 5a, M2e"));
+
     // Sorted, the plan's list has that order.
     TZETVeranstaltungsliste* lessons = Plan->Veranstaltungen();
     lessons->Sort();
@@ -474,6 +479,34 @@ TEST_F(uPlandaten_Veranstaltungen, DefaultRoomFollowsTheRoomTextAndSurvivesAFree
     lesson->Raeume()->Clear();
     Plan->Raeume()->Remove(r2);
     EXPECT_EQ(lesson->DefaultRoom(), nullptr);
+}
+
+TEST_F(uPlandaten_Veranstaltungen, ClearingRoomsTeachersAndListsDropsTheirBackReferences)
+{
+    auto* teacher = Add<TZETLehrer>(Plan->Lehrer(), QStringLiteral("MUE"));
+    auto* room = Add<TZETRaum>(Plan->Raeume(), QStringLiteral("R1"));
+    auto* student = Add<TZETSchueler>(Plan->Schueler(), QStringLiteral("S"));
+    TZETVeranstaltung* lesson = AddLesson();
+    lesson->Lehrer()->Add(teacher);
+    lesson->Raeume()->Add(room);
+    lesson->Schueler()->Add(student);
+    lesson->ClearTeacher(teacher);
+    lesson->ClearRoom(room);
+    lesson->Clear(lesson->Schueler());
+    for (TZETPlanobjekt* object : std::vector<TZETPlanobjekt*>{teacher, room, student}) {
+        SCOPED_TRACE(object->Kuerzel().toStdString());
+        EXPECT_FALSE(object->Veranstaltungen()->Contains(lesson));
+    }
+    EXPECT_EQ(lesson->Lehrer()->Count() + lesson->Raeume()->Count() + lesson->Schueler()->Count(), 0);
+
+    // The list setter moves the back-references with the content.
+    auto* other = Add<TZETLehrer>(Plan->Lehrer(), QStringLiteral("ABE"));
+    lesson->Lehrer()->Add(teacher);
+    TMarletDataPtr<TZETLehrerliste> replacement(NewDataList<TZETLehrerliste>(nullptr, false));
+    replacement->Add(other);
+    lesson->SetLehrer(replacement.get());
+    EXPECT_FALSE(teacher->Veranstaltungen()->Contains(lesson));
+    EXPECT_TRUE(other->Veranstaltungen()->Contains(lesson));
 }
 
 TEST_F(uPlandaten_Veranstaltungen, BlockBandComesFromTheNamedBlock)
