@@ -9,9 +9,13 @@
 #include "foundation/MarletDateTime.h"
 #include "foundation/MarletIO.h"
 #include "plan/uPlandaten.h"
+#include "tests/plan/PlanFixtureSupport.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
+
+using plantests::LoadXml;
+using plantests::SaveXml;
 
 QString CalendarFile(const QString& AName)
 {
@@ -27,27 +31,10 @@ struct TCalendarFixture : ::testing::Test
 {
     TMarletDataPtr<TZETPlan> Plan{NewDataObject<TZETPlan>()};
 
-    static QByteArray SaveXml(TZETPlan* APlan)
-    {
-        TMarletMemoryStream stream;
-        APlan->SaveToXMLStream(stream);
-        return stream.ToByteArray();
-    }
-    static void LoadXml(TZETPlan* APlan, const QByteArray& AnXml)
-    {
-        TMarletMemoryStream stream;
-        stream.WriteBuffer(AnXml.constData(), AnXml.size());
-        stream.SetPosition(0);
-        APlan->LoadFromXMLStream(stream);
-    }
     template <class T, class L>
-    T* Add(L* AList, const QString& ACode = QString())
+    static T* Add(L* AList, const QString& ACode = QString())
     {
-        T* item = NewDataObject<T>(AList);
-        AList->Add(item);
-        if constexpr (std::is_base_of_v<TZETStammobjekt, T>)
-            item->SetKuerzel(ACode);
-        return item;
+        return plantests::AddTo<T>(AList, ACode);
     }
     TZETKalendereintrag* AddEntry(double AStart, double AEnd, const QString& ADescription = QString())
     {

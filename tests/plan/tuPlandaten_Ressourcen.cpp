@@ -4,34 +4,21 @@
 
 #include "foundation/MarletIO.h"
 #include "plan/uPlandaten.h"
+#include "tests/plan/PlanFixtureSupport.h"
 
 namespace {
+
+using plantests::LoadXml;
+using plantests::SaveXml;
 
 struct TResourceFixture : ::testing::Test
 {
     TMarletDataPtr<TZETPlan> Plan{NewDataObject<TZETPlan>()};
 
-    static QByteArray SaveXml(TZETPlan* APlan)
-    {
-        TMarletMemoryStream stream;
-        APlan->SaveToXMLStream(stream);
-        return stream.ToByteArray();
-    }
-    static void LoadXml(TZETPlan* APlan, const QByteArray& AnXml)
-    {
-        TMarletMemoryStream stream;
-        stream.WriteBuffer(AnXml.constData(), AnXml.size());
-        stream.SetPosition(0);
-        APlan->LoadFromXMLStream(stream);
-    }
     template <class T, class L>
-    T* Add(L* AList, const QString& ACode = QString())
+    static T* Add(L* AList, const QString& ACode = QString())
     {
-        T* item = NewDataObject<T>(AList);
-        AList->Add(item);
-        if constexpr (std::is_base_of_v<TZETStammobjekt, T>)
-            item->SetKuerzel(ACode);
-        return item;
+        return plantests::AddTo<T>(AList, ACode);
     }
     TZETTeilnehmer* AddMember(TZETKalendereintrag* AnEntry, TZETDataObject* AnObject, const QString& AName)
     {

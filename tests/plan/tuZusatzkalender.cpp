@@ -10,10 +10,12 @@
 #include "foundation/MarletIO.h"
 #include "plan/uDetailkalender.h"
 #include "plan/uPlandaten.h"
+#include "tests/plan/PlanFixtureSupport.h"
 #include "plan/uZusatzkalender.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
+
 
 double At(int Day, int Hour = 0, int Minute = 0)
 {
@@ -45,11 +47,7 @@ struct TSearchFixture : ::testing::Test
     template <class T, class L>
     static T* Add(L* AList, const QString& ACode = QString())
     {
-        T* item = NewDataObject<T>(AList);
-        AList->Add(item);
-        if constexpr (std::is_base_of_v<TZETStammobjekt, T>)
-            item->SetKuerzel(ACode);
-        return item;
+        return plantests::AddTo<T>(AList, ACode);
     }
     static TZETKalendereintrag* AddEntry(TZETKalenderEintragList* AList, double AStart, double AEnd,
                                          TZETDataObject* AMember = nullptr, bool AllDay = false)

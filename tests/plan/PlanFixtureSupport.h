@@ -1,0 +1,40 @@
+#pragma once
+// Small helpers of the plan tests: plan documents in memory and new items in
+// a list.
+#include <QByteArray>
+#include <QString>
+
+#include <type_traits>
+
+#include "foundation/MarletIO.h"
+#include "plan/uPlandaten.h"
+
+namespace plantests {
+
+inline QByteArray SaveXml(TMarletDataStorage* AStorage)
+{
+    TMarletMemoryStream stream;
+    AStorage->SaveToXMLStream(stream);
+    return stream.ToByteArray();
+}
+
+inline void LoadXml(TMarletDataStorage* AStorage, const QByteArray& AnXml)
+{
+    TMarletMemoryStream stream;
+    stream.WriteBuffer(AnXml.constData(), AnXml.size());
+    stream.SetPosition(0);
+    AStorage->LoadFromXMLStream(stream);
+}
+
+// A new item of the list, added to it; master objects get the code.
+template <class T, class L>
+T* AddTo(L* AList, const QString& ACode = QString())
+{
+    T* item = NewDataObject<T>(AList);
+    AList->Add(item);
+    if constexpr (std::is_base_of_v<TZETStammobjekt, T>)
+        item->SetKuerzel(ACode);
+    return item;
+}
+
+} // namespace plantests
