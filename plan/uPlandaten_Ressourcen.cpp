@@ -14,6 +14,16 @@ void RemoveFrom(TMarletDataList* AList, const TMarletDataAbstractObject* AnItem)
         AList->Remove(AnItem);
 }
 
+// Room equipment and the resource requirements of lessons name one resource each.
+void ClearResource(const TZETDataList* AList, const TZETRessource* AResource)
+{
+    for (int32_t i = 0; AList && i < AList->Count(); ++i) {
+        auto* item = CheckedDataCast<TZETRessourcenvorgabe>(AList->GetZETItem(i));
+        if (item->Ressource() == AResource)
+            item->SetRessource(nullptr);
+    }
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -47,6 +57,8 @@ void TZETRessource::FreeProperties()
             for (int32_t j = 0; appointments && j < appointments->Count(); ++j)
                 RemoveFrom(appointments->GetItem(j)->Ressourcen(), this);
             RemoveFrom(lesson->Ressourcen(), this);
+            // A requirement for this resource would point at a freed object.
+            ClearResource(lesson->Ressourcenvorgaben(), this);
         }
         // Additional changes (assignments among them) in the change list,
         // then the assignment list of their own.
@@ -61,6 +73,9 @@ void TZETRessource::FreeProperties()
                 RemoveFrom(change->Fehlend(), this);
             }
         }
+        TZETRaumliste* rooms = plan->Raeume();
+        for (int32_t i = 0; rooms && i < rooms->Count(); ++i)
+            ClearResource(rooms->GetItem(i)->Ausstattungen(), this);
     }
     TZETPlanobjekt::FreeProperties();
 }

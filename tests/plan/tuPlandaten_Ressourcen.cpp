@@ -140,6 +140,13 @@ TEST_F(uPlandaten_Ressourcen, FreeingAResourceRemovesItEverywhere)
     AddMember(entry, beamer, QStringLiteral("Beamer"));
     auto* task = Add<TZETAufgabe>(Plan->Kalender()->Aufgaben());
     task->Ressourcen()->Add(beamer);
+    auto* room = Add<TZETRaum>(Plan->Raeume(), QStringLiteral("R1"));
+    auto* equipment = Add<TZETAusstattung>(room->Ausstattungen());
+    equipment->SetRessource(beamer);
+    auto* otherEquipment = Add<TZETAusstattung>(room->Ausstattungen());
+    otherEquipment->SetRessource(other);
+    auto* requirement = Add<TZETRessourcenvorgabe>(lesson->Ressourcenvorgaben());
+    requirement->SetRessource(beamer);
 
     Plan->Ressourcen()->Remove(beamer);
 
@@ -155,6 +162,10 @@ TEST_F(uPlandaten_Ressourcen, FreeingAResourceRemovesItEverywhere)
     EXPECT_EQ(entry->Ressourcen()->Count(), 0);
     EXPECT_EQ(entry->Teilnehmer()->Count(), 0);
     EXPECT_EQ(task->Ressourcen()->Count(), 0);
+    EXPECT_EQ(room->Ausstattungen()->Count(), 2);
+    EXPECT_EQ(equipment->Ressource(), nullptr);
+    EXPECT_EQ(otherEquipment->Ressource(), other);
+    EXPECT_EQ(requirement->Ressource(), nullptr);
 }
 
 TEST_F(uPlandaten_Ressourcen, ClearingThePlanSkipsTheCleanUp)
