@@ -99,15 +99,15 @@ inline QByteArray PlanDocument(const char* AFormat, const QString& ABody)
 }
 
 // A list element of the plan with one item of AClass and ID n.
+inline QString TestID(int AnID)
+{
+    return QStringLiteral("{00000000-0000-0000-0000-%1}").arg(AnID, 12, 10, QLatin1Char('0'));
+}
+
 inline QString ListWithItem(const char* AListTag, const char* AClass, int AnID, const QString& AContent)
 {
     return QStringLiteral("<%1><Items><Item Class=\"%2\" ID=\"%3\">%4</Item></Items></%1>\n")
-        .arg(QString::fromLatin1(AListTag), QString::fromLatin1(AClass), QStringLiteral("{00000000-0000-0000-0000-%1}").arg(AnID, 12, 10, QLatin1Char('0')), AContent);
-}
-
-inline TMarletGuid TestID(int AnID)
-{
-    return TMarletGuid::FromString(QStringLiteral("{00000000-0000-0000-0000-%1}").arg(AnID, 12, 10, QLatin1Char('0')));
+        .arg(QString::fromLatin1(AListTag), QString::fromLatin1(AClass), TestID(AnID), AContent);
 }
 
 enum class TForm { Xml, Bin };
@@ -133,7 +133,7 @@ struct TPlanTest : ::testing::Test
     TZETVeranstaltung* AddLesson() { return Add<TZETVeranstaltung>(Plan->Veranstaltungen()); }
     TZETTermin* AddAppointment(TZETVeranstaltung* ALesson) { return Add<TZETTermin>(ALesson->Termine()); }
 
-    static QByteArray Save(TZETPlan* APlan, TForm AForm = TForm::Xml)
+    static QByteArray Save(TMarletDataStorage* APlan, TForm AForm = TForm::Xml)
     {
         TMarletMemoryStream stream;
         if (AForm == TForm::Xml)
@@ -142,7 +142,7 @@ struct TPlanTest : ::testing::Test
             APlan->SaveToBinStream(stream);
         return stream.ToByteArray();
     }
-    static void Load(TZETPlan* APlan, const QByteArray& ABytes, TForm AForm = TForm::Xml)
+    static void Load(TMarletDataStorage* APlan, const QByteArray& ABytes, TForm AForm = TForm::Xml)
     {
         TMarletMemoryStream stream;
         stream.WriteBuffer(ABytes.constData(), ABytes.size());

@@ -51,27 +51,6 @@ private:
     TZETPositionsschemata* FSchemes = nullptr;
 };
 
-QByteArray SaveStore(TSchemeStore* AStore, TForm AForm)
-{
-    TMarletMemoryStream stream;
-    if (AForm == TForm::Xml)
-        AStore->SaveToXMLStream(stream);
-    else
-        AStore->SaveToBinStream(stream);
-    return stream.ToByteArray();
-}
-
-void LoadStore(TSchemeStore* AStore, const QByteArray& ABytes, TForm AForm)
-{
-    TMarletMemoryStream stream;
-    stream.WriteBuffer(ABytes.constData(), ABytes.size());
-    stream.SetPosition(0);
-    if (AForm == TForm::Xml)
-        AStore->LoadFromXMLStream(stream);
-    else
-        AStore->LoadFromBinStream(stream);
-}
-
 } // namespace
 
 TEST_F(uPlandaten_Gruppen, APeriodAlwaysWritesItsWeeksAsFiftySixDigits)
@@ -159,7 +138,7 @@ TEST_F(uPlandaten_Gruppen, PositionSchemesWriteTheirDurationAndPositions)
     scheme->SetPositionen(&positions);
     EXPECT_EQ(scheme->DisplayName(), QStringLiteral("Positionsschema \"90\""));
 
-    const auto document = ParseXml(SaveStore(store.get(), TForm::Xml));
+    const auto document = ParseXml(Save(store.get(), TForm::Xml));
     const TXmlNode* node = document->FindID(scheme->ID().ToString());
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(node->TextOf(QStringLiteral("Duration")), QStringLiteral("90"));
@@ -172,7 +151,7 @@ TEST_F(uPlandaten_Gruppen, PositionSchemesWriteTheirDurationAndPositions)
     for (TForm form : {TForm::Xml, TForm::Bin}) {
         SCOPED_TRACE(FormName(form));
         TMarletDataPtr<TSchemeStore> copy(NewDataObject<TSchemeStore>());
-        LoadStore(copy.get(), SaveStore(store.get(), form), form);
+        Load(copy.get(), Save(store.get(), form), form);
         ASSERT_EQ(copy->Schemes()->Count(), 2);
         EXPECT_EQ(copy->Schemes()->GetItem(0)->Dauer(), 90);
         EXPECT_EQ(copy->Schemes()->GetItem(0)->Positionen()->AsDelimitedText(), QStringLiteral("480;570;660"));
@@ -185,7 +164,7 @@ TEST_F(uPlandaten_Gruppen, PositionSchemesWriteTheirDurationAndPositions)
         "<Item Class=\"PositionScheme\" ID=\"{00000000-0000-0000-0000-000000000071}\"><Positions>480</Positions></Item>"
         "</Items></Schemes></Storage>");
     TMarletDataPtr<TSchemeStore> read(NewDataObject<TSchemeStore>());
-    LoadStore(read.get(), file, TForm::Xml);
+    Load(read.get(), file, TForm::Xml);
     ASSERT_EQ(read->Schemes()->Count(), 1);
     EXPECT_EQ(read->Schemes()->GetItem(0)->Dauer(), 2);
     EXPECT_EQ(read->Schemes()->GetItem(0)->Positionen()->AsDelimitedText(), QStringLiteral("480"));

@@ -285,3 +285,26 @@ TEST_F(uPlandaten_Lehrer, FreeingATeacherClearsEveryReferenceToIt)
     EXPECT_EQ(total->Lehrer(), nullptr);
     EXPECT_EQ(Plan->Lehrer()->Count(), 1);
 }
+
+TEST_F(uPlandaten_Lehrer, ReadingIntoAnExistingTeacherKeepsAMissingAddressAndNumber)
+{
+    auto* teacher = Add<TZETLehrer>(Plan->Lehrer(), QStringLiteral("MUE"));
+    teacher->SetEmail(QStringLiteral("mue@schule.example"));
+    teacher->SetTelefon(QStringLiteral("0123 456"));
+    teacher->SetTitel(QStringLiteral("Dr."));
+    const QByteArray xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Storage>"
+                                          "<Teacher Class=\"Teacher\" ID=\"%1\"><Code>MUE</Code><Gender>1</Gender>"
+                                          "</Teacher></Storage>")
+                               .arg(teacher->ID().ToString())
+                               .toUtf8();
+    TMarletMemoryStream stream;
+    stream.WriteBuffer(xml.constData(), xml.size());
+    stream.SetPosition(0);
+    TMarletDataObjectXMLReader reader(Plan.get(), stream, true);
+    EXPECT_EQ(reader.ReadDataObject(QStringLiteral("Teacher"), teacher), teacher);
+    EXPECT_EQ(teacher->Geschlecht(), 1);
+    EXPECT_EQ(teacher->Email(), QStringLiteral("mue@schule.example"));
+    EXPECT_EQ(teacher->Telefon(), QStringLiteral("0123 456"));
+    // Every other text falls back to its default.
+    EXPECT_EQ(teacher->Titel(), QString());
+}
