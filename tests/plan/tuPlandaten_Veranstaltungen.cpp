@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <functional>
 #include <set>
@@ -290,6 +291,29 @@ TEST_F(uPlandaten_Veranstaltungen, OlderFilesRepairGroupAndCourseNumberByTheirFo
         EXPECT_EQ(lesson->Gruppe(), QString::fromLatin1(c.Group));
         EXPECT_EQ(lesson->KursNr(), c.KursNr);
     }
+}
+
+TEST_F(uPlandaten_Veranstaltungen, AReferenceToAnObjectOfAnotherClassFailsTheReadAndKeepsThePlan)
+{
+    LoadXml(Plan.get(), OldPlan("6.0.173", "", "4"));
+    const QByteArray before = SaveXml(Plan.get());
+    // The lesson's successor in its block ring names the class.
+    QByteArray bad = OldPlan("6.0.173", "", "4");
+    bad.replace("<Group>Kurs</Group>",
+                "<Group>Kurs</Group><BlockNext Class=\"Class\" ID=\"{00000000-0000-0000-0000-000000000051}\" />");
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile file(dir.filePath(QStringLiteral("Falsch.tesmar")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bad);
+    file.close();
+    try {
+        Plan->LoadFromFile(file.fileName());
+        ADD_FAILURE() << "loaded";
+    } catch (const EMarletException& e) {
+        EXPECT_FALSE(e.Message().isEmpty());
+    }
+    EXPECT_EQ(SaveXml(Plan.get()), before);
 }
 
 TEST_F(uPlandaten_Veranstaltungen, BlocksOfOldFilesKeepClassAndCourseTypeUntilWritten)
