@@ -1,8 +1,9 @@
 #pragma once
-// Changes: substitutions, messages, additional lessons, assignments, room and supervision changes.
-//
-// Skeleton: classes, bases, lists and the fields that other areas use;
-// the stored fields, reading and writing are filled in by the changes, absences and totals issue.
+// Changes: how the day-to-day plan differs from the regular timetable for a
+// span of time. Substitutions, supervision substitutions and room changes
+// rewrite one occurrence of a regular appointment or supervision; messages,
+// additional lessons and assignments stand by themselves. Files of older
+// data formats are repaired while they are read.
 #include "plan/uPlandaten_Basis.h"
 #include "plan/uDateTime.h"
 
@@ -58,15 +59,28 @@ public:
     int32_t Tag() const { return FAenderungTag; }
     void SetTag(int32_t Value) { FAenderungTag = Value; }
 
-    void InitProperties() override;
+    // The effective state: not public when the change or its absence is not.
+    virtual TZETAenderungsStatus Status() const;
+    bool IsNotPublic() const;
+    // ATermin as an appointment or as a supervision, else none.
+    TZETTermin* Termin() const;
+    TZETAufsicht* Aufsicht() const;
+
+    void Assign(const TMarletObject* AnObject) override;
+    // Stamps Modified while the plan logs modifications.
+    void Change() override;
     void FreeProperties() override;
+    void InitProperties() override;
     void ReadProperties(TMarletDataObjectReader& AReader) override;
     void WriteProperties(TMarletDataObjectWriter& AWriter) override;
+    void AfterPlayback(int AKind, TMarletDataList* AList) override;
 
 protected:
     TZETAenderung() = default;
     // Sets the stored state without stamping (initial values, fix-ups).
     void SetAenderungsstatusDirect(TZETAenderungsStatus Value) { FAenderungsstatus = Value; }
+    // Sets the changed appointment while an old file is read.
+    void SetATerminDirect(TZETAbstrakterTermin* Value) { FATermin = Value; }
 
 private:
     TZETAenderungsStatus FAenderungsstatus = TZETAenderungsStatus::aeOpen;
@@ -101,6 +115,7 @@ public:
     TZETPlanobjektliste* AlteRaeume() const { return FAlteRaeume; }
     TZETPlanobjektliste* AlteRessourcen() const { return FAlteRessourcen; }
 
+    void Assign(const TMarletObject* AnObject) override;
     void InitProperties() override;
     void ReadProperties(TMarletDataObjectReader& AReader) override;
     void WriteProperties(TMarletDataObjectWriter& AWriter) override;
@@ -125,7 +140,11 @@ public:
     void SetAlleKlassen(bool Value) { ZETSetField(this, FAlleKlassen, Value); }
     bool AlleLehrer() const { return FAlleLehrer; }
     void SetAlleLehrer(bool Value) { ZETSetField(this, FAlleLehrer, Value); }
+    // True when neither start nor end has a time of day.
+    bool Ganztaegig() const;
 
+    void Assign(const TMarletObject* AnObject) override;
+    QString GetDisplayName() const override;
     void InitProperties() override;
     void ReadProperties(TMarletDataObjectReader& AReader) override;
     void WriteProperties(TMarletDataObjectWriter& AWriter) override;
@@ -150,7 +169,13 @@ public:
     void SetKursNr(int32_t Value);
     // The participants: the same list as Original.
     TZETPlanobjektliste* Teilnehmer() const { return Original(); }
+    // The time frame of the first participant, else the plan settings' one.
+    TZETZeitrahmen* Zeitrahmen() const;
+    // The participants' short texts, joined by ", ".
+    QString Member() const;
 
+    void Assign(const TMarletObject* AnObject) override;
+    QString GetDisplayName() const override;
     void InitProperties() override;
     void ReadProperties(TMarletDataObjectReader& AReader) override;
     void WriteProperties(TMarletDataObjectWriter& AWriter) override;
@@ -168,7 +193,7 @@ class TZETZuweisung : public TZETZusatzAenderung
 {
     MARLET_DATA_CLASS(TZETZuweisung, TZETZusatzAenderung, "Assignment")
 public:
-
+    QString GetDisplayName() const override;
     void InitProperties() override;
     void ReadProperties(TMarletDataObjectReader& AReader) override;
     void WriteProperties(TMarletDataObjectWriter& AWriter) override;
@@ -212,6 +237,19 @@ public:
     TZETVertretungsqualitaet* Vertretungsqualitaet() const { return FVertretungsqualitaet; }
     void SetVertretungsqualitaet(TZETVertretungsqualitaet* Value) { ZETSetField(this, FVertretungsqualitaet, Value); }
 
+    // The new start and end of a moved lesson; 0 unless the change is tied
+    // to an appointment and has a new date. The end keeps the lesson's
+    // length, on the following day when it runs past midnight.
+    TZETDateTime NeuStart() const;
+    TZETDateTime NeuEnde() const;
+    // The first teacher in Neu, in Fehlend.
+    TZETLehrer* Vertreter() const;
+    TZETLehrer* Fehlender() const;
+    QString GetFehlstellengrund() const;
+    QString GetVertretungsmerkmal() const;
+
+    void Assign(const TMarletObject* AnObject) override;
+    QString GetDisplayName() const override;
     void InitProperties() override;
     void ReadProperties(TMarletDataObjectReader& AReader) override;
     void WriteProperties(TMarletDataObjectWriter& AWriter) override;
@@ -250,7 +288,11 @@ public:
     void SetKonflikt(bool Value) { ZETSetField(this, FKonflikt, Value); }
     bool KeineVertretung() const { return FKeineVertretung; }
     void SetKeineVertretung(bool Value) { ZETSetField(this, FKeineVertretung, Value); }
+    // The substituting teacher: the first object of Neu.
+    TZETLehrer* Lehrer() const;
 
+    void Assign(const TMarletObject* AnObject) override;
+    QString GetDisplayName() const override;
     void InitProperties() override;
     void ReadProperties(TMarletDataObjectReader& AReader) override;
     void WriteProperties(TMarletDataObjectWriter& AWriter) override;
@@ -273,7 +315,11 @@ public:
     void SetEntfaellt(bool Value) { ZETSetField(this, FEntfaellt, Value); }
     bool Konflikt() const { return FKonflikt; }
     void SetKonflikt(bool Value) { ZETSetField(this, FKonflikt, Value); }
+    // The new room: the first object of Neu.
+    TZETRaum* Raum() const;
 
+    void Assign(const TMarletObject* AnObject) override;
+    QString GetDisplayName() const override;
     void InitProperties() override;
     void ReadProperties(TMarletDataObjectReader& AReader) override;
     void WriteProperties(TMarletDataObjectWriter& AWriter) override;
@@ -309,3 +355,7 @@ public:
 protected:
     TZETZuweisungsliste() = default;
 };
+
+// Compares two date-times to the millisecond: values that round to the same
+// millisecond are equal. Used by the orders of changes, absences and totals.
+int32_t ZETCompareDateTimes(TZETDateTime A, TZETDateTime B);

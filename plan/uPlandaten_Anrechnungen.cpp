@@ -1,6 +1,26 @@
 #include "plan/uPlandaten.h"
 
-// Skeleton stubs: to be filled in by the changes, absences and totals issue.
+#include "foundation/MarletStrUtils.h"
+
+void TZETAnrechnung::Assign(const TMarletObject* AnObject)
+{
+    const auto* source = dynamic_cast<const TZETAnrechnung*>(AnObject);
+    if (!source)
+        return;
+    TZETDataObject::Assign(AnObject);
+    SetStart(source->FStart);
+    SetEnde(source->FEnde);
+    SetBemerkung(source->FBemerkung);
+    SetStunden(source->FStunden);
+    SetLehrer(source->FLehrer);
+    SetFehlzeit(source->FFehlzeit);
+    SetAenderung(source->FAenderung);
+}
+
+QString TZETAnrechnung::GetDisplayName() const
+{
+    return QStringLiteral("Anrechnung");
+}
 
 void TZETAnrechnung::InitProperties()
 {
@@ -17,11 +37,26 @@ void TZETAnrechnung::InitProperties()
 void TZETAnrechnung::ReadProperties(TMarletDataObjectReader& AReader)
 {
     TZETBasisObject::ReadProperties(AReader);
+    FStart = AReader.ReadDateTime(QStringLiteral("Start"), 0);
+    FEnde = AReader.ReadDateTime(QStringLiteral("End"), 0);
+    FBemerkung = AReader.ReadString(QStringLiteral("Comment"), QString());
+    FStunden = float(AReader.ReadDouble(QStringLiteral("Lessons")));
+    FLehrer = AReader.ReadDataObjectRefAs<TZETLehrer>(QStringLiteral("Teacher"));
+    FFehlzeit = AReader.ReadDataObjectRefAs<TZETFehlzeit>(QStringLiteral("AbsenceTime"));
+    FAenderung = AReader.ReadDataObjectRefAs<TZETAenderung>(QStringLiteral("Change"));
 }
 
 void TZETAnrechnung::WriteProperties(TMarletDataObjectWriter& AWriter)
 {
     TZETBasisObject::WriteProperties(AWriter);
+    AWriter.WriteDateTime(QStringLiteral("Start"), FStart, 0);
+    AWriter.WriteDateTime(QStringLiteral("End"), FEnde, 0);
+    AWriter.WriteString(QStringLiteral("Comment"), FBemerkung, QString());
+    // Held as a single, stored as a double: always written.
+    AWriter.WriteDouble(QStringLiteral("Lessons"), double(FStunden));
+    AWriter.WriteDataObjectRef(QStringLiteral("Teacher"), FLehrer);
+    AWriter.WriteDataObjectRef(QStringLiteral("AbsenceTime"), FFehlzeit);
+    AWriter.WriteDataObjectRef(QStringLiteral("Change"), FAenderung);
 }
 
 TZETAnrechnung* TZETAnrechnungsliste::GetItem(int32_t Index) const
@@ -34,10 +69,14 @@ QString TZETAnrechnungsliste::GetListDisplayName() const
     return QStringLiteral("Anrechnungsliste");
 }
 
-// Interim order (start); the totals issue gives the full order.
+// Start, then the teacher's code ignoring the case of A to Z only.
 int32_t TZETAnrechnungsliste::CompareItems(TMarletDataAbstractObject* Item1, TMarletDataAbstractObject* Item2)
 {
-    const double a = static_cast<TZETAnrechnung*>(Item1)->Start();
-    const double b = static_cast<TZETAnrechnung*>(Item2)->Start();
-    return a < b ? -1 : (a > b ? 1 : 0);
+    const auto* a = static_cast<const TZETAnrechnung*>(Item1);
+    const auto* b = static_cast<const TZETAnrechnung*>(Item2);
+    if (int32_t result = ZETCompareDateTimes(a->Start(), b->Start()))
+        return result;
+    const int c = QString::compare(UpperCaseAscii(GetStammobjektKuerzel(a->Lehrer())),
+                                   UpperCaseAscii(GetStammobjektKuerzel(b->Lehrer())), Qt::CaseSensitive);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }

@@ -1,8 +1,6 @@
 #pragma once
-// Totals: lessons booked to teachers.
-//
-// Skeleton: classes, bases, lists and the fields that other areas use;
-// the stored fields, reading and writing are filled in by the changes, absences and totals issue.
+// Totals: lessons booked to a teacher for a span of time, credited for an
+// absence, settled for a substitution or entered by hand.
 #include "plan/uPlandaten_Basis.h"
 
 class TZETAnrechnung : public TZETBasisObject
@@ -24,6 +22,8 @@ public:
     TZETAenderung* Aenderung() const { return FAenderung; }
     void SetAenderung(TZETAenderung* Value) { ZETSetField(this, FAenderung, Value); }
 
+    void Assign(const TMarletObject* AnObject) override;
+    QString GetDisplayName() const override;
     void InitProperties() override;
     void ReadProperties(TMarletDataObjectReader& AReader) override;
     void WriteProperties(TMarletDataObjectWriter& AWriter) override;

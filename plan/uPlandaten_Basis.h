@@ -147,11 +147,13 @@ class TZETZuweisung;
 class TZETZuweisungsliste;
 
 // A code that another object of the same list already has, refused when it
-// arrives by the playback of server changes.
-class EZETKuerzelConflict : public EMarletException
+// arrives by the playback of server changes: a semantic conflict, so that
+// the playback rolls the whole log back.
+class EZETKuerzelConflict : public EMarletDataConflict
 {
 public:
-    using EMarletException::EMarletException;
+    explicit EZETKuerzelConflict(const QString& AMessage)
+        : EMarletDataConflict(TMarletDataConflictType::ctSemanticConflict, AMessage) {}
 };
 
 // Stores Value and reports the change when it differs from the field.

@@ -1,6 +1,54 @@
 #include "plan/uPlandaten.h"
 
-// Skeleton stubs: to be filled in by the changes, absences and totals issue.
+// ---------------------------------------------------------------------------
+// TZETFehlzeit
+
+void TZETFehlzeit::Assign(const TMarletObject* AnObject)
+{
+    const auto* source = dynamic_cast<const TZETFehlzeit*>(AnObject);
+    if (!source)
+        return;
+    TZETDataObject::Assign(AnObject);
+    SetTermin(source->FTermin);
+    SetBemerkung(source->FBemerkung);
+    SetStart(source->FStart);
+    SetEnde(source->FEnde);
+    SetNotPublic(source->FNotPublic);
+}
+
+void TZETFehlzeit::Change()
+{
+    // A plan that is reading or playing back keeps the stamps it reads.
+    const TZETPlan* plan = Plan();
+    if (!plan || !plan->IsChangeTrackingLocked())
+        FModified = MarletDataNow();
+    TZETBasisObject::Change();
+}
+
+void TZETFehlzeit::RemoveReferencesToSelf()
+{
+    if (!NeedsReleaseCleanup())
+        return;
+    TZETPlan* plan = Plan();
+    RemovePlanReferences(this, plan->Klassen());
+    RemovePlanReferences(this, plan->Lehrer());
+    RemovePlanReferences(this, plan->Raeume());
+    TZETAnrechnungsliste* totals = plan->Anrechnungen();
+    for (int32_t i = 0; totals && i < totals->Count(); ++i)
+        if (totals->GetItem(i)->Fehlzeit() == this)
+            totals->GetItem(i)->SetFehlzeit(nullptr);
+    // Assignments are changes too: no change keeps a freed absence.
+    for (TZETAenderungsliste* changes : {plan->Aenderungen(), static_cast<TZETAenderungsliste*>(plan->Zuweisungen())})
+        for (int32_t i = 0; changes && i < changes->Count(); ++i)
+            if (changes->GetItem(i)->Fehlzeit() == this)
+                changes->GetItem(i)->SetFehlzeit(nullptr);
+}
+
+void TZETFehlzeit::FreeProperties()
+{
+    RemoveReferencesToSelf();
+    TZETBasisObject::FreeProperties();
+}
 
 void TZETFehlzeit::InitProperties()
 {
@@ -16,11 +64,46 @@ void TZETFehlzeit::InitProperties()
 void TZETFehlzeit::ReadProperties(TMarletDataObjectReader& AReader)
 {
     TZETBasisObject::ReadProperties(AReader);
+    FStart = AReader.ReadDateTime(QStringLiteral("Start"), 0);
+    FEnde = AReader.ReadDateTime(QStringLiteral("End"), 0);
+    FBemerkung = AReader.ReadString(QStringLiteral("Comment"), QString());
+    FTermin = AReader.ReadDataObjectRefAs<TZETKalendereintrag>(QStringLiteral("CalendarEvent"));
+    FModified = AReader.ReadDateTime(QStringLiteral("Modified"), 0);
+    FNotPublic = AReader.ReadBoolean(QStringLiteral("NotPublic"), false);
 }
 
 void TZETFehlzeit::WriteProperties(TMarletDataObjectWriter& AWriter)
 {
     TZETBasisObject::WriteProperties(AWriter);
+    AWriter.WriteDateTime(QStringLiteral("Start"), FStart, 0);
+    AWriter.WriteDateTime(QStringLiteral("End"), FEnde, 0);
+    AWriter.WriteString(QStringLiteral("Comment"), FBemerkung, QString());
+    AWriter.WriteDataObjectRef(QStringLiteral("CalendarEvent"), FTermin);
+    AWriter.WriteDateTime(QStringLiteral("Modified"), FModified, 0);
+    AWriter.WriteBoolean(QStringLiteral("NotPublic"), FNotPublic, false);
+}
+
+// ---------------------------------------------------------------------------
+// TZETLehrerfehlzeit
+
+void TZETLehrerfehlzeit::Assign(const TMarletObject* AnObject)
+{
+    const auto* source = dynamic_cast<const TZETLehrerfehlzeit*>(AnObject);
+    if (!source)
+        return;
+    TZETFehlzeit::Assign(AnObject);
+    SetFehlgrund(source->FFehlgrund);
+    SetFehlgrundDetail(source->FFehlgrundDetail);
+    SetKlassenFehlzeit(source->FKlassenFehlzeit);
+    SetLehrer(source->FLehrer);
+    SetFreistellung(source->FFreistellung);
+    SetVerrechnung(source->FVerrechnung);
+    SetAnrechenStd(source->FAnrechenStd);
+}
+
+QString TZETLehrerfehlzeit::GetDisplayName() const
+{
+    return QStringLiteral("Lehrerfehlzeit");
 }
 
 void TZETLehrerfehlzeit::InitProperties()
@@ -38,11 +121,69 @@ void TZETLehrerfehlzeit::InitProperties()
 void TZETLehrerfehlzeit::ReadProperties(TMarletDataObjectReader& AReader)
 {
     TZETFehlzeit::ReadProperties(AReader);
+    FFehlgrund = AReader.ReadDataObjectRefAs<TZETLehrerfehlgrund>(QStringLiteral("AbsenceReason"));
+    FFehlgrundDetail = AReader.ReadDataObjectRefAs<TZETLehrerfehlgrunddetail>(QStringLiteral("TeacherAbsenceReasonDetail"));
+    FKlassenFehlzeit = AReader.ReadDataObjectRefAs<TZETKlassenfehlzeit>(QStringLiteral("ClassAbsenceTime"));
+    FLehrer = AReader.ReadDataObjectRefAs<TZETLehrer>(QStringLiteral("Teacher"));
+    FFreistellung = AReader.ReadBoolean(QStringLiteral("Exemption"), false);
+    FVerrechnung = AReader.ReadBoolean(QStringLiteral("Settlement"), false);
+    FAnrechenStd = AReader.ReadSingle(QStringLiteral("LessonsSettled"));
 }
 
 void TZETLehrerfehlzeit::WriteProperties(TMarletDataObjectWriter& AWriter)
 {
     TZETFehlzeit::WriteProperties(AWriter);
+    AWriter.WriteDataObjectRef(QStringLiteral("AbsenceReason"), FFehlgrund);
+    AWriter.WriteDataObjectRef(QStringLiteral("TeacherAbsenceReasonDetail"), FFehlgrundDetail);
+    AWriter.WriteDataObjectRef(QStringLiteral("ClassAbsenceTime"), FKlassenFehlzeit);
+    AWriter.WriteDataObjectRef(QStringLiteral("Teacher"), FLehrer);
+    AWriter.WriteBoolean(QStringLiteral("Exemption"), FFreistellung, false);
+    AWriter.WriteBoolean(QStringLiteral("Settlement"), FVerrechnung, false);
+    AWriter.WriteSingle(QStringLiteral("LessonsSettled"), FAnrechenStd);
+}
+
+// The absence leaves the old object's back-references; entering it into
+// the new object's list is the task of whoever sets the reference.
+void TZETLehrerfehlzeit::SetLehrer(TZETLehrer* Value)
+{
+    if (Value == FLehrer)
+        return;
+    ReplaceReference(this, FLehrer, Value);
+    FLehrer = Value;
+    Change();
+}
+
+// ---------------------------------------------------------------------------
+// TZETKlassenfehlzeit
+
+void TZETKlassenfehlzeit::Assign(const TMarletObject* AnObject)
+{
+    const auto* source = dynamic_cast<const TZETKlassenfehlzeit*>(AnObject);
+    if (!source)
+        return;
+    TZETFehlzeit::Assign(AnObject);
+    SetFehlgrund(source->FFehlgrund);
+    SetKlasse(source->FKlasse);
+    SetKurs(source->FKurs);
+}
+
+QString TZETKlassenfehlzeit::GetDisplayName() const
+{
+    return QStringLiteral("Klassenfehlzeit");
+}
+
+// The teacher absences that followed from this one stay, without it.
+void TZETKlassenfehlzeit::FreeProperties()
+{
+    if (NeedsReleaseCleanup()) {
+        RemoveReferencesToSelf();
+        TZETFehlzeitenliste* absences = Plan()->Fehlzeiten();
+        for (int32_t i = 0; absences && i < absences->Count(); ++i)
+            if (auto* teacherAbsence = dynamic_cast<TZETLehrerfehlzeit*>(absences->GetItem(i)))
+                if (teacherAbsence->KlassenFehlzeit() == this)
+                    teacherAbsence->SetKlassenFehlzeit(nullptr);
+    }
+    TZETFehlzeit::FreeProperties();
 }
 
 void TZETKlassenfehlzeit::InitProperties()
@@ -56,11 +197,46 @@ void TZETKlassenfehlzeit::InitProperties()
 void TZETKlassenfehlzeit::ReadProperties(TMarletDataObjectReader& AReader)
 {
     TZETFehlzeit::ReadProperties(AReader);
+    FFehlgrund = AReader.ReadDataObjectRefAs<TZETKlassenfehlgrund>(QStringLiteral("AbsenceReason"));
+    FKlasse = AReader.ReadDataObjectRefAs<TZETKlasse>(QStringLiteral("Class"));
+    FKurs = AReader.ReadDataObjectRefAs<TZETVeranstaltung>(QStringLiteral("Event"));
 }
 
 void TZETKlassenfehlzeit::WriteProperties(TMarletDataObjectWriter& AWriter)
 {
     TZETFehlzeit::WriteProperties(AWriter);
+    AWriter.WriteDataObjectRef(QStringLiteral("AbsenceReason"), FFehlgrund);
+    AWriter.WriteDataObjectRef(QStringLiteral("Class"), FKlasse);
+    AWriter.WriteDataObjectRef(QStringLiteral("Event"), FKurs);
+}
+
+void TZETKlassenfehlzeit::SetKlasse(TZETKlasse* Value)
+{
+    if (Value == FKlasse)
+        return;
+    ReplaceReference(this, FKlasse, Value);
+    FKlasse = Value;
+    Change();
+}
+
+// ---------------------------------------------------------------------------
+// TZETRaumfehlzeit
+
+void TZETRaumfehlzeit::Assign(const TMarletObject* AnObject)
+{
+    const auto* source = dynamic_cast<const TZETRaumfehlzeit*>(AnObject);
+    if (!source)
+        return;
+    TZETFehlzeit::Assign(AnObject);
+    SetFehlgrund(source->FFehlgrund);
+    SetRaum(source->FRaum);
+    SetNeuerRaum(source->FNeuerRaum);
+    SetNichtVerfuegbar(source->FNichtVerfuegbar);
+}
+
+QString TZETRaumfehlzeit::GetDisplayName() const
+{
+    return QStringLiteral("Raumfehlzeit");
 }
 
 void TZETRaumfehlzeit::InitProperties()
@@ -75,41 +251,19 @@ void TZETRaumfehlzeit::InitProperties()
 void TZETRaumfehlzeit::ReadProperties(TMarletDataObjectReader& AReader)
 {
     TZETFehlzeit::ReadProperties(AReader);
+    FFehlgrund = AReader.ReadDataObjectRefAs<TZETRaumfehlgrund>(QStringLiteral("AbsenceReason"));
+    FNeuerRaum = AReader.ReadDataObjectRefAs<TZETRaum>(QStringLiteral("NewRoom"));
+    FRaum = AReader.ReadDataObjectRefAs<TZETRaum>(QStringLiteral("Room"));
+    FNichtVerfuegbar = AReader.ReadBoolean(QStringLiteral("NotAvailable"), false);
 }
 
 void TZETRaumfehlzeit::WriteProperties(TMarletDataObjectWriter& AWriter)
 {
     TZETFehlzeit::WriteProperties(AWriter);
-}
-
-TZETFehlzeit* TZETFehlzeitenliste::GetItem(int32_t Index) const
-{
-    return CheckedDataCast<TZETFehlzeit>(TMarletDataList::GetItem(Index));
-}
-
-QString TZETFehlzeitenliste::GetListDisplayName() const
-{
-    return QStringLiteral("Liste der Fehlzeiten");
-}
-
-// The absence leaves the old object's back-references; entering it into
-// the new object's list is the task of whoever sets the reference.
-void TZETLehrerfehlzeit::SetLehrer(TZETLehrer* Value)
-{
-    if (Value == FLehrer)
-        return;
-    ReplaceReference(this, FLehrer, Value);
-    FLehrer = Value;
-    Change();
-}
-
-void TZETKlassenfehlzeit::SetKlasse(TZETKlasse* Value)
-{
-    if (Value == FKlasse)
-        return;
-    ReplaceReference(this, FKlasse, Value);
-    FKlasse = Value;
-    Change();
+    AWriter.WriteDataObjectRef(QStringLiteral("AbsenceReason"), FFehlgrund);
+    AWriter.WriteDataObjectRef(QStringLiteral("NewRoom"), FNeuerRaum);
+    AWriter.WriteDataObjectRef(QStringLiteral("Room"), FRaum);
+    AWriter.WriteBoolean(QStringLiteral("NotAvailable"), FNichtVerfuegbar, false);
 }
 
 void TZETRaumfehlzeit::SetRaum(TZETRaum* Value)
@@ -130,10 +284,42 @@ void TZETRaumfehlzeit::SetNeuerRaum(TZETRaum* Value)
     Change();
 }
 
-// Interim order (start); the absences issue gives the full order.
+// ---------------------------------------------------------------------------
+// TZETFehlzeitenliste
+
+TZETFehlzeit* TZETFehlzeitenliste::GetItem(int32_t Index) const
+{
+    return CheckedDataCast<TZETFehlzeit>(TMarletDataList::GetItem(Index));
+}
+
+QString TZETFehlzeitenliste::GetListDisplayName() const
+{
+    return QStringLiteral("Liste der Fehlzeiten");
+}
+
+namespace {
+
+// The code of the absent teacher, class or room; empty without one.
+QString AbsentCode(const TZETFehlzeit* AnAbsence)
+{
+    if (const auto* teacher = dynamic_cast<const TZETLehrerfehlzeit*>(AnAbsence))
+        return GetStammobjektKuerzel(teacher->Lehrer());
+    if (const auto* room = dynamic_cast<const TZETRaumfehlzeit*>(AnAbsence))
+        return GetStammobjektKuerzel(room->Raum());
+    if (const auto* klasse = dynamic_cast<const TZETKlassenfehlzeit*>(AnAbsence))
+        return GetStammobjektKuerzel(klasse->Klasse());
+    return QString();
+}
+
+} // namespace
+
+// Start, then the absent object's code ignoring case by the locale's rules.
 int32_t TZETFehlzeitenliste::CompareItems(TMarletDataAbstractObject* Item1, TMarletDataAbstractObject* Item2)
 {
-    const double a = static_cast<TZETFehlzeit*>(Item1)->Start();
-    const double b = static_cast<TZETFehlzeit*>(Item2)->Start();
-    return a < b ? -1 : (a > b ? 1 : 0);
+    const auto* a = static_cast<const TZETFehlzeit*>(Item1);
+    const auto* b = static_cast<const TZETFehlzeit*>(Item2);
+    if (int32_t result = ZETCompareDateTimes(a->Start(), b->Start()))
+        return result;
+    const int c = QString::localeAwareCompare(AbsentCode(a).toCaseFolded(), AbsentCode(b).toCaseFolded());
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }

@@ -1,8 +1,7 @@
 #pragma once
-// Absences of teachers, classes and rooms.
-//
-// Skeleton: classes, bases, lists and the fields that other areas use;
-// the stored fields, reading and writing are filled in by the changes, absences and totals issue.
+// Absences of teachers, classes and rooms over a span of time. They cause
+// most substitutions: the changes made for an absence point back at it, and
+// each absent teacher, class or room lists its absences.
 #include "plan/uPlandaten_Basis.h"
 
 class TZETFehlzeit : public TZETBasisObject
@@ -25,12 +24,19 @@ public:
     int32_t Tag() const { return FFehlzeitTag; }
     void SetTag(int32_t Value) { FFehlzeitTag = Value; }
 
+    void Assign(const TMarletObject* AnObject) override;
+    // Stamps Modified, whatever the plan's LogModification.
+    void Change() override;
+    void FreeProperties() override;
     void InitProperties() override;
     void ReadProperties(TMarletDataObjectReader& AReader) override;
     void WriteProperties(TMarletDataObjectWriter& AWriter) override;
 
 protected:
     TZETFehlzeit() = default;
+    // Removes the absence from the absent objects' lists and the references
+    // of totals and changes to it.
+    void RemoveReferencesToSelf();
 
 private:
     TZETKalendereintrag* FTermin = nullptr;
@@ -61,6 +67,8 @@ public:
     float AnrechenStd() const { return FAnrechenStd; }
     void SetAnrechenStd(float Value) { ZETSetField(this, FAnrechenStd, Value); }
 
+    void Assign(const TMarletObject* AnObject) override;
+    QString GetDisplayName() const override;
     void InitProperties() override;
     void ReadProperties(TMarletDataObjectReader& AReader) override;
     void WriteProperties(TMarletDataObjectWriter& AWriter) override;
@@ -89,6 +97,9 @@ public:
     TZETVeranstaltung* Kurs() const { return FKurs; }
     void SetKurs(TZETVeranstaltung* Value) { ZETSetField(this, FKurs, Value); }
 
+    void Assign(const TMarletObject* AnObject) override;
+    void FreeProperties() override;
+    QString GetDisplayName() const override;
     void InitProperties() override;
     void ReadProperties(TMarletDataObjectReader& AReader) override;
     void WriteProperties(TMarletDataObjectWriter& AWriter) override;
@@ -115,6 +126,8 @@ public:
     bool NichtVerfuegbar() const { return FNichtVerfuegbar; }
     void SetNichtVerfuegbar(bool Value) { ZETSetField(this, FNichtVerfuegbar, Value); }
 
+    void Assign(const TMarletObject* AnObject) override;
+    QString GetDisplayName() const override;
     void InitProperties() override;
     void ReadProperties(TMarletDataObjectReader& AReader) override;
     void WriteProperties(TMarletDataObjectWriter& AWriter) override;
