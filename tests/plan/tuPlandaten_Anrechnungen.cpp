@@ -71,9 +71,16 @@ TEST_F(uPlandaten_Anrechnungen, SortsByStartThenTheTeachersCodeIgnoringTheCaseOf
         result->SetStart(AStart);
         return result;
     };
-    EXPECT_EQ(TZETAnrechnungsliste::CompareItems(total(upper, At(2, 8)), total(lower, At(2, 8))), 0);
+    auto compare = [](TZETLehrer* A, TZETLehrer* B) {
+        TMarletDataPtr<TZETAnrechnung> a(NewDataObject<TZETAnrechnung>());
+        TMarletDataPtr<TZETAnrechnung> b(NewDataObject<TZETAnrechnung>());
+        a->SetLehrer(A);
+        b->SetLehrer(B);
+        return TZETAnrechnungsliste::CompareItems(a.get(), b.get());
+    };
+    EXPECT_EQ(compare(upper, lower), 0);
     // Letters beyond A to Z keep their case.
-    EXPECT_NE(TZETAnrechnungsliste::CompareItems(total(umlaut, At(2, 8)), total(umlautLower, At(2, 8))), 0);
+    EXPECT_NE(compare(umlaut, umlautLower), 0);
 
     TZETAnrechnungsliste* list = Plan->Anrechnungen();
     auto* later = total(nullptr, At(3, 8));
