@@ -641,6 +641,30 @@ TEST_F(uPlandaten_Veranstaltungen, BlockRingsStayValidWhenLessonsJoinLeaveAndAre
     }
 }
 
+TEST_F(uPlandaten_Veranstaltungen, FilesOlderThanTheStoredRingsGetTheirRingsBuiltOnLoad)
+{
+    QString lessons;
+    for (int i = 1; i <= 3; ++i)
+        lessons += QStringLiteral("      <Item Class=\"Event\" ID=\"{00000000-0000-0000-0000-00000000002%1}\">"
+                                  "<BlockID>X</BlockID></Item>\n")
+                       .arg(i);
+    const QString document = QStringLiteral("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>\n"
+                                            "<Storage>\n  <DataformatRelease>%1</DataformatRelease>\n"
+                                            "  <Events>\n    <Items>\n%2    </Items>\n  </Events>\n</Storage>\n");
+    for (const char* format : {"6.0.80", "6.0.104", "6.0.150"}) {
+        SCOPED_TRACE(format);
+        LoadXml(Plan.get(), document.arg(QLatin1String(format), lessons).toUtf8());
+        ASSERT_EQ(Plan->Veranstaltungen()->Count(), 3);
+        if (QByteArray(format) == "6.0.150") {
+            // A current file stores its rings; none stored, none made.
+            for (int32_t i = 0; i < 3; ++i)
+                EXPECT_EQ(Plan->Veranstaltungen()->GetItem(i)->BlockNext(), nullptr);
+        } else {
+            ExpectValidRings();
+        }
+    }
+}
+
 TEST_F(uPlandaten_Veranstaltungen, UnlinkingRepairsNoChainThatNeverComesBack)
 {
     // A damaged chain a -> b -> (none): taking a out must not make b point
