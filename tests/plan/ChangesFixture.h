@@ -6,10 +6,10 @@
 #include <QFile>
 
 #include <algorithm>
-#include <type_traits>
 
 #include "foundation/MarletIO.h"
 #include "plan/uPlandaten.h"
+#include "tests/plan/PlanFixtureSupport.h"
 #include "tests/support/TestSupport.h"
 
 namespace changestest {
@@ -18,24 +18,13 @@ struct TPlanFixture : ::testing::Test
 {
     TMarletDataPtr<TZETPlan> Plan{NewDataObject<TZETPlan>()};
 
-    static QByteArray SaveXml(TZETPlan* APlan)
-    {
-        TMarletMemoryStream stream;
-        APlan->SaveToXMLStream(stream);
-        return stream.ToByteArray();
-    }
+    static QByteArray SaveXml(TZETPlan* APlan) { return plantests::SaveXml(APlan); }
+    static void LoadXml(TZETPlan* APlan, const QByteArray& AnXml) { plantests::LoadXml(APlan, AnXml); }
     static QByteArray SaveBin(TZETPlan* APlan)
     {
         TMarletMemoryStream stream;
         APlan->SaveToBinStream(stream);
         return stream.ToByteArray();
-    }
-    static void LoadXml(TZETPlan* APlan, const QByteArray& AnXml)
-    {
-        TMarletMemoryStream stream;
-        stream.WriteBuffer(AnXml.constData(), AnXml.size());
-        stream.SetPosition(0);
-        APlan->LoadFromXMLStream(stream);
     }
     static void LoadBin(TZETPlan* APlan, const QByteArray& AnImage)
     {
@@ -54,11 +43,7 @@ struct TPlanFixture : ::testing::Test
     template <class T, class L>
     T* Add(L* AList, const QString& ACode = QString())
     {
-        T* item = NewDataObject<T>(AList);
-        AList->Add(item);
-        if constexpr (std::is_base_of_v<TZETStammobjekt, T>)
-            item->SetKuerzel(ACode);
-        return item;
+        return plantests::AddTo<T>(AList, ACode);
     }
 };
 
