@@ -287,7 +287,13 @@ void TZETEinstellungen::ReadProperties(TMarletDataObjectReader& AReader)
     FBemerkung.Assign(lines);
     lines.clear();
     AReader.ReadStringArray(QStringLiteral("Names"), lines);
-    // Read values replace the stored stamps: no change notification.
+    // Read values replace the stored stamps: no change notification until
+    // the read ends, however it ends.
+    struct TNotificationPause
+    {
+        TZETEinstellungen* Settings;
+        ~TNotificationPause() { Settings->FBezeichnungen.OnChange = [s = Settings] { s->Change(); }; }
+    } pause{this};
     FBezeichnungen.OnChange = nullptr;
     FBezeichnungen.Assign(lines);
     FFachwahlskript = AReader.ReadString(QStringLiteral("ALevelScript"), QString());
@@ -348,7 +354,6 @@ void TZETEinstellungen::ReadProperties(TMarletDataObjectReader& AReader)
         FBezeichnungen.Add(platform::ResStr(SOriginalFach));
         FBezeichnungen.Add(platform::ResStr(SOriginalRaum));
     }
-    FBezeichnungen.OnChange = [this] { Change(); };
 }
 
 void TZETEinstellungen::WriteProperties(TMarletDataObjectWriter& AWriter)
@@ -697,8 +702,9 @@ void WriteBytePriority(TMarletDataObjectWriter& AWriter, const char* ATag, uint8
 void TZETAutomatikparameter::ReadProperties(TMarletDataObjectReader& AReader)
 {
     TZETBasisObject::ReadProperties(AReader);
-    FAMUntil = AReader.ReadTime(QStringLiteral("AMUntil"), DefaultUntil);
-    FCountLehrerGapHoursUntil = AReader.ReadTime(QStringLiteral("CountTeacherGapHoursUntil"), DefaultUntil);
+    // The times are stored as date-times on day 0 ("1899-12-30T13:00:00.000Z").
+    FAMUntil = AReader.ReadDateTime(QStringLiteral("AMUntil"), DefaultUntil);
+    FCountLehrerGapHoursUntil = AReader.ReadDateTime(QStringLiteral("CountTeacherGapHoursUntil"), DefaultUntil);
     FMaxDaysParttimeKlassen = ReadBytePriority(AReader, "MaxDaysParttimeClasses", 2);
     FWatchParttimeClasses = AReader.ReadBoolean(QStringLiteral("WatchParttimeClasses"), false);
     FKeepTwoHourLessons = AReader.ReadBoolean(QStringLiteral("KeepTwoHourLessons"), false);
@@ -717,8 +723,8 @@ void TZETAutomatikparameter::ReadProperties(TMarletDataObjectReader& AReader)
 void TZETAutomatikparameter::WriteProperties(TMarletDataObjectWriter& AWriter)
 {
     TZETBasisObject::WriteProperties(AWriter);
-    AWriter.WriteTime(QStringLiteral("AMUntil"), FAMUntil, DefaultUntil);
-    AWriter.WriteTime(QStringLiteral("CountTeacherGapHoursUntil"), FCountLehrerGapHoursUntil, DefaultUntil);
+    AWriter.WriteDateTime(QStringLiteral("AMUntil"), FAMUntil, DefaultUntil);
+    AWriter.WriteDateTime(QStringLiteral("CountTeacherGapHoursUntil"), FCountLehrerGapHoursUntil, DefaultUntil);
     WriteBytePriority(AWriter, "MaxDaysParttimeClasses", FMaxDaysParttimeKlassen, 2);
     AWriter.WriteBoolean(QStringLiteral("WatchParttimeClasses"), FWatchParttimeClasses, false);
     AWriter.WriteBoolean(QStringLiteral("KeepTwoHourLessons"), FKeepTwoHourLessons, false);
