@@ -643,6 +643,9 @@ TZETSchueler* TZETSchuelerliste::FindSchuelerNr(const QString& ASchuelerNr) cons
 
 TZETStammobjekt* TZETSchuelerliste::WebFind(const QString& EinKuerzel, bool /*CaseSensitive*/) const
 {
+    // An empty text names no student, not the first one without a number.
+    if (EinKuerzel.isEmpty())
+        return nullptr;
     if (TZETSchueler* student = FindSchuelerNr(EinKuerzel))
         return student;
     const QString id = RemoveChars(EinKuerzel, QStringLiteral(" "));

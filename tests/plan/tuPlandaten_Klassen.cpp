@@ -156,6 +156,33 @@ TEST_F(uPlandaten_Klassen, ReadsTheDocumentWithBothSidesOfTheClassLink)
     EXPECT_EQ(Snapshot(fromBin.get()), read);
 }
 
+TEST_F(uPlandaten_Klassen, AReferenceToAnObjectOfAnotherClassFailsTheRead)
+{
+    struct TCase
+    {
+        QByteArray From, To;
+    };
+    const TCase cases[] = {
+        // A class's room that is a teacher.
+        {"<Room Class=\"Room\" ID=\"{00000000-0000-0000-0000-000000000031}\" />",
+         "<Room Class=\"Teacher\" ID=\"{00000000-0000-0000-0000-000000000011}\" />"},
+        // A student's class that is a student.
+        {"<Class Class=\"Class\" ID=\"{00000000-0000-0000-0000-000000000051}\" />",
+         "<Class Class=\"Student\" ID=\"{00000000-0000-0000-0000-000000000061}\" />"},
+        // A course choice's course that is a subject.
+        {"<Course Class=\"Event\" ID=\"{00000000-0000-0000-0000-000000000021}\" />",
+         "<Course Class=\"Subject\" ID=\"{00000000-0000-0000-0000-000000000041}\" />"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.To.constData());
+        QByteArray xml = Document();
+        ASSERT_TRUE(xml.contains(c.From));
+        xml.replace(c.From, c.To);
+        TMarletDataPtr<TZETPlan> plan{NewDataObject<TZETPlan>()};
+        EXPECT_THROW(LoadXml(plan.get(), xml), EMarletException);
+    }
+}
+
 TEST_F(uPlandaten_Klassen, WritesOnlyWhatDiffersFromTheDefaults)
 {
     TZETKlasse* k = AddClass(QStringLiteral("6c"));
@@ -344,6 +371,8 @@ TEST_F(uPlandaten_Klassen, StudentsAreFoundByNumberNameLoginAndGuid)
     spaced.insert(3, QStringLiteral("  "));
     EXPECT_EQ(list->WebFind(spaced), anna);
     EXPECT_EQ(list->WebFind(QStringLiteral("unbekannt")), nullptr);
+    // Anna has no student number: an empty address must not find her.
+    EXPECT_EQ(list->WebFind(QString()), nullptr);
 
     EXPECT_EQ(list->FindName(QStringLiteral("anna"), QStringLiteral("BERG")), anna);
     EXPECT_EQ(list->FindName(QStringLiteral("anna"), QStringLiteral("BERG"), true), nullptr);
