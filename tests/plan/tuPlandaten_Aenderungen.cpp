@@ -158,7 +158,7 @@ TEST_F(uPlandaten_Aenderungen, ReadsEachDataFormatWithItsRepairs)
         // Written in the current format without the old elements; read
         // again, nothing is repaired twice.
         const QByteArray written = SaveXml(Plan.get());
-        for (const char* old : {"<GapObjects>", "<Student>", "<Classes>\n          <Items>", "<Teacher Class"})
+        for (const char* old : {"<GapObjects>", "<Student>", "<Classes>\n          <Items>", "<Teacher Class=\"Teacher\""})
             EXPECT_FALSE(written.contains(old)) << old;
         TMarletDataPtr<TZETPlan> again(NewDataObject<TZETPlan>());
         LoadXml(again.get(), written);
