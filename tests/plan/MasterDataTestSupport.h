@@ -10,11 +10,11 @@
 #include <QXmlStreamReader>
 
 #include <memory>
-#include <type_traits>
 #include <vector>
 
 #include "foundation/MarletIO.h"
 #include "plan/uPlandaten.h"
+#include "tests/plan/PlanFixtureSupport.h"
 
 namespace masterdata {
 
@@ -124,33 +124,27 @@ struct TPlanTest : ::testing::Test
     template <class T, class L>
     T* Add(L* AList, const QString& ACode = QString())
     {
-        T* item = NewDataObject<T>(AList);
-        AList->Add(item);
-        if constexpr (std::is_base_of_v<TZETStammobjekt, T>)
-            item->SetKuerzel(ACode);
-        return item;
+        return plantests::AddTo<T>(AList, ACode);
     }
     TZETVeranstaltung* AddLesson() { return Add<TZETVeranstaltung>(Plan->Veranstaltungen()); }
     TZETTermin* AddAppointment(TZETVeranstaltung* ALesson) { return Add<TZETTermin>(ALesson->Termine()); }
 
     static QByteArray Save(TMarletDataStorage* APlan, TForm AForm = TForm::Xml)
     {
-        TMarletMemoryStream stream;
         if (AForm == TForm::Xml)
-            APlan->SaveToXMLStream(stream);
-        else
-            APlan->SaveToBinStream(stream);
+            return plantests::SaveXml(APlan);
+        TMarletMemoryStream stream;
+        APlan->SaveToBinStream(stream);
         return stream.ToByteArray();
     }
     static void Load(TMarletDataStorage* APlan, const QByteArray& ABytes, TForm AForm = TForm::Xml)
     {
+        if (AForm == TForm::Xml)
+            return plantests::LoadXml(APlan, ABytes);
         TMarletMemoryStream stream;
         stream.WriteBuffer(ABytes.constData(), ABytes.size());
         stream.SetPosition(0);
-        if (AForm == TForm::Xml)
-            APlan->LoadFromXMLStream(stream);
-        else
-            APlan->LoadFromBinStream(stream);
+        APlan->LoadFromBinStream(stream);
     }
     // The plan written and read back into a new plan.
     TMarletDataPtr<TZETPlan> RoundTrip(TForm AForm)
