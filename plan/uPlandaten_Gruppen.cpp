@@ -153,6 +153,9 @@ void TZETGebaeude::ReleaseReferences()
     if (!NeedsReleaseCleanup())
         return;
     TZETPlan* plan = Plan();
+    for (int32_t i = 0; i < plan->Klassen()->Count(); ++i)
+        if (plan->Klassen()->GetItem(i)->Gebaeude() == this)
+            plan->Klassen()->GetItem(i)->SetGebaeude(nullptr);
     for (int32_t i = 0; i < plan->Raeume()->Count(); ++i)
         if (plan->Raeume()->GetItem(i)->Gebaeude() == this)
             plan->Raeume()->GetItem(i)->SetGebaeude(nullptr);
@@ -330,6 +333,9 @@ void TZETPeriode::ReleaseReferences()
         if (period != this)
             period->Perioden()->Remove(this);
     }
+    for (int32_t i = 0; i < plan->Klassen()->Count(); ++i)
+        if (plan->Klassen()->GetItem(i)->Periode() == this)
+            plan->Klassen()->GetItem(i)->SetPeriode(nullptr);
     for (int32_t i = 0; i < plan->Stundentafeln()->Count(); ++i)
         if (plan->Stundentafeln()->GetItem(i)->Periode() == this)
             plan->Stundentafeln()->GetItem(i)->SetPeriode(nullptr);
@@ -414,6 +420,9 @@ void TZETZeitraum::ReleaseReferences()
     for (int32_t i = 0; i < plan->Zeitraeume()->Count(); ++i)
         if (plan->Zeitraeume()->GetItem(i)->ParentZeitraum() == this)
             plan->Zeitraeume()->GetItem(i)->SetParentZeitraum(nullptr);
+    for (int32_t i = 0; i < plan->Klassen()->Count(); ++i)
+        if (plan->Klassen()->GetItem(i)->Zeitraum() == this)
+            plan->Klassen()->GetItem(i)->SetZeitraum(nullptr);
     for (int32_t i = 0; i < plan->Veranstaltungen()->Count(); ++i)
         if (plan->Veranstaltungen()->GetItem(i)->Zeitraum() == this)
             plan->Veranstaltungen()->GetItem(i)->SetZeitraum(nullptr);

@@ -132,6 +132,13 @@ void TZETLehrer::ReleaseReferences()
     if (!NeedsReleaseCleanup())
         return;
     TZETPlan* plan = Plan();
+    for (int32_t i = 0; i < plan->Klassen()->Count(); ++i) {
+        TZETKlasse* klasse = plan->Klassen()->GetItem(i);
+        if (klasse->Lehrer1() == this)
+            klasse->SetLehrer1(nullptr);
+        if (klasse->Lehrer2() == this)
+            klasse->SetLehrer2(nullptr);
+    }
     for (int32_t i = 0; i < plan->Raeume()->Count(); ++i)
         if (plan->Raeume()->GetItem(i)->Lehrer() == this)
             plan->Raeume()->GetItem(i)->SetLehrer(nullptr);

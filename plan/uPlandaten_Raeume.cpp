@@ -93,6 +93,9 @@ void TZETRaum::ReleaseReferences()
     if (!NeedsReleaseCleanup())
         return;
     TZETPlan* plan = Plan();
+    for (int32_t i = 0; i < plan->Klassen()->Count(); ++i)
+        if (plan->Klassen()->GetItem(i)->Raum() == this)
+            plan->Klassen()->GetItem(i)->SetRaum(nullptr);
     for (int32_t i = 0; i < plan->Lehrer()->Count(); ++i)
         if (plan->Lehrer()->GetItem(i)->Raum() == this)
             plan->Lehrer()->GetItem(i)->SetRaum(nullptr);
@@ -258,6 +261,12 @@ void TZETFach::ReleaseReferences()
         for (int32_t k = entries->Count() - 1; k >= 0; --k)
             if (entries->GetItem(k)->Fach() == this)
                 entries->Delete(k);
+    }
+    for (int32_t i = 0; i < plan->Schueler()->Count(); ++i) {
+        TZETKurswahlliste* choices = plan->Schueler()->GetItem(i)->Kurswahlen();
+        for (int32_t k = choices->Count() - 1; k >= 0; --k)
+            if (choices->GetItem(k)->Fach() == this)
+                choices->Delete(k);
     }
     for (int32_t i = 0; i < plan->Veranstaltungen()->Count(); ++i) {
         TZETVeranstaltung* lesson = plan->Veranstaltungen()->GetItem(i);

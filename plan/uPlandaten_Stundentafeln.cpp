@@ -68,6 +68,10 @@ void TZETStundentafel::ReleaseReferences()
 {
     if (!NeedsReleaseCleanup())
         return;
+    TZETKlassenliste* classes = Plan()->Klassen();
+    for (int32_t i = 0; i < classes->Count(); ++i)
+        if (classes->GetItem(i)->Stundentafel() == this)
+            classes->GetItem(i)->SetStundentafel(nullptr);
 }
 
 void TZETStundentafel::FreeProperties()

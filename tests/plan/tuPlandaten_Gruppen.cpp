@@ -307,8 +307,11 @@ TEST_F(uPlandaten_Gruppen, FreeingABuildingAPeriodOrATimeWindowClearsItsUsers)
     auto* building = Add<TZETGebaeude>(Plan->Gebaeude(), QStringLiteral("Haus A"));
     auto* room = Add<TZETRaum>(Plan->Raeume(), QStringLiteral("R1"));
     room->SetGebaeude(building);
+    auto* klasse = Add<TZETKlasse>(Plan->Klassen(), QStringLiteral("5a"));
+    klasse->SetGebaeude(building);
     Plan->Gebaeude()->Remove(building);
     EXPECT_EQ(room->Gebaeude(), nullptr);
+    EXPECT_EQ(klasse->Gebaeude(), nullptr);
 
     auto* period = Add<TZETPeriode>(Plan->Perioden(), QStringLiteral("Q1"));
     auto* outer = Add<TZETPeriode>(Plan->Perioden(), QStringLiteral("HJ1"));
@@ -317,6 +320,7 @@ TEST_F(uPlandaten_Gruppen, FreeingABuildingAPeriodOrATimeWindowClearsItsUsers)
     period->Perioden()->Add(period);
     auto* curriculum = Add<TZETStundentafel>(Plan->Stundentafeln(), QStringLiteral("5"));
     curriculum->SetPeriode(period);
+    klasse->SetPeriode(period);
     TZETVeranstaltung* lesson = AddLesson();
     lesson->SetPeriode(period);
     TZETTermin* appointment = AddAppointment(lesson);
@@ -324,6 +328,7 @@ TEST_F(uPlandaten_Gruppen, FreeingABuildingAPeriodOrATimeWindowClearsItsUsers)
     Plan->Perioden()->Remove(period);
     EXPECT_EQ(outer->Perioden()->Count(), 0);
     EXPECT_EQ(curriculum->Periode(), nullptr);
+    EXPECT_EQ(klasse->Periode(), nullptr);
     EXPECT_EQ(lesson->Periode(), nullptr);
     EXPECT_EQ(appointment->Periode(), nullptr);
 
@@ -331,9 +336,11 @@ TEST_F(uPlandaten_Gruppen, FreeingABuildingAPeriodOrATimeWindowClearsItsUsers)
     auto* child = Add<TZETZeitraum>(Plan->Zeitraeume(), QStringLiteral("Z2"));
     child->SetParentZeitraum(parent);
     lesson->SetZeitraum(parent);
+    klasse->SetZeitraum(parent);
     Plan->Zeitraeume()->Remove(parent);
     EXPECT_EQ(child->ParentZeitraum(), nullptr);
     EXPECT_EQ(lesson->Zeitraum(), nullptr);
+    EXPECT_EQ(klasse->Zeitraum(), nullptr);
 }
 
 TEST_F(uPlandaten_Gruppen, DisplayNames)

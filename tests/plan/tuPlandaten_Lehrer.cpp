@@ -251,6 +251,12 @@ TEST_F(uPlandaten_Lehrer, FreeingATeacherClearsEveryReferenceToIt)
     room->SetLehrer(teacher);
     auto* student = Add<TZETSchueler>(Plan->Schueler(), QStringLiteral("S1"));
     student->SetTutor(teacher);
+    auto* klasse = Add<TZETKlasse>(Plan->Klassen(), QStringLiteral("5a"));
+    klasse->SetLehrer1(teacher);
+    klasse->SetLehrer2(teacher);
+    auto* otherClass = Add<TZETKlasse>(Plan->Klassen(), QStringLiteral("5b"));
+    otherClass->SetLehrer1(other);
+    otherClass->SetLehrer2(teacher);
     TZETVeranstaltung* lesson = AddLesson();
     lesson->Lehrer()->Add(teacher);
     lesson->Lehrer()->Add(other);
@@ -274,6 +280,10 @@ TEST_F(uPlandaten_Lehrer, FreeingATeacherClearsEveryReferenceToIt)
 
     EXPECT_EQ(room->Lehrer(), nullptr);
     EXPECT_EQ(student->Tutor(), nullptr);
+    EXPECT_EQ(klasse->Lehrer1(), nullptr);
+    EXPECT_EQ(klasse->Lehrer2(), nullptr);
+    EXPECT_EQ(otherClass->Lehrer1(), other);
+    EXPECT_EQ(otherClass->Lehrer2(), nullptr);
     ASSERT_EQ(lesson->Lehrer()->Count(), 1);
     EXPECT_EQ(lesson->Lehrer()->GetItem(0), other);
     EXPECT_EQ(appointment->Lehrer()->Count(), 0);

@@ -194,6 +194,8 @@ TEST_F(uPlandaten_Raeume, FreeingARoomClearsEveryReferenceToIt)
     room->SetAlternative(third);
     auto* teacher = Add<TZETLehrer>(Plan->Lehrer(), QStringLiteral("MUE"));
     teacher->SetRaum(room);
+    auto* klasse = Add<TZETKlasse>(Plan->Klassen(), QStringLiteral("5a"));
+    klasse->SetRaum(room);
     auto* subject = Add<TZETFach>(Plan->Faecher(), QStringLiteral("M"));
     subject->Raeume()->Add(room);
     subject->Raeume()->Add(spare);
@@ -218,6 +220,7 @@ TEST_F(uPlandaten_Raeume, FreeingARoomClearsEveryReferenceToIt)
 
     EXPECT_EQ(spare->Alternative(), nullptr);
     EXPECT_EQ(teacher->Raum(), nullptr);
+    EXPECT_EQ(klasse->Raum(), nullptr);
     EXPECT_EQ(subject->Raeume()->Count(), 1);
     EXPECT_EQ(area->Raeume()->Count(), 0);
     EXPECT_EQ(resource->Raum(), nullptr);
@@ -238,6 +241,9 @@ TEST_F(uPlandaten_Raeume, FreeingASubjectDeletesWhatNamesItAndClearsItsLessons)
     auto* curriculum = Add<TZETStundentafel>(Plan->Stundentafeln(), QStringLiteral("5"));
     for (TZETFach* subject : {math, math, german})
         Add<TZETStundentafelEintrag>(curriculum->Eintraege())->SetFach(subject);
+    auto* student = Add<TZETSchueler>(Plan->Schueler(), QStringLiteral("S1"));
+    for (TZETFach* subject : {math, german})
+        Add<TZETKurswahl>(student->Kurswahlen())->SetFach(subject);
     TZETVeranstaltung* lesson = AddLesson();
     lesson->SetFach(math);
     auto* change = Add<TZETVertretung>(Plan->Aenderungen());
@@ -250,6 +256,8 @@ TEST_F(uPlandaten_Raeume, FreeingASubjectDeletesWhatNamesItAndClearsItsLessons)
     EXPECT_EQ(teacher->Faecher()->GetItem(0)->Fach(), german);
     ASSERT_EQ(curriculum->Eintraege()->Count(), 1);
     EXPECT_EQ(curriculum->Eintraege()->GetItem(0)->Fach(), german);
+    ASSERT_EQ(student->Kurswahlen()->Count(), 1);
+    EXPECT_EQ(student->Kurswahlen()->GetItem(0)->Fach(), german);
     EXPECT_EQ(lesson->Fach(), nullptr);
     EXPECT_EQ(change->NeuesFach(), nullptr);
     EXPECT_EQ(change->OriginalFach(), nullptr);

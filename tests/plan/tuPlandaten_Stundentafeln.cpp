@@ -144,6 +144,22 @@ TEST_F(uPlandaten_Stundentafeln, AssignCopiesTheEntriesAsNewObjects)
     EXPECT_EQ(target->Eintraege()->GetItem(0)->Fach(), math);
 }
 
+TEST_F(uPlandaten_Stundentafeln, FreeingACurriculumClearsItFromItsClasses)
+{
+    auto* curriculum = Add<TZETStundentafel>(Plan->Stundentafeln(), QStringLiteral("5"));
+    auto* other = Add<TZETStundentafel>(Plan->Stundentafeln(), QStringLiteral("6"));
+    auto* first = Add<TZETKlasse>(Plan->Klassen(), QStringLiteral("5a"));
+    auto* second = Add<TZETKlasse>(Plan->Klassen(), QStringLiteral("5b"));
+    auto* third = Add<TZETKlasse>(Plan->Klassen(), QStringLiteral("6a"));
+    first->SetStundentafel(curriculum);
+    second->SetStundentafel(curriculum);
+    third->SetStundentafel(other);
+    Plan->Stundentafeln()->Remove(curriculum);
+    EXPECT_EQ(first->Stundentafel(), nullptr);
+    EXPECT_EQ(second->Stundentafel(), nullptr);
+    EXPECT_EQ(third->Stundentafel(), other);
+}
+
 TEST_F(uPlandaten_Stundentafeln, DisplayNames)
 {
     auto* curriculum = Add<TZETStundentafel>(Plan->Stundentafeln(), QStringLiteral("5"));
