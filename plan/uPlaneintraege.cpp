@@ -383,7 +383,7 @@ QString GetObjektlistenText(const TMarletDataList* Liste, bool Kurz, int32_t Max
     return result;
 }
 
-QString GetFachKursText(const TZETDataObject* Fach, const TZETUnterrichtsart*, int32_t KursNr)
+QString GetFachKursText(const TZETDataObject* Fach, const TZETUnterrichtsart* Art, int32_t KursNr)
 {
     const auto* subject = dynamic_cast<const TZETStammobjekt*>(Fach);
     if (!subject)
@@ -391,6 +391,17 @@ QString GetFachKursText(const TZETDataObject* Fach, const TZETUnterrichtsart*, i
     QString result = subject->Kuerzel();
     if (KursNr > 0)
         result += QString::number(KursNr);
+    const TZETPlan* plan = subject->Plan();
+    const TZETEinstellungen* settings = plan ? plan->Einstellungen() : nullptr;
+    if (settings && Art) {
+        if (Art == settings->StandardUnterrichtsart()) {
+            if (settings->StandardKursartLowerCase())
+                result = result.toLower();
+        } else if (Art == settings->LKUnterrichtsart1() || Art == settings->LKUnterrichtsart2()) {
+            if (settings->NonStandardKursartUpperCase())
+                result = result.toUpper();
+        }
+    }
     return result;
 }
 
@@ -410,14 +421,29 @@ QString GetVeranstaltungText(const TZETVeranstaltung* V)
 
 void AktualisiereKurswahlUnterrichtsart(TZETVeranstaltung* V, TZETUnterrichtsart* Alt, TZETUnterrichtsart* Neu)
 {
-    (void)V;
-    (void)Alt;
-    (void)Neu;
+    if (!V || !V->Schueler())
+        return;
+    TZETSchuelerliste* students = V->Schueler();
+    for (int32_t i = 0; i < students->Count(); ++i) {
+        TZETKurswahlliste* choices = students->GetItem(i)->Kurswahlen();
+        for (int32_t j = 0; choices && j < choices->Count(); ++j) {
+            TZETKurswahl* choice = choices->GetItem(j);
+            if (choice->Fach() == V->Fach() && choice->Unterrichtsart() == Alt)
+                choice->SetUnterrichtsart(Neu);
+        }
+    }
 }
 
 TZETVeranstaltungskategorie* GetStundentafelKategorie(const TZETKlasse* Klasse, const TZETVeranstaltung* V)
 {
-    (void)Klasse;
-    (void)V;
+    if (!Klasse || !V || !Klasse->Stundentafel())
+        return nullptr;
+    const TZETStundentafelEintragsliste* entries = Klasse->Stundentafel()->Eintraege();
+    for (int32_t i = 0; entries && i < entries->Count(); ++i) {
+        const TZETStundentafelEintrag* entry = entries->GetItem(i);
+        if (entry->Fach() == V->Fach() && entry->Unterrichtsform() == V->Unterrichtsform()
+            && entry->Unterrichtsart() == V->Unterrichtsart())
+            return entry->Veranstaltungskategorie();
+    }
     return nullptr;
 }

@@ -725,3 +725,56 @@ TEST_F(uPlandaten_Veranstaltungen, ClearingThePlanFreesLessonsWithoutTheCleanUp)
     EXPECT_EQ(Plan->Veranstaltungen()->Count(), 0);
     EXPECT_EQ(Plan->Molecules()->Count(), 0);
 }
+
+TEST_F(uPlandaten_Veranstaltungen, CourseLabelsCategoriesAndCourseChoicesFollowTheLessonType)
+{
+    auto* standard = Add<TZETUnterrichtsart>(Plan->Verzeichnisse()->Unterrichtsarten());
+    auto* advanced = Add<TZETUnterrichtsart>(Plan->Verzeichnisse()->Unterrichtsarten());
+    auto* other = Add<TZETUnterrichtsart>(Plan->Verzeichnisse()->Unterrichtsarten());
+    Plan->Einstellungen()->SetStandardUnterrichtsart(standard);
+    Plan->Einstellungen()->SetLKUnterrichtsart1(advanced);
+    auto* subject = Add<TZETFach>(Plan->Faecher(), QStringLiteral("Ma"));
+    TZETVeranstaltung* lesson = AddLesson();
+    lesson->SetFach(subject);
+    lesson->SetKursNr(2);
+    struct TCase
+    {
+        TZETUnterrichtsart* Art;
+        const char* Label;
+    };
+    for (const TCase& c : {TCase{nullptr, "Ma2"}, TCase{standard, "ma2"}, TCase{advanced, "MA2"}, TCase{other, "Ma2"}}) {
+        SCOPED_TRACE(c.Label);
+        lesson->SetUnterrichtsart(c.Art);
+        EXPECT_EQ(GetVeranstaltungsKursText(lesson), QString::fromLatin1(c.Label));
+    }
+
+    // The students' choices of the subject move from the old type to the new one.
+    auto* student = Add<TZETSchueler>(Plan->Schueler(), QStringLiteral("S"));
+    lesson->Schueler()->Add(student);
+    auto* choice = Add<TZETKurswahl>(student->Kurswahlen());
+    choice->SetFach(subject);
+    choice->SetUnterrichtsart(other);
+    auto* elsewhere = Add<TZETKurswahl>(student->Kurswahlen());
+    elsewhere->SetFach(Add<TZETFach>(Plan->Faecher(), QStringLiteral("D")));
+    elsewhere->SetUnterrichtsart(other);
+    lesson->SetUnterrichtsart(standard);
+    EXPECT_EQ(choice->Unterrichtsart(), standard);
+    EXPECT_EQ(elsewhere->Unterrichtsart(), other);
+
+    // The category comes from the first class's curriculum entry of the lesson.
+    auto* own = Add<TZETVeranstaltungskategorie>(Plan->Verzeichnisse()->Veranstaltungskategorien());
+    auto* fromCurriculum = Add<TZETVeranstaltungskategorie>(Plan->Verzeichnisse()->Veranstaltungskategorien());
+    lesson->SetEigeneKategorie(own);
+    EXPECT_EQ(lesson->Kategorie(), own);
+    auto* curriculum = Add<TZETStundentafel>(Plan->Stundentafeln(), QStringLiteral("ST"));
+    auto* entry = Add<TZETStundentafelEintrag>(curriculum->Eintraege());
+    entry->SetFach(subject);
+    entry->SetUnterrichtsart(standard);
+    entry->SetVeranstaltungskategorie(fromCurriculum);
+    auto* klasse = Add<TZETKlasse>(Plan->Klassen(), QStringLiteral("11"));
+    klasse->SetStundentafel(curriculum);
+    lesson->Klassen()->Add(klasse);
+    EXPECT_EQ(lesson->Kategorie(), fromCurriculum);
+    entry->SetUnterrichtsart(other);
+    EXPECT_EQ(lesson->Kategorie(), own);
+}
