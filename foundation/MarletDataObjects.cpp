@@ -1086,6 +1086,16 @@ TMarletDataAbstractObject* TMarletDataObjectReader::FindOrCreate(TMarletDataClas
     return AClass->Create(FStorage, AnID);
 }
 
+TMarletDataClass TMarletDataObjectReader::ResolveClass(TMarletDataClass AClass)
+{
+    const TMarletDataClass expected = FExpectedClass;
+    FExpectedClass = nullptr;
+    if (expected && AClass && expected != AClass && !AClass->InheritsFrom(expected) &&
+        std::strcmp(expected->PublicClassName, AClass->PublicClassName) == 0 && expected->Factory)
+        return expected;
+    return AClass;
+}
+
 void TMarletDataObjectReader::ClaimObject(const TMarletGuid& AnID)
 {
     auto [it, inserted] = FClaims.try_emplace(AnID, FReadingListItem);

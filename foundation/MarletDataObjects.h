@@ -289,6 +289,12 @@ public:
     void SetOnCompare(TMarletDataCompareEvent Value) { FOnCompare = std::move(Value); }
     bool ItemsAreIndependent() const { return FItemsAreIndependent; }
     void SetItemsAreIndependent(bool Value) { FItemsAreIndependent = Value; }
+    // The class the items are read as when their stored public class name
+    // is also that of another, registered class (two classes may share a
+    // stored name; the registry resolves it to the first one). Nil: the
+    // registered class.
+    TMarletDataClass ItemClass() const { return FItemClass; }
+    void SetItemClass(TMarletDataClass Value) { FItemClass = Value; }
     QString ListDisplayName() const { return GetListDisplayName(); }
 
     TMarletDataObject* Item(int32_t Index) const { return GetItem(Index); }
@@ -386,6 +392,7 @@ private:
     bool FItemsAreIndependent = true;
     bool FSorted = false;
     TMarletDataCompareEvent FOnCompare;
+    TMarletDataClass FItemClass = nullptr;
 };
 
 template <class T>
@@ -609,8 +616,14 @@ public:
     template <class T>
     T* ReadDataObjectRefAs(const QString& TagName)
     {
+        ExpectClass(T::StaticDataClass());
         return CheckedDataCast<T>(ReadDataObjectRef(TagName));
     }
+
+    // The class that the next object or reference read is expected to be
+    // of: a stored class name that AClass shares with the class registered
+    // under it is read as AClass. Applies to the next read only.
+    void ExpectClass(TMarletDataClass AClass) { FExpectedClass = AClass; }
 
     // The class registered under AClassName; raises the reader errors for an
     // empty or unknown name.
@@ -630,8 +643,12 @@ protected:
     // Only items of lists may repeat (a list adds an item once; another
     // owning list refuses it).
     void ClaimObject(const TMarletGuid& AnID);
+    // The registered class AClass of a stored name, or the expected class
+    // when that shares the stored name; clears the expectation.
+    TMarletDataClass ResolveClass(TMarletDataClass AClass);
     // Set by the readers while they read the items of a list.
     bool FReadingListItem = false;
+    TMarletDataClass FExpectedClass = nullptr;
 
 private:
     TMarletDataObjectReaderMode FMode = TMarletDataObjectReaderMode::dormSubstitute;

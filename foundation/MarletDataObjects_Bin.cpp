@@ -248,9 +248,11 @@ TMarletLongWordMatrix& TMarletDataObjectBinReader::ReadLongWordMatrix(const QStr
 
 TMarletDataAbstractObject* TMarletDataObjectBinReader::ReadDataObject(const QString&, TMarletDataAbstractObject* AnObject)
 {
-    if (!FStreamReader->ReadBoolean())
+    if (!FStreamReader->ReadBoolean()) {
+        FExpectedClass = nullptr;
         return AnObject;
-    const TMarletDataClass cls = FindClass(FStreamReader->ReadString());
+    }
+    const TMarletDataClass cls = ResolveClass(FindClass(FStreamReader->ReadString()));
     const TMarletGuid id = FStreamReader->ReadGuid();
     bool isNew = false;
     ClaimObject(id);
@@ -274,9 +276,11 @@ TMarletDataAbstractObject* TMarletDataObjectBinReader::ReadDataObject(const QStr
 
 TMarletDataAbstractObject* TMarletDataObjectBinReader::ReadDataObjectRef(const QString&)
 {
-    if (!FStreamReader->ReadBoolean())
+    if (!FStreamReader->ReadBoolean()) {
+        FExpectedClass = nullptr;
         return nullptr;
-    const TMarletDataClass cls = FindClass(FStreamReader->ReadString());
+    }
+    const TMarletDataClass cls = ResolveClass(FindClass(FStreamReader->ReadString()));
     const TMarletGuid id = FStreamReader->ReadGuid();
     bool isNew = false;
     TMarletDataAbstractObject* result = FindOrCreate(cls, id, isNew);
@@ -299,6 +303,7 @@ TMarletDataList* TMarletDataObjectBinReader::ReadDataList(const QString&, TMarle
     const int32_t count = FStreamReader->ReadCount(MinItemBytes);
     for (int32_t i = 0; i < count; ++i) {
         FReadingListItem = AList->ItemOwner();
+        ExpectClass(AList->ItemClass());
         TMarletDataAbstractObject* item = AList->ItemOwner() ? ReadDataObject(QStringLiteral("Item"), nullptr)
                                                              : ReadDataObjectRef(QStringLiteral("Item"));
         AList->InternalAdd(CheckedDataCast<TMarletDataObject>(item));

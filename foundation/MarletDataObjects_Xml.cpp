@@ -967,6 +967,8 @@ platform::TGraphic* TMarletDataObjectXMLReader::ReadVclGraphic(const QString& T,
 
 TMarletDataAbstractObject* TMarletDataObjectXMLReader::ReadDataObject(const QString& T, TMarletDataAbstractObject* AnObject)
 {
+    const TMarletDataClass expected = FExpectedClass;
+    FExpectedClass = nullptr;
     pugi::xml_node node = FImpl->Find(T);
     if (!node)
         return AnObject;
@@ -977,7 +979,8 @@ TMarletDataAbstractObject* TMarletDataObjectXMLReader::ReadDataObject(const QStr
     if (!idAttribute)
         FImpl->RaiseMissingAttribute(node, "ID");
     const TMarletGuid id = ParseGuid(idAttribute.value());
-    const TMarletDataClass cls = FImpl->ClassOf(classAttribute.value());
+    FExpectedClass = expected;
+    const TMarletDataClass cls = ResolveClass(FImpl->ClassOf(classAttribute.value()));
     bool isNew = false;
     ClaimObject(id);
     FReadingListItem = false;
@@ -1003,6 +1006,8 @@ TMarletDataAbstractObject* TMarletDataObjectXMLReader::ReadDataObject(const QStr
 
 TMarletDataAbstractObject* TMarletDataObjectXMLReader::ReadDataObjectRef(const QString& T)
 {
+    const TMarletDataClass expected = FExpectedClass;
+    FExpectedClass = nullptr;
     pugi::xml_node node = FImpl->Find(T);
     if (!node)
         return nullptr;
@@ -1013,7 +1018,8 @@ TMarletDataAbstractObject* TMarletDataObjectXMLReader::ReadDataObjectRef(const Q
     if (!idAttribute)
         FImpl->RaiseMissingAttribute(node, "ID");
     const TMarletGuid id = ParseGuid(idAttribute.value());
-    const TMarletDataClass cls = FImpl->ClassOf(classAttribute.value());
+    FExpectedClass = expected;
+    const TMarletDataClass cls = ResolveClass(FImpl->ClassOf(classAttribute.value()));
     bool isNew = false;
     TMarletDataAbstractObject* result = FindOrCreate(cls, id, isNew);
     if (isNew && Storage())
@@ -1046,6 +1052,7 @@ TMarletDataList* TMarletDataObjectXMLReader::ReadDataList(const QString& T, TMar
             // The item is found at the hint: the frame looks at this child.
             FImpl->Top().Hint = child;
             FReadingListItem = owning;
+            ExpectClass(AList->ItemClass());
             TMarletDataAbstractObject* item = owning ? ReadDataObject(QStringLiteral("Item"), nullptr)
                                                      : ReadDataObjectRef(QStringLiteral("Item"));
             AList->AddForReading(CheckedDataCast<TMarletDataObject>(item));

@@ -1,8 +1,9 @@
 #pragma once
 // Appointments of lessons, supervisions, time preferences and blocked times.
-//
-// Skeleton: classes, bases, lists and the fields that other areas use;
-// the stored fields, reading and writing are filled in by the appointments and time frames issue.
+// An appointment has a stored timing and an alternative one; while the plan's
+// AlternativeTiming is on, every appointment reports the alternative timing,
+// so that a view shows the alternative timetable without copying it. The
+// file always holds the stored values.
 #include "plan/uPlandaten_Basis.h"
 #include "plan/uDateTime.h"
 
@@ -28,12 +29,19 @@ public:
     void SetOriginalStart(TZETTime Value) { ZETSetField(this, FOriginalStart, Value); }
     TZETDay OriginalWochentag() const { return FOriginalWochentag; }
     void SetOriginalWochentag(TZETDay Value) { ZETSetField(this, FOriginalWochentag, Value); }
-    TZETTime Ende() const { return FEnde; }
+    // The effective timing: the alternative one while the plan shows the
+    // alternative timetable, else the stored one. The setters always set
+    // the stored timing.
+    TZETTime Ende() const;
     void SetEnde(TZETTime Value) { ZETSetField(this, FEnde, Value); }
-    TZETTime Start() const { return FStart; }
+    TZETTime Start() const;
     void SetStart(TZETTime Value) { ZETSetField(this, FStart, Value); }
-    TZETDay Wochentag() const { return FWochentag; }
+    TZETDay Wochentag() const;
     void SetWochentag(TZETDay Value) { ZETSetField(this, FWochentag, Value); }
+    // The stored timing, whatever the plan shows.
+    TZETTime StoredEnde() const { return FEnde; }
+    TZETTime StoredStart() const { return FStart; }
+    TZETDay StoredWochentag() const { return FWochentag; }
     const QString& GID() const { return FGID; }
     void SetGID(const QString& Value) { ZETSetField(this, FGID, Value); }
     const QString& OID() const { return FOID; }
@@ -44,7 +52,17 @@ public:
     virtual bool Reoccur() const = 0;
     // The stored start is set.
     bool Scheduled() const { return FStart != 0; }
+    // An alternative weekday is set and the alternative timing differs
+    // from the stored one.
+    bool AltTiming() const;
+    // Unschedules the item: end, start and weekday 0.
+    void ClearSchedule();
+    // Sorts the appointment list that holds the item.
+    void Sort();
+    // Whether the plan that holds the item shows the alternative timetable.
+    bool ShowsAlternativeTiming() const;
 
+    void Assign(const TMarletObject* AnObject) override;
     void InitProperties() override;
     void ReadProperties(TMarletDataObjectReader& AReader) override;
     void WriteProperties(TMarletDataObjectWriter& AWriter) override;
@@ -79,7 +97,7 @@ public:
     const QString& Bemerkung() const { return FBemerkung; }
     void SetBemerkung(const QString& Value) { ZETSetField(this, FBemerkung, Value); }
     const QString& BlockID() const { return FBlockID; }
-    void SetBlockID(const QString& Value) { ZETSetField(this, FBlockID, Value); }
+    void SetBlockID(const QString& Value);
     const QString& Intern() const { return FIntern; }
     void SetIntern(const QString& Value) { ZETSetField(this, FIntern, Value); }
     TZETLehrerliste* Lehrer() const { return FLehrer; }
@@ -90,8 +108,11 @@ public:
     void SetRaeume(const TZETRaumliste* Value);
     TZETTeamsliste* Joker() const { return FJoker; }
     void SetJoker(const TZETTeamsliste* Value);
-    int32_t Schiene() const { return FSchiene; }
+    // The lesson's track (0 without lesson); the setter stores the
+    // appointment's own track, which is what the file holds.
+    int32_t Schiene() const;
     void SetSchiene(int32_t Value) { ZETSetField(this, FSchiene, Value); }
+    int32_t OwnSchiene() const { return FSchiene; }
     float SollDauer() const { return FSollDauer; }
     void SetSollDauer(float Value) { ZETSetField(this, FSollDauer, Value); }
     TZETPeriode* Periode() const { return FPeriode; }
@@ -100,6 +121,31 @@ public:
     void SetWochen(const TZETWeeks& Value) { ZETSetField(this, FWochen, Value); }
     // The lesson: the owner of the owning list; none outside a lesson.
     TZETVeranstaltung* Veranstaltung() const;
+    // Moves the appointment into another lesson's appointments (none: out
+    // of every lesson, without owner list).
+    void SetVeranstaltung(TZETVeranstaltung* Value);
+    // The lesson's subject, room type, classes and students; none without lesson.
+    TZETFach* Fach() const;
+    TZETRaumtyp* Raumtyp() const;
+    TZETKlassenliste* Klassen() const;
+    TZETSchuelerliste* Schueler() const;
+    // The rooms as one text.
+    QString Raum() const;
+    // The period's weeks, else the own weeks when not empty, else the lesson's.
+    TZETWeeks Weeks() const;
+    // The own period, else the lesson's.
+    TZETPeriode* GetPeriode() const;
+    // The lesson's comment and the appointment's, joined by ". ".
+    QString KursBemerkung() const;
+    // The lesson's time frame; without lesson the plan settings' one.
+    TZETZeitrahmen* Zeitrahmen() const;
+    bool IgnoreRoom() const;
+    // Removes the back-references of the items and empties the list.
+    void Clear(TMarletDataList* Values);
+    void ClearRoom(TZETRaum* Value);
+    void ClearTeacher(TZETLehrer* Value);
+    void ClearLehrer();
+    void ClearRaeume();
     // Marker of plan logic, apart from the data object's tag.
     int32_t Tag() const { return FTerminTag; }
     void SetTag(int32_t Value) { FTerminTag = Value; }
@@ -108,6 +154,8 @@ public:
     void SetMolecule(TZETMolecule* Value) { FMolecule = Value; }
     bool Reoccur() const override;
 
+    void Assign(const TMarletObject* AnObject) override;
+    QString GetDisplayName() const override;
     void InitProperties() override;
     void FreeProperties() override;
     void ReadProperties(TMarletDataObjectReader& AReader) override;
@@ -115,6 +163,7 @@ public:
 
 protected:
     TZETTermin() = default;
+    void UpdateMolecule();
 
 private:
     uint8_t FAttribute = 0;
@@ -139,8 +188,13 @@ class TZETTerminliste : public TZETDataList
 public:
     TZETTermin* GetItem(int32_t Index) const override;
     QString GetListDisplayName() const override;
-    // The order the list keeps when sorted.
+    // The order the list keeps when sorted: scheduled appointments by
+    // weekday and start, then the unscheduled ones, each in list order.
     static int32_t CompareItems(TMarletDataAbstractObject* Item1, TMarletDataAbstractObject* Item2);
+    // Removes and frees T; a lesson left without appointments leaves the plan.
+    void RemoveItem(TZETTermin* T);
+    // Sorts by CompareItems, equal items keeping their order.
+    void Sort();
 
 protected:
     TZETTerminliste() = default;
@@ -152,8 +206,15 @@ class TZETAufsicht : public TZETAbstrakterTermin
 public:
     TZETLehrer* Lehrer() const { return FLehrer; }
     void SetLehrer(TZETLehrer* Value) { ZETSetField(this, FLehrer, Value); }
-    bool Reoccur() const override { return Wochentag() != TZETDay::zetNoDay; }
+    bool Reoccur() const override { return StoredWochentag() != TZETDay::zetNoDay; }
+    // The supervision area that owns the supervision's list.
+    TZETAufsichtsbereich* Aufsichtsbereich() const;
+    // The supervision area's time frame; none without area.
+    TZETZeitrahmen* Zeitrahmen() const;
 
+    void Assign(const TMarletObject* AnObject) override;
+    QString GetDisplayName() const override;
+    void FreeProperties() override;
     void InitProperties() override;
     void ReadProperties(TMarletDataObjectReader& AReader) override;
     void WriteProperties(TMarletDataObjectWriter& AWriter) override;
@@ -211,6 +272,7 @@ public:
     bool SystemCreated() const { return FSystemCreated; }
     void SetSystemCreated(bool Value) { ZETSetField(this, FSystemCreated, Value); }
 
+    void Assign(const TMarletObject* AnObject) override;
     void InitProperties() override;
     void ReadProperties(TMarletDataObjectReader& AReader) override;
     void WriteProperties(TMarletDataObjectWriter& AWriter) override;
@@ -240,11 +302,7 @@ class TZETZeitpraeferenz : public TZETAbstraktePraeferenz
 {
     MARLET_DATA_CLASS(TZETZeitpraeferenz, TZETAbstraktePraeferenz, "TimePreference")
 public:
-
     QString GetDisplayName() const override;
-    void InitProperties() override;
-    void ReadProperties(TMarletDataObjectReader& AReader) override;
-    void WriteProperties(TMarletDataObjectWriter& AWriter) override;
 
 protected:
     TZETZeitpraeferenz() = default;
@@ -254,11 +312,7 @@ class TZETSperrung : public TZETAbstraktePraeferenz
 {
     MARLET_DATA_CLASS(TZETSperrung, TZETAbstraktePraeferenz, "BlockedTime")
 public:
-
     QString GetDisplayName() const override;
-    void InitProperties() override;
-    void ReadProperties(TMarletDataObjectReader& AReader) override;
-    void WriteProperties(TMarletDataObjectWriter& AWriter) override;
 
 protected:
     TZETSperrung() = default;

@@ -1,8 +1,7 @@
 #pragma once
-// Time frames: the lesson grid of a school day.
-//
-// Skeleton: classes, bases, lists and the fields that other areas use;
-// the stored fields, reading and writing are filled in by the appointments and time frames issue.
+// Time frames: the lesson grid of a school day (lessons per day, minutes and
+// planning units per lesson, the rows with their clock times, marked cells
+// and position schemes).
 #include "plan/uPlandaten_Basis.h"
 
 class TZETZeitrahmen : public TZETBasisObject
@@ -42,7 +41,11 @@ public:
     int32_t MinutenProTag() const { return FStdProTag * FMinutenProStd; }
     // Minutes per planning unit; a stored 0 units per lesson counts as 1.
     float MinutenProEinheit() const;
+    // Empties the markings, rows and position schemes; the rest stays.
+    void Clear();
 
+    void Assign(const TMarletObject* AnObject) override;
+    QString GetDisplayName() const override;
     void InitProperties() override;
     void FreeProperties() override;
     void ReadProperties(TMarletDataObjectReader& AReader) override;
@@ -83,6 +86,8 @@ public:
     int32_t Trennlinienfarbe() const { return FTrennlinienfarbe; }
     void SetTrennlinienfarbe(int32_t Value) { ZETSetField(this, FTrennlinienfarbe, Value); }
 
+    void Assign(const TMarletObject* AnObject) override;
+    QString GetDisplayName() const override;
     void InitProperties() override;
     void ReadProperties(TMarletDataObjectReader& AReader) override;
     void WriteProperties(TMarletDataObjectWriter& AWriter) override;
@@ -109,6 +114,8 @@ public:
     int32_t Zeile() const { return FZeile; }
     void SetZeile(int32_t Value) { ZETSetField(this, FZeile, Value); }
 
+    void Assign(const TMarletObject* AnObject) override;
+    QString GetDisplayName() const override;
     void InitProperties() override;
     void ReadProperties(TMarletDataObjectReader& AReader) override;
     void WriteProperties(TMarletDataObjectWriter& AWriter) override;
@@ -150,6 +157,8 @@ class TZETZeitrahmenliste : public TZETDataList
 public:
     TZETZeitrahmen* GetItem(int32_t Index) const override;
     QString GetListDisplayName() const override;
+    // The first time frame whose code equals the text exactly, or none.
+    TZETZeitrahmen* FindKuerzel(const QString& AKuerzel) const;
 
 protected:
     TZETZeitrahmenliste() = default;

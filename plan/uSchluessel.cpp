@@ -1,8 +1,24 @@
 #include "plan/uSchluessel.h"
 
+#include "foundation/MarletI18n.h"
 #include "plan/uPlandaten.h"
 
-// Skeleton stubs: to be filled in by the code tables issue.
+// ---------------------------------------------------------------------------
+// Entries
+
+void TZETSchluessel::Assign(const TMarletObject* AnObject)
+{
+    const auto* source = dynamic_cast<const TZETSchluessel*>(AnObject);
+    if (!source)
+        return;
+    TZETDataObject::Assign(AnObject);
+    SetBezeichnung(source->Bezeichnung());
+    SetGueltigBis(source->GueltigBis());
+    SetGueltigVon(source->GueltigVon());
+    SetKuerzel(source->Kuerzel());
+    SetSchluessel(source->Schluessel());
+    SetHalvikID(source->HalvikID());
+}
 
 void TZETSchluessel::InitProperties()
 {
@@ -23,18 +39,332 @@ void TZETSchluessel::FreeProperties()
 void TZETSchluessel::ReadProperties(TMarletDataObjectReader& AReader)
 {
     TZETDataObject::ReadProperties(AReader);
+    FKuerzel = AReader.ReadString(QStringLiteral("Code"));
+    FSchluessel = AReader.ReadString(QStringLiteral("Key"), QString());
+    FBezeichnung = AReader.ReadString(QStringLiteral("Name"), QString());
+    FGueltigVon = AReader.ReadDate(QStringLiteral("ValidFrom"), 0);
+    FGueltigBis = AReader.ReadDate(QStringLiteral("ValidTo"), 0);
+    FHalvikID = AReader.ReadLongInt(QStringLiteral("HalvikID"), 0);
 }
 
 void TZETSchluessel::WriteProperties(TMarletDataObjectWriter& AWriter)
 {
     TZETDataObject::WriteProperties(AWriter);
+    AWriter.WriteString(QStringLiteral("Code"), FKuerzel);
+    AWriter.WriteString(QStringLiteral("Key"), FSchluessel, QString());
+    AWriter.WriteString(QStringLiteral("Name"), FBezeichnung, QString());
+    AWriter.WriteDate(QStringLiteral("ValidFrom"), FGueltigVon, 0);
+    AWriter.WriteDate(QStringLiteral("ValidTo"), FGueltigBis, 0);
+    AWriter.WriteLongInt(QStringLiteral("HalvikID"), FHalvikID, 0);
+}
+
+TZETPlan* TZETSchluessel::CleanupPlan() const
+{
+    TZETPlan* plan = dynamic_cast<TZETPlan*>(Storage());
+    return plan && !plan->HasState(TMarletDataStorageStateItem::dssClearing) ? plan : nullptr;
+}
+
+void TZETFarbSchluessel::Assign(const TMarletObject* AnObject)
+{
+    const auto* source = dynamic_cast<const TZETFarbSchluessel*>(AnObject);
+    if (!source)
+        return;
+    TZETSchluessel::Assign(AnObject);
+    SetFarbe(source->Farbe());
 }
 
 void TZETFarbSchluessel::InitProperties()
 {
     TZETSchluessel::InitProperties();
-    FFarbe = 0x1FFFFFFF;
+    FFarbe = NoColor;
 }
+
+void TZETFarbSchluessel::ReadProperties(TMarletDataObjectReader& AReader)
+{
+    TZETSchluessel::ReadProperties(AReader);
+    FFarbe = AReader.ReadLongInt(QStringLiteral("Color"), NoColor);
+}
+
+void TZETFarbSchluessel::WriteProperties(TMarletDataObjectWriter& AWriter)
+{
+    TZETSchluessel::WriteProperties(AWriter);
+    AWriter.WriteLongInt(QStringLiteral("Color"), FFarbe, NoColor);
+}
+
+void TZETLehrerfehlgrund::Assign(const TMarletObject* AnObject)
+{
+    const auto* source = dynamic_cast<const TZETLehrerfehlgrund*>(AnObject);
+    if (!source)
+        return;
+    TZETFehlgrund::Assign(AnObject);
+    SetVerrechnen(source->Verrechnen());
+}
+
+void TZETLehrerfehlgrund::InitProperties()
+{
+    TZETFehlgrund::InitProperties();
+    FVerrechnen = false;
+}
+
+void TZETLehrerfehlgrund::ReadProperties(TMarletDataObjectReader& AReader)
+{
+    TZETFehlgrund::ReadProperties(AReader);
+    FVerrechnen = AReader.ReadBoolean(QStringLiteral("Settlement"), false);
+}
+
+void TZETLehrerfehlgrund::WriteProperties(TMarletDataObjectWriter& AWriter)
+{
+    TZETFehlgrund::WriteProperties(AWriter);
+    AWriter.WriteBoolean(QStringLiteral("Settlement"), FVerrechnen, false);
+}
+
+void TZETLehrerSollAenderungsSchluessel::Assign(const TMarletObject* AnObject)
+{
+    const auto* source = dynamic_cast<const TZETLehrerSollAenderungsSchluessel*>(AnObject);
+    if (!source)
+        return;
+    TZETSchluessel::Assign(AnObject);
+    SetKategorie(source->Kategorie());
+    SetFaktor(source->Faktor());
+    SetOperator(source->Operator());
+}
+
+void TZETLehrerSollAenderungsSchluessel::InitProperties()
+{
+    TZETSchluessel::InitProperties();
+    FKategorie = 0;
+    FFaktor = 0;
+    FOperator.clear();
+}
+
+void TZETLehrerSollAenderungsSchluessel::ReadProperties(TMarletDataObjectReader& AReader)
+{
+    TZETSchluessel::ReadProperties(AReader);
+    FFaktor = AReader.ReadDouble(QStringLiteral("Factor"));
+    FKategorie = AReader.ReadLongInt(QStringLiteral("Category"));
+    FOperator = AReader.ReadString(QStringLiteral("Operator"));
+}
+
+void TZETLehrerSollAenderungsSchluessel::WriteProperties(TMarletDataObjectWriter& AWriter)
+{
+    TZETSchluessel::WriteProperties(AWriter);
+    AWriter.WriteDouble(QStringLiteral("Factor"), FFaktor);
+    AWriter.WriteLongInt(QStringLiteral("Category"), FKategorie);
+    AWriter.WriteString(QStringLiteral("Operator"), FOperator);
+}
+
+// ---------------------------------------------------------------------------
+// Display texts: the word of the table, a blank and the code in quotes.
+
+namespace {
+MARLET_RESOURCESTRING(SFehlgrund, "Fehlgrund \"%s\"");
+MARLET_RESOURCESTRING(SBildungsgang, "Bildungsgang \"%s\"");
+MARLET_RESOURCESTRING(SDienststelle, "Dienststelle \"%s\"");
+MARLET_RESOURCESTRING(SFachschwerpunkt, "Fachschwerpunkt \"%s\"");
+MARLET_RESOURCESTRING(SFachstatus, "Fachstatus \"%s\"");
+MARLET_RESOURCESTRING(SKalendereintragKategorie, "Kalendereintragkategorie \"%s\"");
+MARLET_RESOURCESTRING(SKlassenfehlgrund, "Klassenfehlgrund \"%s\"");
+MARLET_RESOURCESTRING(SKlassenmerkmal, "Klassenmerkmal \"%s\"");
+MARLET_RESOURCESTRING(SLehrbereich, "Lehrbereich \"%s\"");
+MARLET_RESOURCESTRING(SLehrerfehlgrund, "Lehrerfehlgrund \"%s\"");
+MARLET_RESOURCESTRING(SLehrerfehlgrunddetail, "Lehrerfehlgrunddetails  \"%s\"");
+MARLET_RESOURCESTRING(SLehrerSollAenderungsgrund, "Lehrer-Soll-Änderungsgrund \"%s\"");
+MARLET_RESOURCESTRING(SLehrerSollAenderungsArt, "Lehrer-Soll-Änderungsart \"%s\"");
+MARLET_RESOURCESTRING(SLehrerSollAenderungsSchluessel, "Lehrer-Soll-Änderungsschlüssel \"%s\"");
+MARLET_RESOURCESTRING(SLehrertyp, "Lehrertyp \"%s\"");
+MARLET_RESOURCESTRING(SProfil, "Profil \"%s\"");
+MARLET_RESOURCESTRING(SRaumfehlgrund, "Raumfehlgrund \"%s\"");
+MARLET_RESOURCESTRING(SRaumtyp, "Raumtyp \"%s\"");
+MARLET_RESOURCESTRING(SRessourcenkategorie, "Ressourcenkategorie \"%s\"");
+MARLET_RESOURCESTRING(SRessourcenmerkmal, "Ressourcenmerkmal \"%s\"");
+MARLET_RESOURCESTRING(SRolle, "Rolle \"%s\"");
+MARLET_RESOURCESTRING(SSchulform, "Schulform \"%s\"");
+MARLET_RESOURCESTRING(SSchulstelle, "Schulstelle \"%s\"");
+MARLET_RESOURCESTRING(SSchultyp, "Schultyp \"%s\"");
+MARLET_RESOURCESTRING(SSchulzweig, "Schulzweig \"%s\"");
+MARLET_RESOURCESTRING(SSperrungskategorie, "Sperrungskategorie \"%s\"");
+MARLET_RESOURCESTRING(SUnterrichtsart, "Unterrichtsart \"%s\"");
+MARLET_RESOURCESTRING(SUnterrichtsform, "Unterrichtsform \"%s\"");
+MARLET_RESOURCESTRING(SVeranstaltungskategorie, "Veranstaltungskategorie \"%s\"");
+MARLET_RESOURCESTRING(SVeranstaltungsmerkmal, "Veranstaltungsmerkmal \"%s\"");
+MARLET_RESOURCESTRING(SVertretungsentfall, "Vertretungsentfallgrund \"%s\"");
+MARLET_RESOURCESTRING(SVertretungslehrerart, "Vertretungslehrerart \"%s\"");
+MARLET_RESOURCESTRING(SVertretungsqualitaet, "Vertretungsqualitaet \"%s\"");
+MARLET_RESOURCESTRING(SZeitpraeferenzkategorie, "Zeitpräferenzkategorie \"%s\"");
+} // namespace
+
+QString TZETFehlgrund::GetDisplayName() const
+{
+    return platform::ResFormat(SFehlgrund, Kuerzel());
+}
+
+QString TZETBildungsgang::GetDisplayName() const
+{
+    return platform::ResFormat(SBildungsgang, Kuerzel());
+}
+
+QString TZETDienststelle::GetDisplayName() const
+{
+    return platform::ResFormat(SDienststelle, Kuerzel());
+}
+
+QString TZETFachschwerpunkt::GetDisplayName() const
+{
+    return platform::ResFormat(SFachschwerpunkt, Kuerzel());
+}
+
+QString TZETFachstatus::GetDisplayName() const
+{
+    return platform::ResFormat(SFachstatus, Kuerzel());
+}
+
+QString TZETKalendereintragKategorie::GetDisplayName() const
+{
+    return platform::ResFormat(SKalendereintragKategorie, Kuerzel());
+}
+
+QString TZETKlassenfehlgrund::GetDisplayName() const
+{
+    return platform::ResFormat(SKlassenfehlgrund, Kuerzel());
+}
+
+QString TZETKlassenmerkmal::GetDisplayName() const
+{
+    return platform::ResFormat(SKlassenmerkmal, Kuerzel());
+}
+
+QString TZETLehrbereich::GetDisplayName() const
+{
+    return platform::ResFormat(SLehrbereich, Kuerzel());
+}
+
+QString TZETLehrerfehlgrund::GetDisplayName() const
+{
+    return platform::ResFormat(SLehrerfehlgrund, Kuerzel());
+}
+
+QString TZETLehrerfehlgrunddetail::GetDisplayName() const
+{
+    return platform::ResFormat(SLehrerfehlgrunddetail, Kuerzel());
+}
+
+QString TZETLehrerSollAenderungsgrund::GetDisplayName() const
+{
+    return platform::ResFormat(SLehrerSollAenderungsgrund, Kuerzel());
+}
+
+QString TZETLehrerSollAenderungsArt::GetDisplayName() const
+{
+    return platform::ResFormat(SLehrerSollAenderungsArt, Kuerzel());
+}
+
+QString TZETLehrerSollAenderungsSchluessel::GetDisplayName() const
+{
+    return platform::ResFormat(SLehrerSollAenderungsSchluessel, Kuerzel());
+}
+
+QString TZETLehrertyp::GetDisplayName() const
+{
+    return platform::ResFormat(SLehrertyp, Kuerzel());
+}
+
+QString TZETProfil::GetDisplayName() const
+{
+    return platform::ResFormat(SProfil, Kuerzel());
+}
+
+QString TZETRaumfehlgrund::GetDisplayName() const
+{
+    return platform::ResFormat(SRaumfehlgrund, Kuerzel());
+}
+
+QString TZETRaumtyp::GetDisplayName() const
+{
+    return platform::ResFormat(SRaumtyp, Kuerzel());
+}
+
+QString TZETRessourcenkategorie::GetDisplayName() const
+{
+    return platform::ResFormat(SRessourcenkategorie, Kuerzel());
+}
+
+QString TZETRessourcenmerkmal::GetDisplayName() const
+{
+    return platform::ResFormat(SRessourcenmerkmal, Kuerzel());
+}
+
+QString TZETRolle::GetDisplayName() const
+{
+    return platform::ResFormat(SRolle, Kuerzel());
+}
+
+QString TZETSchulform::GetDisplayName() const
+{
+    return platform::ResFormat(SSchulform, Kuerzel());
+}
+
+QString TZETSchulstelle::GetDisplayName() const
+{
+    return platform::ResFormat(SSchulstelle, Kuerzel());
+}
+
+QString TZETSchultyp::GetDisplayName() const
+{
+    return platform::ResFormat(SSchultyp, Kuerzel());
+}
+
+QString TZETSchulzweig::GetDisplayName() const
+{
+    return platform::ResFormat(SSchulzweig, Kuerzel());
+}
+
+QString TZETSperrungskategorie::GetDisplayName() const
+{
+    return platform::ResFormat(SSperrungskategorie, Kuerzel());
+}
+
+QString TZETUnterrichtsart::GetDisplayName() const
+{
+    return platform::ResFormat(SUnterrichtsart, Kuerzel());
+}
+
+QString TZETUnterrichtsform::GetDisplayName() const
+{
+    return platform::ResFormat(SUnterrichtsform, Kuerzel());
+}
+
+QString TZETVeranstaltungskategorie::GetDisplayName() const
+{
+    return platform::ResFormat(SVeranstaltungskategorie, Kuerzel());
+}
+
+QString TZETVeranstaltungsmerkmal::GetDisplayName() const
+{
+    return platform::ResFormat(SVeranstaltungsmerkmal, Kuerzel());
+}
+
+QString TZETVertretungsentfall::GetDisplayName() const
+{
+    return platform::ResFormat(SVertretungsentfall, Kuerzel());
+}
+
+QString TZETVertretungslehrerart::GetDisplayName() const
+{
+    return platform::ResFormat(SVertretungslehrerart, Kuerzel());
+}
+
+QString TZETVertretungsqualitaet::GetDisplayName() const
+{
+    return platform::ResFormat(SVertretungsqualitaet, Kuerzel());
+}
+
+QString TZETZeitpraeferenzkategorie::GetDisplayName() const
+{
+    return platform::ResFormat(SZeitpraeferenzkategorie, Kuerzel());
+}
+
+// ---------------------------------------------------------------------------
+// Lists
 
 TZETSchluessel* TZETSchluesselverzeichnis::GetItem(int32_t Index) const
 {
@@ -45,6 +375,49 @@ QString TZETSchluesselverzeichnis::GetListDisplayName() const
 {
     return QStringLiteral("Schlüsselverzeichnis");
 }
+
+namespace {
+
+template <class Pred>
+TZETSchluessel* FindFirst(const TZETSchluesselverzeichnis* AList, Pred APred)
+{
+    for (int32_t i = 0; i < AList->Count(); ++i) {
+        TZETSchluessel* entry = AList->GetItem(i);
+        if (APred(entry))
+            return entry;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TZETSchluessel* TZETSchluesselverzeichnis::FindHalvikID(int32_t AHalvikID) const
+{
+    return FindFirst(this, [&](const TZETSchluessel* E) { return E->HalvikID() == AHalvikID; });
+}
+
+TZETSchluessel* TZETSchluesselverzeichnis::FindBezeichnung(const QString& ABezeichnung) const
+{
+    return FindFirst(this, [&](const TZETSchluessel* E) { return E->Bezeichnung() == ABezeichnung; });
+}
+
+TZETSchluessel* TZETSchluesselverzeichnis::FindKuerzel(const QString& AKuerzel) const
+{
+    return FindFirst(this, [&](const TZETSchluessel* E) { return E->Kuerzel() == AKuerzel; });
+}
+
+TZETSchluessel* TZETSchluesselverzeichnis::FindSchluessel(const QString& ASchluessel) const
+{
+    return FindFirst(this, [&](const TZETSchluessel* E) { return E->Schluessel() == ASchluessel; });
+}
+
+TZETSchluessel* TZETSchluesselverzeichnis::FindCustomID(const QString& ACustomID) const
+{
+    return FindFirst(this, [&](const TZETSchluessel* E) { return E->CustomID() == ACustomID; });
+}
+
+// ---------------------------------------------------------------------------
+// Container
 
 void TZETVerzeichnisse::SetAusfallgruende(const TZETSchluesselverzeichnis* Value)
 {
@@ -250,81 +623,154 @@ void TZETVerzeichnisse::SetZeitpraeferenzkategorien(const TZETSchluesselverzeich
         FZeitpraeferenzkategorien->Assign(Value);
 }
 
+std::array<TZETSchluesselverzeichnis*, 34> TZETVerzeichnisse::Lists() const
+{
+    return {FAusfallgruende, FBildungsgaenge, FDienststellen, FFachschwerpunkte, FFachstatus, FKalendereintragkategorien, FKlassenfehlgruende, FKlassenmerkmale, FLehrbereiche, FLehrerfehlgruende, FLehrerfehlgrundDetails, FLehrerSollAenderungsgruende, FLehrerSollArten, FLehrerSollSchluessel, FLehrertypen, FProfile, FRaumfehlgruende, FRaumtypen, FRessourcenkategorien, FRessourcenmerkmale, FRollen, FSchulformen, FSchulstellen, FSchultypen, FSchulzweige, FSperrungskategorien, FUnterrichtsarten, FUnterrichtsformen, FVeranstaltungskategorien, FVeranstaltungsmerkmale, FVertretungsentfaelle, FVertretungslehrerarten, FVertretungsqualitaeten, FZeitpraeferenzkategorien};
+}
+
 void TZETVerzeichnisse::Clear()
 {
-    FAusfallgruende->Clear();
-    FBildungsgaenge->Clear();
-    FDienststellen->Clear();
-    FFachschwerpunkte->Clear();
-    FFachstatus->Clear();
-    FKalendereintragkategorien->Clear();
-    FKlassenfehlgruende->Clear();
-    FKlassenmerkmale->Clear();
-    FLehrbereiche->Clear();
-    FLehrerfehlgruende->Clear();
-    FLehrerfehlgrundDetails->Clear();
-    FLehrerSollAenderungsgruende->Clear();
-    FLehrerSollArten->Clear();
-    FLehrerSollSchluessel->Clear();
-    FLehrertypen->Clear();
-    FProfile->Clear();
-    FRaumfehlgruende->Clear();
-    FRaumtypen->Clear();
-    FRessourcenkategorien->Clear();
-    FRessourcenmerkmale->Clear();
-    FRollen->Clear();
-    FSchulformen->Clear();
-    FSchulstellen->Clear();
-    FSchultypen->Clear();
-    FSchulzweige->Clear();
-    FSperrungskategorien->Clear();
-    FUnterrichtsarten->Clear();
-    FUnterrichtsformen->Clear();
-    FVeranstaltungskategorien->Clear();
-    FVeranstaltungsmerkmale->Clear();
-    FVertretungsentfaelle->Clear();
-    FVertretungslehrerarten->Clear();
-    FVertretungsqualitaeten->Clear();
-    FZeitpraeferenzkategorien->Clear();
+    for (TZETSchluesselverzeichnis* list : Lists())
+        list->Clear();
 }
+
+void TZETVerzeichnisse::Assign(const TMarletObject* AnObject)
+{
+    const auto* source = dynamic_cast<const TZETVerzeichnisse*>(AnObject);
+    if (!source)
+        return;
+    SetAusfallgruende(source->Ausfallgruende());
+    SetBildungsgaenge(source->Bildungsgaenge());
+    SetDienststellen(source->Dienststellen());
+    SetFachschwerpunkte(source->Fachschwerpunkte());
+    SetFachstatus(source->Fachstatus());
+    SetKalendereintragkategorien(source->Kalendereintragkategorien());
+    SetKlassenfehlgruende(source->Klassenfehlgruende());
+    SetKlassenmerkmale(source->Klassenmerkmale());
+    SetLehrbereiche(source->Lehrbereiche());
+    SetLehrerfehlgruende(source->Lehrerfehlgruende());
+    SetLehrerfehlgrundDetails(source->LehrerfehlgrundDetails());
+    SetLehrerSollAenderungsgruende(source->LehrerSollAenderungsgruende());
+    SetLehrerSollArten(source->LehrerSollArten());
+    SetLehrerSollSchluessel(source->LehrerSollSchluessel());
+    SetLehrertypen(source->Lehrertypen());
+    SetProfile(source->Profile());
+    SetRaumfehlgruende(source->Raumfehlgruende());
+    SetRaumtypen(source->Raumtypen());
+    SetRessourcenkategorien(source->Ressourcenkategorien());
+    SetRessourcenmerkmale(source->Ressourcenmerkmale());
+    SetRollen(source->Rollen());
+    SetSchulformen(source->Schulformen());
+    SetSchulstellen(source->Schulstellen());
+    SetSchultypen(source->Schultypen());
+    SetSchulzweige(source->Schulzweige());
+    SetSperrungskategorien(source->Sperrungskategorien());
+    SetUnterrichtsarten(source->Unterrichtsarten());
+    SetUnterrichtsformen(source->Unterrichtsformen());
+    SetVeranstaltungskategorien(source->Veranstaltungskategorien());
+    SetVeranstaltungsmerkmale(source->Veranstaltungsmerkmale());
+    SetVertretungsentfaelle(source->Vertretungsentfaelle());
+    SetVertretungslehrerarten(source->Vertretungslehrerarten());
+    SetVertretungsqualitaeten(source->Vertretungsqualitaeten());
+    SetZeitpraeferenzkategorien(source->Zeitpraeferenzkategorien());
+}
+
+MARLET_RESOURCESTRING(SVerzeichnisse, "Schlüsselverzeichnisse");
+
+QString TZETVerzeichnisse::GetDisplayName() const
+{
+    return platform::ResStr(SVerzeichnisse);
+}
+
+namespace {
+
+// A code-table list whose items are read as AClass, also where another
+// class shares AClass's stored name.
+template <class T>
+TZETSchluesselverzeichnis* NewSchluesselverzeichnis(TZETVerzeichnisse* AnOwner)
+{
+    auto* list = NewDataList<TZETSchluesselverzeichnis>(AnOwner, true);
+    list->SetItemClass(T::StaticDataClass());
+    return list;
+}
+
+// The stored element of each list, in stored order.
+constexpr const char* ListTags[34] = {
+    "AbsenceReasons",
+    "ProfessionalTrainingCourses",
+    "Sites",
+    "SubjectTopicAreas",
+    "SubjectStatus",
+    "CalendarEventCategories",
+    "ClassAbsenceReasons",
+    "ClassFeatures",
+    "TeachingAreas",
+    "TeacherAbsenceReasons",
+    "TeacherAbsenceReasonDetails",
+    "TeacherSetChangeReasons",
+    "TeacherSetTypes",
+    "TeacherSetKey",
+    "TeacherTypes",
+    "Profiles",
+    "RoomUnavailableReasons",
+    "RoomTypes",
+    "ResourceCategories",
+    "ResourceFeatures",
+    "Roles",
+    "SchoolTypes",
+    "SchoolSites",
+    "SchulTypes",
+    "SchoolBranches",
+    "BlockCategories",
+    "LessonTypes",
+    "LessonForms",
+    "EventCategories",
+    "EventFeature",
+    "SkipStandInReasons",
+    "StandInTeacherTypes",
+    "StandInQualities",
+    "TimePreferenceCategories",
+};
+
+} // namespace
 
 void TZETVerzeichnisse::InitProperties()
 {
     TZETDataObject::InitProperties();
-    FAusfallgruende = NewDataList<TZETSchluesselverzeichnis>(this, true);
-    FBildungsgaenge = NewDataList<TZETSchluesselverzeichnis>(this, true);
-    FDienststellen = NewDataList<TZETSchluesselverzeichnis>(this, true);
-    FFachschwerpunkte = NewDataList<TZETSchluesselverzeichnis>(this, true);
-    FFachstatus = NewDataList<TZETSchluesselverzeichnis>(this, true);
-    FKalendereintragkategorien = NewDataList<TZETSchluesselverzeichnis>(this, true);
-    FKlassenfehlgruende = NewDataList<TZETSchluesselverzeichnis>(this, true);
-    FKlassenmerkmale = NewDataList<TZETSchluesselverzeichnis>(this, true);
-    FLehrbereiche = NewDataList<TZETSchluesselverzeichnis>(this, true);
-    FLehrerfehlgruende = NewDataList<TZETSchluesselverzeichnis>(this, true);
-    FLehrerfehlgrundDetails = NewDataList<TZETSchluesselverzeichnis>(this, true);
-    FLehrerSollAenderungsgruende = NewDataList<TZETSchluesselverzeichnis>(this, true);
-    FLehrerSollArten = NewDataList<TZETSchluesselverzeichnis>(this, true);
-    FLehrerSollSchluessel = NewDataList<TZETSchluesselverzeichnis>(this, true);
-    FLehrertypen = NewDataList<TZETSchluesselverzeichnis>(this, true);
-    FProfile = NewDataList<TZETSchluesselverzeichnis>(this, true);
-    FRaumfehlgruende = NewDataList<TZETSchluesselverzeichnis>(this, true);
-    FRaumtypen = NewDataList<TZETSchluesselverzeichnis>(this, true);
-    FRessourcenkategorien = NewDataList<TZETSchluesselverzeichnis>(this, true);
-    FRessourcenmerkmale = NewDataList<TZETSchluesselverzeichnis>(this, true);
-    FRollen = NewDataList<TZETSchluesselverzeichnis>(this, true);
-    FSchulformen = NewDataList<TZETSchluesselverzeichnis>(this, true);
-    FSchulstellen = NewDataList<TZETSchluesselverzeichnis>(this, true);
-    FSchultypen = NewDataList<TZETSchluesselverzeichnis>(this, true);
-    FSchulzweige = NewDataList<TZETSchluesselverzeichnis>(this, true);
-    FSperrungskategorien = NewDataList<TZETSchluesselverzeichnis>(this, true);
-    FUnterrichtsarten = NewDataList<TZETSchluesselverzeichnis>(this, true);
-    FUnterrichtsformen = NewDataList<TZETSchluesselverzeichnis>(this, true);
-    FVeranstaltungskategorien = NewDataList<TZETSchluesselverzeichnis>(this, true);
-    FVeranstaltungsmerkmale = NewDataList<TZETSchluesselverzeichnis>(this, true);
-    FVertretungsentfaelle = NewDataList<TZETSchluesselverzeichnis>(this, true);
-    FVertretungslehrerarten = NewDataList<TZETSchluesselverzeichnis>(this, true);
-    FVertretungsqualitaeten = NewDataList<TZETSchluesselverzeichnis>(this, true);
-    FZeitpraeferenzkategorien = NewDataList<TZETSchluesselverzeichnis>(this, true);
+    FAusfallgruende = NewSchluesselverzeichnis<TZETFehlgrund>(this);
+    FBildungsgaenge = NewSchluesselverzeichnis<TZETBildungsgang>(this);
+    FDienststellen = NewSchluesselverzeichnis<TZETDienststelle>(this);
+    FFachschwerpunkte = NewSchluesselverzeichnis<TZETFachschwerpunkt>(this);
+    FFachstatus = NewSchluesselverzeichnis<TZETFachstatus>(this);
+    FKalendereintragkategorien = NewSchluesselverzeichnis<TZETKalendereintragKategorie>(this);
+    FKlassenfehlgruende = NewSchluesselverzeichnis<TZETKlassenfehlgrund>(this);
+    FKlassenmerkmale = NewSchluesselverzeichnis<TZETKlassenmerkmal>(this);
+    FLehrbereiche = NewSchluesselverzeichnis<TZETLehrbereich>(this);
+    FLehrerfehlgruende = NewSchluesselverzeichnis<TZETLehrerfehlgrund>(this);
+    FLehrerfehlgrundDetails = NewSchluesselverzeichnis<TZETLehrerfehlgrunddetail>(this);
+    FLehrerSollAenderungsgruende = NewSchluesselverzeichnis<TZETLehrerSollAenderungsgrund>(this);
+    FLehrerSollArten = NewSchluesselverzeichnis<TZETLehrerSollAenderungsArt>(this);
+    FLehrerSollSchluessel = NewSchluesselverzeichnis<TZETLehrerSollAenderungsSchluessel>(this);
+    FLehrertypen = NewSchluesselverzeichnis<TZETLehrertyp>(this);
+    FProfile = NewSchluesselverzeichnis<TZETProfil>(this);
+    FRaumfehlgruende = NewSchluesselverzeichnis<TZETRaumfehlgrund>(this);
+    FRaumtypen = NewSchluesselverzeichnis<TZETRaumtyp>(this);
+    FRessourcenkategorien = NewSchluesselverzeichnis<TZETRessourcenkategorie>(this);
+    FRessourcenmerkmale = NewSchluesselverzeichnis<TZETRessourcenmerkmal>(this);
+    FRollen = NewSchluesselverzeichnis<TZETRolle>(this);
+    FSchulformen = NewSchluesselverzeichnis<TZETSchulform>(this);
+    FSchulstellen = NewSchluesselverzeichnis<TZETSchulstelle>(this);
+    FSchultypen = NewSchluesselverzeichnis<TZETSchultyp>(this);
+    FSchulzweige = NewSchluesselverzeichnis<TZETSchulzweig>(this);
+    FSperrungskategorien = NewSchluesselverzeichnis<TZETSperrungskategorie>(this);
+    FUnterrichtsarten = NewSchluesselverzeichnis<TZETUnterrichtsart>(this);
+    FUnterrichtsformen = NewSchluesselverzeichnis<TZETUnterrichtsform>(this);
+    FVeranstaltungskategorien = NewSchluesselverzeichnis<TZETVeranstaltungskategorie>(this);
+    FVeranstaltungsmerkmale = NewSchluesselverzeichnis<TZETVeranstaltungsmerkmal>(this);
+    FVertretungsentfaelle = NewSchluesselverzeichnis<TZETVertretungsentfall>(this);
+    FVertretungslehrerarten = NewSchluesselverzeichnis<TZETVertretungslehrerart>(this);
+    FVertretungsqualitaeten = NewSchluesselverzeichnis<TZETVertretungsqualitaet>(this);
+    FZeitpraeferenzkategorien = NewSchluesselverzeichnis<TZETZeitpraeferenzkategorie>(this);
 }
 
 void TZETVerzeichnisse::FreeProperties()
@@ -403,24 +849,37 @@ void TZETVerzeichnisse::FreeProperties()
 void TZETVerzeichnisse::ReadProperties(TMarletDataObjectReader& AReader)
 {
     TZETDataObject::ReadProperties(AReader);
+    const auto lists = Lists();
+    for (size_t i = 0; i < lists.size(); ++i)
+        AReader.ReadDataList(QString::fromLatin1(ListTags[i]), lists[i]);
 }
 
 void TZETVerzeichnisse::WriteProperties(TMarletDataObjectWriter& AWriter)
 {
     TZETDataObject::WriteProperties(AWriter);
+    const auto lists = Lists();
+    for (size_t i = 0; i < lists.size(); ++i)
+        AWriter.WriteDataList(QString::fromLatin1(ListTags[i]), lists[i]);
 }
+
+// ---------------------------------------------------------------------------
+// Unit start and end
 
 void InitializeSchluessel()
 {
+    // The registry keeps the first class of a public name: "SchoolType"
+    // stays with TZETSchulform; the list of school types reads its entries
+    // as TZETSchultyp through its item class.
     TMarletDataClassRegistry* registry = GetDataClassRegistry();
-    registry->AddClass(TZETFehlgrund::StaticDataClass());
     registry->AddClass(TZETBildungsgang::StaticDataClass());
     registry->AddClass(TZETDienststelle::StaticDataClass());
     registry->AddClass(TZETFachschwerpunkt::StaticDataClass());
     registry->AddClass(TZETFachstatus::StaticDataClass());
+    registry->AddClass(TZETFehlgrund::StaticDataClass());
     registry->AddClass(TZETKalendereintragKategorie::StaticDataClass());
     registry->AddClass(TZETKlassenfehlgrund::StaticDataClass());
     registry->AddClass(TZETKlassenmerkmal::StaticDataClass());
+    registry->AddClass(TZETUnterrichtsart::StaticDataClass());
     registry->AddClass(TZETLehrbereich::StaticDataClass());
     registry->AddClass(TZETLehrerfehlgrund::StaticDataClass());
     registry->AddClass(TZETLehrerfehlgrunddetail::StaticDataClass());
@@ -436,7 +895,7 @@ void InitializeSchluessel()
     registry->AddClass(TZETRolle::StaticDataClass());
     registry->AddClass(TZETSchulform::StaticDataClass());
     registry->AddClass(TZETSchulstelle::StaticDataClass());
-    // "SchoolType" is registered once; the code tables issue gives list Schultypen its own class on reading.
+    registry->AddClass(TZETSchultyp::StaticDataClass());
     registry->AddClass(TZETSchulzweig::StaticDataClass());
     registry->AddClass(TZETSperrungskategorie::StaticDataClass());
     registry->AddClass(TZETUnterrichtsart::StaticDataClass());
@@ -446,10 +905,149 @@ void InitializeSchluessel()
     registry->AddClass(TZETVertretungsentfall::StaticDataClass());
     registry->AddClass(TZETVertretungslehrerart::StaticDataClass());
     registry->AddClass(TZETVertretungsqualitaet::StaticDataClass());
-    registry->AddClass(TZETZeitpraeferenzkategorie::StaticDataClass());
     registry->AddClass(TZETVerzeichnisse::StaticDataClass());
+    registry->AddClass(TZETZeitpraeferenzkategorie::StaticDataClass());
 }
 
 void FinalizeSchluessel()
+{
+}
+
+// ---------------------------------------------------------------------------
+// Reference clean-up
+
+void TZETFehlgrund::ClearReferences()
+{
+}
+
+void TZETBildungsgang::ClearReferences()
+{
+}
+
+void TZETDienststelle::ClearReferences()
+{
+}
+
+void TZETFachschwerpunkt::ClearReferences()
+{
+}
+
+void TZETFachstatus::ClearReferences()
+{
+}
+
+void TZETKalendereintragKategorie::ClearReferences()
+{
+}
+
+void TZETKlassenfehlgrund::ClearReferences()
+{
+}
+
+void TZETKlassenmerkmal::ClearReferences()
+{
+}
+
+void TZETLehrbereich::ClearReferences()
+{
+}
+
+void TZETLehrerfehlgrund::ClearReferences()
+{
+}
+
+void TZETLehrerfehlgrunddetail::ClearReferences()
+{
+}
+
+void TZETLehrerSollAenderungsgrund::ClearReferences()
+{
+}
+
+void TZETLehrerSollAenderungsArt::ClearReferences()
+{
+}
+
+void TZETLehrerSollAenderungsSchluessel::ClearReferences()
+{
+}
+
+void TZETLehrertyp::ClearReferences()
+{
+}
+
+void TZETProfil::ClearReferences()
+{
+}
+
+void TZETRaumfehlgrund::ClearReferences()
+{
+}
+
+void TZETRaumtyp::ClearReferences()
+{
+}
+
+void TZETRessourcenkategorie::ClearReferences()
+{
+}
+
+void TZETRessourcenmerkmal::ClearReferences()
+{
+}
+
+void TZETRolle::ClearReferences()
+{
+}
+
+void TZETSchulform::ClearReferences()
+{
+}
+
+void TZETSchulstelle::ClearReferences()
+{
+}
+
+void TZETSchultyp::ClearReferences()
+{
+}
+
+void TZETSchulzweig::ClearReferences()
+{
+}
+
+void TZETSperrungskategorie::ClearReferences()
+{
+}
+
+void TZETUnterrichtsart::ClearReferences()
+{
+}
+
+void TZETUnterrichtsform::ClearReferences()
+{
+}
+
+void TZETVeranstaltungskategorie::ClearReferences()
+{
+}
+
+void TZETVeranstaltungsmerkmal::ClearReferences()
+{
+}
+
+void TZETVertretungsentfall::ClearReferences()
+{
+}
+
+void TZETVertretungslehrerart::ClearReferences()
+{
+}
+
+void TZETVertretungsqualitaet::ClearReferences()
+{
+}
+
+void TZETZeitpraeferenzkategorie::ClearReferences()
 {
 }

@@ -1,10 +1,10 @@
 #pragma once
-// The code tables of a plan: entries with code, name, key and validity,
-// kept in 34 lists of one container (plan element "Directories").
-//
-// Skeleton: the classes and the container's lists; the stored fields,
-// reading, writing and the reference clean-up are filled in by the code
-// tables issue.
+// The code tables of a plan: short lists of coded entries (code, external
+// key, name, validity) that master data, lessons, changes, absences and
+// calendar entries point to, kept in 34 lists of one container (plan element
+// "Directories"). Freeing an entry clears the references the plan holds to it.
+#include <array>
+
 #include "plan/uPlandaten_Basis.h"
 
 class TZETSchluessel : public TZETDataObject
@@ -24,9 +24,11 @@ public:
     int32_t HalvikID() const { return FHalvikID; }
     void SetHalvikID(int32_t Value) { ZETSetField(this, FHalvikID, Value); }
 
-    // Removes the references the plan holds to this entry.
-    virtual void ClearReferences() {}
+    // Removes the references the plan holds to this entry; nothing outside
+    // a plan or while the plan is being cleared.
+    virtual void ClearReferences() = 0;
 
+    void Assign(const TMarletObject* AnObject) override;
     void InitProperties() override;
     void FreeProperties() override;
     void ReadProperties(TMarletDataObjectReader& AReader) override;
@@ -34,6 +36,8 @@ public:
 
 protected:
     TZETSchluessel() = default;
+    // The plan whose references a freed entry clears, or none.
+    TZETPlan* CleanupPlan() const;
 
 private:
     QString FBezeichnung;
@@ -48,90 +52,93 @@ class TZETFarbSchluessel : public TZETSchluessel
 {
     MARLET_ABSTRACT_DATA_CLASS(TZETFarbSchluessel, TZETSchluessel, "TZETFarbSchluessel")
 public:
+    static constexpr int32_t NoColor = 0x1FFFFFFF;
+
     int32_t Farbe() const { return FFarbe; }
     void SetFarbe(int32_t Value) { ZETSetField(this, FFarbe, Value); }
+
+    void Assign(const TMarletObject* AnObject) override;
     void InitProperties() override;
+    void ReadProperties(TMarletDataObjectReader& AReader) override;
+    void WriteProperties(TMarletDataObjectWriter& AWriter) override;
 
 protected:
     TZETFarbSchluessel() = default;
 
 private:
-    int32_t FFarbe = 0x1FFFFFFF;
+    int32_t FFarbe = NoColor;
 };
+
+// The class record of an entry class, its display text and its reference
+// clean-up; put it first in the class body.
+#define ZET_SCHLUESSEL_CLASS(Class, Parent, PublicName)                                       \
+    MARLET_DATA_CLASS(Class, Parent, PublicName)                                              \
+public:                                                                                       \
+    QString GetDisplayName() const override;                                                  \
+    void ClearReferences() override;                                                          \
+                                                                                              \
+protected:                                                                                    \
+    Class() = default;                                                                        \
+                                                                                              \
+private:
 
 class TZETFehlgrund : public TZETFarbSchluessel
 {
-    MARLET_DATA_CLASS(TZETFehlgrund, TZETFarbSchluessel, "AbsenceReason")
-protected:
-    TZETFehlgrund() = default;
+    ZET_SCHLUESSEL_CLASS(TZETFehlgrund, TZETFarbSchluessel, "AbsenceReason")
 };
 
 class TZETBildungsgang : public TZETSchluessel
 {
-    MARLET_DATA_CLASS(TZETBildungsgang, TZETSchluessel, "ProfessionalTrainingCourse")
-protected:
-    TZETBildungsgang() = default;
+    ZET_SCHLUESSEL_CLASS(TZETBildungsgang, TZETSchluessel, "ProfessionalTrainingCourse")
 };
 
 class TZETDienststelle : public TZETSchluessel
 {
-    MARLET_DATA_CLASS(TZETDienststelle, TZETSchluessel, "Site")
-protected:
-    TZETDienststelle() = default;
+    ZET_SCHLUESSEL_CLASS(TZETDienststelle, TZETSchluessel, "Site")
 };
 
 class TZETFachschwerpunkt : public TZETSchluessel
 {
-    MARLET_DATA_CLASS(TZETFachschwerpunkt, TZETSchluessel, "SubjectTopicArea")
-protected:
-    TZETFachschwerpunkt() = default;
+    ZET_SCHLUESSEL_CLASS(TZETFachschwerpunkt, TZETSchluessel, "SubjectTopicArea")
 };
 
 class TZETFachstatus : public TZETFarbSchluessel
 {
-    MARLET_DATA_CLASS(TZETFachstatus, TZETFarbSchluessel, "SubjectStatus")
-protected:
-    TZETFachstatus() = default;
+    ZET_SCHLUESSEL_CLASS(TZETFachstatus, TZETFarbSchluessel, "SubjectStatus")
 };
 
 class TZETKalendereintragKategorie : public TZETFarbSchluessel
 {
-    MARLET_DATA_CLASS(TZETKalendereintragKategorie, TZETFarbSchluessel, "CalendarEventCategory")
-protected:
-    TZETKalendereintragKategorie() = default;
+    ZET_SCHLUESSEL_CLASS(TZETKalendereintragKategorie, TZETFarbSchluessel, "CalendarEventCategory")
 };
 
 class TZETKlassenfehlgrund : public TZETFehlgrund
 {
-    MARLET_DATA_CLASS(TZETKlassenfehlgrund, TZETFehlgrund, "ClassAbsenceReason")
-protected:
-    TZETKlassenfehlgrund() = default;
+    ZET_SCHLUESSEL_CLASS(TZETKlassenfehlgrund, TZETFehlgrund, "ClassAbsenceReason")
 };
 
 class TZETKlassenmerkmal : public TZETSchluessel
 {
-    MARLET_DATA_CLASS(TZETKlassenmerkmal, TZETSchluessel, "ClassFeature")
-protected:
-    TZETKlassenmerkmal() = default;
+    ZET_SCHLUESSEL_CLASS(TZETKlassenmerkmal, TZETSchluessel, "ClassFeature")
 };
 
 class TZETLehrbereich : public TZETSchluessel
 {
-    MARLET_DATA_CLASS(TZETLehrbereich, TZETSchluessel, "TeachingArea")
-protected:
-    TZETLehrbereich() = default;
+    ZET_SCHLUESSEL_CLASS(TZETLehrbereich, TZETSchluessel, "TeachingArea")
 };
 
 class TZETLehrerfehlgrund : public TZETFehlgrund
 {
-    MARLET_DATA_CLASS(TZETLehrerfehlgrund, TZETFehlgrund, "TeacherAbsenceReason")
+    ZET_SCHLUESSEL_CLASS(TZETLehrerfehlgrund, TZETFehlgrund, "TeacherAbsenceReason")
 public:
     // Whether absences with this reason are settled.
     bool Verrechnen() const { return FVerrechnen; }
     void SetVerrechnen(bool Value) { ZETSetField(this, FVerrechnen, Value); }
 
-protected:
-    TZETLehrerfehlgrund() = default;
+    void Assign(const TMarletObject* AnObject) override;
+    void InitProperties() override;
+    void ReadProperties(TMarletDataObjectReader& AReader) override;
+    void WriteProperties(TMarletDataObjectWriter& AWriter) override;
 
 private:
     bool FVerrechnen = false;
@@ -139,28 +146,22 @@ private:
 
 class TZETLehrerfehlgrunddetail : public TZETSchluessel
 {
-    MARLET_DATA_CLASS(TZETLehrerfehlgrunddetail, TZETSchluessel, "TeacherAbsenceReasonDetails")
-protected:
-    TZETLehrerfehlgrunddetail() = default;
+    ZET_SCHLUESSEL_CLASS(TZETLehrerfehlgrunddetail, TZETSchluessel, "TeacherAbsenceReasonDetails")
 };
 
 class TZETLehrerSollAenderungsgrund : public TZETSchluessel
 {
-    MARLET_DATA_CLASS(TZETLehrerSollAenderungsgrund, TZETSchluessel, "TeacherSetChangeReason")
-protected:
-    TZETLehrerSollAenderungsgrund() = default;
+    ZET_SCHLUESSEL_CLASS(TZETLehrerSollAenderungsgrund, TZETSchluessel, "TeacherSetChangeReason")
 };
 
 class TZETLehrerSollAenderungsArt : public TZETSchluessel
 {
-    MARLET_DATA_CLASS(TZETLehrerSollAenderungsArt, TZETSchluessel, "TeacherSetChangeType")
-protected:
-    TZETLehrerSollAenderungsArt() = default;
+    ZET_SCHLUESSEL_CLASS(TZETLehrerSollAenderungsArt, TZETSchluessel, "TeacherSetChangeType")
 };
 
 class TZETLehrerSollAenderungsSchluessel : public TZETSchluessel
 {
-    MARLET_DATA_CLASS(TZETLehrerSollAenderungsSchluessel, TZETSchluessel, "TeacherSetChangeKey")
+    ZET_SCHLUESSEL_CLASS(TZETLehrerSollAenderungsSchluessel, TZETSchluessel, "TeacherSetChangeKey")
 public:
     int32_t Kategorie() const { return FKategorie; }
     void SetKategorie(int32_t Value) { ZETSetField(this, FKategorie, Value); }
@@ -169,8 +170,10 @@ public:
     const QString& Operator() const { return FOperator; }
     void SetOperator(const QString& Value) { ZETSetField(this, FOperator, Value); }
 
-protected:
-    TZETLehrerSollAenderungsSchluessel() = default;
+    void Assign(const TMarletObject* AnObject) override;
+    void InitProperties() override;
+    void ReadProperties(TMarletDataObjectReader& AReader) override;
+    void WriteProperties(TMarletDataObjectWriter& AWriter) override;
 
 private:
     int32_t FKategorie = 0;
@@ -180,44 +183,33 @@ private:
 
 class TZETLehrertyp : public TZETSchluessel
 {
-    MARLET_DATA_CLASS(TZETLehrertyp, TZETSchluessel, "TeacherType")
-protected:
-    TZETLehrertyp() = default;
+    ZET_SCHLUESSEL_CLASS(TZETLehrertyp, TZETSchluessel, "TeacherType")
 };
 
 class TZETProfil : public TZETSchluessel
 {
-    MARLET_DATA_CLASS(TZETProfil, TZETSchluessel, "Profile")
-protected:
-    TZETProfil() = default;
+    ZET_SCHLUESSEL_CLASS(TZETProfil, TZETSchluessel, "Profile")
 };
 
 class TZETRaumfehlgrund : public TZETFehlgrund
 {
-    MARLET_DATA_CLASS(TZETRaumfehlgrund, TZETFehlgrund, "RoomUnavailableReason")
-protected:
-    TZETRaumfehlgrund() = default;
+    ZET_SCHLUESSEL_CLASS(TZETRaumfehlgrund, TZETFehlgrund, "RoomUnavailableReason")
 };
 
 class TZETRaumtyp : public TZETSchluessel
 {
-    MARLET_DATA_CLASS(TZETRaumtyp, TZETSchluessel, "RoomType")
-protected:
-    TZETRaumtyp() = default;
+    ZET_SCHLUESSEL_CLASS(TZETRaumtyp, TZETSchluessel, "RoomType")
 };
 
 class TZETRessourcenkategorie : public TZETSchluessel
 {
-    MARLET_DATA_CLASS(TZETRessourcenkategorie, TZETSchluessel, "ResourceCategory")
+    ZET_SCHLUESSEL_CLASS(TZETRessourcenkategorie, TZETSchluessel, "ResourceCategory")
 public:
     // Run-time counters of the resource dialogs: neither stored nor copied.
     int32_t ResGeplant() const { return FResGeplant; }
     void SetResGeplant(int32_t Value) { FResGeplant = Value; }
     int32_t ResAnzahl() const { return FResAnzahl; }
     void SetResAnzahl(int32_t Value) { FResAnzahl = Value; }
-
-protected:
-    TZETRessourcenkategorie() = default;
 
 private:
     int32_t FResGeplant = 0;
@@ -226,107 +218,77 @@ private:
 
 class TZETRessourcenmerkmal : public TZETSchluessel
 {
-    MARLET_DATA_CLASS(TZETRessourcenmerkmal, TZETSchluessel, "ResourceFeature")
-protected:
-    TZETRessourcenmerkmal() = default;
+    ZET_SCHLUESSEL_CLASS(TZETRessourcenmerkmal, TZETSchluessel, "ResourceFeature")
 };
 
 class TZETRolle : public TZETSchluessel
 {
-    MARLET_DATA_CLASS(TZETRolle, TZETSchluessel, "Role")
-protected:
-    TZETRolle() = default;
+    ZET_SCHLUESSEL_CLASS(TZETRolle, TZETSchluessel, "Role")
 };
 
 class TZETSchulform : public TZETSchluessel
 {
-    MARLET_DATA_CLASS(TZETSchulform, TZETSchluessel, "SchoolType")
-protected:
-    TZETSchulform() = default;
+    ZET_SCHLUESSEL_CLASS(TZETSchulform, TZETSchluessel, "SchoolType")
 };
 
 class TZETSchulstelle : public TZETSchluessel
 {
-    MARLET_DATA_CLASS(TZETSchulstelle, TZETSchluessel, "SchoolSite")
-protected:
-    TZETSchulstelle() = default;
+    ZET_SCHLUESSEL_CLASS(TZETSchulstelle, TZETSchluessel, "SchoolSite")
 };
 
 class TZETSchultyp : public TZETSchluessel
 {
-    MARLET_DATA_CLASS(TZETSchultyp, TZETSchluessel, "SchoolType")
-protected:
-    TZETSchultyp() = default;
+    ZET_SCHLUESSEL_CLASS(TZETSchultyp, TZETSchluessel, "SchoolType")
 };
 
 class TZETSchulzweig : public TZETSchluessel
 {
-    MARLET_DATA_CLASS(TZETSchulzweig, TZETSchluessel, "SchoolBranch")
-protected:
-    TZETSchulzweig() = default;
+    ZET_SCHLUESSEL_CLASS(TZETSchulzweig, TZETSchluessel, "SchoolBranch")
 };
 
 class TZETSperrungskategorie : public TZETFarbSchluessel
 {
-    MARLET_DATA_CLASS(TZETSperrungskategorie, TZETFarbSchluessel, "BlockCategory")
-protected:
-    TZETSperrungskategorie() = default;
+    ZET_SCHLUESSEL_CLASS(TZETSperrungskategorie, TZETFarbSchluessel, "BlockCategory")
 };
 
 class TZETUnterrichtsart : public TZETSchluessel
 {
-    MARLET_DATA_CLASS(TZETUnterrichtsart, TZETSchluessel, "LessonType")
-protected:
-    TZETUnterrichtsart() = default;
+    ZET_SCHLUESSEL_CLASS(TZETUnterrichtsart, TZETSchluessel, "LessonType")
 };
 
 class TZETUnterrichtsform : public TZETSchluessel
 {
-    MARLET_DATA_CLASS(TZETUnterrichtsform, TZETSchluessel, "LessonForm")
-protected:
-    TZETUnterrichtsform() = default;
+    ZET_SCHLUESSEL_CLASS(TZETUnterrichtsform, TZETSchluessel, "LessonForm")
 };
 
 class TZETVeranstaltungskategorie : public TZETSchluessel
 {
-    MARLET_DATA_CLASS(TZETVeranstaltungskategorie, TZETSchluessel, "EventCategory")
-protected:
-    TZETVeranstaltungskategorie() = default;
+    ZET_SCHLUESSEL_CLASS(TZETVeranstaltungskategorie, TZETSchluessel, "EventCategory")
 };
 
 class TZETVeranstaltungsmerkmal : public TZETSchluessel
 {
-    MARLET_DATA_CLASS(TZETVeranstaltungsmerkmal, TZETSchluessel, "EventFeature")
-protected:
-    TZETVeranstaltungsmerkmal() = default;
+    ZET_SCHLUESSEL_CLASS(TZETVeranstaltungsmerkmal, TZETSchluessel, "EventFeature")
 };
 
 class TZETVertretungsentfall : public TZETSchluessel
 {
-    MARLET_DATA_CLASS(TZETVertretungsentfall, TZETSchluessel, "SkipStandInReason")
-protected:
-    TZETVertretungsentfall() = default;
+    ZET_SCHLUESSEL_CLASS(TZETVertretungsentfall, TZETSchluessel, "SkipStandInReason")
 };
 
 class TZETVertretungslehrerart : public TZETSchluessel
 {
-    MARLET_DATA_CLASS(TZETVertretungslehrerart, TZETSchluessel, "StandInTeacherType")
-protected:
-    TZETVertretungslehrerart() = default;
+    ZET_SCHLUESSEL_CLASS(TZETVertretungslehrerart, TZETSchluessel, "StandInTeacherType")
 };
 
 class TZETVertretungsqualitaet : public TZETSchluessel
 {
-    MARLET_DATA_CLASS(TZETVertretungsqualitaet, TZETSchluessel, "StandInQuality")
-protected:
-    TZETVertretungsqualitaet() = default;
+    ZET_SCHLUESSEL_CLASS(TZETVertretungsqualitaet, TZETSchluessel, "StandInQuality")
 };
 
 class TZETZeitpraeferenzkategorie : public TZETFarbSchluessel
 {
-    MARLET_DATA_CLASS(TZETZeitpraeferenzkategorie, TZETFarbSchluessel, "TimePreferenceCategory")
-protected:
-    TZETZeitpraeferenzkategorie() = default;
+    ZET_SCHLUESSEL_CLASS(TZETZeitpraeferenzkategorie, TZETFarbSchluessel, "TimePreferenceCategory")
 };
 
 class TZETSchluesselverzeichnis : public TZETDataList
@@ -335,6 +297,13 @@ class TZETSchluesselverzeichnis : public TZETDataList
 public:
     TZETSchluessel* GetItem(int32_t Index) const override;
     QString GetListDisplayName() const override;
+    // The first entry in list order whose field equals the argument
+    // (texts exactly, case-sensitive), or none.
+    TZETSchluessel* FindHalvikID(int32_t AHalvikID) const;
+    TZETSchluessel* FindBezeichnung(const QString& ABezeichnung) const;
+    TZETSchluessel* FindKuerzel(const QString& AKuerzel) const;
+    TZETSchluessel* FindSchluessel(const QString& ASchluessel) const;
+    TZETSchluessel* FindCustomID(const QString& ACustomID) const;
 
 protected:
     TZETSchluesselverzeichnis() = default;
@@ -415,6 +384,11 @@ public:
 
     // Empties every list (the plan reset).
     void Clear();
+    // The 34 lists in stored order.
+    std::array<TZETSchluesselverzeichnis*, 34> Lists() const;
+
+    void Assign(const TMarletObject* AnObject) override;
+    QString GetDisplayName() const override;
 
     void InitProperties() override;
     void FreeProperties() override;
