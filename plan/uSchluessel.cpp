@@ -914,10 +914,77 @@ void FinalizeSchluessel()
 }
 
 // ---------------------------------------------------------------------------
-// Reference clean-up
+// Reference clean-up. Each entry class clears, through the setters of the
+// referring objects, the references that plan objects hold to a freed entry.
+
+namespace {
+
+// Calls AFn for every item of a list (nothing for none).
+template <class L, class Fn>
+void Visit(L* AList, Fn AFn)
+{
+    if (!AList)
+        return;
+    for (int32_t i = 0; i < AList->Count(); ++i)
+        AFn(AList->GetItem(i));
+}
+
+// Calls AFn for every item of the plan's list of that kind.
+template <class T, class L, class Fn>
+void VisitAs(L* AList, Fn AFn)
+{
+    Visit(AList, [&](auto* AnItem) {
+        if (auto* item = dynamic_cast<T*>(AnItem))
+            AFn(item);
+    });
+}
+
+// Removes (and frees) the items of an owning list for which APred holds;
+// the index advances only past the items that stay.
+template <class L, class Pred>
+void RemoveWhere(L* AList, Pred APred)
+{
+    if (!AList)
+        return;
+    for (int32_t i = 0; i < AList->Count();) {
+        if (APred(AList->GetItem(i)))
+            AList->Delete(i);
+        else
+            ++i;
+    }
+}
+
+} // namespace
+
+// A reference to the entry is set to none through the setter.
+#define ZET_CLEAR(Object, Field)                                                                  \
+    do {                                                                                          \
+        if ((Object)->Field() == this)                                                            \
+            (Object)->Set##Field(nullptr);                                                        \
+    } while (false)
+
+void TZETFarbSchluessel::FreeProperties()
+{
+    // Time preferences and blocked times point at colour entries as their
+    // category: a freed entry must not stay behind there either.
+    if (TZETPlan* plan = CleanupPlan()) {
+        auto clearIn = [this](TZETAbstraktePraeferenzenliste* AList) {
+            Visit(AList, [this](TZETAbstraktePraeferenz* P) { ZET_CLEAR(P, Kategorie); });
+        };
+        for (TZETPlanobjektliste* list :
+             std::initializer_list<TZETPlanobjektliste*>{plan->Klassen(), plan->Lehrer(), plan->Raeume(),
+                                                         plan->Faecher(), plan->Schueler(), plan->Ressourcen()})
+            Visit(list, [&](TZETPlanobjekt* O) { clearIn(O->Zeitpraeferenzen()); });
+        Visit(plan->Veranstaltungen(), [&](TZETVeranstaltung* V) { clearIn(V->Zeitpraeferenzen()); });
+        clearIn(plan->Zeitpraeferenzvorlagen());
+    }
+    TZETSchluessel::FreeProperties();
+}
 
 void TZETFehlgrund::ClearReferences()
 {
+    if (TZETPlan* plan = CleanupPlan())
+        Visit(plan->Aenderungen(), [this](TZETAenderung* C) { ZET_CLEAR(C, Fehlgrund); });
 }
 
 void TZETBildungsgang::ClearReferences()
@@ -930,18 +997,30 @@ void TZETDienststelle::ClearReferences()
 
 void TZETFachschwerpunkt::ClearReferences()
 {
+    // The lessons carry the field too; the course choices follow with the students.
+    if (TZETPlan* plan = CleanupPlan())
+        Visit(plan->Veranstaltungen(), [this](TZETVeranstaltung* V) { ZET_CLEAR(V, Fachschwerpunkt); });
 }
 
 void TZETFachstatus::ClearReferences()
 {
+    if (TZETPlan* plan = CleanupPlan())
+        Visit(plan->Veranstaltungen(), [this](TZETVeranstaltung* V) { ZET_CLEAR(V, Fachstatus); });
 }
 
 void TZETKalendereintragKategorie::ClearReferences()
 {
+    if (TZETPlan* plan = CleanupPlan())
+        if (plan->Kalender())
+            Visit(plan->Kalender()->Eintraege(), [this](TZETKalendereintrag* E) { ZET_CLEAR(E, Kategorie); });
 }
 
 void TZETKlassenfehlgrund::ClearReferences()
 {
+    // The class absence reason is an absence reason: changes may point at it.
+    TZETFehlgrund::ClearReferences();
+    if (TZETPlan* plan = CleanupPlan())
+        VisitAs<TZETKlassenfehlzeit>(plan->Fehlzeiten(), [this](TZETKlassenfehlzeit* F) { ZET_CLEAR(F, Fehlgrund); });
 }
 
 void TZETKlassenmerkmal::ClearReferences()
@@ -954,10 +1033,16 @@ void TZETLehrbereich::ClearReferences()
 
 void TZETLehrerfehlgrund::ClearReferences()
 {
+    TZETFehlgrund::ClearReferences();
+    if (TZETPlan* plan = CleanupPlan())
+        VisitAs<TZETLehrerfehlzeit>(plan->Fehlzeiten(), [this](TZETLehrerfehlzeit* F) { ZET_CLEAR(F, Fehlgrund); });
 }
 
 void TZETLehrerfehlgrunddetail::ClearReferences()
 {
+    if (TZETPlan* plan = CleanupPlan())
+        VisitAs<TZETLehrerfehlzeit>(plan->Fehlzeiten(),
+                                    [this](TZETLehrerfehlzeit* F) { ZET_CLEAR(F, FehlgrundDetail); });
 }
 
 void TZETLehrerSollAenderungsgrund::ClearReferences()
@@ -970,6 +1055,9 @@ void TZETLehrerSollAenderungsArt::ClearReferences()
 
 void TZETLehrerSollAenderungsSchluessel::ClearReferences()
 {
+    if (TZETPlan* plan = CleanupPlan())
+        if (plan->Kalender())
+            Visit(plan->Kalender()->Eintraege(), [this](TZETKalendereintrag* E) { ZET_CLEAR(E, Zeitkonto); });
 }
 
 void TZETLehrertyp::ClearReferences()
@@ -982,26 +1070,42 @@ void TZETProfil::ClearReferences()
 
 void TZETRaumfehlgrund::ClearReferences()
 {
+    TZETFehlgrund::ClearReferences();
+    if (TZETPlan* plan = CleanupPlan())
+        VisitAs<TZETRaumfehlzeit>(plan->Fehlzeiten(), [this](TZETRaumfehlzeit* F) { ZET_CLEAR(F, Fehlgrund); });
 }
 
 void TZETRaumtyp::ClearReferences()
 {
+    if (TZETPlan* plan = CleanupPlan())
+        Visit(plan->Veranstaltungen(), [this](TZETVeranstaltung* V) { ZET_CLEAR(V, Raumtyp); });
 }
 
 void TZETRessourcenkategorie::ClearReferences()
 {
+    if (TZETPlan* plan = CleanupPlan())
+        Visit(plan->Ressourcen(), [this](TZETRessource* R) { ZET_CLEAR(R, Kategorie); });
 }
 
 void TZETRessourcenmerkmal::ClearReferences()
 {
+    if (TZETPlan* plan = CleanupPlan())
+        Visit(plan->Ressourcen(), [this](TZETRessource* R) { ZET_CLEAR(R, Merkmal); });
 }
 
 void TZETRolle::ClearReferences()
 {
+    if (TZETPlan* plan = CleanupPlan())
+        if (plan->Kalender())
+            Visit(plan->Kalender()->Eintraege(), [this](TZETKalendereintrag* E) {
+                Visit(E->Teilnehmer(), [this](TZETTeilnehmer* T) { ZET_CLEAR(T, Rolle); });
+            });
 }
 
 void TZETSchulform::ClearReferences()
 {
+    if (TZETPlan* plan = CleanupPlan())
+        Visit(plan->Veranstaltungen(), [this](TZETVeranstaltung* V) { ZET_CLEAR(V, Schulform); });
 }
 
 void TZETSchulstelle::ClearReferences()
@@ -1022,32 +1126,52 @@ void TZETSperrungskategorie::ClearReferences()
 
 void TZETUnterrichtsart::ClearReferences()
 {
+    TZETPlan* plan = CleanupPlan();
+    if (!plan)
+        return;
+    Visit(plan->Veranstaltungen(), [this](TZETVeranstaltung* V) { ZET_CLEAR(V, Unterrichtsart); });
+    Visit(plan->Blockungen(), [this](TZETBlock* B) { ZET_CLEAR(B, _Art); });
+    VisitAs<TZETZusatzunterricht>(plan->Aenderungen(), [this](TZETZusatzunterricht* Z) { ZET_CLEAR(Z, Kursart); });
 }
 
 void TZETUnterrichtsform::ClearReferences()
 {
+    if (TZETPlan* plan = CleanupPlan())
+        Visit(plan->Veranstaltungen(), [this](TZETVeranstaltung* V) { ZET_CLEAR(V, Unterrichtsform); });
 }
 
 void TZETVeranstaltungskategorie::ClearReferences()
 {
+    if (TZETPlan* plan = CleanupPlan())
+        Visit(plan->Veranstaltungen(), [this](TZETVeranstaltung* V) { ZET_CLEAR(V, Kategorie); });
 }
 
 void TZETVeranstaltungsmerkmal::ClearReferences()
 {
+    if (TZETPlan* plan = CleanupPlan())
+        Visit(plan->Veranstaltungen(), [this](TZETVeranstaltung* V) { ZET_CLEAR(V, Merkmal); });
 }
 
 void TZETVertretungsentfall::ClearReferences()
 {
+    if (TZETPlan* plan = CleanupPlan())
+        Visit(plan->Aenderungen(), [this](TZETAenderung* C) { ZET_CLEAR(C, Vertretungsentfall); });
 }
 
 void TZETVertretungslehrerart::ClearReferences()
 {
+    if (TZETPlan* plan = CleanupPlan())
+        VisitAs<TZETVertretung>(plan->Aenderungen(), [this](TZETVertretung* V) { ZET_CLEAR(V, Vertretungslehrerart); });
 }
 
 void TZETVertretungsqualitaet::ClearReferences()
 {
+    if (TZETPlan* plan = CleanupPlan())
+        VisitAs<TZETVertretung>(plan->Aenderungen(), [this](TZETVertretung* V) { ZET_CLEAR(V, Vertretungsqualitaet); });
 }
 
 void TZETZeitpraeferenzkategorie::ClearReferences()
 {
 }
+
+#undef ZET_CLEAR

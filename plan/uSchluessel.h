@@ -58,6 +58,7 @@ public:
     void SetFarbe(int32_t Value) { ZETSetField(this, FFarbe, Value); }
 
     void Assign(const TMarletObject* AnObject) override;
+    void FreeProperties() override;
     void InitProperties() override;
     void ReadProperties(TMarletDataObjectReader& AReader) override;
     void WriteProperties(TMarletDataObjectWriter& AWriter) override;

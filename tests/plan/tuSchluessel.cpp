@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include <functional>
 #include <vector>
 
 #include "foundation/MarletIO.h"
@@ -138,8 +139,9 @@ TEST_F(uSchluessel, EveryTableReadsItsEntriesWithTheirClassAndFields)
             EXPECT_EQ(entry->GueltigVon(), 0);
             EXPECT_EQ(entry->GueltigBis(), 0);
         }
-        if (auto* coloured = dynamic_cast<TZETFarbSchluessel*>(entry))
+        if (auto* coloured = dynamic_cast<TZETFarbSchluessel*>(entry)) {
             EXPECT_EQ(coloured->Farbe(), 255 * n);
+        }
     }
     auto* reason = CheckedDataCast<TZETLehrerfehlgrund>(codes->Lehrerfehlgruende()->GetItem(0));
     EXPECT_TRUE(reason->Verrechnen());
@@ -317,4 +319,99 @@ TEST_F(uSchluessel, EmptyListsAreNotWritten)
     LoadXml(copy.get(), xml);
     EXPECT_EQ(copy->Verzeichnisse()->Profile()->Count(), 1);
     EXPECT_EQ(copy->Verzeichnisse()->Rollen()->Count(), 0);
+}
+
+namespace {
+
+template <class T, class L>
+T* AddTo(L* AList)
+{
+    T* item = NewDataObject<T>(AList);
+    AList->Add(item);
+    return item;
+}
+
+} // namespace
+
+TEST_F(uSchluessel, FreeingAnEntryClearsTheReferencesToItAndNoOthers)
+{
+    TZETVerzeichnisse* codes = Plan->Verzeichnisse();
+    auto entry = [&](auto* AList, TMarletDataClass AClass) { return AddEntry(AList, AClass, QStringLiteral("E")); };
+    auto* roomType = CheckedDataCast<TZETRaumtyp>(entry(codes->Raumtypen(), TZETRaumtyp::StaticDataClass()));
+    auto* otherRoomType = CheckedDataCast<TZETRaumtyp>(entry(codes->Raumtypen(), TZETRaumtyp::StaticDataClass()));
+    auto* lessonType =
+        CheckedDataCast<TZETUnterrichtsart>(entry(codes->Unterrichtsarten(), TZETUnterrichtsart::StaticDataClass()));
+    auto* category = CheckedDataCast<TZETRessourcenkategorie>(
+        entry(codes->Ressourcenkategorien(), TZETRessourcenkategorie::StaticDataClass()));
+    auto* reason = CheckedDataCast<TZETLehrerfehlgrund>(
+        entry(codes->Lehrerfehlgruende(), TZETLehrerfehlgrund::StaticDataClass()));
+    auto* role = CheckedDataCast<TZETRolle>(entry(codes->Rollen(), TZETRolle::StaticDataClass()));
+    auto* preferenceCategory = CheckedDataCast<TZETZeitpraeferenzkategorie>(
+        entry(codes->Zeitpraeferenzkategorien(), TZETZeitpraeferenzkategorie::StaticDataClass()));
+
+    auto* lesson = AddTo<TZETVeranstaltung>(Plan->Veranstaltungen());
+    lesson->SetRaumtyp(roomType);
+    lesson->SetUnterrichtsart(lessonType);
+    auto* otherLesson = AddTo<TZETVeranstaltung>(Plan->Veranstaltungen());
+    otherLesson->SetRaumtyp(otherRoomType);
+    auto* block = AddTo<TZETBlock>(Plan->Blockungen());
+    block->Set_Art(lessonType);
+    auto* extra = AddTo<TZETZusatzunterricht>(Plan->Aenderungen());
+    extra->SetKursart(lessonType);
+    auto* resource = AddTo<TZETRessource>(Plan->Ressourcen());
+    resource->SetKategorie(category);
+    auto* teacher = AddTo<TZETLehrer>(Plan->Lehrer());
+    auto* absence = AddTo<TZETLehrerfehlzeit>(Plan->Fehlzeiten());
+    absence->SetFehlgrund(reason);
+    auto* change = AddTo<TZETAenderung>(Plan->Aenderungen());
+    change->SetFehlgrund(reason);
+    auto* calendarEntry = AddTo<TZETKalendereintrag>(Plan->Kalender()->Eintraege());
+    auto* participant = AddTo<TZETTeilnehmer>(calendarEntry->Teilnehmer());
+    participant->SetRolle(role);
+    auto* preference = AddTo<TZETZeitpraeferenz>(teacher->Zeitpraeferenzen());
+    preference->SetKategorie(preferenceCategory);
+    auto* lessonPreference = AddTo<TZETZeitpraeferenz>(lesson->Zeitpraeferenzen());
+    lessonPreference->SetKategorie(preferenceCategory);
+
+    struct TCase
+    {
+        const char* What;
+        TZETSchluessel* Entry;
+        std::function<bool()> Cleared;
+    };
+    const std::vector<TCase> cases = {
+        {"room type", roomType, [&] { return !lesson->Raumtyp() && otherLesson->Raumtyp() == otherRoomType; }},
+        {"lesson type", lessonType,
+         [&] { return !lesson->Unterrichtsart() && !block->_Art() && !extra->Kursart(); }},
+        {"resource category", category, [&] { return !resource->Kategorie(); }},
+        // A teacher absence reason is an absence reason that changes may carry.
+        {"teacher absence reason", reason, [&] { return !absence->Fehlgrund() && !change->Fehlgrund(); }},
+        {"role", role, [&] { return !participant->Rolle(); }},
+        // Preferences point at colour entries: a freed one must not stay there.
+        {"time preference category", preferenceCategory,
+         [&] { return !preference->Kategorie() && !lessonPreference->Kategorie(); }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        auto* list = CheckedDataCast<TZETSchluesselverzeichnis>(c.Entry->Owner());
+        list->Remove(c.Entry);
+        EXPECT_TRUE(c.Cleared());
+    }
+    EXPECT_EQ(codes->Raumtypen()->Count(), 1);
+}
+
+TEST_F(uSchluessel, FreeingAnEntryWhileThePlanIsClearedTouchesNothing)
+{
+    auto* roomType = CheckedDataCast<TZETRaumtyp>(
+        AddEntry(Plan->Verzeichnisse()->Raumtypen(), TZETRaumtyp::StaticDataClass(), QStringLiteral("R")));
+    auto* lesson = AddTo<TZETVeranstaltung>(Plan->Veranstaltungen());
+    lesson->SetRaumtyp(roomType);
+    const double changed = lesson->Changed();
+    Plan->IncludeState(TMarletDataStorageStateItem::dssClearing);
+    Plan->Verzeichnisse()->Raumtypen()->Remove(roomType);
+    Plan->ExcludeState(TMarletDataStorageStateItem::dssClearing);
+    EXPECT_EQ(lesson->Changed(), changed);
+    // The pointer is left as it was: the clearing frees the lesson as well.
+    EXPECT_NE(lesson->Raumtyp(), nullptr);
+    lesson->SetRaumtyp(nullptr);
 }
