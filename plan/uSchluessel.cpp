@@ -954,6 +954,20 @@ void RemoveWhere(L* AList, Pred APred)
     }
 }
 
+// Every target change of every teacher.
+template <class Fn>
+void VisitTargetChanges(TZETPlan* APlan, Fn AFn)
+{
+    Visit(APlan->Lehrer(), [&](TZETLehrer* L) { Visit(L->LehrerSoll(), AFn); });
+}
+
+// Every entry of every lesson table.
+template <class Fn>
+void VisitCurriculumEntries(TZETPlan* APlan, Fn AFn)
+{
+    Visit(APlan->Stundentafeln(), [&](TZETStundentafel* S) { Visit(S->Eintraege(), AFn); });
+}
+
 } // namespace
 
 // A reference to the entry is set to none through the setter.
@@ -989,10 +1003,14 @@ void TZETFehlgrund::ClearReferences()
 
 void TZETBildungsgang::ClearReferences()
 {
+    if (TZETPlan* plan = CleanupPlan())
+        Visit(plan->Stundentafeln(), [this](TZETStundentafel* S) { ZET_CLEAR(S, Bildungsgang); });
 }
 
 void TZETDienststelle::ClearReferences()
 {
+    if (TZETPlan* plan = CleanupPlan())
+        VisitTargetChanges(plan, [this](TZETLehrerSollAenderung* A) { ZET_CLEAR(A, Dienststelle); });
 }
 
 void TZETFachschwerpunkt::ClearReferences()
@@ -1004,8 +1022,12 @@ void TZETFachschwerpunkt::ClearReferences()
 
 void TZETFachstatus::ClearReferences()
 {
-    if (TZETPlan* plan = CleanupPlan())
-        Visit(plan->Veranstaltungen(), [this](TZETVeranstaltung* V) { ZET_CLEAR(V, Fachstatus); });
+    TZETPlan* plan = CleanupPlan();
+    if (!plan)
+        return;
+    Visit(plan->Faecher(), [this](TZETFach* F) { ZET_CLEAR(F, Fachstatus); });
+    VisitCurriculumEntries(plan, [this](TZETStundentafelEintrag* E) { ZET_CLEAR(E, Fachstatus); });
+    Visit(plan->Veranstaltungen(), [this](TZETVeranstaltung* V) { ZET_CLEAR(V, Fachstatus); });
 }
 
 void TZETKalendereintragKategorie::ClearReferences()
@@ -1029,6 +1051,8 @@ void TZETKlassenmerkmal::ClearReferences()
 
 void TZETLehrbereich::ClearReferences()
 {
+    if (TZETPlan* plan = CleanupPlan())
+        VisitCurriculumEntries(plan, [this](TZETStundentafelEintrag* E) { ZET_CLEAR(E, Lehrbereich); });
 }
 
 void TZETLehrerfehlgrund::ClearReferences()
@@ -1047,25 +1071,40 @@ void TZETLehrerfehlgrunddetail::ClearReferences()
 
 void TZETLehrerSollAenderungsgrund::ClearReferences()
 {
+    if (TZETPlan* plan = CleanupPlan())
+        VisitTargetChanges(plan, [this](TZETLehrerSollAenderung* A) { ZET_CLEAR(A, Aenderungsgrund); });
 }
 
 void TZETLehrerSollAenderungsArt::ClearReferences()
 {
+    if (TZETPlan* plan = CleanupPlan())
+        VisitTargetChanges(plan, [this](TZETLehrerSollAenderung* A) {
+            ZET_CLEAR(A, SollArt1);
+            ZET_CLEAR(A, SollArt2);
+        });
 }
 
 void TZETLehrerSollAenderungsSchluessel::ClearReferences()
 {
-    if (TZETPlan* plan = CleanupPlan())
-        if (plan->Kalender())
-            Visit(plan->Kalender()->Eintraege(), [this](TZETKalendereintrag* E) { ZET_CLEAR(E, Zeitkonto); });
+    TZETPlan* plan = CleanupPlan();
+    if (!plan)
+        return;
+    Visit(plan->Faecher(), [this](TZETFach* F) { ZET_CLEAR(F, LehrerSollSchluessel); });
+    VisitTargetChanges(plan, [this](TZETLehrerSollAenderung* A) { ZET_CLEAR(A, SollSchluessel); });
+    if (plan->Kalender())
+        Visit(plan->Kalender()->Eintraege(), [this](TZETKalendereintrag* E) { ZET_CLEAR(E, Zeitkonto); });
 }
 
 void TZETLehrertyp::ClearReferences()
 {
+    if (TZETPlan* plan = CleanupPlan())
+        Visit(plan->Lehrer(), [this](TZETLehrer* L) { ZET_CLEAR(L, Lehrertyp); });
 }
 
 void TZETProfil::ClearReferences()
 {
+    if (TZETPlan* plan = CleanupPlan())
+        Visit(plan->Stundentafeln(), [this](TZETStundentafel* S) { ZET_CLEAR(S, Profil); });
 }
 
 void TZETRaumfehlgrund::ClearReferences()
@@ -1077,14 +1116,25 @@ void TZETRaumfehlgrund::ClearReferences()
 
 void TZETRaumtyp::ClearReferences()
 {
-    if (TZETPlan* plan = CleanupPlan())
-        Visit(plan->Veranstaltungen(), [this](TZETVeranstaltung* V) { ZET_CLEAR(V, Raumtyp); });
+    TZETPlan* plan = CleanupPlan();
+    if (!plan)
+        return;
+    Visit(plan->Raeume(), [this](TZETRaum* R) { ZET_CLEAR(R, Raumtyp); });
+    Visit(plan->Veranstaltungen(), [this](TZETVeranstaltung* V) { ZET_CLEAR(V, Raumtyp); });
 }
 
 void TZETRessourcenkategorie::ClearReferences()
 {
-    if (TZETPlan* plan = CleanupPlan())
-        Visit(plan->Ressourcen(), [this](TZETRessource* R) { ZET_CLEAR(R, Kategorie); });
+    TZETPlan* plan = CleanupPlan();
+    if (!plan)
+        return;
+    Visit(plan->Ressourcen(), [this](TZETRessource* R) { ZET_CLEAR(R, Kategorie); });
+    Visit(plan->Veranstaltungen(), [this](TZETVeranstaltung* V) {
+        RemoveWhere(V->Ressourcenvorgaben(), [this](TZETRessourcenvorgabe* R) { return R->Kategorie() == this; });
+    });
+    Visit(plan->Raeume(), [this](TZETRaum* R) {
+        RemoveWhere(R->Ausstattungen(), [this](TZETAusstattung* A) { return A->Kategorie() == this; });
+    });
 }
 
 void TZETRessourcenmerkmal::ClearReferences()
@@ -1114,10 +1164,14 @@ void TZETSchulstelle::ClearReferences()
 
 void TZETSchultyp::ClearReferences()
 {
+    if (TZETPlan* plan = CleanupPlan())
+        VisitTargetChanges(plan, [this](TZETLehrerSollAenderung* A) { ZET_CLEAR(A, Schultyp); });
 }
 
 void TZETSchulzweig::ClearReferences()
 {
+    if (TZETPlan* plan = CleanupPlan())
+        VisitTargetChanges(plan, [this](TZETLehrerSollAenderung* A) { ZET_CLEAR(A, Schulzweig); });
 }
 
 void TZETSperrungskategorie::ClearReferences()
@@ -1129,6 +1183,7 @@ void TZETUnterrichtsart::ClearReferences()
     TZETPlan* plan = CleanupPlan();
     if (!plan)
         return;
+    VisitCurriculumEntries(plan, [this](TZETStundentafelEintrag* E) { ZET_CLEAR(E, Unterrichtsart); });
     Visit(plan->Veranstaltungen(), [this](TZETVeranstaltung* V) { ZET_CLEAR(V, Unterrichtsart); });
     Visit(plan->Blockungen(), [this](TZETBlock* B) { ZET_CLEAR(B, _Art); });
     VisitAs<TZETZusatzunterricht>(plan->Aenderungen(), [this](TZETZusatzunterricht* Z) { ZET_CLEAR(Z, Kursart); });
@@ -1136,14 +1191,20 @@ void TZETUnterrichtsart::ClearReferences()
 
 void TZETUnterrichtsform::ClearReferences()
 {
-    if (TZETPlan* plan = CleanupPlan())
-        Visit(plan->Veranstaltungen(), [this](TZETVeranstaltung* V) { ZET_CLEAR(V, Unterrichtsform); });
+    TZETPlan* plan = CleanupPlan();
+    if (!plan)
+        return;
+    VisitCurriculumEntries(plan, [this](TZETStundentafelEintrag* E) { ZET_CLEAR(E, Unterrichtsform); });
+    Visit(plan->Veranstaltungen(), [this](TZETVeranstaltung* V) { ZET_CLEAR(V, Unterrichtsform); });
 }
 
 void TZETVeranstaltungskategorie::ClearReferences()
 {
-    if (TZETPlan* plan = CleanupPlan())
-        Visit(plan->Veranstaltungen(), [this](TZETVeranstaltung* V) { ZET_CLEAR(V, Kategorie); });
+    TZETPlan* plan = CleanupPlan();
+    if (!plan)
+        return;
+    Visit(plan->Veranstaltungen(), [this](TZETVeranstaltung* V) { ZET_CLEAR(V, Kategorie); });
+    VisitCurriculumEntries(plan, [this](TZETStundentafelEintrag* E) { ZET_CLEAR(E, Veranstaltungskategorie); });
 }
 
 void TZETVeranstaltungsmerkmal::ClearReferences()

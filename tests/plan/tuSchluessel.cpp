@@ -156,6 +156,13 @@ TEST_F(uSchluessel, EveryTableReadsItsEntriesWithTheirClassAndFields)
     EXPECT_EQ(preference->Kategorie(), codes->Zeitpraeferenzkategorien()->GetItem(0));
     auto* blocked = CheckedDataCast<TZETSperrung>(Plan->Zeitpraeferenzvorlagen()->GetItem(0));
     EXPECT_EQ(blocked->Kategorie(), codes->Sperrungskategorien()->GetItem(0));
+    // The target change's "SchoolType" names an entry of list 24, read
+    // before the list itself.
+    TZETLehrerSollAenderung* change = Plan->Lehrer()->GetItem(0)->LehrerSoll()->GetItem(0);
+    EXPECT_EQ(change->Schultyp(), codes->Schultypen()->GetItem(0));
+    EXPECT_EQ(change->Dienststelle(), codes->Dienststellen()->GetItem(0));
+    EXPECT_EQ(change->SollArt2(), codes->LehrerSollArten()->GetItem(0));
+    EXPECT_EQ(change->SollSchluessel(), codes->LehrerSollSchluessel()->GetItem(0));
     EXPECT_EQ(Plan->PlaceholderCount(), 0u);
 }
 
@@ -398,6 +405,57 @@ TEST_F(uSchluessel, FreeingAnEntryClearsTheReferencesToItAndNoOthers)
         EXPECT_TRUE(c.Cleared());
     }
     EXPECT_EQ(codes->Raumtypen()->Count(), 1);
+}
+
+TEST_F(uSchluessel, FreeingLoadedEntriesClearsTheTeachersTargetChanges)
+{
+    Plan->LoadFromFile(CodesFile());
+    TZETVerzeichnisse* codes = Plan->Verzeichnisse();
+    TZETLehrerSollAenderung* change = Plan->Lehrer()->GetItem(0)->LehrerSoll()->GetItem(0);
+    // Freeing a school form (list 22) leaves the school type of list 24.
+    codes->Schulformen()->Delete(0);
+    EXPECT_NE(change->Schultyp(), nullptr);
+    codes->Schultypen()->Delete(0);
+    EXPECT_EQ(change->Schultyp(), nullptr);
+    // Both kinds of the target change are tested on their own.
+    codes->LehrerSollArten()->Delete(0);
+    EXPECT_EQ(change->SollArt1(), nullptr);
+    EXPECT_EQ(change->SollArt2(), nullptr);
+    codes->Dienststellen()->Delete(0);
+    EXPECT_EQ(change->Dienststelle(), nullptr);
+    EXPECT_NE(change->SollSchluessel(), nullptr);
+    codes->LehrerSollSchluessel()->Delete(0);
+    EXPECT_EQ(change->SollSchluessel(), nullptr);
+}
+
+TEST_F(uSchluessel, FreeingAResourceCategoryRemovesItsRequirementsAndEquipment)
+{
+    TZETSchluesselverzeichnis* list = Plan->Verzeichnisse()->Ressourcenkategorien();
+    auto* beamer = CheckedDataCast<TZETRessourcenkategorie>(
+        AddEntry(list, TZETRessourcenkategorie::StaticDataClass(), QStringLiteral("Beamer")));
+    auto* board = CheckedDataCast<TZETRessourcenkategorie>(
+        AddEntry(list, TZETRessourcenkategorie::StaticDataClass(), QStringLiteral("Tafel")));
+    auto* lesson = AddTo<TZETVeranstaltung>(Plan->Veranstaltungen());
+    std::vector<TZETRessourcenvorgabe*> requirements;
+    for (TZETRessourcenkategorie* category : {beamer, beamer, board, beamer, board}) {
+        auto* requirement = AddTo<TZETRessourcenvorgabe>(lesson->Ressourcenvorgaben());
+        requirement->SetKategorie(category);
+        requirements.push_back(requirement);
+    }
+    auto* room = AddTo<TZETRaum>(Plan->Raeume());
+    AddTo<TZETAusstattung>(room->Ausstattungen())->SetKategorie(beamer);
+    auto* kept = AddTo<TZETAusstattung>(room->Ausstattungen());
+    kept->SetKategorie(board);
+    auto* resource = AddTo<TZETRessource>(Plan->Ressourcen());
+    resource->SetKategorie(beamer);
+
+    list->Remove(beamer);
+    ASSERT_EQ(lesson->Ressourcenvorgaben()->Count(), 2);
+    EXPECT_EQ(lesson->Ressourcenvorgaben()->GetItem(0), requirements[2]);
+    EXPECT_EQ(lesson->Ressourcenvorgaben()->GetItem(1), requirements[4]);
+    ASSERT_EQ(room->Ausstattungen()->Count(), 1);
+    EXPECT_EQ(room->Ausstattungen()->GetItem(0), kept);
+    EXPECT_EQ(resource->Kategorie(), nullptr);
 }
 
 TEST_F(uSchluessel, FreeingAnEntryWhileThePlanIsClearedTouchesNothing)
