@@ -6,6 +6,7 @@
 #include "foundation/MarletIO.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -89,6 +90,44 @@ void ReadBlock(TMarletDataStorage* AStorage, TMarletDataAbstractObject* AnObject
     AnObject->ReadProperties(reader);
 }
 
+// A created object that is inserted into a list whose item class shares the
+// object's stored class name but is another class (two classes may share a
+// stored name) is made again as the list's class, with the same ID, fields
+// and stamps, so that the list holds what a reader of the file would give it.
+TMarletDataObject* AsItemClassOf(TMarletDataStorage* AStorage, TMarletDataList* AList, TMarletDataObject* AnObject)
+{
+    const TMarletDataClass itemClass = AList->ItemClass();
+    const TMarletDataClass objectClass = AnObject->DataClass();
+    if (!itemClass || !itemClass->Factory || objectClass == itemClass || objectClass->InheritsFrom(itemClass) ||
+        std::strcmp(objectClass->PublicClassName, itemClass->PublicClassName) != 0 ||
+        dynamic_cast<TMarletDataList*>(AnObject->Owner()))
+        return AnObject;
+    TMarletMemoryStream stream;
+    {
+        TMarletDataObjectBinWriter writer(AStorage, stream, false);
+        AnObject->WriteProperties(writer);
+    }
+    const QByteArray block = stream.ToByteArray();
+    const TMarletGuid id = AnObject->ID();
+    const double created = AnObject->Created();
+    const QString createdBy = AnObject->CreatedBy();
+    const double changed = AnObject->Changed();
+    const QString changedBy = AnObject->ChangedBy();
+    AnObject->Free();
+    auto* object = CheckedDataCast<TMarletDataObject>(itemClass->Create(AStorage, id));
+    try {
+        ReadBlock(AStorage, object, block);
+    } catch (...) {
+        object->Free();
+        throw;
+    }
+    object->SetCreated(created);
+    object->SetCreatedBy(createdBy);
+    object->SetChanged(changed);
+    object->SetChangedBy(changedBy);
+    return object;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -153,6 +192,7 @@ void TMarletDataInsertion::Playback(TMarletDataStorage* AStorage)
     if (list->Contains(object))
         return;
     CheckListVersion(list, FListVersion, FListDisplayName);
+    object = AsItemClassOf(AStorage, list, object);
     list->BeforePlayback(MarletDataOperationKind::Insertion, object);
     if (FListIndex < 0 || FListIndex > list->Count())
         list->Add(object);

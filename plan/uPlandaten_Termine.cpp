@@ -49,31 +49,6 @@ QString TimeText(const TZETAbstrakterTermin* T)
     return QStringLiteral("%1 %2-%3").arg(QString::fromLatin1(days[day]), hhmm(T->Start()), hhmm(T->Ende()));
 }
 
-// What the appointment takes from its lesson, as the lesson defines it:
-// the period's weeks or the own ones, all weeks when empty; the first
-// class's time frame, else the settings' one; "/" as room text ignores rooms.
-TZETWeeks LessonWeeks(const TZETVeranstaltung* V)
-{
-    TZETWeeks weeks = V->Periode() ? V->Periode()->Wochen() : V->Wochen();
-    if (weeks.IsEmpty())
-        for (TZETWeek week = ZETFirstWeek; week <= ZETLastWeek; ++week)
-            weeks.Include(week);
-    return weeks;
-}
-
-TZETZeitrahmen* LessonZeitrahmen(const TZETVeranstaltung* V)
-{
-    if (V->Klassen() && V->Klassen()->Count() > 0)
-        return V->Klassen()->GetItem(0)->Timeframe();
-    const TZETPlan* plan = V->Plan();
-    return plan && plan->Einstellungen() ? plan->Einstellungen()->Zeitrahmen() : nullptr;
-}
-
-bool LessonIgnoresRoom(const TZETVeranstaltung* V)
-{
-    return V->Raum() == QStringLiteral("/");
-}
-
 TZETDay ToDay(int32_t AValue)
 {
     return AValue >= 0 && AValue <= 7 ? TZETDay(AValue) : TZETDay::zetNoDay;
@@ -310,7 +285,7 @@ TZETWeeks TZETTermin::Weeks() const
     if (!FWochen.IsEmpty())
         return FWochen;
     const TZETVeranstaltung* lesson = Veranstaltung();
-    return lesson ? LessonWeeks(lesson) : TZETWeeks();
+    return lesson ? lesson->Weeks() : TZETWeeks();
 }
 
 TZETPeriode* TZETTermin::GetPeriode() const
@@ -330,7 +305,7 @@ QString TZETTermin::KursBemerkung() const
 TZETZeitrahmen* TZETTermin::Zeitrahmen() const
 {
     if (const TZETVeranstaltung* lesson = Veranstaltung())
-        return LessonZeitrahmen(lesson);
+        return lesson->Zeitrahmen();
     const TZETPlan* plan = Plan();
     return plan && plan->Einstellungen() ? plan->Einstellungen()->Zeitrahmen() : nullptr;
 }
@@ -338,7 +313,7 @@ TZETZeitrahmen* TZETTermin::Zeitrahmen() const
 bool TZETTermin::IgnoreRoom() const
 {
     const TZETVeranstaltung* lesson = Veranstaltung();
-    return lesson && LessonIgnoresRoom(lesson);
+    return lesson && lesson->IgnoreRoom();
 }
 
 void TZETTermin::Clear(TMarletDataList* Values)

@@ -1203,7 +1203,7 @@ void TZETVeranstaltungskategorie::ClearReferences()
     TZETPlan* plan = CleanupPlan();
     if (!plan)
         return;
-    Visit(plan->Veranstaltungen(), [this](TZETVeranstaltung* V) { ZET_CLEAR(V, Kategorie); });
+    Visit(plan->Veranstaltungen(), [this](TZETVeranstaltung* V) { ZET_CLEAR(V, EigeneKategorie); });
     VisitCurriculumEntries(plan, [this](TZETStundentafelEintrag* E) { ZET_CLEAR(E, Veranstaltungskategorie); });
 }
 

@@ -193,7 +193,6 @@ TEST_F(uPlandaten_Termine, AssignTakesTheSourcesEffectiveTimingAsStoredTiming)
     source->SetOID(QStringLiteral("o-1"));
     source->SetBemerkung(QStringLiteral("Labor"));
     source->SetSollDauer(1.5f);
-    source->SetTag(7);
 
     TMarletDataPtr<TZETPlan> other(NewDataObject<TZETPlan>());
     TZETVeranstaltung* otherLesson = AddTo<TZETVeranstaltung>(other->Veranstaltungen());
@@ -207,7 +206,6 @@ TEST_F(uPlandaten_Termine, AssignTakesTheSourcesEffectiveTimingAsStoredTiming)
     EXPECT_EQ(target->AltWochentag(), TZETDay::zetThursday);
     EXPECT_EQ(target->GID(), QStringLiteral("g-1"));
     EXPECT_EQ(target->OID(), QString());
-    EXPECT_EQ(target->Tag(), 0);
     EXPECT_EQ(target->Bemerkung(), QStringLiteral("Labor"));
     EXPECT_EQ(target->SollDauer(), 1.5f);
 

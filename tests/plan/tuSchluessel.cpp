@@ -473,3 +473,31 @@ TEST_F(uSchluessel, FreeingAnEntryWhileThePlanIsClearedTouchesNothing)
     EXPECT_NE(lesson->Raumtyp(), nullptr);
     lesson->SetRaumtyp(nullptr);
 }
+
+TEST_F(uSchluessel, AnEntryCreatedInTheSchoolTypeListByPlaybackKeepsItsClass)
+{
+    // The copy holds the same lists under the same IDs, as the server's does.
+    TMarletDataPtr<TZETPlan> copy(NewDataObject<TZETPlan>());
+    {
+        TMarletMemoryStream image;
+        Plan->SaveToBinStream(image);
+        image.SetPosition(0);
+        copy->LoadFromBinStream(image);
+    }
+    Plan->ChangeLog()->Activate();
+    auto* type = AddEntry(Plan->Verzeichnisse()->Schultypen(), TZETSchultyp::StaticDataClass(), QStringLiteral("GY"));
+    type->SetBezeichnung(QStringLiteral("Gymnasium"));
+    AddEntry(Plan->Verzeichnisse()->Schulformen(), TZETSchulform::StaticDataClass(), QStringLiteral("HS"));
+    {
+        TMarletChangeLogLock lock(copy->ChangeLog());
+        ASSERT_TRUE(Plan->ChangeLog()->Playback(copy.get()));
+    }
+    TZETSchluesselverzeichnis* types = copy->Verzeichnisse()->Schultypen();
+    ASSERT_EQ(types->Count(), 1);
+    EXPECT_EQ(types->GetItem(0)->DataClass(), TZETSchultyp::StaticDataClass());
+    EXPECT_EQ(types->GetItem(0)->ID(), type->ID());
+    EXPECT_EQ(types->GetItem(0)->Bezeichnung(), QStringLiteral("Gymnasium"));
+    EXPECT_EQ(copy->ObjectRegistry()->GetObject(type->ID()), types->GetItem(0));
+    ASSERT_EQ(copy->Verzeichnisse()->Schulformen()->Count(), 1);
+    EXPECT_EQ(copy->Verzeichnisse()->Schulformen()->GetItem(0)->DataClass(), TZETSchulform::StaticDataClass());
+}
