@@ -133,7 +133,9 @@ void SetStandardBezeichnungen(TZETPlan* Plan)
           &SSchuelerPlural, &SPos, &SDauer, &SKlassenleitung, &SKlassenraum, &SVLehrer, &SVFach, &SVRaum,
           &SOriginalLehrer, &SOriginalFach, &SOriginalRaum})
         labels.append(platform::ResStr(*text));
-    (void)labels;
+    TZETEinstellungen* settings = Plan->Einstellungen();
+    settings->Bezeichnungen()->Clear();
+    settings->SetBezeichnungen(labels);
 }
 
 void UpdateBesitzer()
