@@ -1,0 +1,449 @@
+// Loading, saving, snapshots, change-log playback and clearing of the large
+// generated plan at half, single and double size (argument: size in halves).
+// Every operation is timed against its reference in the same iteration:
+//   XML load, XML save, playback, clear  - a bare pugixml parse of the same XML bytes
+//   zip load                             - libzip extraction of the same archive's entry
+//   zlib binary load                     - inflating the same stream plus a memcpy of the image
+//   binary save, snapshot                - a memcpy of the binary image
+// Counters: ratio (operation / reference), the times, sizes and, for the
+// loads, the peak memory of the operation in a fresh child process (VmHWM
+// after the parent's free memory was returned to the system) against the
+// size of the input file.
+#include <benchmark/benchmark.h>
+
+#include "foundation/FoundationInit.h"
+#include "foundation/MarletDataObjects.h"
+#include "foundation/MarletIO.h"
+#include "plan/PlanInit.h"
+#include "plan/uPlandaten.h"
+#include "tools/PlanGenerator.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <pugixml.hpp>
+#include <zip.h>
+#include <zlib.h>
+
+#include <malloc.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point AStart)
+{
+    return std::chrono::duration<double>(Clock::now() - AStart).count();
+}
+
+double StatusMiB(const char* AKey)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const size_t n = std::strlen(AKey);
+    while (std::getline(status, line))
+        if (line.compare(0, n, AKey) == 0)
+            return std::stod(line.substr(n)) / 1024.0;
+    return 0;
+}
+
+// The memory an operation needs beyond what the process holds: it runs in a
+// child, whose peak resident size is reset to its current one first.
+double PeakMiBInChild(const std::function<void()>& AnOperation)
+{
+    malloc_trim(0);
+    int fds[2];
+    if (pipe(fds) != 0)
+        return -1;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        const double base = StatusMiB("VmRSS:");
+        {
+            std::ofstream clear("/proc/self/clear_refs");
+            clear << "5";
+        }
+        AnOperation();
+        const double peak = StatusMiB("VmHWM:") - base;
+        [[maybe_unused]] const ssize_t written = write(fds[1], &peak, sizeof(peak));
+        _exit(0);
+    }
+    close(fds[1]);
+    double peak = -1;
+    if (read(fds[0], &peak, sizeof(peak)) != ssize_t(sizeof(peak)))
+        peak = -1;
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return peak;
+}
+
+TMarletDataPtr<TZETPlan> NewPlan()
+{
+    return TMarletDataPtr<TZETPlan>(NewDataObject<TZETPlan>());
+}
+
+void LoadXml(TZETPlan* APlan, const QByteArray& AnXml)
+{
+    TMarletMemoryStream stream;
+    stream.WriteBuffer(AnXml.constData(), AnXml.size());
+    stream.SetPosition(0);
+    APlan->LoadFromXMLStream(stream);
+}
+
+// The forms of one plan size, made once.
+struct TForms
+{
+    QByteArray Xml;
+    QByteArray Binary;
+    QByteArray Zlib;
+    QString ZipFile;
+    int64_t ZipSize = 0;
+};
+
+QTemporaryDir& Folder()
+{
+    static QTemporaryDir folder;
+    return folder;
+}
+
+const TForms& Forms(int AHalves)
+{
+    static std::map<int, TForms> forms;
+    auto it = forms.find(AHalves);
+    if (it != forms.end())
+        return it->second;
+    TForms& f = forms[AHalves];
+    platform::TPlanGeneratorOptions options;
+    options.Kind = platform::TPlanKind::Large;
+    options.Seed = 20261216;
+    options.Factor = AHalves / 2.0;
+    TMarletDataPtr<TZETPlan> plan = platform::BuildPlan(options);
+    {
+        TMarletMemoryStream s;
+        plan->SaveToXMLStream(s);
+        f.Xml = s.ToByteArray();
+    }
+    {
+        TMarletMemoryStream s;
+        plan->SaveToBinStream(s);
+        f.Binary = s.ToByteArray();
+    }
+    {
+        TMarletMemoryStream s;
+        plan->SaveToZIPStream(s);
+        f.Zlib = s.ToByteArray();
+    }
+    f.ZipFile = QDir(Folder().path()).filePath(QStringLiteral("plan%1.tesmar.zip").arg(AHalves));
+    plan->SaveToZipFile(f.ZipFile);
+    f.ZipSize = QFileInfo(f.ZipFile).size();
+    return f;
+}
+
+double BareParse(const QByteArray& AnXml)
+{
+    const auto t0 = Clock::now();
+    pugi::xml_document bare;
+    const auto result = bare.load_buffer(AnXml.constData(), size_t(AnXml.size()));
+    benchmark::DoNotOptimize(result);
+    return Seconds(t0);
+}
+
+double Memcpy(const QByteArray& ABytes)
+{
+    std::vector<char> target(size_t(ABytes.size()));
+    std::memset(target.data(), 1, target.size()); // fault the pages in before timing
+    const auto t0 = Clock::now();
+    std::memcpy(target.data(), ABytes.constData(), size_t(ABytes.size()));
+    benchmark::DoNotOptimize(target.data());
+    benchmark::ClobberMemory();
+    return Seconds(t0);
+}
+
+double ZipExtract(const QString& AFileName)
+{
+    const auto t0 = Clock::now();
+    int error = 0;
+    zip_t* archive = zip_open(QFile::encodeName(AFileName).constData(), ZIP_RDONLY, &error);
+    zip_stat_t st;
+    zip_stat_index(archive, 0, 0, &st);
+    std::vector<char> content(size_t(st.size));
+    zip_file_t* entry = zip_fopen_index(archive, 0, 0);
+    zip_int64_t total = 0, n;
+    while ((n = zip_fread(entry, content.data() + total, st.size - uint64_t(total))) > 0)
+        total += n;
+    zip_fclose(entry);
+    zip_discard(archive);
+    benchmark::DoNotOptimize(content.data());
+    return Seconds(t0);
+}
+
+double InflateAndCopy(const QByteArray& AZlib, int64_t AnImageSize)
+{
+    const auto t0 = Clock::now();
+    std::vector<char> image(static_cast<size_t>(AnImageSize));
+    uLongf length = uLongf(AnImageSize);
+    uncompress(reinterpret_cast<Bytef*>(image.data()), &length, reinterpret_cast<const Bytef*>(AZlib.constData()),
+               uLong(AZlib.size()));
+    std::vector<char> copy(static_cast<size_t>(length));
+    std::memcpy(copy.data(), image.data(), length);
+    benchmark::DoNotOptimize(copy.data());
+    return Seconds(t0);
+}
+
+// Runs one measured operation and its reference per iteration and reports
+// the ratio of the sums.
+void Report(benchmark::State& state, double AnOperation, double AReference, int64_t ARuns)
+{
+    state.counters["op_s"] = AnOperation / double(ARuns);
+    state.counters["ref_s"] = AReference / double(ARuns);
+    state.counters["ratio"] = AReference > 0 ? AnOperation / AReference : 0;
+}
+
+void BM_XmlLoad(benchmark::State& state)
+{
+    const TForms& f = Forms(int(state.range(0)));
+    double op = 0, ref = 0;
+    int64_t runs = 0;
+    for (auto _ : state) {
+        ref += BareParse(f.Xml);
+        auto plan = NewPlan();
+        const auto t0 = Clock::now();
+        LoadXml(plan.get(), f.Xml);
+        const double s = Seconds(t0);
+        state.SetIterationTime(s);
+        op += s;
+        ++runs;
+    }
+    Report(state, op, ref, runs);
+    state.counters["file_MB"] = f.Xml.size() / 1e6;
+    const double loadPeak = PeakMiBInChild([&] {
+        auto plan = NewPlan();
+        LoadXml(plan.get(), f.Xml);
+    });
+    const double parsePeak = PeakMiBInChild([&] {
+        pugi::xml_document bare;
+        bare.load_buffer(f.Xml.constData(), size_t(f.Xml.size()));
+    });
+    state.counters["peak_MiB"] = loadPeak;
+    state.counters["parse_peak_MiB"] = parsePeak;
+    state.counters["peak_per_file"] = loadPeak * 1048576.0 / double(f.Xml.size());
+}
+
+void BM_ZipLoad(benchmark::State& state)
+{
+    const TForms& f = Forms(int(state.range(0)));
+    double op = 0, ref = 0;
+    int64_t runs = 0;
+    for (auto _ : state) {
+        ref += ZipExtract(f.ZipFile);
+        auto plan = NewPlan();
+        const auto t0 = Clock::now();
+        plan->LoadFromZipFile(f.ZipFile);
+        const double s = Seconds(t0);
+        state.SetIterationTime(s);
+        op += s;
+        ++runs;
+    }
+    Report(state, op, ref, runs);
+    state.counters["file_MB"] = f.ZipSize / 1e6;
+    const double peak = PeakMiBInChild([&] {
+        auto plan = NewPlan();
+        plan->LoadFromZipFile(f.ZipFile);
+    });
+    state.counters["peak_MiB"] = peak;
+    state.counters["peak_per_file"] = peak * 1048576.0 / double(f.ZipSize);
+}
+
+void BM_ZlibBinaryLoad(benchmark::State& state)
+{
+    const TForms& f = Forms(int(state.range(0)));
+    double op = 0, ref = 0;
+    int64_t runs = 0;
+    auto load = [&](TZETPlan* APlan) {
+        TMarletMemoryStream stream;
+        stream.WriteBuffer(f.Zlib.constData(), f.Zlib.size());
+        stream.SetPosition(0);
+        APlan->LoadFromZIPStream(stream);
+    };
+    for (auto _ : state) {
+        ref += InflateAndCopy(f.Zlib, f.Binary.size());
+        auto plan = NewPlan();
+        const auto t0 = Clock::now();
+        load(plan.get());
+        const double s = Seconds(t0);
+        state.SetIterationTime(s);
+        op += s;
+        ++runs;
+    }
+    Report(state, op, ref, runs);
+    state.counters["file_MB"] = f.Zlib.size() / 1e6;
+    state.counters["image_MB"] = f.Binary.size() / 1e6;
+    const double peak = PeakMiBInChild([&] {
+        auto plan = NewPlan();
+        load(plan.get());
+    });
+    state.counters["peak_MiB"] = peak;
+    state.counters["peak_per_image"] = peak * 1048576.0 / double(f.Binary.size());
+}
+
+void BM_XmlSave(benchmark::State& state)
+{
+    const TForms& f = Forms(int(state.range(0)));
+    auto plan = NewPlan();
+    LoadXml(plan.get(), f.Xml);
+    double op = 0, ref = 0;
+    int64_t runs = 0;
+    for (auto _ : state) {
+        ref += BareParse(f.Xml);
+        const auto t0 = Clock::now();
+        TMarletMemoryStream stream;
+        plan->SaveToXMLStream(stream);
+        benchmark::DoNotOptimize(stream.Size());
+        const double s = Seconds(t0);
+        state.SetIterationTime(s);
+        op += s;
+        ++runs;
+    }
+    Report(state, op, ref, runs);
+}
+
+void BM_BinarySave(benchmark::State& state)
+{
+    const TForms& f = Forms(int(state.range(0)));
+    auto plan = NewPlan();
+    LoadXml(plan.get(), f.Xml);
+    double op = 0, ref = 0;
+    int64_t runs = 0;
+    for (auto _ : state) {
+        ref += Memcpy(f.Binary);
+        const auto t0 = Clock::now();
+        TMarletMemoryStream stream;
+        plan->SaveToBinStream(stream);
+        benchmark::DoNotOptimize(stream.Size());
+        const double s = Seconds(t0);
+        state.SetIterationTime(s);
+        op += s;
+        ++runs;
+    }
+    Report(state, op, ref, runs);
+    state.counters["image_MB"] = f.Binary.size() / 1e6;
+}
+
+void BM_Snapshot(benchmark::State& state)
+{
+    const TForms& f = Forms(int(state.range(0)));
+    auto plan = NewPlan();
+    LoadXml(plan.get(), f.Xml);
+    TMarletDataMemorySnapshot snapshot(plan.get());
+    snapshot.Request();
+    double op = 0, ref = 0;
+    int64_t runs = 0;
+    for (auto _ : state) {
+        ref += Memcpy(f.Binary);
+        const auto t0 = Clock::now();
+        snapshot.Request();
+        const double s = Seconds(t0);
+        state.SetIterationTime(s);
+        op += s;
+        ++runs;
+    }
+    Report(state, op, ref, runs);
+    state.counters["snapshot_MB"] = snapshot.Stream().Size() / 1e6;
+}
+
+// 10,000 modifications of changes and lessons, recorded on one copy and
+// played back onto another.
+void BM_Playback10000(benchmark::State& state)
+{
+    const TForms& f = Forms(int(state.range(0)));
+    double op = 0, ref = 0;
+    int64_t runs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto source = NewPlan();
+        LoadXml(source.get(), f.Xml);
+        auto target = NewPlan();
+        LoadXml(target.get(), f.Xml);
+        source->ChangeLog()->Activate();
+        source->ChangeLog()->SetOperationLimit(0);
+        TZETAenderungsliste* changes = source->Aenderungen();
+        TZETVeranstaltungsliste* lessons = source->Veranstaltungen();
+        for (int i = 0; i < 10000; ++i) {
+            if (i % 2 == 0 && changes->Count() > 0)
+                changes->GetItem(i / 2 % changes->Count())->SetBemerkung(QStringLiteral("Bearbeitet %1").arg(i));
+            else
+                lessons->GetItem(i / 2 % lessons->Count())->SetBemerkung(QStringLiteral("Notiz %1").arg(i));
+        }
+        state.ResumeTiming();
+        ref += BareParse(f.Xml);
+        const auto t0 = Clock::now();
+        source->ChangeLog()->Playback(target.get());
+        const double s = Seconds(t0);
+        state.SetIterationTime(s);
+        op += s;
+        state.counters["records"] = source->ChangeLog()->OperationCount();
+        ++runs;
+    }
+    Report(state, op, ref, runs);
+}
+
+void BM_Clear(benchmark::State& state)
+{
+    const TForms& f = Forms(int(state.range(0)));
+    double op = 0, ref = 0;
+    int64_t runs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto plan = NewPlan();
+        LoadXml(plan.get(), f.Xml);
+        state.ResumeTiming();
+        ref += BareParse(f.Xml);
+        const auto t0 = Clock::now();
+        plan->Clear();
+        const double s = Seconds(t0);
+        state.SetIterationTime(s);
+        op += s;
+        ++runs;
+    }
+    Report(state, op, ref, runs);
+}
+
+// Sizes in halves of the large plan: 1 = half, 2 = single, 4 = double size.
+#define PLAN_SIZES ->Arg(1)->Arg(2)->Arg(4)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3)
+BENCHMARK(BM_XmlLoad) PLAN_SIZES;
+BENCHMARK(BM_ZipLoad) PLAN_SIZES;
+BENCHMARK(BM_ZlibBinaryLoad) PLAN_SIZES;
+BENCHMARK(BM_XmlSave) PLAN_SIZES;
+BENCHMARK(BM_BinarySave) PLAN_SIZES;
+BENCHMARK(BM_Snapshot) PLAN_SIZES;
+BENCHMARK(BM_Playback10000) PLAN_SIZES;
+BENCHMARK(BM_Clear) PLAN_SIZES;
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    setenv("TZ", "Europe/Berlin", 0);
+    QCoreApplication app(argc, argv);
+    InitializeFoundation();
+    InitializePlan();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    FinalizePlan();
+    FinalizeFoundation();
+    return 0;
+}
