@@ -229,8 +229,28 @@ TMarletGuid TMarletGuid::IsoOidNamespace()
     return Constant("{6ba7b812-9dad-11d1-80b4-00c04fd430c8}");
 }
 
+namespace {
+TMarletGuid (*GGuidSource)(void*) = nullptr;
+void* GGuidSourceContext = nullptr;
+} // namespace
+
+platform::ScopedGuidSource::ScopedGuidSource(TMarletGuid (*ASource)(void*), void* AContext)
+    : FPreviousSource(GGuidSource), FPreviousContext(GGuidSourceContext)
+{
+    GGuidSource = ASource;
+    GGuidSourceContext = AContext;
+}
+
+platform::ScopedGuidSource::~ScopedGuidSource()
+{
+    GGuidSource = FPreviousSource;
+    GGuidSourceContext = FPreviousContext;
+}
+
 TMarletGuid TMarletGuid::NewGuid()
 {
+    if (GGuidSource)
+        return GGuidSource(GGuidSourceContext);
     const QUuid u = QUuid::createUuid();
     TGUID g;
     g.Data1 = u.data1;

@@ -73,3 +73,24 @@ struct TMarletGuid
     // A new random GUID (version 4) from the system's generator.
     static TMarletGuid NewGuid();
 };
+
+namespace platform {
+
+// While one lives, TMarletGuid::NewGuid takes its GUIDs from ASource instead
+// of the system: a generator of documents then gives the same GUIDs in every
+// run, the objects its classes create on their own included. Not for threads:
+// the source is process-wide.
+class ScopedGuidSource
+{
+public:
+    explicit ScopedGuidSource(TMarletGuid (*ASource)(void* AContext), void* AContext);
+    ~ScopedGuidSource();
+    ScopedGuidSource(const ScopedGuidSource&) = delete;
+    ScopedGuidSource& operator=(const ScopedGuidSource&) = delete;
+
+private:
+    TMarletGuid (*FPreviousSource)(void*);
+    void* FPreviousContext;
+};
+
+} // namespace platform

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "foundation/MarletDateTime.h"
 #include "foundation/MarletIO.h"
 
 namespace {
@@ -214,6 +215,11 @@ void TZETDataStorage::SaveToZipFile(const QString& AZipFileName)
         fail();
     }
     if (zip_set_file_compression(archive.get(), zip_uint64_t(index), ZIP_CM_DEFLATE, 9) != 0)
+        fail();
+    // The entry's time is the program clock's, not the system's: a fixed
+    // clock gives the same archive byte for byte.
+    const time_t stamp = time_t(platform::Clock::CurrentMSecsSinceEpoch() / 1000);
+    if (zip_file_set_mtime(archive.get(), zip_uint64_t(index), stamp, 0) != 0)
         fail();
     if (zip_close(archive.get()) != 0)
         fail();

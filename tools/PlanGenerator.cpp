@@ -851,7 +851,7 @@ private:
     std::vector<int> Lengths(int AHours)
     {
         std::vector<int> result;
-        while (AHours >= 2 && (AHours > 2 || FRandom.Chance(2, 3))) {
+        while (AHours >= 2 && FRandom.Chance(1, 3)) {
             result.push_back(2);
             AHours -= 2;
         }
@@ -1342,9 +1342,19 @@ double GeneratorClockDay()
     return DayNumber(2026, 8, 1) + TimeOfDay(8, 0);
 }
 
+namespace {
+TMarletGuid NextGuid(void* AContext)
+{
+    return static_cast<TPlanGuids*>(AContext)->Next();
+}
+} // namespace
+
 TPlanGeneratorCounts GeneratePlan(TZETPlan* APlan, const TPlanGeneratorOptions& AnOptions)
 {
     ScopedClock clock(GeneratorClockDay());
+    // Objects that the plan classes create themselves get numbered GUIDs too.
+    TPlanGuids guids(AnOptions.Seed ^ 0xA5A5A5A5ull);
+    ScopedGuidSource guidSource(&NextGuid, &guids);
     APlan->ChangeLog()->Lock();
     struct TUnlock
     {
@@ -1358,6 +1368,8 @@ TPlanGeneratorCounts GeneratePlan(TZETPlan* APlan, const TPlanGeneratorOptions& 
 TMarletDataPtr<TZETPlan> BuildPlan(const TPlanGeneratorOptions& AnOptions, TPlanGeneratorCounts* ACounts)
 {
     ScopedClock clock(GeneratorClockDay());
+    TPlanGuids guids(AnOptions.Seed ^ 0x5A5A5A5Aull);
+    ScopedGuidSource guidSource(&NextGuid, &guids);
     TMarletDataPtr<TZETPlan> plan(NewDataObject<TZETPlan>());
     const TPlanGeneratorCounts counts = GeneratePlan(plan.get(), AnOptions);
     if (ACounts)

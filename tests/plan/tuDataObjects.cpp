@@ -216,6 +216,37 @@ TEST_F(uDataObjects, ZipRoundTripNamesEntryAfterFile)
     EXPECT_EQ(loaded->FThings->GetZETItem(0)->CustomID(), QStringLiteral("1"));
 }
 
+TEST_F(uDataObjects, ZipEntryTakesTheProgramClocksTimeSoThatArchivesRepeat)
+{
+    AddThing(QStringLiteral("Erste"));
+    const QString first = Dir.filePath(QStringLiteral("a.tesmar.zip"));
+    const QString second = Dir.filePath(QStringLiteral("b.tesmar.zip"));
+    const QDateTime instant(QDate(2019, 3, 4), QTime(5, 6, 8));
+    {
+        platform::ScopedClock clock(instant);
+        Plan->SaveToZipFile(first);
+    }
+    {
+        platform::ScopedClock clock(instant);
+        Plan->SaveToZipFile(second);
+    }
+    int error = 0;
+    zip_t* archive = zip_open(QFile::encodeName(first).constData(), ZIP_RDONLY, &error);
+    ASSERT_NE(archive, nullptr);
+    zip_stat_t stat;
+    ASSERT_EQ(zip_stat_index(archive, 0, 0, &stat), 0);
+    EXPECT_EQ(stat.mtime, time_t(instant.toSecsSinceEpoch()));
+    zip_discard(archive);
+
+    // The same entry name, content and clock give the same bytes.
+    QFile a(first), b(second);
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    const QByteArray bytesA = a.readAll();
+    QByteArray bytesB = b.readAll();
+    bytesB.replace("b.tesmar", "a.tesmar");
+    EXPECT_EQ(bytesA, bytesB);
+}
+
 TEST_F(uDataObjects, ZipEntryNameDropsOnlyTheLastExtension)
 {
     Plan->SaveToZipFile(Dir.filePath(QStringLiteral("Plan")));

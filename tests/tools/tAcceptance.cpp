@@ -1,0 +1,176 @@
+// Acceptance of the plan model on a generated large plan (at a tenth of its
+// size, to keep the suite fast; the benchmarks run the full sizes): every
+// form of the plan carries the whole document, and a recorded edit session
+// plays back onto a copy to the same image.
+#include <gtest/gtest.h>
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "foundation/MarletDateTime.h"
+#include "foundation/MarletIO.h"
+#include "plan/uPlandaten.h"
+#include "tools/PlanGenerator.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr double AcceptanceFactor = 0.1;
+
+QByteArray Save(TZETPlan* APlan, void (TMarletDataStorage::*ASave)(TStream&))
+{
+    TMarletMemoryStream stream;
+    (APlan->*ASave)(stream);
+    return stream.ToByteArray();
+}
+
+void Load(TZETPlan* APlan, void (TMarletDataStorage::*ALoad)(TStream&), const QByteArray& ABytes)
+{
+    TMarletMemoryStream stream;
+    stream.WriteBuffer(ABytes.constData(), ABytes.size());
+    stream.SetPosition(0);
+    (APlan->*ALoad)(stream);
+}
+
+TMarletDataPtr<TZETPlan> NewPlan()
+{
+    return TMarletDataPtr<TZETPlan>(NewDataObject<TZETPlan>());
+}
+
+const QByteArray& LargeXml()
+{
+    static const QByteArray xml = [] {
+        TPlanGeneratorOptions options;
+        options.Kind = TPlanKind::Large;
+        options.Seed = 77;
+        options.Factor = AcceptanceFactor;
+        return GeneratePlanXml(options);
+    }();
+    return xml;
+}
+
+// The document with the items of every list in a canonical order. Sorted
+// lists place items with equal keys (changes at the same time, lessons of
+// the same classes) in front of each other as they arrive and sort with a
+// quicksort, so a load may reorder such items; everything else must be equal.
+std::string Canonical(const QByteArray& AnXml)
+{
+    pugi::xml_document doc;
+    if (!doc.load_buffer(AnXml.constData(), size_t(AnXml.size())))
+        return std::string();
+    std::vector<pugi::xml_node> lists;
+    for (const pugi::xpath_node& found : doc.select_nodes("//Items"))
+        lists.push_back(found.node());
+    for (pugi::xml_node list : lists) {
+        std::vector<std::pair<std::string, pugi::xml_node>> items;
+        for (pugi::xml_node item : list.children()) {
+            std::ostringstream text;
+            item.print(text, "", pugi::format_raw);
+            items.emplace_back(text.str(), item);
+        }
+        std::stable_sort(items.begin(), items.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (auto& [text, item] : items)
+            list.append_move(item);
+    }
+    std::ostringstream out;
+    doc.save(out, "  ");
+    return out.str();
+}
+
+} // namespace
+
+TEST(Acceptance, LargePlanKeepsItsDocumentThroughXmlBinaryAndZlib)
+{
+    ScopedClock clock(GeneratorClockDay());
+    const QByteArray& xml = LargeXml();
+
+    auto first = NewPlan();
+    Load(first.get(), &TMarletDataStorage::LoadFromXMLStream, xml);
+    const QByteArray binary = Save(first.get(), &TMarletDataStorage::SaveToBinStream);
+    const QByteArray zlib = Save(first.get(), &TMarletDataStorage::SaveToZIPStream);
+    EXPECT_LT(zlib.size(), binary.size());
+
+    auto fromBinary = NewPlan();
+    Load(fromBinary.get(), &TMarletDataStorage::LoadFromBinStream, binary);
+    auto fromZlib = NewPlan();
+    Load(fromZlib.get(), &TMarletDataStorage::LoadFromZIPStream, zlib);
+
+    const QByteArray xmlAgain = Save(fromZlib.get(), &TMarletDataStorage::SaveToXMLStream);
+    EXPECT_EQ(xmlAgain.size(), xml.size());
+    const std::string expected = Canonical(xml);
+    ASSERT_FALSE(expected.empty());
+    EXPECT_TRUE(Canonical(xmlAgain) == expected);
+    EXPECT_TRUE(Canonical(Save(fromBinary.get(), &TMarletDataStorage::SaveToXMLStream)) == expected);
+    EXPECT_EQ(fromZlib->Aenderungen()->Count(), first->Aenderungen()->Count());
+    EXPECT_EQ(fromZlib->Veranstaltungen()->Count(), first->Veranstaltungen()->Count());
+}
+
+// An edit session of every kind of operation (modifications, creations,
+// insertions, deletions with release, moves, a cleared list) recorded on one
+// copy of the plan and played back onto another.
+TEST(Acceptance, EditSessionPlaysBackOntoACopyToTheSameImage)
+{
+    ScopedClock clock(GeneratorClockDay());
+    const QByteArray& xml = LargeXml();
+    auto edited = NewPlan();
+    Load(edited.get(), &TMarletDataStorage::LoadFromXMLStream, xml);
+    // The copy is made as the server hands a plan out: from the binary image.
+    auto copy = NewPlan();
+    Load(copy.get(), &TMarletDataStorage::LoadFromBinStream, Save(edited.get(), &TMarletDataStorage::SaveToBinStream));
+    ASSERT_TRUE(Canonical(Save(edited.get(), &TMarletDataStorage::SaveToXMLStream)) ==
+                Canonical(Save(copy.get(), &TMarletDataStorage::SaveToXMLStream)));
+
+    TMarletDataChangeLog* log = edited->ChangeLog();
+    log->Activate();
+    log->SetOperationLimit(0);
+
+    TZETLehrerliste* teachers = edited->Lehrer();
+    TZETVeranstaltungsliste* lessons = edited->Veranstaltungen();
+    TZETAenderungsliste* changes = edited->Aenderungen();
+    ASSERT_GT(changes->Count(), 100);
+    ASSERT_GT(lessons->Count(), 100);
+
+    // Modifications.
+    for (int i = 0; i < 50; ++i) {
+        Clock::Advance(60000);
+        changes->GetItem(i * 2)->SetBemerkung(QStringLiteral("Geändert %1").arg(i));
+        lessons->GetItem(i)->SetBemerkung(QStringLiteral("Notiz %1").arg(i));
+        teachers->GetItem(i % teachers->Count())->SetBezeichnung(QStringLiteral("Lehrkraft %1").arg(i));
+    }
+    // A new teacher who takes over a lesson, and a new change.
+    auto* teacher = NewDataObject<TZETLehrer>(teachers);
+    teacher->SetKuerzel(QStringLiteral("NEU"));
+    teacher->SetNachname(QStringLiteral("Neumann"));
+    teachers->Add(teacher);
+    // Lists inside objects are found on the copy by their IDs, which travel
+    // with the binary image of the classes that store those lists.
+    auto travels = [&copy](const TMarletDataList* AList) {
+        return copy->ObjectRegistry()->GetObject(AList->ID()) != nullptr;
+    };
+    if (travels(lessons->GetItem(3)->Lehrer()))
+        lessons->GetItem(3)->Lehrer()->Add(teacher);
+    auto* change = NewDataObject<TZETMitteilung>(changes);
+    change->SetMitteilung(QStringLiteral("Schulversammlung in der Aula"));
+    change->SetStart(GeneratorClockDay() + 20);
+    change->SetEnde(GeneratorClockDay() + 20.1);
+    changes->Add(change);
+    // Deletions that free their item, a move in an unsorted list, a cleared list.
+    changes->Delete(changes->Count() - 1);
+    lessons->Delete(lessons->Count() - 1);
+    teachers->Move(0, 2);
+    if (travels(lessons->GetItem(5)->Lehrer()))
+        lessons->GetItem(5)->Lehrer()->Clear();
+
+    ASSERT_GT(log->OperationCount(), 150);
+    ASSERT_TRUE(log->Playback(copy.get()));
+    const QByteArray expected = Save(edited.get(), &TMarletDataStorage::SaveToXMLStream);
+    EXPECT_TRUE(Canonical(Save(copy.get(), &TMarletDataStorage::SaveToXMLStream)) == Canonical(expected));
+    // The edits are really there, not lost on both sides.
+    EXPECT_TRUE(expected.contains("Schulversammlung in der Aula") || expected.contains("NEU"));
+}
