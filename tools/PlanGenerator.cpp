@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -324,14 +325,71 @@ TShape ShapeOf(const TPlanGeneratorOptions& AnOptions)
 }
 
 // ---------------------------------------------------------------------------
+// Which containers the plan file stores
+//
+// A reference is stored as the ID of its target and must find that target in
+// the file, or the file does not load. The generator therefore sets
+// references into code tables, appointments and supervisions only when the
+// plan file stores those objects; it probes that with a one-object plan.
+
+struct TStoredContainers
+{
+    bool CodeTables = false;
+    bool Appointments = false;
+    bool Supervisions = false;
+};
+
+bool Travels(const std::function<TMarletDataAbstractObject*(TZETPlan*)>& ABuild)
+{
+    TMarletDataPtr<TZETPlan> probe(NewDataObject<TZETPlan>());
+    const TMarletGuid id = ABuild(probe.get())->ID();
+    TMarletMemoryStream stream;
+    probe->SaveToXMLStream(stream);
+    stream.SetPosition(0);
+    TMarletDataPtr<TZETPlan> loaded(NewDataObject<TZETPlan>());
+    try {
+        loaded->LoadFromXMLStream(stream);
+    } catch (const EMarletException&) {
+        return false;
+    }
+    return loaded->ObjectRegistry()->GetObject(id) != nullptr;
+}
+
+TStoredContainers ProbeStoredContainers()
+{
+    TStoredContainers stored;
+    stored.CodeTables = Travels([](TZETPlan* APlan) -> TMarletDataAbstractObject* {
+        TZETSchluesselverzeichnis* list = APlan->Verzeichnisse()->Lehrerfehlgruende();
+        auto* entry = NewDataObject<TZETLehrerfehlgrund>(list);
+        list->Add(entry);
+        return entry;
+    });
+    stored.Appointments = Travels([](TZETPlan* APlan) -> TMarletDataAbstractObject* {
+        auto* lesson = NewDataObject<TZETVeranstaltung>(APlan->Veranstaltungen());
+        APlan->Veranstaltungen()->Add(lesson);
+        auto* appointment = NewDataObject<TZETTermin>(lesson->Termine());
+        lesson->Termine()->Add(appointment);
+        return appointment;
+    });
+    stored.Supervisions = Travels([](TZETPlan* APlan) -> TMarletDataAbstractObject* {
+        auto* area = NewDataObject<TZETAufsichtsbereich>(APlan->Aufsichtsbereiche());
+        APlan->Aufsichtsbereiche()->Add(area);
+        auto* supervision = NewDataObject<TZETAufsicht>(area->Aufsichten());
+        area->Aufsichten()->Add(supervision);
+        return supervision;
+    });
+    return stored;
+}
+
+// ---------------------------------------------------------------------------
 // The generator
 
 class TGenerator
 {
 public:
-    TGenerator(TZETPlan* APlan, const TPlanGeneratorOptions& AnOptions)
+    TGenerator(TZETPlan* APlan, const TPlanGeneratorOptions& AnOptions, const TStoredContainers& AStored)
         : FPlan(APlan), FOptions(AnOptions), FShape(ShapeOf(AnOptions)), FRandom(AnOptions.Seed),
-          FGuids(AnOptions.Seed)
+          FGuids(AnOptions.Seed), FStored(AStored)
     {
     }
 
@@ -405,6 +463,20 @@ private:
         T* item = New<T>(AList);
         AList->Add(item);
         return item;
+    }
+
+    // A reference into a code table, drawn even when it is not set, so that
+    // the rest of the plan stays the same.
+    template <class T>
+    T* Code(const std::vector<TZETSchluessel*>& AnEntries)
+    {
+        TZETSchluessel* entry = FRandom.Pick(AnEntries);
+        return FStored.CodeTables ? static_cast<T*>(entry) : nullptr;
+    }
+    template <class T>
+    T* First(const std::vector<TZETSchluessel*>& AnEntries) const
+    {
+        return FStored.CodeTables ? static_cast<T*>(AnEntries.front()) : nullptr;
     }
 
     QString Nachname()
@@ -755,8 +827,8 @@ private:
             resource->SetKuerzel(QStringLiteral("%1%2").arg(QString::fromUtf8(n[0])).arg(i / int(std::size(names)) + 1));
             resource->SetBezeichnung(QStringLiteral("%1 %2").arg(QString::fromUtf8(n[1])).arg(i / int(std::size(names)) + 1));
             resource->SetBarcode(QStringLiteral("R-%1").arg(10000 + i));
-            resource->SetKategorie(static_cast<TZETRessourcenkategorie*>(FRandom.Pick(FRessourcenkategorien)));
-            resource->SetMerkmal(static_cast<TZETRessourcenmerkmal*>(FRandom.Pick(FRessourcenmerkmale)));
+            resource->SetKategorie(Code<TZETRessourcenkategorie>(FRessourcenkategorien));
+            resource->SetMerkmal(Code<TZETRessourcenmerkmal>(FRessourcenmerkmale));
             FResources.push_back(resource);
         }
     }
@@ -907,9 +979,9 @@ private:
                 lesson->SetKursNr(g + 1);
             }
             lesson->SetUnterrichtsart(AKind);
-            lesson->SetKategorie(static_cast<TZETVeranstaltungskategorie*>(FVeranstaltungskategorien.front()));
-            lesson->SetUnterrichtsform(static_cast<TZETUnterrichtsform*>(FUnterrichtsformen.front()));
-            lesson->SetFachstatus(static_cast<TZETFachstatus*>(FFachstatus.front()));
+            lesson->SetKategorie(First<TZETVeranstaltungskategorie>(FVeranstaltungskategorien));
+            lesson->SetUnterrichtsform(First<TZETUnterrichtsform>(FUnterrichtsformen));
+            lesson->SetFachstatus(First<TZETFachstatus>(FFachstatus));
             lesson->SetDoppelstundenMax(ADef.Hours / 2);
             lesson->SetSchuelerAnzahl(AGroups > 1 ? int(AClasses.front()->Students.size()) / AGroups
                                                   : int(AClasses.size() * AClasses.front()->Students.size()));
@@ -969,7 +1041,9 @@ private:
 
     TZETUnterrichtsart* Art(int AnIndex) const
     {
-        return static_cast<TZETUnterrichtsart*>(FUnterrichtsarten[size_t(AnIndex) % FUnterrichtsarten.size()]);
+        return FStored.CodeTables
+                   ? static_cast<TZETUnterrichtsart*>(FUnterrichtsarten[size_t(AnIndex) % FUnterrichtsarten.size()])
+                   : nullptr;
     }
 
     void GenerateLessons()
@@ -1055,7 +1129,8 @@ private:
                     supervision->SetWochentag(TZETDay(day));
                     supervision->SetStart(PeriodEnd(b));
                     supervision->SetEnde(PeriodStart(b + 1));
-                    teacher->Aufsichten()->Add(supervision);
+                    if (FStored.Supervisions)
+                        teacher->Aufsichten()->Add(supervision);
                 }
     }
 
@@ -1102,8 +1177,9 @@ private:
         if (FShape.CalendarEntries <= 0)
             return;
         TZETKalenderEintragList* entries = FPlan->Kalender()->Eintraege();
-        auto category = [this](int AnIndex) {
-            return static_cast<TZETKalendereintragKategorie*>(FKalenderkategorien[size_t(AnIndex)]);
+        auto category = [this](int AnIndex) -> TZETKalendereintragKategorie* {
+            return FStored.CodeTables ? static_cast<TZETKalendereintragKategorie*>(FKalenderkategorien[size_t(AnIndex)])
+                                      : nullptr;
         };
         int made = 0;
         for (const THoliday& h : Holidays()) {
@@ -1172,10 +1248,10 @@ private:
                 TZETLehrer* teacher = FRandom.Pick(FTeachers);
                 a->SetLehrer(teacher);
                 absent = teacher;
-                a->SetFehlgrund(static_cast<TZETLehrerfehlgrund*>(FRandom.Pick(FLehrerfehlgruende)));
+                a->SetFehlgrund(Code<TZETLehrerfehlgrund>(FLehrerfehlgruende));
                 if (FRandom.Chance(1, 5))
                     a->SetFehlgrundDetail(
-                        static_cast<TZETLehrerfehlgrunddetail*>(FRandom.Pick(FLehrerfehlgrundDetails)));
+                        Code<TZETLehrerfehlgrunddetail>(FLehrerfehlgrundDetails));
                 a->SetVerrechnung(FRandom.Chance(1, 3));
                 FTeacherAbsences.push_back({a, teacher});
                 absence = a;
@@ -1184,14 +1260,14 @@ private:
                 TZETKlasse* klasse = FRandom.Pick(FClasses).Klasse;
                 a->SetKlasse(klasse);
                 absent = klasse;
-                a->SetFehlgrund(static_cast<TZETKlassenfehlgrund*>(FRandom.Pick(FKlassenfehlgruende)));
+                a->SetFehlgrund(Code<TZETKlassenfehlgrund>(FKlassenfehlgruende));
                 absence = a;
             } else {
                 auto* a = New<TZETRaumfehlzeit>(FPlan->Fehlzeiten());
                 TZETRaum* room = FPlan->Raeume()->GetItem(int32_t(FRandom.Below(uint32_t(FPlan->Raeume()->Count()))));
                 a->SetRaum(room);
                 absent = room;
-                a->SetFehlgrund(static_cast<TZETRaumfehlgrund*>(FRandom.Pick(FRaumfehlgruende)));
+                a->SetFehlgrund(Code<TZETRaumfehlgrund>(FRaumfehlgruende));
                 a->SetNichtVerfuegbar(true);
                 absence = a;
             }
@@ -1252,16 +1328,16 @@ private:
                 const bool cancelled = kind >= 10;
                 if (cancelled) {
                     v->SetVertretungsmerkmal(TZETVertretungsmerkmal::vmEntfaellt);
-                    v->SetVertretungsentfall(static_cast<TZETVertretungsentfall*>(FRandom.Pick(FVertretungsentfaelle)));
+                    v->SetVertretungsentfall(Code<TZETVertretungsentfall>(FVertretungsentfaelle));
                     v->SetVerrechnungsart(TZETVerrechnungsart::vaAusfallstunde);
                 } else {
                     TZETLehrer* standIn = FRandom.Pick(FTeachers);
                     v->Neu()->Add(standIn);
                     v->SetVertretungsmerkmal(TZETVertretungsmerkmal::vmAenderung);
                     v->SetVertretungslehrerart(
-                        static_cast<TZETVertretungslehrerart*>(FRandom.Pick(FVertretungslehrerarten)));
+                        Code<TZETVertretungslehrerart>(FVertretungslehrerarten));
                     v->SetVertretungsqualitaet(
-                        static_cast<TZETVertretungsqualitaet*>(FRandom.Pick(FVertretungsqualitaeten)));
+                        Code<TZETVertretungsqualitaet>(FVertretungsqualitaeten));
                     v->SetVerrechnungsart(TZETVerrechnungsart::vaVertretungsstunde);
                 }
                 v->SetFehlstellengrund(absence ? TZETFehlstellengrund::vaLehrerFehlzeit : TZETFehlstellengrund::vaKein);
@@ -1284,7 +1360,8 @@ private:
                 m->SetAlleKlassen(FRandom.Chance(1, 5));
                 change = m;
             }
-            change->SetATermin(appointment);
+            if (FStored.Appointments)
+                change->SetATermin(appointment);
             change->SetStart(day + appointment->Start());
             change->SetEnde(day + appointment->Ende());
             if (lesson && lesson->Fach()) {
@@ -1293,7 +1370,7 @@ private:
             }
             if (absence) {
                 change->SetFehlzeit(absence);
-                change->SetFehlgrund(static_cast<TZETFehlgrund*>(FRandom.Pick(FAusfallgruende)));
+                change->SetFehlgrund(Code<TZETFehlgrund>(FAusfallgruende));
             }
             change->SetAenderungsstatus(FRandom.Chance(9, 10) ? TZETAenderungsStatus::aePublished
                                                               : TZETAenderungsStatus::aeOpen);
@@ -1310,6 +1387,7 @@ private:
     TShape FShape;
     TPlanRandom FRandom;
     TPlanGuids FGuids;
+    TStoredContainers FStored;
     TPlanGeneratorCounts FCounts;
 
     std::vector<TZETSchluessel*> FAusfallgruende, FFachschwerpunkte, FFachstatus, FKalenderkategorien,
@@ -1352,6 +1430,7 @@ TMarletGuid NextGuid(void* AContext)
 TPlanGeneratorCounts GeneratePlan(TZETPlan* APlan, const TPlanGeneratorOptions& AnOptions)
 {
     ScopedClock clock(GeneratorClockDay());
+    const TStoredContainers stored = ProbeStoredContainers();
     // Objects that the plan classes create themselves get numbered GUIDs too.
     TPlanGuids guids(AnOptions.Seed ^ 0xA5A5A5A5ull);
     ScopedGuidSource guidSource(&NextGuid, &guids);
@@ -1361,7 +1440,7 @@ TPlanGeneratorCounts GeneratePlan(TZETPlan* APlan, const TPlanGeneratorOptions& 
         TZETPlan* Plan;
         ~TUnlock() { Plan->ChangeLog()->Unlock(); }
     } unlock{APlan};
-    TGenerator generator(APlan, AnOptions);
+    TGenerator generator(APlan, AnOptions, stored);
     return generator.Run();
 }
 
