@@ -1,6 +1,7 @@
 // Loading, saving, snapshots, change-log playback and clearing of the large
 // generated plan at half, single and double size (argument: size in halves).
-// Every operation is timed against its reference in the same iteration:
+// Every operation is timed (CPU time of the thread) against its reference in
+// the same iteration:
 //   XML load, XML save, playback, clear  - a bare pugixml parse of the same XML bytes
 //   zip load                             - libzip extraction of the same archive's entry
 //   zlib binary load                     - inflating the same stream plus a memcpy of the image
@@ -31,8 +32,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -41,11 +42,22 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point AStart)
+// CPU time of this thread: on a machine shared with parallel builds the
+// wall clock mostly measures how long the scheduler kept us waiting.
+struct Clock
 {
-    return std::chrono::duration<double>(Clock::now() - AStart).count();
+    using time_point = double;
+    static double now()
+    {
+        timespec t;
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+    }
+};
+
+double Seconds(double AStart)
+{
+    return Clock::now() - AStart;
 }
 
 double StatusMiB(const char* AKey)

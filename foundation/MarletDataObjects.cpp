@@ -181,7 +181,13 @@ TMarletDataAbstractObject* TMarletDataAbstractObject::RootOwner() const
 
 TMarletDataStorage* TMarletDataAbstractObject::Storage() const
 {
-    return dynamic_cast<TMarletDataStorage*>(RootOwner());
+    // The class records follow the C++ hierarchy, so the root's record says
+    // whether it is a storage in a few pointer steps; a dynamic_cast here
+    // cost more than the rest of creating a small object while a plan loads.
+    TMarletDataAbstractObject* root = RootOwner();
+    if (!root || !root->DataClass()->InheritsFrom(TMarletDataStorage::StaticDataClass()))
+        return nullptr;
+    return static_cast<TMarletDataStorage*>(root);
 }
 
 void TMarletDataAbstractObject::ChangeID(const TMarletGuid& AnID)
@@ -817,6 +823,14 @@ void QuickSort(int32_t L, int32_t R, const Compare& compare, const Swap& swap)
 void TMarletDataList::Sort()
 {
     if (Count() < 2)
+        return;
+    // A list in strictly ascending order has only this one sorted order, so
+    // the quicksort would leave it as it is (the lists of a plan file
+    // arrive sorted).
+    bool ascending = true;
+    for (int32_t i = 1; ascending && i < Count(); ++i)
+        ascending = CompareItems(FItems[size_t(i - 1)], FItems[size_t(i)]) < 0;
+    if (ascending)
         return;
     QuickSort(
         0, Count() - 1,

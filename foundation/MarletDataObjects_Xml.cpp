@@ -647,11 +647,31 @@ struct TMarletDataObjectXMLReader::TImpl
         F.Indexed = true;
     }
 
+    // The UTF-8 form of the tags: classes read their fields by the same
+    // literal texts for every object, so their conversions are kept in a
+    // small table found by the text's address and checked by its content.
+    struct TTagEntry
+    {
+        QString Text;
+        std::string Utf8;
+    };
+    std::vector<TTagEntry> TagCache = std::vector<TTagEntry>(256);
+
+    const std::string& TagOf(const QString& ATag)
+    {
+        TTagEntry& e = TagCache[(reinterpret_cast<uintptr_t>(ATag.constData()) >> 3) & 255];
+        if (e.Text.constData() != ATag.constData() || e.Text != ATag) {
+            e.Text = ATag;
+            ToUtf8(ATag, e.Utf8);
+        }
+        return e.Utf8;
+    }
+
     pugi::xml_node Find(const QString& ATag)
     {
-        ToUtf8(ATag, Tag);
+        const std::string& tag = TagOf(ATag);
         TFrame& f = Top();
-        if (f.Hint && f.Hint.type() == pugi::node_element && std::strcmp(f.Hint.name(), Tag.c_str()) == 0) {
+        if (f.Hint && f.Hint.type() == pugi::node_element && std::strcmp(f.Hint.name(), tag.c_str()) == 0) {
             pugi::xml_node found = f.Hint;
             f.Hint = found.next_sibling();
             return found;
@@ -659,10 +679,10 @@ struct TMarletDataObjectXMLReader::TImpl
         if (!f.Indexed)
             BuildIndex(f);
         const size_t mask = f.Table.size() - 1;
-        size_t slot = Hash(Tag.c_str()) & mask;
+        size_t slot = Hash(tag.c_str()) & mask;
         while (f.Table[slot].Generation == f.Generation) {
             pugi::xml_node candidate(f.Table[slot].Node);
-            if (std::strcmp(candidate.name(), Tag.c_str()) == 0) {
+            if (std::strcmp(candidate.name(), tag.c_str()) == 0) {
                 f.Hint = candidate.next_sibling();
                 return candidate;
             }
