@@ -979,7 +979,7 @@ private:
                 lesson->SetKursNr(g + 1);
             }
             lesson->SetUnterrichtsart(AKind);
-            lesson->SetKategorie(First<TZETVeranstaltungskategorie>(FVeranstaltungskategorien));
+            lesson->SetEigeneKategorie(First<TZETVeranstaltungskategorie>(FVeranstaltungskategorien));
             lesson->SetUnterrichtsform(First<TZETUnterrichtsform>(FUnterrichtsformen));
             lesson->SetFachstatus(First<TZETFachstatus>(FFachstatus));
             lesson->SetDoppelstundenMax(ADef.Hours / 2);
