@@ -910,7 +910,6 @@ private:
                 student->SetKlasse(info.Klasse);
                 if (info.Grade >= 11 || FShape.Blocks)
                     student->SetTutor(info.Teacher);
-                info.Klasse->Schueler()->Add(student);
                 info.Students.push_back(student);
                 ++FCounts.Schueler;
             }
