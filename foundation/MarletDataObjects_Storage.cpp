@@ -84,9 +84,12 @@ void TMarletDataStorage::BeforeDestruction()
 {
     LockChangeTracking();
     IncludeState(TMarletDataStorageStateItem::dssClearing);
+    // Nobody receives the records of a storage that goes away, and recording
+    // a release would describe an object whose references may already be
+    // freed (the lists are freed one after another).
+    FChangeLog->Deactivate();
     TMarletDataAbstractObject::BeforeDestruction();
     FreePlaceholders();
-    FChangeLog->Deactivate();
     ExcludeState(TMarletDataStorageStateItem::dssClearing);
     CloseFile();
 }
