@@ -337,3 +337,19 @@ void RemovePlanReferences(TZETDataObject* Basis, const TMarletDataList* AList);
 void ReplaceReference(TZETDataObject* Basis, TZETDataObject* OldObject, TZETDataObject* NewObject);
 void ReplaceReferences(TZETDataObject* Basis, const TMarletDataList* OldList, const TMarletDataList* NewList);
 QString GetStammobjektKuerzel(const TZETStammobjekt* AnObject);
+
+// The item of AList whose user name (read through UserNameOf) equals
+// AUserName, other than ExcludeObject; the login lookup of the lists of
+// classes, students, teachers and rooms.
+template <class T>
+T* FindByUserName(const TMarletDataList* AList, const QString& AUserName, bool CaseSensitive,
+                  const T* ExcludeObject, const QString& (T::*UserNameOf)() const)
+{
+    const Qt::CaseSensitivity cs = CaseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    for (int32_t i = 0; i < AList->Count(); ++i) {
+        T* item = CheckedDataCast<T>(AList->Item(i));
+        if (item != ExcludeObject && (item->*UserNameOf)().compare(AUserName, cs) == 0)
+            return item;
+    }
+    return nullptr;
+}

@@ -18,18 +18,6 @@ TZETKlassenstufe ToKlassenstufe(int32_t Value)
     return static_cast<TZETKlassenstufe>(static_cast<uint8_t>(Value & 0xFF));
 }
 
-template <class T>
-T* FindByUser(const TMarletDataList* AList, const QString& AUserName, bool CaseSensitive, const T* ExcludeObject)
-{
-    const Qt::CaseSensitivity cs = CaseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    for (int32_t i = 0; i < AList->Count(); ++i) {
-        auto* item = CheckedDataCast<T>(AList->Item(i));
-        if (item != ExcludeObject && item->Username().compare(AUserName, cs) == 0)
-            return item;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -599,7 +587,7 @@ QString TZETKlassenliste::GetListDisplayName() const
 TZETKlasse* TZETKlassenliste::FindUser(const QString& AUserName, bool CaseSensitive,
                                        const TZETKlasse* ExcludeObject) const
 {
-    return FindByUser<TZETKlasse>(this, AUserName, CaseSensitive, ExcludeObject);
+    return FindByUserName(this, AUserName, CaseSensitive, ExcludeObject, &TZETKlasse::Username);
 }
 
 TZETSchueler* TZETSchuelerliste::GetItem(int32_t Index) const
@@ -615,7 +603,7 @@ QString TZETSchuelerliste::GetListDisplayName() const
 TZETSchueler* TZETSchuelerliste::FindUser(const QString& AUserName, bool CaseSensitive,
                                           const TZETSchueler* ExcludeObject) const
 {
-    return FindByUser<TZETSchueler>(this, AUserName, CaseSensitive, ExcludeObject);
+    return FindByUserName(this, AUserName, CaseSensitive, ExcludeObject, &TZETSchueler::Username);
 }
 
 TZETSchueler* TZETSchuelerliste::FindName(const QString& AVorname, const QString& ANachname, bool CaseSensitive,

@@ -401,13 +401,7 @@ QString TZETLehrerliste::GetListDisplayName() const
 TZETLehrer* TZETLehrerliste::FindUser(const QString& AUserName, bool CaseSensitive,
                                       const TZETLehrer* ExcludeObject) const
 {
-    const Qt::CaseSensitivity cs = CaseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    for (int32_t i = 0; i < Count(); ++i) {
-        TZETLehrer* item = GetItem(i);
-        if (item != ExcludeObject && item->Username().compare(AUserName, cs) == 0)
-            return item;
-    }
-    return nullptr;
+    return FindByUserName(this, AUserName, CaseSensitive, ExcludeObject, &TZETLehrer::Username);
 }
 
 TZETLehrerfach* TZETLehrerfachliste::GetItem(int32_t Index) const

@@ -405,13 +405,7 @@ QString TZETRaumliste::GetListDisplayName() const
 
 TZETRaum* TZETRaumliste::FindUser(const QString& AUserName, bool CaseSensitive, const TZETRaum* ExcludeObject) const
 {
-    const Qt::CaseSensitivity cs = CaseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    for (int32_t i = 0; i < Count(); ++i) {
-        TZETRaum* item = GetItem(i);
-        if (item != ExcludeObject && item->UserName().compare(AUserName, cs) == 0)
-            return item;
-    }
-    return nullptr;
+    return FindByUserName(this, AUserName, CaseSensitive, ExcludeObject, &TZETRaum::UserName);
 }
 
 TZETFach* TZETFachliste::GetItem(int32_t Index) const

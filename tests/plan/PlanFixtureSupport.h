@@ -26,6 +26,21 @@ inline void LoadXml(TMarletDataStorage* AStorage, const QByteArray& AnXml)
     AStorage->LoadFromXMLStream(stream);
 }
 
+inline QByteArray SaveBin(TMarletDataStorage* AStorage)
+{
+    TMarletMemoryStream stream;
+    AStorage->SaveToBinStream(stream);
+    return stream.ToByteArray();
+}
+
+inline void LoadBin(TMarletDataStorage* AStorage, const QByteArray& AnImage)
+{
+    TMarletMemoryStream stream;
+    stream.WriteBuffer(AnImage.constData(), AnImage.size());
+    stream.SetPosition(0);
+    AStorage->LoadFromBinStream(stream);
+}
+
 // A new item of the list, added to it; master objects get the code.
 template <class T, class L>
 T* AddTo(L* AList, const QString& ACode = QString())

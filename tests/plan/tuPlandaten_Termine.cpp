@@ -4,8 +4,14 @@
 
 #include "foundation/MarletIO.h"
 #include "plan/uPlandaten.h"
+#include "tests/plan/PlanFixtureSupport.h"
 
 namespace {
+
+using plantests::SaveXml;
+using plantests::LoadXml;
+using plantests::SaveBin;
+using plantests::LoadBin;
 
 // A storage of its own that holds appointments, supervisions and
 // preferences directly, so that their stored form is seen on its own.
@@ -56,36 +62,6 @@ T* AddTo(L* AList)
     T* item = NewDataObject<T>(AList);
     AList->Add(item);
     return item;
-}
-
-QByteArray SaveXml(TMarletDataStorage* AStorage)
-{
-    TMarletMemoryStream stream;
-    AStorage->SaveToXMLStream(stream);
-    return stream.ToByteArray();
-}
-
-void LoadXml(TMarletDataStorage* AStorage, const QByteArray& AnXml)
-{
-    TMarletMemoryStream stream;
-    stream.WriteBuffer(AnXml.constData(), AnXml.size());
-    stream.SetPosition(0);
-    AStorage->LoadFromXMLStream(stream);
-}
-
-QByteArray SaveBin(TMarletDataStorage* AStorage)
-{
-    TMarletMemoryStream stream;
-    AStorage->SaveToBinStream(stream);
-    return stream.ToByteArray();
-}
-
-void LoadBin(TMarletDataStorage* AStorage, const QByteArray& AnImage)
-{
-    TMarletMemoryStream stream;
-    stream.WriteBuffer(AnImage.constData(), AnImage.size());
-    stream.SetPosition(0);
-    AStorage->LoadFromBinStream(stream);
 }
 
 TZETTime Hours(double AHours)

@@ -4,24 +4,13 @@
 
 #include "foundation/MarletIO.h"
 #include "plan/uPlandaten.h"
+#include "tests/plan/PlanFixtureSupport.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
 
-QByteArray SaveXml(TZETPlan* APlan)
-{
-    TMarletMemoryStream stream;
-    APlan->SaveToXMLStream(stream);
-    return stream.ToByteArray();
-}
-
-void LoadXml(TZETPlan* APlan, const QByteArray& AnXml)
-{
-    TMarletMemoryStream stream;
-    stream.WriteBuffer(AnXml.constData(), AnXml.size());
-    stream.SetPosition(0);
-    APlan->LoadFromXMLStream(stream);
-}
+using plantests::SaveXml;
+using plantests::LoadXml;
 
 // The elements of the plan's first time frame in the written document.
 QByteArray FirstFrameXml(const QByteArray& AnXml)

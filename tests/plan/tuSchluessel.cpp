@@ -7,28 +7,17 @@
 
 #include "foundation/MarletIO.h"
 #include "plan/uPlandaten.h"
+#include "tests/plan/PlanFixtureSupport.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
 
+using plantests::SaveXml;
+using plantests::LoadXml;
+
 QString CodesFile()
 {
     return testsupport::DataPath(QStringLiteral("plans/codes/all-codes.tesmar"));
-}
-
-QByteArray SaveXml(TZETPlan* APlan)
-{
-    TMarletMemoryStream stream;
-    APlan->SaveToXMLStream(stream);
-    return stream.ToByteArray();
-}
-
-void LoadXml(TZETPlan* APlan, const QByteArray& AnXml)
-{
-    TMarletMemoryStream stream;
-    stream.WriteBuffer(AnXml.constData(), AnXml.size());
-    stream.SetPosition(0);
-    APlan->LoadFromXMLStream(stream);
 }
 
 // One row of the table of code tables: the list, the class its entries
