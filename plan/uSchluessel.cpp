@@ -961,6 +961,13 @@ void VisitTargetChanges(TZETPlan* APlan, Fn AFn)
     Visit(APlan->Lehrer(), [&](TZETLehrer* L) { Visit(L->LehrerSoll(), AFn); });
 }
 
+// Every course choice of every student.
+template <class Fn>
+void VisitCourseChoices(TZETPlan* APlan, Fn AFn)
+{
+    Visit(APlan->Schueler(), [&](TZETSchueler* S) { Visit(S->Kurswahlen(), AFn); });
+}
+
 // Every entry of every lesson table.
 template <class Fn>
 void VisitCurriculumEntries(TZETPlan* APlan, Fn AFn)
@@ -1003,8 +1010,11 @@ void TZETFehlgrund::ClearReferences()
 
 void TZETBildungsgang::ClearReferences()
 {
-    if (TZETPlan* plan = CleanupPlan())
-        Visit(plan->Stundentafeln(), [this](TZETStundentafel* S) { ZET_CLEAR(S, Bildungsgang); });
+    TZETPlan* plan = CleanupPlan();
+    if (!plan)
+        return;
+    Visit(plan->Klassen(), [this](TZETKlasse* K) { ZET_CLEAR(K, Bildungsgang); });
+    Visit(plan->Stundentafeln(), [this](TZETStundentafel* S) { ZET_CLEAR(S, Bildungsgang); });
 }
 
 void TZETDienststelle::ClearReferences()
@@ -1015,9 +1025,12 @@ void TZETDienststelle::ClearReferences()
 
 void TZETFachschwerpunkt::ClearReferences()
 {
-    // The lessons carry the field too; the course choices follow with the students.
-    if (TZETPlan* plan = CleanupPlan())
-        Visit(plan->Veranstaltungen(), [this](TZETVeranstaltung* V) { ZET_CLEAR(V, Fachschwerpunkt); });
+    TZETPlan* plan = CleanupPlan();
+    if (!plan)
+        return;
+    VisitCourseChoices(plan, [this](TZETKurswahl* K) { ZET_CLEAR(K, Fachschwerpunkt); });
+    // The lessons carry the field too.
+    Visit(plan->Veranstaltungen(), [this](TZETVeranstaltung* V) { ZET_CLEAR(V, Fachschwerpunkt); });
 }
 
 void TZETFachstatus::ClearReferences()
@@ -1027,6 +1040,7 @@ void TZETFachstatus::ClearReferences()
         return;
     Visit(plan->Faecher(), [this](TZETFach* F) { ZET_CLEAR(F, Fachstatus); });
     VisitCurriculumEntries(plan, [this](TZETStundentafelEintrag* E) { ZET_CLEAR(E, Fachstatus); });
+    VisitCourseChoices(plan, [this](TZETKurswahl* K) { ZET_CLEAR(K, Fachstatus); });
     Visit(plan->Veranstaltungen(), [this](TZETVeranstaltung* V) { ZET_CLEAR(V, Fachstatus); });
 }
 
@@ -1047,6 +1061,8 @@ void TZETKlassenfehlgrund::ClearReferences()
 
 void TZETKlassenmerkmal::ClearReferences()
 {
+    if (TZETPlan* plan = CleanupPlan())
+        Visit(plan->Klassen(), [this](TZETKlasse* K) { ZET_CLEAR(K, Klassenmerkmal); });
 }
 
 void TZETLehrbereich::ClearReferences()
@@ -1154,12 +1170,17 @@ void TZETRolle::ClearReferences()
 
 void TZETSchulform::ClearReferences()
 {
-    if (TZETPlan* plan = CleanupPlan())
-        Visit(plan->Veranstaltungen(), [this](TZETVeranstaltung* V) { ZET_CLEAR(V, Schulform); });
+    TZETPlan* plan = CleanupPlan();
+    if (!plan)
+        return;
+    Visit(plan->Klassen(), [this](TZETKlasse* K) { ZET_CLEAR(K, Schulform); });
+    Visit(plan->Veranstaltungen(), [this](TZETVeranstaltung* V) { ZET_CLEAR(V, Schulform); });
 }
 
 void TZETSchulstelle::ClearReferences()
 {
+    if (TZETPlan* plan = CleanupPlan())
+        Visit(plan->Klassen(), [this](TZETKlasse* K) { ZET_CLEAR(K, Schulstelle); });
 }
 
 void TZETSchultyp::ClearReferences()
@@ -1183,7 +1204,13 @@ void TZETUnterrichtsart::ClearReferences()
     TZETPlan* plan = CleanupPlan();
     if (!plan)
         return;
+    if (TZETEinstellungen* settings = plan->Einstellungen()) {
+        ZET_CLEAR(settings, StandardUnterrichtsart);
+        ZET_CLEAR(settings, LKUnterrichtsart1);
+        ZET_CLEAR(settings, LKUnterrichtsart2);
+    }
     VisitCurriculumEntries(plan, [this](TZETStundentafelEintrag* E) { ZET_CLEAR(E, Unterrichtsart); });
+    VisitCourseChoices(plan, [this](TZETKurswahl* K) { ZET_CLEAR(K, Unterrichtsart); });
     Visit(plan->Veranstaltungen(), [this](TZETVeranstaltung* V) { ZET_CLEAR(V, Unterrichtsart); });
     Visit(plan->Blockungen(), [this](TZETBlock* B) { ZET_CLEAR(B, _Art); });
     VisitAs<TZETZusatzunterricht>(plan->Aenderungen(), [this](TZETZusatzunterricht* Z) { ZET_CLEAR(Z, Kursart); });
@@ -1209,8 +1236,11 @@ void TZETVeranstaltungskategorie::ClearReferences()
 
 void TZETVeranstaltungsmerkmal::ClearReferences()
 {
-    if (TZETPlan* plan = CleanupPlan())
-        Visit(plan->Veranstaltungen(), [this](TZETVeranstaltung* V) { ZET_CLEAR(V, Merkmal); });
+    TZETPlan* plan = CleanupPlan();
+    if (!plan)
+        return;
+    Visit(plan->Klassen(), [this](TZETKlasse* K) { ZET_CLEAR(K, Kursmerkmal); });
+    Visit(plan->Veranstaltungen(), [this](TZETVeranstaltung* V) { ZET_CLEAR(V, Merkmal); });
 }
 
 void TZETVertretungsentfall::ClearReferences()

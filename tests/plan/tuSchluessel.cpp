@@ -396,6 +396,71 @@ TEST_F(uSchluessel, FreeingAnEntryClearsTheReferencesToItAndNoOthers)
     EXPECT_EQ(codes->Raumtypen()->Count(), 1);
 }
 
+TEST_F(uSchluessel, FreeingAnEntryClearsClassesCourseChoicesAndSettings)
+{
+    TZETVerzeichnisse* codes = Plan->Verzeichnisse();
+    auto entry = [&](auto* AList, TMarletDataClass AClass) { return AddEntry(AList, AClass, QStringLiteral("E")); };
+    auto* course = CheckedDataCast<TZETBildungsgang>(entry(codes->Bildungsgaenge(), TZETBildungsgang::StaticDataClass()));
+    auto* feature =
+        CheckedDataCast<TZETKlassenmerkmal>(entry(codes->Klassenmerkmale(), TZETKlassenmerkmal::StaticDataClass()));
+    auto* form = CheckedDataCast<TZETSchulform>(entry(codes->Schulformen(), TZETSchulform::StaticDataClass()));
+    auto* site = CheckedDataCast<TZETSchulstelle>(entry(codes->Schulstellen(), TZETSchulstelle::StaticDataClass()));
+    auto* courseFeature = CheckedDataCast<TZETVeranstaltungsmerkmal>(
+        entry(codes->Veranstaltungsmerkmale(), TZETVeranstaltungsmerkmal::StaticDataClass()));
+    auto* topic = CheckedDataCast<TZETFachschwerpunkt>(
+        entry(codes->Fachschwerpunkte(), TZETFachschwerpunkt::StaticDataClass()));
+    auto* status = CheckedDataCast<TZETFachstatus>(entry(codes->Fachstatus(), TZETFachstatus::StaticDataClass()));
+    auto* lessonType =
+        CheckedDataCast<TZETUnterrichtsart>(entry(codes->Unterrichtsarten(), TZETUnterrichtsart::StaticDataClass()));
+    auto* otherLessonType =
+        CheckedDataCast<TZETUnterrichtsart>(entry(codes->Unterrichtsarten(), TZETUnterrichtsart::StaticDataClass()));
+
+    auto* klasse = AddTo<TZETKlasse>(Plan->Klassen());
+    klasse->SetBildungsgang(course);
+    klasse->SetKlassenmerkmal(feature);
+    klasse->SetSchulform(form);
+    klasse->SetSchulstelle(site);
+    klasse->SetKursmerkmal(courseFeature);
+    auto* student = AddTo<TZETSchueler>(Plan->Schueler());
+    auto* choice = AddTo<TZETKurswahl>(student->Kurswahlen());
+    choice->SetFachschwerpunkt(topic);
+    choice->SetFachstatus(status);
+    choice->SetUnterrichtsart(lessonType);
+    TZETEinstellungen* settings = Plan->Einstellungen();
+    settings->SetStandardUnterrichtsart(lessonType);
+    settings->SetLKUnterrichtsart1(otherLessonType);
+    settings->SetLKUnterrichtsart2(lessonType);
+
+    struct TCase
+    {
+        const char* What;
+        TZETSchluessel* Entry;
+        std::function<bool()> Cleared;
+    };
+    const std::vector<TCase> cases = {
+        {"professional training course", course, [&] { return !klasse->Bildungsgang(); }},
+        {"class feature", feature, [&] { return !klasse->Klassenmerkmal(); }},
+        {"school form", form, [&] { return !klasse->Schulform(); }},
+        {"school site", site, [&] { return !klasse->Schulstelle(); }},
+        {"course feature", courseFeature, [&] { return !klasse->Kursmerkmal(); }},
+        {"topic area", topic, [&] { return !choice->Fachschwerpunkt(); }},
+        {"subject status", status, [&] { return !choice->Fachstatus(); }},
+        // Each of the settings' three lesson types is tested on its own.
+        {"lesson type", lessonType,
+         [&] {
+             return !choice->Unterrichtsart() && !settings->StandardUnterrichtsart() &&
+                    settings->LKUnterrichtsart1() == otherLessonType && !settings->LKUnterrichtsart2();
+         }},
+        {"other lesson type", otherLessonType, [&] { return !settings->LKUnterrichtsart1(); }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        auto* list = CheckedDataCast<TZETSchluesselverzeichnis>(c.Entry->Owner());
+        list->Remove(c.Entry);
+        EXPECT_TRUE(c.Cleared());
+    }
+}
+
 TEST_F(uSchluessel, FreeingLoadedEntriesClearsTheTeachersTargetChanges)
 {
     Plan->LoadFromFile(CodesFile());
