@@ -79,6 +79,11 @@ TEST_F(uPlandaten_Aenderungen, ReadsEachDataFormatWithItsRepairs)
              EXPECT_EQ(supervision->Lehrer()->Kuerzel(), QStringLiteral("ABE"));
              EXPECT_EQ(supervision->AlterLehrer() != nullptr, Read);
              EXPECT_TRUE(supervision->Konflikt());
+             // The supervision is stored later, in its area's list.
+             ASSERT_NE(supervision->Aufsicht(), nullptr);
+             ASSERT_NE(supervision->Aufsicht()->Aufsichtsbereich(), nullptr);
+             EXPECT_EQ(supervision->Aufsicht()->Aufsichtsbereich()->Kuerzel(), QStringLiteral("Hof"));
+             EXPECT_EQ(supervision->AlteAufsicht() != nullptr, Read);
 
              auto* roomChange = ByID<TZETRaumaenderung>(L, "A4");
              ASSERT_NE(roomChange, nullptr);
@@ -204,6 +209,10 @@ TEST_F(uPlandaten_Aenderungen, EveryKindRoundTripsThroughXmlAndBinary)
     supervision->SetKonflikt(true);
     supervision->SetKeineVertretung(true);
     supervision->SetSpiegelAenderung(standIn);
+    // The supervision is stored after the changes, in its area.
+    auto* area = Add<TZETAufsichtsbereich>(Plan->Aufsichtsbereiche(), QStringLiteral("Hof"));
+    auto* duty = Add<TZETAufsicht>(area->Aufsichten());
+    supervision->SetATermin(duty);
     auto* roomChange = Add<TZETRaumaenderung>(Plan->Aenderungen());
     roomChange->SetEntfaellt(true);
     roomChange->SetKonflikt(true);
@@ -262,6 +271,9 @@ TEST_F(uPlandaten_Aenderungen, EveryKindRoundTripsThroughXmlAndBinary)
         ASSERT_NE(sv, nullptr);
         EXPECT_TRUE(sv->Konflikt() && sv->KeineVertretung());
         EXPECT_EQ(sv->SpiegelAenderung(), s);
+        ASSERT_NE(sv->Aufsicht(), nullptr);
+        EXPECT_EQ(sv->Aufsicht()->ID(), duty->ID());
+        EXPECT_EQ(sv->Aufsicht()->Aufsichtsbereich(), copy->Aufsichtsbereiche()->GetItem(0));
         auto* rc = dynamic_cast<TZETRaumaenderung*>(copy->Aenderungen()->Find(roomChange->ID()));
         ASSERT_NE(rc, nullptr);
         EXPECT_TRUE(rc->Entfaellt() && rc->Konflikt());
