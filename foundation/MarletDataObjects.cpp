@@ -824,6 +824,12 @@ void TMarletDataList::Sort()
 {
     if (Count() < 2)
         return;
+    struct TSortScope
+    {
+        TMarletDataList* List;
+        explicit TSortScope(TMarletDataList* AList) : List(AList) { List->BeforeSort(); }
+        ~TSortScope() { List->AfterSort(); }
+    } scope(this);
     // A list in strictly ascending order has only this one sorted order, so
     // the quicksort would leave it as it is (the lists of a plan file
     // arrive sorted).
@@ -1015,40 +1021,27 @@ TMarletDataClassRegistry* GetDataClassRegistry()
     return GDataClassRegistry;
 }
 
-size_t TMarletGuidHash::operator()(const TMarletGuid& AGuid) const noexcept
-{
-    // The 16 bytes as two 64-bit words, mixed.
-    uint64_t a = 0;
-    uint64_t b = 0;
-    static_assert(sizeof(AGuid.FValue) == 16, "a GUID is 16 bytes");
-    std::memcpy(&a, &AGuid.FValue, 8);
-    std::memcpy(&b, reinterpret_cast<const char*>(&AGuid.FValue) + 8, 8);
-    uint64_t h = a * 0x9E3779B97F4A7C15ull ^ (b + 0xC2B2AE3D27D4EB4Full + (a << 6) + (a >> 2));
-    h ^= h >> 29;
-    return size_t(h);
-}
-
 void TMarletDataObjectRegistry::AddObject(TMarletDataAbstractObject* ADataObject)
 {
     if (ADataObject)
-        FObjectMap.try_emplace(ADataObject->ID(), ADataObject);
+        FObjectMap.TryEmplace(ADataObject->ID(), ADataObject);
 }
 
 void TMarletDataObjectRegistry::RemoveObject(TMarletDataAbstractObject* ADataObject)
 {
     if (ADataObject)
-        FObjectMap.erase(ADataObject->ID());
+        FObjectMap.Erase(ADataObject->ID());
 }
 
 bool TMarletDataObjectRegistry::ContainsObject(const TMarletDataAbstractObject* ADataObject) const
 {
-    return ADataObject && FObjectMap.count(ADataObject->ID()) != 0;
+    return ADataObject && FObjectMap.Contains(ADataObject->ID());
 }
 
 TMarletDataAbstractObject* TMarletDataObjectRegistry::GetObject(const TMarletGuid& AnID) const
 {
-    auto it = FObjectMap.find(AnID);
-    return it == FObjectMap.end() ? nullptr : it->second;
+    TMarletDataAbstractObject* const* found = FObjectMap.Find(AnID);
+    return found ? *found : nullptr;
 }
 
 // ---------------------------------------------------------------------------
@@ -1112,8 +1105,8 @@ TMarletDataClass TMarletDataObjectReader::ResolveClass(TMarletDataClass AClass)
 
 void TMarletDataObjectReader::ClaimObject(const TMarletGuid& AnID)
 {
-    auto [it, inserted] = FClaims.try_emplace(AnID, FReadingListItem);
-    if (!inserted && !(FReadingListItem && it->second))
+    auto [claim, inserted] = FClaims.TryEmplace(AnID, FReadingListItem);
+    if (!inserted && !(FReadingListItem && *claim))
         throw EMarletDataObjectReaderError(
             QStringLiteral("Das Objekt mit der ID %1 ist mehr als einmal gespeichert.").arg(AnID.ToString()));
 }

@@ -32,6 +32,7 @@
 #include "foundation/MarletDateTime.h"
 #include "foundation/MarletExceptions.h"
 #include "foundation/MarletGuid.h"
+#include "foundation/MarletGuidTable.h"
 #include "foundation/PlatformGraphics.h"
 #include "foundation/PlatformStreams.h"
 
@@ -364,6 +365,10 @@ public:
     virtual void BeforeInsert(int32_t Index, TMarletDataObject* AnItem);
     virtual void BeforeMove(int32_t CurIndex);
     virtual void BeforePlayback(int AKind, TMarletDataObject* AnItem);
+    // Around the in-place Sort: a list whose order is costly to compute can
+    // keep the sort keys of its items for the time of one sort.
+    virtual void BeforeSort() {}
+    virtual void AfterSort() {}
     virtual TMarletDataObject* GetItem(int32_t Index) const;
     virtual QString GetListDisplayName() const;
     virtual void SetItem(int32_t Index, TMarletDataObject* AnItem);
@@ -427,12 +432,6 @@ private:
 // The process-wide data class registry, created on first use.
 TMarletDataClassRegistry* GetDataClassRegistry();
 
-// A GUID as a 16-byte hash key.
-struct TMarletGuidHash
-{
-    size_t operator()(const TMarletGuid& AGuid) const noexcept;
-};
-
 class TMarletDataObjectRegistry
 {
 public:
@@ -444,10 +443,10 @@ public:
     // class raises EMarletDataObjectError.
     template <class T>
     T* GetObjectAs(const TMarletGuid& AnID) const;
-    size_t Count() const { return FObjectMap.size(); }
+    size_t Count() const { return FObjectMap.Size(); }
 
 private:
-    std::unordered_map<TMarletGuid, TMarletDataAbstractObject*, TMarletGuidHash> FObjectMap;
+    platform::TGuidTable<TMarletDataAbstractObject*> FObjectMap;
 };
 
 // Raises EMarletDataObjectError unless AnObject (non-nil) is a T.
@@ -652,7 +651,7 @@ protected:
 
 private:
     TMarletDataObjectReaderMode FMode = TMarletDataObjectReaderMode::dormSubstitute;
-    std::unordered_map<TMarletGuid, bool, TMarletGuidHash> FClaims; // ID -> read as a list item
+    platform::TGuidTable<bool> FClaims; // ID -> read as a list item
     bool FRecursive;
     TMarletDataStorage* FStorage;
 };

@@ -6,11 +6,6 @@
 
 #include <cstring>
 
-bool operator==(const TGUID& a, const TGUID& b)
-{
-    return a.Data1 == b.Data1 && a.Data2 == b.Data2 && a.Data3 == b.Data3
-        && std::memcmp(a.Data4, b.Data4, sizeof a.Data4) == 0;
-}
 
 namespace {
 
@@ -66,13 +61,29 @@ bool TryParse(const QString& S, TGUID& G)
 
 QString FormatGuid(const TGUID& G, bool Upper, bool Braces)
 {
-    QString s = QString::asprintf("%.8x-%.4x-%.4x-%.2x%.2x-%.2x%.2x%.2x%.2x%.2x%.2x", unsigned(G.Data1),
-                                  unsigned(G.Data2), unsigned(G.Data3), G.Data4[0], G.Data4[1], G.Data4[2],
-                                  G.Data4[3], G.Data4[4], G.Data4[5], G.Data4[6], G.Data4[7]);
-    if (Upper)
-        s = s.toUpper();
+    // By hand rather than through a format string: GUID texts are made per
+    // object when plans are written and searched.
+    const char* digits = Upper ? "0123456789ABCDEF" : "0123456789abcdef";
+    QString s(Braces ? 38 : 36, Qt::Uninitialized);
+    QChar* out = s.data();
+    auto hex = [&](uint64_t AValue, int ADigits) {
+        for (int i = ADigits - 1; i >= 0; --i)
+            *out++ = QLatin1Char(digits[(AValue >> (4 * i)) & 0xF]);
+    };
     if (Braces)
-        s = u'{' + s + u'}';
+        *out++ = u'{';
+    hex(G.Data1, 8);
+    *out++ = u'-';
+    hex(G.Data2, 4);
+    *out++ = u'-';
+    hex(G.Data3, 4);
+    *out++ = u'-';
+    hex(uint64_t(G.Data4[0]) << 8 | G.Data4[1], 4);
+    *out++ = u'-';
+    for (int i = 2; i < 8; ++i)
+        hex(G.Data4[i], 2);
+    if (Braces)
+        *out++ = u'}';
     return s;
 }
 

@@ -7,6 +7,7 @@
 #include <QVariant>
 
 #include <cstdint>
+#include <cstring>
 
 #include "foundation/MarletExceptions.h"
 #include "foundation/PlatformErrors.h"
@@ -20,7 +21,12 @@ struct TGUID
     uint8_t Data4[8] = {0, 0, 0, 0, 0, 0, 0, 0};
 };
 
-bool operator==(const TGUID& a, const TGUID& b);
+static_assert(sizeof(TGUID) == 16, "a GUID is 16 bytes without padding");
+
+inline bool operator==(const TGUID& a, const TGUID& b)
+{
+    return std::memcmp(&a, &b, sizeof(TGUID)) == 0;
+}
 inline bool operator!=(const TGUID& a, const TGUID& b) { return !(a == b); }
 
 enum class TMarletGuidFormat { gfDefault, gfWithoutBrackets, gfQuoted };

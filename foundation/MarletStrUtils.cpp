@@ -283,19 +283,43 @@ platform::TFont& StringToFont(const QString& Text, platform::TFont& Font)
     return Font;
 }
 
+namespace {
+
+// The next field of a dotted version text as a number (0 when it is none),
+// moving AText past its dot. Plain digit runs, the usual case, are read
+// without building strings: plan readers compare versions per object.
+int64_t NextVersionField(QStringView& AText)
+{
+    const qsizetype dot = AText.indexOf(QLatin1Char('.'));
+    const QStringView field = dot < 0 ? AText : AText.left(dot);
+    AText = dot < 0 ? QStringView() : AText.mid(dot + 1);
+    if (field.size() > 0 && field.size() <= 9) {
+        int64_t value = 0;
+        bool digits = true;
+        for (QChar c : field) {
+            if (c < QLatin1Char('0') || c > QLatin1Char('9')) {
+                digits = false;
+                break;
+            }
+            value = value * 10 + (c.unicode() - '0');
+        }
+        if (digits)
+            return value;
+    }
+    bool ok = false;
+    const int value = field.toString().toInt(&ok);
+    return ok ? value : 0;
+}
+
+} // namespace
+
 int CompareVersions(const QString& V1, const QString& V2)
 {
-    QString rest1 = V1;
-    QString rest2 = V2;
+    QStringView rest1(V1);
+    QStringView rest2(V2);
     for (int field = 0; field < 4; ++field) {
-        bool ok1 = false;
-        bool ok2 = false;
-        int64_t a = SplitFirst(rest1, QStringLiteral("."), rest1).toInt(&ok1);
-        int64_t b = SplitFirst(rest2, QStringLiteral("."), rest2).toInt(&ok2);
-        if (!ok1)
-            a = 0;
-        if (!ok2)
-            b = 0;
+        const int64_t a = NextVersionField(rest1);
+        const int64_t b = NextVersionField(rest2);
         if (a != b) {
             const int64_t d = a - b;
             if (d > std::numeric_limits<int>::max())

@@ -4,11 +4,23 @@
 
 QString GUIDToText(const TMarletGuid& ID)
 {
-    // The canonical text is upper case in braces: {XXXXXXXX-XXXX-...}.
-    QString text = ID.ToString();
-    if (text.startsWith(QLatin1Char('{')) && text.endsWith(QLatin1Char('}')))
-        text = text.mid(1, text.size() - 2);
-    return text.toLower();
+    return ID.ToString(TMarletGuidFormat::gfWithoutBrackets);
+}
+
+int CompareGUIDTexts(const TMarletGuid& A, const TMarletGuid& B)
+{
+    const TGUID a = A;
+    const TGUID b = B;
+    if (a.Data1 != b.Data1)
+        return a.Data1 < b.Data1 ? -1 : 1;
+    if (a.Data2 != b.Data2)
+        return a.Data2 < b.Data2 ? -1 : 1;
+    if (a.Data3 != b.Data3)
+        return a.Data3 < b.Data3 ? -1 : 1;
+    for (int i = 0; i < 8; ++i)
+        if (a.Data4[i] != b.Data4[i])
+            return a.Data4[i] < b.Data4[i] ? -1 : 1;
+    return 0;
 }
 
 QString GetObjektIDText(const TZETStammobjekt* Objekt)

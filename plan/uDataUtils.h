@@ -15,6 +15,9 @@ class TZETVeranstaltung;
 
 // 36 lower-case hexadecimal characters in the groups 8-4-4-4-12, no braces.
 QString GUIDToText(const TMarletGuid& ID);
+// The order of the GUIDToText texts of two IDs (-1, 0, 1), found without
+// building them: fixed-width hexadecimal texts sort as their numbers.
+int CompareGUIDTexts(const TMarletGuid& A, const TMarletGuid& B);
 // GUIDToText of the object's ID; empty for none.
 QString GetObjektIDText(const TZETStammobjekt* Objekt);
 

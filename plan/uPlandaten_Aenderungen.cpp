@@ -766,6 +766,5 @@ int32_t TZETAenderungsliste::CompareItems(TMarletDataAbstractObject* Item1, TMar
     const auto* sb = dynamic_cast<const TZETVertretung*>(b);
     if (sa && sb && sa->Vertretungsmerkmal() != sb->Vertretungsmerkmal())
         return uint8_t(sa->Vertretungsmerkmal()) < uint8_t(sb->Vertretungsmerkmal()) ? -1 : 1;
-    const int c = QString::compare(GUIDToText(a->ID()), GUIDToText(b->ID()), Qt::CaseSensitive);
-    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    return CompareGUIDTexts(a->ID(), b->ID());
 }

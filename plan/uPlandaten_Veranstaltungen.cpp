@@ -1,4 +1,7 @@
 #include "plan/uPlandaten.h"
+
+#include <unordered_map>
+
 #include "foundation/MarletStrUtils.h"
 #include "plan/uPlaneintraege.h"
 
@@ -611,6 +614,30 @@ QString TZETVeranstaltungsliste::GetListDisplayName() const
     return QStringLiteral("Liste der Veranstaltungen");
 }
 
+namespace {
+
+// The class text and course label of a lesson, by which lessons of one
+// block index sort.
+QString LessonSortText(const TZETVeranstaltung* ALesson)
+{
+    return GetObjektlistenText(ALesson->Klassen(), true) + GetVeranstaltungsKursText(ALesson);
+}
+
+// While a lesson list sorts, the texts of its lessons, made once each
+// rather than twice per comparison.
+thread_local std::unordered_map<const TMarletDataAbstractObject*, QString> gSortTexts;
+thread_local bool gSortTextsActive = false;
+
+QString SortText(const TZETVeranstaltung* ALesson)
+{
+    if (gSortTextsActive)
+        if (auto it = gSortTexts.find(ALesson); it != gSortTexts.end())
+            return it->second;
+    return LessonSortText(ALesson);
+}
+
+} // namespace
+
 int32_t TZETVeranstaltungsliste::CompareItems(TMarletDataAbstractObject* Item1, TMarletDataAbstractObject* Item2)
 {
     const auto* a = static_cast<TZETVeranstaltung*>(Item1);
@@ -619,9 +646,29 @@ int32_t TZETVeranstaltungsliste::CompareItems(TMarletDataAbstractObject* Item1, 
     const int64_t difference = int64_t(a->BlockIndex()) - int64_t(b->BlockIndex());
     if (difference != 0)
         return difference < 0 ? -1 : 1;
-    const QString textA = GetObjektlistenText(a->Klassen(), true) + GetVeranstaltungsKursText(a);
-    const QString textB = GetObjektlistenText(b->Klassen(), true) + GetVeranstaltungsKursText(b);
-    return textA.compare(textB, Qt::CaseSensitive);
+    const int c = SortText(a).compare(SortText(b), Qt::CaseSensitive);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+void TZETVeranstaltungsliste::BeforeSort()
+{
+    // A sort nested in another (none is known) keeps the outer texts.
+    if (gSortTextsActive)
+        return;
+    gSortTexts.reserve(size_t(Count()));
+    for (int32_t i = 0; i < Count(); ++i)
+        gSortTexts.emplace(GetItem(i), LessonSortText(GetItem(i)));
+    gSortTextsActive = true;
+    FOwnsSortTexts = true;
+}
+
+void TZETVeranstaltungsliste::AfterSort()
+{
+    if (!FOwnsSortTexts)
+        return;
+    gSortTexts.clear();
+    gSortTextsActive = false;
+    FOwnsSortTexts = false;
 }
 
 void TZETVeranstaltungsliste::BeforeExtract(int32_t Index)

@@ -256,9 +256,14 @@ public:
     // The order the list keeps when sorted.
     static int32_t CompareItems(TMarletDataAbstractObject* Item1, TMarletDataAbstractObject* Item2);
     void BeforeExtract(int32_t Index) override;
+    void BeforeSort() override;
+    void AfterSort() override;
 
 protected:
     TZETVeranstaltungsliste() = default;
+
+private:
+    bool FOwnsSortTexts = false;
 };
 
 class TZETBlock : public TZETBasisObject
