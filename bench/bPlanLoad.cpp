@@ -1,8 +1,9 @@
 // Loading, saving, snapshots, change-log playback and clearing of the large
 // generated plan at half, single and double size (argument: size in halves).
 // Every operation is timed (CPU time of the thread) against its reference in
-// the same iteration:
-//   XML load, XML save, playback, clear  - a bare pugixml parse of the same XML bytes
+// the same iteration; the ratio is that of the fastest of each:
+//   XML load (from the file, as the program opens plans),
+//   XML save, playback, clear            - a bare pugixml parse of the same XML bytes
 //   zip load                             - libzip extraction of the same archive's entry
 //   zlib binary load                     - inflating the same stream plus a memcpy of the image
 //   binary save, snapshot                - a memcpy of the binary image
@@ -32,6 +33,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <ctime>
 #include <fstream>
@@ -71,14 +73,22 @@ double StatusMiB(const char* AKey)
     return 0;
 }
 
-// The memory an operation needs beyond what the process holds: it runs in a
-// child, whose peak resident size is reset to its current one first.
-double PeakMiBInChild(const std::function<void()>& AnOperation)
+// An operation run once in a fresh child, whose free memory was returned to
+// the system first: its CPU time there (page faults included, as when the
+// program opens its first plan) and the memory it needs beyond what the
+// process holds (the peak resident size, reset to the current one first).
+struct TChildRun
+{
+    double Seconds = -1;
+    double PeakMiB = -1;
+};
+
+TChildRun RunInChild(const std::function<void()>& AnOperation)
 {
     malloc_trim(0);
     int fds[2];
     if (pipe(fds) != 0)
-        return -1;
+        return {};
     const pid_t pid = fork();
     if (pid == 0) {
         close(fds[0]);
@@ -87,19 +97,27 @@ double PeakMiBInChild(const std::function<void()>& AnOperation)
             std::ofstream clear("/proc/self/clear_refs");
             clear << "5";
         }
+        TChildRun run;
+        const double t0 = Clock::now();
         AnOperation();
-        const double peak = StatusMiB("VmHWM:") - base;
-        [[maybe_unused]] const ssize_t written = write(fds[1], &peak, sizeof(peak));
+        run.Seconds = Seconds(t0);
+        run.PeakMiB = StatusMiB("VmHWM:") - base;
+        [[maybe_unused]] const ssize_t written = write(fds[1], &run, sizeof(run));
         _exit(0);
     }
     close(fds[1]);
-    double peak = -1;
-    if (read(fds[0], &peak, sizeof(peak)) != ssize_t(sizeof(peak)))
-        peak = -1;
+    TChildRun run;
+    if (read(fds[0], &run, sizeof(run)) != ssize_t(sizeof(run)))
+        run = TChildRun();
     close(fds[0]);
     int status = 0;
     waitpid(pid, &status, 0);
-    return peak;
+    return run;
+}
+
+double PeakMiBInChild(const std::function<void()>& AnOperation)
+{
+    return RunInChild(AnOperation).PeakMiB;
 }
 
 TMarletDataPtr<TZETPlan> NewPlan()
@@ -121,6 +139,7 @@ struct TForms
     QByteArray Xml;
     QByteArray Binary;
     QByteArray Zlib;
+    QString XmlFile;
     QString ZipFile;
     int64_t ZipSize = 0;
 };
@@ -157,6 +176,12 @@ const TForms& Forms(int AHalves)
         TMarletMemoryStream s;
         plan->SaveToZIPStream(s);
         f.Zlib = s.ToByteArray();
+    }
+    f.XmlFile = QDir(Folder().path()).filePath(QStringLiteral("plan%1.tesmar").arg(AHalves));
+    {
+        QFile file(f.XmlFile);
+        if (!file.open(QIODevice::WriteOnly) || file.write(f.Xml) != f.Xml.size())
+            std::abort();
     }
     f.ZipFile = QDir(Folder().path()).filePath(QStringLiteral("plan%1.tesmar.zip").arg(AHalves));
     plan->SaveToZipFile(f.ZipFile);
@@ -215,40 +240,62 @@ double InflateAndCopy(const QByteArray& AZlib, int64_t AnImageSize)
     return Seconds(t0);
 }
 
-// Runs one measured operation and its reference per iteration and reports
-// the ratio of the sums.
-void Report(benchmark::State& state, double AnOperation, double AReference, int64_t ARuns)
+// The times of one operation and its reference over the iterations. The
+// ratio is that of the fastest runs: on a shared virtual machine a run is
+// slowed by the neighbours and by page faults, never sped up.
+struct TTimes
 {
-    state.counters["op_s"] = AnOperation / double(ARuns);
-    state.counters["ref_s"] = AReference / double(ARuns);
-    state.counters["ratio"] = AReference > 0 ? AnOperation / AReference : 0;
+    double Op = 1e300;
+    double Ref = 1e300;
+    void Add(double AnOp, double ARef)
+    {
+        Op = std::min(Op, AnOp);
+        Ref = std::min(Ref, ARef);
+    }
+};
+
+void Report(benchmark::State& state, const TTimes& ATimes)
+{
+    state.counters["op_s"] = ATimes.Op;
+    state.counters["ref_s"] = ATimes.Ref;
+    state.counters["ratio"] = ATimes.Ref > 0 ? ATimes.Op / ATimes.Ref : 0;
 }
 
 void BM_XmlLoad(benchmark::State& state)
 {
     const TForms& f = Forms(int(state.range(0)));
-    double op = 0, ref = 0;
-    int64_t runs = 0;
+    TTimes times;
     for (auto _ : state) {
-        ref += BareParse(f.Xml);
+        const double ref = BareParse(f.Xml);
         auto plan = NewPlan();
         const auto t0 = Clock::now();
-        LoadXml(plan.get(), f.Xml);
+        plan->LoadFromFile(f.XmlFile);
         const double s = Seconds(t0);
         state.SetIterationTime(s);
-        op += s;
-        ++runs;
+        times.Add(s, ref);
     }
-    Report(state, op, ref, runs);
+    Report(state, times);
     state.counters["file_MB"] = f.Xml.size() / 1e6;
-    const double loadPeak = PeakMiBInChild([&] {
-        auto plan = NewPlan();
-        LoadXml(plan.get(), f.Xml);
-    });
-    const double parsePeak = PeakMiBInChild([&] {
-        pugi::xml_document bare;
-        bare.load_buffer(f.Xml.constData(), size_t(f.Xml.size()));
-    });
+    // The same from a fresh process state, where both pay their page faults.
+    TTimes cold;
+    double loadPeak = 0;
+    double parsePeak = 0;
+    for (int i = 0; i < 3; ++i) {
+        const TChildRun load = RunInChild([&] {
+            auto plan = NewPlan();
+            plan->LoadFromFile(f.XmlFile);
+        });
+        const TChildRun parse = RunInChild([&] {
+            pugi::xml_document bare;
+            bare.load_buffer(f.Xml.constData(), size_t(f.Xml.size()));
+        });
+        cold.Add(load.Seconds, parse.Seconds);
+        loadPeak = std::max(loadPeak, load.PeakMiB);
+        parsePeak = std::max(parsePeak, parse.PeakMiB);
+    }
+    state.counters["cold_op_s"] = cold.Op;
+    state.counters["cold_ref_s"] = cold.Ref;
+    state.counters["cold_ratio"] = cold.Ref > 0 ? cold.Op / cold.Ref : 0;
     state.counters["peak_MiB"] = loadPeak;
     state.counters["parse_peak_MiB"] = parsePeak;
     state.counters["peak_per_file"] = loadPeak * 1048576.0 / double(f.Xml.size());
@@ -257,19 +304,17 @@ void BM_XmlLoad(benchmark::State& state)
 void BM_ZipLoad(benchmark::State& state)
 {
     const TForms& f = Forms(int(state.range(0)));
-    double op = 0, ref = 0;
-    int64_t runs = 0;
+    TTimes times;
     for (auto _ : state) {
-        ref += ZipExtract(f.ZipFile);
+        const double ref = ZipExtract(f.ZipFile);
         auto plan = NewPlan();
         const auto t0 = Clock::now();
         plan->LoadFromZipFile(f.ZipFile);
         const double s = Seconds(t0);
         state.SetIterationTime(s);
-        op += s;
-        ++runs;
+        times.Add(s, ref);
     }
-    Report(state, op, ref, runs);
+    Report(state, times);
     state.counters["file_MB"] = f.ZipSize / 1e6;
     const double peak = PeakMiBInChild([&] {
         auto plan = NewPlan();
@@ -282,8 +327,7 @@ void BM_ZipLoad(benchmark::State& state)
 void BM_ZlibBinaryLoad(benchmark::State& state)
 {
     const TForms& f = Forms(int(state.range(0)));
-    double op = 0, ref = 0;
-    int64_t runs = 0;
+    TTimes times;
     auto load = [&](TZETPlan* APlan) {
         TMarletMemoryStream stream;
         stream.WriteBuffer(f.Zlib.constData(), f.Zlib.size());
@@ -291,16 +335,15 @@ void BM_ZlibBinaryLoad(benchmark::State& state)
         APlan->LoadFromZIPStream(stream);
     };
     for (auto _ : state) {
-        ref += InflateAndCopy(f.Zlib, f.Binary.size());
+        const double ref = InflateAndCopy(f.Zlib, f.Binary.size());
         auto plan = NewPlan();
         const auto t0 = Clock::now();
         load(plan.get());
         const double s = Seconds(t0);
         state.SetIterationTime(s);
-        op += s;
-        ++runs;
+        times.Add(s, ref);
     }
-    Report(state, op, ref, runs);
+    Report(state, times);
     state.counters["file_MB"] = f.Zlib.size() / 1e6;
     state.counters["image_MB"] = f.Binary.size() / 1e6;
     const double peak = PeakMiBInChild([&] {
@@ -316,20 +359,18 @@ void BM_XmlSave(benchmark::State& state)
     const TForms& f = Forms(int(state.range(0)));
     auto plan = NewPlan();
     LoadXml(plan.get(), f.Xml);
-    double op = 0, ref = 0;
-    int64_t runs = 0;
+    TTimes times;
     for (auto _ : state) {
-        ref += BareParse(f.Xml);
+        const double ref = BareParse(f.Xml);
         const auto t0 = Clock::now();
         TMarletMemoryStream stream;
         plan->SaveToXMLStream(stream);
         benchmark::DoNotOptimize(stream.Size());
         const double s = Seconds(t0);
         state.SetIterationTime(s);
-        op += s;
-        ++runs;
+        times.Add(s, ref);
     }
-    Report(state, op, ref, runs);
+    Report(state, times);
 }
 
 void BM_BinarySave(benchmark::State& state)
@@ -337,20 +378,18 @@ void BM_BinarySave(benchmark::State& state)
     const TForms& f = Forms(int(state.range(0)));
     auto plan = NewPlan();
     LoadXml(plan.get(), f.Xml);
-    double op = 0, ref = 0;
-    int64_t runs = 0;
+    TTimes times;
     for (auto _ : state) {
-        ref += Memcpy(f.Binary);
+        const double ref = Memcpy(f.Binary);
         const auto t0 = Clock::now();
         TMarletMemoryStream stream;
         plan->SaveToBinStream(stream);
         benchmark::DoNotOptimize(stream.Size());
         const double s = Seconds(t0);
         state.SetIterationTime(s);
-        op += s;
-        ++runs;
+        times.Add(s, ref);
     }
-    Report(state, op, ref, runs);
+    Report(state, times);
     state.counters["image_MB"] = f.Binary.size() / 1e6;
 }
 
@@ -361,18 +400,16 @@ void BM_Snapshot(benchmark::State& state)
     LoadXml(plan.get(), f.Xml);
     TMarletDataMemorySnapshot snapshot(plan.get());
     snapshot.Request();
-    double op = 0, ref = 0;
-    int64_t runs = 0;
+    TTimes times;
     for (auto _ : state) {
-        ref += Memcpy(f.Binary);
+        const double ref = Memcpy(f.Binary);
         const auto t0 = Clock::now();
         snapshot.Request();
         const double s = Seconds(t0);
         state.SetIterationTime(s);
-        op += s;
-        ++runs;
+        times.Add(s, ref);
     }
-    Report(state, op, ref, runs);
+    Report(state, times);
     state.counters["snapshot_MB"] = snapshot.Stream().Size() / 1e6;
 }
 
@@ -381,8 +418,7 @@ void BM_Snapshot(benchmark::State& state)
 void BM_Playback10000(benchmark::State& state)
 {
     const TForms& f = Forms(int(state.range(0)));
-    double op = 0, ref = 0;
-    int64_t runs = 0;
+    TTimes times;
     for (auto _ : state) {
         state.PauseTiming();
         auto source = NewPlan();
@@ -400,37 +436,34 @@ void BM_Playback10000(benchmark::State& state)
                 lessons->GetItem(i / 2 % lessons->Count())->SetBemerkung(QStringLiteral("Notiz %1").arg(i));
         }
         state.ResumeTiming();
-        ref += BareParse(f.Xml);
+        const double ref = BareParse(f.Xml);
         const auto t0 = Clock::now();
         source->ChangeLog()->Playback(target.get());
         const double s = Seconds(t0);
         state.SetIterationTime(s);
-        op += s;
+        times.Add(s, ref);
         state.counters["records"] = source->ChangeLog()->OperationCount();
-        ++runs;
     }
-    Report(state, op, ref, runs);
+    Report(state, times);
 }
 
 void BM_Clear(benchmark::State& state)
 {
     const TForms& f = Forms(int(state.range(0)));
-    double op = 0, ref = 0;
-    int64_t runs = 0;
+    TTimes times;
     for (auto _ : state) {
         state.PauseTiming();
         auto plan = NewPlan();
         LoadXml(plan.get(), f.Xml);
         state.ResumeTiming();
-        ref += BareParse(f.Xml);
+        const double ref = BareParse(f.Xml);
         const auto t0 = Clock::now();
         plan->Clear();
         const double s = Seconds(t0);
         state.SetIterationTime(s);
-        op += s;
-        ++runs;
+        times.Add(s, ref);
     }
-    Report(state, op, ref, runs);
+    Report(state, times);
 }
 
 // Sizes in halves of the large plan: 1 = half, 2 = single, 4 = double size.
@@ -449,6 +482,11 @@ BENCHMARK(BM_Clear) PLAN_SIZES;
 int main(int argc, char** argv)
 {
     setenv("TZ", "Europe/Berlin", 0);
+    // Keep freed memory in the process, so that the in-process runs measure
+    // the work in a warm heap, the same for an operation and its reference;
+    // the cold figures come from fresh children.
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
     QCoreApplication app(argc, argv);
     InitializeFoundation();
     InitializePlan();

@@ -403,10 +403,21 @@ void TMarletDataList::CheckNewItem(TMarletDataObject* AnItem) const
                 .arg(AnItem->DisplayName()));
 }
 
+const TMarletDataCompareEvent& TMarletDataList::OnCompare() const
+{
+    static const TMarletDataCompareEvent none;
+    return FOnCompare ? *FOnCompare : none;
+}
+
+void TMarletDataList::SetOnCompare(TMarletDataCompareEvent Value)
+{
+    FOnCompare = Value ? std::make_unique<TMarletDataCompareEvent>(std::move(Value)) : nullptr;
+}
+
 int32_t TMarletDataList::CompareItems(TMarletDataAbstractObject* A, TMarletDataAbstractObject* B) const
 {
     if (FOnCompare)
-        return FOnCompare(A, B);
+        return (*FOnCompare)(A, B);
     return A->Compare(B);
 }
 

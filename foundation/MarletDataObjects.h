@@ -286,8 +286,8 @@ public:
     void SetItemOwner(bool Value) { FItemOwner = Value; }
     bool Sorted() const { return FSorted; }
     void SetSorted(bool Value);
-    const TMarletDataCompareEvent& OnCompare() const { return FOnCompare; }
-    void SetOnCompare(TMarletDataCompareEvent Value) { FOnCompare = std::move(Value); }
+    const TMarletDataCompareEvent& OnCompare() const;
+    void SetOnCompare(TMarletDataCompareEvent Value);
     bool ItemsAreIndependent() const { return FItemsAreIndependent; }
     void SetItemsAreIndependent(bool Value) { FItemsAreIndependent = Value; }
     // The class the items are read as when their stored public class name
@@ -396,7 +396,8 @@ private:
     bool FItemOwner = false;
     bool FItemsAreIndependent = true;
     bool FSorted = false;
-    TMarletDataCompareEvent FOnCompare;
+    // Few lists sort by an event of their own; the others hold no handler.
+    std::unique_ptr<TMarletDataCompareEvent> FOnCompare;
     TMarletDataClass FItemClass = nullptr;
 };
 
@@ -860,6 +861,8 @@ class TMarletDataObjectXMLReader : public TMarletDataObjectReader
 {
 public:
     TMarletDataObjectXMLReader(TMarletDataStorage* AStorage, platform::TStream& AStream, bool DoRecursive);
+    // Parses the document in place in its own bytes, without a copy.
+    TMarletDataObjectXMLReader(TMarletDataStorage* AStorage, QByteArray ADocument, bool DoRecursive);
     ~TMarletDataObjectXMLReader() override;
 
     bool ReadBoolean(const QString& TagName) override;
@@ -919,6 +922,7 @@ public:
 
 private:
     struct TImpl;
+    void Parse();
     std::unique_ptr<TImpl> FImpl;
 };
 
@@ -1284,6 +1288,9 @@ public:
     void StoreFile(const QString& AFileName, bool TakeFileName);
 
     void LoadFromXMLStream(platform::TStream& AStream);
+    // The same from a whole document held in memory; a document handed over
+    // by move is parsed in its own bytes.
+    void LoadFromXMLDocument(QByteArray ADocument);
     void LoadFromBinStream(platform::TStream& AStream);
     void LoadFromZIPStream(platform::TStream& AStream);
     void SaveToXMLStream(platform::TStream& AStream);
@@ -1334,10 +1341,11 @@ private:
     struct TSavedState;
     void FreePlaceholders();
     QByteArray WriteImage(TMarletDataFileFormat AFormat);
-    void ReadImage(const QByteArray& AnImage, TMarletDataFileFormat AFormat);
+    void ReadImage(QByteArray AnImage, TMarletDataFileFormat AFormat);
+    void ReadWith(TMarletDataObjectReader& AReader);
     TSavedState SaveState();
     void RestoreState(const TSavedState& AState);
-    void LoadFileContent(const QString& AFileName, const QByteArray& AContent);
+    void LoadFileContent(const QString& AFileName, QByteArray AContent);
     // The image and change log of a snapshot, from the stream's position.
     void ReadSnapshot(platform::TStream& AStream);
 

@@ -217,15 +217,16 @@ QByteArray TMarletDataStorage::WriteImage(TMarletDataFileFormat AFormat)
     return stream.ToByteArray();
 }
 
-void TMarletDataStorage::ReadImage(const QByteArray& AnImage, TMarletDataFileFormat AFormat)
+void TMarletDataStorage::ReadImage(QByteArray AnImage, TMarletDataFileFormat AFormat)
 {
+    if (AFormat != TMarletDataFileFormat::ffBinary) {
+        LoadFromXMLDocument(std::move(AnImage));
+        return;
+    }
     TMarletMemoryStream stream;
     stream.WriteBuffer(AnImage.constData(), AnImage.size());
     stream.SetPosition(0);
-    if (AFormat == TMarletDataFileFormat::ffBinary)
-        LoadFromBinStream(stream);
-    else
-        LoadFromXMLStream(stream);
+    LoadFromBinStream(stream);
 }
 
 TMarletDataStorage::TSavedState TMarletDataStorage::SaveState()
@@ -252,7 +253,7 @@ void TMarletDataStorage::RestoreState(const TSavedState& AState)
     FModified = AState.Modified;
 }
 
-void TMarletDataStorage::LoadFileContent(const QString& AFileName, const QByteArray& AContent)
+void TMarletDataStorage::LoadFileContent(const QString& AFileName, QByteArray AContent)
 {
     // The state before the load comes back when the load fails, so that a
     // damaged file never leaves a half-read document that could be saved.
@@ -261,7 +262,7 @@ void TMarletDataStorage::LoadFileContent(const QString& AFileName, const QByteAr
     LockChangeTracking();
     try {
         FFileName = AFileName;
-        ReadImage(AContent, FFileFormat);
+        ReadImage(std::move(AContent), FFileFormat);
     } catch (...) {
         UnlockChangeTracking();
         RestoreState(before);
@@ -342,8 +343,7 @@ void TMarletDataStorage::OpenFile(const QString& AFileName, bool ReadOnly)
     if (held->ReadOnly && !held->File.isOpen() && !held->File.open(QIODevice::ReadOnly))
         throw EMarletDataObjectReaderError(
             QStringLiteral("Die Datei \"%1\" konnte nicht geöffnet werden: %2").arg(AFileName, held->File.errorString()));
-    const QByteArray content = ReadWholeFile(held->File, AFileName);
-    LoadFileContent(AFileName, content);
+    LoadFileContent(AFileName, ReadWholeFile(held->File, AFileName));
     FFileStream = std::move(held);
     FModified = false;
     AfterLoad();
@@ -402,11 +402,23 @@ void TMarletDataStorage::LoadFromXMLStream(platform::TStream& AStream)
 {
     TMarletDataClockFreeze freeze;
     TMarletDataObjectXMLReader reader(this, AStream, true);
+    ReadWith(reader);
+}
+
+void TMarletDataStorage::LoadFromXMLDocument(QByteArray ADocument)
+{
+    TMarletDataClockFreeze freeze;
+    TMarletDataObjectXMLReader reader(this, std::move(ADocument), true);
+    ReadWith(reader);
+}
+
+void TMarletDataStorage::ReadWith(TMarletDataObjectReader& AReader)
+{
     LockChangeTracking();
     FChangeLog->Lock();
     try {
         Clear();
-        ReadProperties(reader);
+        ReadProperties(AReader);
     } catch (...) {
         FChangeLog->Unlock();
         UnlockChangeTracking();

@@ -741,8 +741,24 @@ TMarletDataObjectXMLReader::TMarletDataObjectXMLReader(TMarletDataStorage* AStor
         while ((got = AStream.Read(chunk, sizeof(chunk))) > 0)
             FImpl->Buffer.append(chunk, got);
     }
-    const pugi::xml_parse_result result = FImpl->Document.load_buffer_inplace(
-        FImpl->Buffer.data(), size_t(FImpl->Buffer.size()), pugi::parse_default, pugi::encoding_auto);
+    Parse();
+}
+
+TMarletDataObjectXMLReader::TMarletDataObjectXMLReader(TMarletDataStorage* AStorage, QByteArray ADocument,
+                                                       bool DoRecursive)
+    : TMarletDataObjectReader(AStorage, DoRecursive), FImpl(std::make_unique<TImpl>())
+{
+    FImpl->Buffer = std::move(ADocument);
+    Parse();
+}
+
+void TMarletDataObjectXMLReader::Parse()
+{
+    // The text of an element that holds only text becomes the element's own
+    // value instead of a child node: half the nodes of a plan document.
+    const pugi::xml_parse_result result =
+        FImpl->Document.load_buffer_inplace(FImpl->Buffer.data(), size_t(FImpl->Buffer.size()),
+                                            pugi::parse_default | pugi::parse_embed_pcdata, pugi::encoding_auto);
     if (!result)
         throw EMarletDataObjectReaderError(
             QStringLiteral("Das XML-Dokument ist fehlerhaft und konnte nicht gelesen werden (Position %1: %2).")

@@ -180,11 +180,7 @@ void TZETDataStorage::LoadFromZipFile(const QString& AZipFileName)
     entry.reset();
     archive.reset();
 
-    TMarletMemoryStream stream;
-    stream.WriteBuffer(content.constData(), content.size());
-    content = QByteArray();
-    stream.SetPosition(0);
-    LoadFromXMLStream(stream);
+    LoadFromXMLDocument(std::move(content));
 }
 
 void TZETDataStorage::SaveToZipFile(const QString& AZipFileName)
