@@ -482,11 +482,13 @@ BENCHMARK(BM_Clear) PLAN_SIZES;
 int main(int argc, char** argv)
 {
     setenv("TZ", "Europe/Berlin", 0);
-    // Keep freed memory in the process, so that the in-process runs measure
-    // the work in a warm heap, the same for an operation and its reference;
-    // the cold figures come from fresh children.
+    // Keep freed memory in the process and take even large blocks from the
+    // heap, so that the in-process runs measure the work in a warm heap, the
+    // same for an operation and its reference (page faults are dear on a
+    // virtual machine and would otherwise decide the figures); the cold
+    // figures of the XML load come from fresh children.
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
-    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_MMAP_MAX, 0);
     QCoreApplication app(argc, argv);
     InitializeFoundation();
     InitializePlan();
