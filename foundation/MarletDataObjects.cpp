@@ -64,14 +64,6 @@ TMarletDataClockFreeze::~TMarletDataClockFreeze()
 // ---------------------------------------------------------------------------
 // Class records
 
-bool TMarletDataClassInfo::InheritsFrom(const TMarletDataClassInfo* AClass) const
-{
-    for (const TMarletDataClassInfo* c = this; c; c = c->Parent)
-        if (c == AClass)
-            return true;
-    return false;
-}
-
 TMarletDataAbstractObject* TMarletDataClassInfo::Create(TMarletDataAbstractObject* AnOwner,
                                                         const TMarletGuid& AnID) const
 {

@@ -20,6 +20,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cassert>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -84,7 +85,13 @@ struct TMarletDataClassInfo
     const TMarletDataClassInfo* Parent;
     TMarletDataAbstractObject* (*Factory)(); // nullptr for abstract classes
 
-    bool InheritsFrom(const TMarletDataClassInfo* AClass) const;
+    bool InheritsFrom(const TMarletDataClassInfo* AClass) const
+    {
+        for (const TMarletDataClassInfo* c = this; c; c = c->Parent)
+            if (c == AClass)
+                return true;
+        return false;
+    }
     // Builds an instance and completes its construction: ID and owner set,
     // registered in the owner's storage, InitProperties, creation logged.
     TMarletDataAbstractObject* Create(TMarletDataAbstractObject* AnOwner, const TMarletGuid& AnID) const;
@@ -452,12 +459,30 @@ private:
 
 // Raises EMarletDataObjectError unless AnObject (non-nil) is a T.
 [[noreturn]] void RaiseWrongDataClass(const TMarletDataAbstractObject* AnObject, const char* AnExpected);
+// AnObject as a T, or nil when it is none or not a T. Every data class has
+// its own class record, so the record's parent chain answers what a
+// dynamic_cast would, without comparing type names along the way (the
+// readers and the back-reference hooks cast per object).
+template <class T>
+T* DataCast(TMarletDataAbstractObject* AnObject)
+{
+    T* result = AnObject && AnObject->DataClass()->InheritsFrom(T::StaticDataClass()) ? static_cast<T*>(AnObject)
+                                                                                        : nullptr;
+    assert(result == dynamic_cast<T*>(AnObject));
+    return result;
+}
+template <class T>
+const T* DataCast(const TMarletDataAbstractObject* AnObject)
+{
+    return DataCast<T>(const_cast<TMarletDataAbstractObject*>(AnObject));
+}
+
 template <class T>
 T* CheckedDataCast(TMarletDataAbstractObject* AnObject)
 {
     if (!AnObject)
         return nullptr;
-    T* result = dynamic_cast<T*>(AnObject);
+    T* result = DataCast<T>(AnObject);
     if (!result)
         RaiseWrongDataClass(AnObject, T::StaticDataClass()->ClassName);
     return result;

@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -568,17 +569,25 @@ struct TMarletDataObjectXMLReader::TImpl
 
     QByteArray Buffer;
     pugi::xml_document Document;
-    // The class of the last class name: items of a list share theirs.
-    std::string LastClassName;
-    TMarletDataClass LastClass = nullptr;
+    // The classes of the stored class names met so far, in a small table
+    // found by the name's hash: a document names a few dozen classes, each
+    // many thousand times.
+    struct TClassEntry
+    {
+        std::string Name;
+        TMarletDataClass Class = nullptr;
+    };
+    std::vector<TClassEntry> ClassCache = std::vector<TClassEntry>(128);
 
     TMarletDataClass ClassOf(const char* AName)
     {
-        if (!LastClass || LastClassName != AName) {
-            LastClass = TMarletDataObjectReader::FindClass(QString::fromUtf8(AName));
-            LastClassName = AName;
+        TClassEntry& e = ClassCache[Hash(AName) & 127];
+        if (!e.Class || e.Name != AName) {
+            e.Class = nullptr;
+            e.Class = TMarletDataObjectReader::FindClass(QString::fromUtf8(AName));
+            e.Name = AName;
         }
-        return LastClass;
+        return e.Class;
     }
     std::vector<TFrame> Frames; // reused across elements of the same depth
     size_t Depth = 0;
@@ -802,15 +811,20 @@ uint32_t ParseLongWord(const char* AText)
 int64_t ParseComp(const char* AText) { return RoundHalfEven(ParseFloat(AText)); }
 int64_t ParseCurrency(const char* AText) { return CurrencyFromAmount(ParseFloat(AText)); }
 TMarletTimeSpan ParseTimeSpan(const char* AText) { return TMarletTimeSpan(uint64_t(ParseInt64(AText))); }
+// The value of each hexadecimal digit, -1 for every other character.
+constexpr std::array<int8_t, 256> HexDigits = [] {
+    std::array<int8_t, 256> digits{};
+    for (int c = 0; c < 256; ++c)
+        digits[size_t(c)] = int8_t(c >= '0' && c <= '9'   ? c - '0'
+                                   : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                   : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                          : -1);
+    return digits;
+}();
+
 int HexDigit(char c)
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
+    return HexDigits[uint8_t(c)];
 }
 
 // "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" read in place; any other text

@@ -290,7 +290,11 @@ namespace {
 // without building strings: plan readers compare versions per object.
 int64_t NextVersionField(QStringView& AText)
 {
-    const qsizetype dot = AText.indexOf(QLatin1Char('.'));
+    qsizetype dot = 0;
+    while (dot < AText.size() && AText[dot] != QLatin1Char('.'))
+        ++dot;
+    if (dot == AText.size())
+        dot = -1;
     const QStringView field = dot < 0 ? AText : AText.left(dot);
     AText = dot < 0 ? QStringView() : AText.mid(dot + 1);
     if (field.size() > 0 && field.size() <= 9) {

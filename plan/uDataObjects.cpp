@@ -68,8 +68,8 @@ void TZETDataObject::Assign(const TMarletObject* AnObject)
     if (!source)
         return;
     SetCustomID(source->CustomID());
-    auto* root = dynamic_cast<TMarletDataStorage*>(RootOwner());
-    auto* sourceRoot = dynamic_cast<TMarletDataStorage*>(source->RootOwner());
+    auto* root = DataCast<TMarletDataStorage>(RootOwner());
+    auto* sourceRoot = DataCast<TMarletDataStorage>(source->RootOwner());
     if (root && sourceRoot)
         root->SetFileVersion(sourceRoot->FileVersion());
 }
@@ -78,7 +78,7 @@ void TZETDataObject::Change()
 {
     // Objects outside a storage, and objects of a storage that is loading
     // or playing back, keep their stamps and report nothing upward.
-    auto* root = dynamic_cast<TMarletDataStorage*>(RootOwner());
+    auto* root = DataCast<TMarletDataStorage>(RootOwner());
     if (!root || root->IsChangeTrackingLocked())
         return;
     TMarletDataObject::Change();
@@ -109,7 +109,7 @@ void TZETDataObject::WriteProperties(TMarletDataObjectWriter& AWriter)
 TZETDataObject* TZETDataList::GetZETItem(int32_t Index) const
 {
     TMarletDataObject* item = GetItem(Index);
-    auto* result = dynamic_cast<TZETDataObject*>(item);
+    auto* result = DataCast<TZETDataObject>(item);
     if (item && !result)
         throw EMarletDataObjectError(QStringLiteral("Ungültige Typumwandlung: %1 ist kein TZETDataObject.")
                                          .arg(item->GetPublicClassName()));
@@ -119,7 +119,7 @@ TZETDataObject* TZETDataList::GetZETItem(int32_t Index) const
 TZETDataObject* TZETDataList::FindCustomID(const QString& ACustomID) const
 {
     for (int32_t i = 0; i < Count(); ++i) {
-        auto* item = dynamic_cast<TZETDataObject*>(GetItem(i));
+        auto* item = DataCast<TZETDataObject>(GetItem(i));
         if (item && item->CustomID() == ACustomID)
             return item;
     }

@@ -13,7 +13,7 @@ namespace {
 // of its file; any other storage holds the current format.
 QString ReadFormat(const TMarletDataObjectReader& AReader)
 {
-    if (const auto* plan = dynamic_cast<const TZETPlan*>(AReader.Storage()))
+    if (const auto* plan = DataCast<TZETPlan>(AReader.Storage()))
         return plan->DataformatVersion();
     return QString::fromLatin1(ZETDataformatVersion);
 }
@@ -33,7 +33,7 @@ template <class T>
 T* FirstOf(const TZETPlanobjektliste* AList)
 {
     for (int32_t i = 0; AList && i < AList->Count(); ++i)
-        if (auto* item = dynamic_cast<T*>(AList->Item(i)))
+        if (auto* item = DataCast<T>(AList->Item(i)))
             return item;
     return nullptr;
 }
@@ -41,7 +41,7 @@ T* FirstOf(const TZETPlanobjektliste* AList)
 template <class T>
 T* FirstAs(const TZETPlanobjektliste* AList)
 {
-    return AList && AList->Count() > 0 ? dynamic_cast<T*>(AList->Item(0)) : nullptr;
+    return AList && AList->Count() > 0 ? DataCast<T>(AList->Item(0)) : nullptr;
 }
 
 void ReleaseList(TZETPlanobjektliste*& AList)
@@ -102,12 +102,12 @@ bool TZETAenderung::IsNotPublic() const
 
 TZETTermin* TZETAenderung::Termin() const
 {
-    return dynamic_cast<TZETTermin*>(FATermin);
+    return DataCast<TZETTermin>(FATermin);
 }
 
 TZETAufsicht* TZETAenderung::Aufsicht() const
 {
-    return dynamic_cast<TZETAufsicht*>(FATermin);
+    return DataCast<TZETAufsicht>(FATermin);
 }
 
 void TZETAenderung::Assign(const TMarletObject* AnObject)
@@ -365,7 +365,7 @@ QString TZETZusatzunterricht::Member() const
     QString result;
     const TZETPlanobjektliste* members = Original();
     for (int32_t i = 0; members && i < members->Count(); ++i)
-        if (const auto* member = dynamic_cast<const TZETStammobjekt*>(members->Item(i)))
+        if (const auto* member = DataCast<TZETStammobjekt>(members->Item(i)))
             result = AppendWithSeparator(result, member->Kuerzel(), QStringLiteral(", "));
     return result;
 }
@@ -762,8 +762,8 @@ int32_t TZETAenderungsliste::CompareItems(TMarletDataAbstractObject* Item1, TMar
         return result;
     if (int32_t result = ZETCompareDateTimes(a->Ende(), b->Ende()))
         return result;
-    const auto* sa = dynamic_cast<const TZETVertretung*>(a);
-    const auto* sb = dynamic_cast<const TZETVertretung*>(b);
+    const auto* sa = DataCast<TZETVertretung>(a);
+    const auto* sb = DataCast<TZETVertretung>(b);
     if (sa && sb && sa->Vertretungsmerkmal() != sb->Vertretungsmerkmal())
         return uint8_t(sa->Vertretungsmerkmal()) < uint8_t(sb->Vertretungsmerkmal()) ? -1 : 1;
     return CompareGUIDTexts(a->ID(), b->ID());

@@ -16,9 +16,9 @@ QString WithoutBlanks(const QString& AText)
 // The six kinds of which an appointment's lesson can be a back-reference.
 bool IsSchedulable(const TZETDataObject* AnItem)
 {
-    return dynamic_cast<const TZETKlasse*>(AnItem) || dynamic_cast<const TZETLehrer*>(AnItem)
-        || dynamic_cast<const TZETRaum*>(AnItem) || dynamic_cast<const TZETFach*>(AnItem)
-        || dynamic_cast<const TZETRessource*>(AnItem) || dynamic_cast<const TZETSchueler*>(AnItem);
+    return DataCast<TZETKlasse>(AnItem) || DataCast<TZETLehrer>(AnItem)
+        || DataCast<TZETRaum>(AnItem) || DataCast<TZETFach>(AnItem)
+        || DataCast<TZETRessource>(AnItem) || DataCast<TZETSchueler>(AnItem);
 }
 
 // A basis takes part in the back-references only inside a plan that is
@@ -36,8 +36,8 @@ bool TakesPart(const TZETDataObject* Basis)
 // in its own lists.
 bool AppointmentsHold(const TZETVeranstaltung* ALesson, const TZETDataObject* AnItem)
 {
-    if (!dynamic_cast<const TZETLehrer*>(AnItem) && !dynamic_cast<const TZETRaum*>(AnItem)
-        && !dynamic_cast<const TZETRessource*>(AnItem))
+    if (!DataCast<TZETLehrer>(AnItem) && !DataCast<TZETRaum>(AnItem)
+        && !DataCast<TZETRessource>(AnItem))
         return false;
     const TZETTerminliste* appointments = ALesson->Termine();
     for (int32_t i = 0; appointments && i < appointments->Count(); ++i)
@@ -53,7 +53,7 @@ bool AppointmentsHold(const TZETVeranstaltung* ALesson, const TZETDataObject* An
 
 TZETPlan* TZETBasisObject::Plan() const
 {
-    return dynamic_cast<TZETPlan*>(Storage());
+    return DataCast<TZETPlan>(Storage());
 }
 
 void TZETBasisObject::Change()
@@ -161,11 +161,11 @@ void TZETStammobjekt::AfterPlayback(int AKind, TMarletDataList* AList)
         return;
     const TZETStammobjektliste* list = nullptr;
     if (AList) {
-        list = dynamic_cast<const TZETStammobjektliste*>(AList);
+        list = DataCast<TZETStammobjektliste>(AList);
         if (list && !list->ItemOwner())
             list = nullptr;
     } else {
-        list = dynamic_cast<const TZETStammobjektliste*>(Owner());
+        list = DataCast<TZETStammobjektliste>(Owner());
     }
     if (list && !list->Validate(this, FKuerzel))
         throw EZETKuerzelConflict(QStringLiteral("Das Kürzel \"%1\" ist bereits vorhanden.").arg(FKuerzel));
@@ -194,9 +194,9 @@ void TZETPlanobjekt::SetFehlzeiten(const TZETFehlzeitenliste* Value)
 
 void TZETPlanobjekt::AddReference(TZETDataObject* V)
 {
-    TZETVeranstaltung* lesson = dynamic_cast<TZETVeranstaltung*>(V);
+    TZETVeranstaltung* lesson = DataCast<TZETVeranstaltung>(V);
     if (!lesson)
-        if (auto* appointment = dynamic_cast<TZETTermin*>(V))
+        if (auto* appointment = DataCast<TZETTermin>(V))
             lesson = appointment->Veranstaltung();
     if (lesson && !FVeranstaltungen->Contains(lesson))
         FVeranstaltungen->Add(lesson);
@@ -204,17 +204,17 @@ void TZETPlanobjekt::AddReference(TZETDataObject* V)
 
 void TZETPlanobjekt::RemoveReference(TZETDataObject* V)
 {
-    if (auto* lesson = dynamic_cast<TZETVeranstaltung*>(V)) {
+    if (auto* lesson = DataCast<TZETVeranstaltung>(V)) {
         // Teachers, rooms and resources can also be held by appointments of
         // the lesson: while one does, the lesson still concerns the object.
         if (!AppointmentsHold(lesson, this))
             FVeranstaltungen->Remove(lesson);
-    } else if (auto* appointment = dynamic_cast<TZETTermin*>(V)) {
+    } else if (auto* appointment = DataCast<TZETTermin>(V)) {
         TZETVeranstaltung* owner = appointment->Veranstaltung();
         if (owner && !VeranstaltungBetrifftPlanobjekt(owner, this, appointment))
             FVeranstaltungen->Remove(owner);
     }
-    if (auto* absence = dynamic_cast<TZETFehlzeit*>(V))
+    if (auto* absence = DataCast<TZETFehlzeit>(V))
         FFehlzeiten->Remove(absence);
 }
 
@@ -389,21 +389,21 @@ void TZETStammobjektliste::ClearAll(TMarletDataClass AClass)
 void TZETStammobjektliste::AfterInsert(int32_t Index)
 {
     TZETDataList::AfterInsert(Index);
-    AddPlanReference(dynamic_cast<TZETDataObject*>(Owner()),
-                     dynamic_cast<TZETDataObject*>(TMarletDataList::GetItem(Index)));
+    AddPlanReference(DataCast<TZETDataObject>(Owner()),
+                     DataCast<TZETDataObject>(TMarletDataList::GetItem(Index)));
 }
 
 void TZETStammobjektliste::BeforeClear()
 {
     TZETDataList::BeforeClear();
-    RemovePlanReferences(dynamic_cast<TZETDataObject*>(Owner()), this);
+    RemovePlanReferences(DataCast<TZETDataObject>(Owner()), this);
 }
 
 void TZETStammobjektliste::BeforeDelete(int32_t Index)
 {
     TZETDataList::BeforeDelete(Index);
-    RemovePlanReference(dynamic_cast<TZETDataObject*>(Owner()),
-                        dynamic_cast<TZETDataObject*>(TMarletDataList::GetItem(Index)));
+    RemovePlanReference(DataCast<TZETDataObject>(Owner()),
+                        DataCast<TZETDataObject>(TMarletDataList::GetItem(Index)));
 }
 
 TZETPlanobjekt* TZETPlanobjektliste::GetItem(int32_t Index) const
@@ -419,17 +419,17 @@ bool TerminBetrifftPlanobjekt(const TZETTermin* ATermin, const TZETDataObject* A
     if (!ATermin || !AnItem)
         return false;
     const TZETVeranstaltung* lesson = ATermin->Veranstaltung();
-    if (dynamic_cast<const TZETKlasse*>(AnItem))
+    if (DataCast<TZETKlasse>(AnItem))
         return lesson && lesson->Klassen()->Contains(AnItem);
-    if (dynamic_cast<const TZETLehrer*>(AnItem))
+    if (DataCast<TZETLehrer>(AnItem))
         return ATermin->Lehrer()->Contains(AnItem);
-    if (dynamic_cast<const TZETRaum*>(AnItem))
+    if (DataCast<TZETRaum>(AnItem))
         return ATermin->Raeume()->Contains(AnItem);
-    if (dynamic_cast<const TZETSchueler*>(AnItem))
+    if (DataCast<TZETSchueler>(AnItem))
         return lesson && lesson->Schueler()->Contains(AnItem);
-    if (dynamic_cast<const TZETRessource*>(AnItem))
+    if (DataCast<TZETRessource>(AnItem))
         return ATermin->Ressourcen()->Contains(AnItem);
-    if (dynamic_cast<const TZETFach*>(AnItem))
+    if (DataCast<TZETFach>(AnItem))
         return lesson && lesson->Fach() == AnItem;
     return false;
 }
@@ -456,10 +456,10 @@ void AddPlanReference(TZETDataObject* Basis, TZETDataObject* AnItem)
 {
     if (!AnItem || !TakesPart(Basis))
         return;
-    if (dynamic_cast<TZETVeranstaltung*>(Basis)) {
-        if (auto* item = dynamic_cast<TZETPlanobjekt*>(AnItem))
+    if (DataCast<TZETVeranstaltung>(Basis)) {
+        if (auto* item = DataCast<TZETPlanobjekt>(AnItem))
             item->AddReference(Basis);
-    } else if (auto* appointment = dynamic_cast<TZETTermin*>(Basis)) {
+    } else if (auto* appointment = DataCast<TZETTermin>(Basis)) {
         if (!IsSchedulable(AnItem))
             return;
         static_cast<TZETPlanobjekt*>(AnItem)->AddReference(appointment->Veranstaltung());
@@ -473,11 +473,11 @@ void RemovePlanReference(TZETDataObject* Basis, TZETDataObject* AnItem)
 {
     if (!AnItem || !TakesPart(Basis))
         return;
-    if (dynamic_cast<TZETVeranstaltung*>(Basis) || dynamic_cast<TZETTermin*>(Basis)) {
-        if (auto* item = dynamic_cast<TZETPlanobjekt*>(AnItem))
+    if (DataCast<TZETVeranstaltung>(Basis) || DataCast<TZETTermin>(Basis)) {
+        if (auto* item = DataCast<TZETPlanobjekt>(AnItem))
             item->RemoveReference(Basis);
-    } else if (dynamic_cast<TZETFehlzeit*>(Basis)) {
-        if (dynamic_cast<TZETLehrer*>(AnItem) || dynamic_cast<TZETKlasse*>(AnItem) || dynamic_cast<TZETRaum*>(AnItem))
+    } else if (DataCast<TZETFehlzeit>(Basis)) {
+        if (DataCast<TZETLehrer>(AnItem) || DataCast<TZETKlasse>(AnItem) || DataCast<TZETRaum>(AnItem))
             static_cast<TZETPlanobjekt*>(AnItem)->RemoveReference(Basis);
     }
 }
@@ -492,7 +492,7 @@ void RemovePlanReferences(TZETDataObject* Basis, const TMarletDataList* AList)
     for (int32_t i = 0; i < AList->Count(); ++i)
         items.push_back(AList->Item(i));
     for (TMarletDataObject* item : items)
-        RemovePlanReference(Basis, dynamic_cast<TZETDataObject*>(item));
+        RemovePlanReference(Basis, DataCast<TZETDataObject>(item));
 }
 
 void ReplaceReference(TZETDataObject* Basis, TZETDataObject* OldObject, TZETDataObject* NewObject)
@@ -511,12 +511,12 @@ void ReplaceReferences(TZETDataObject* Basis, const TMarletDataList* OldList, co
         return;
     if (NewList)
         for (int32_t i = 0; i < NewList->Count(); ++i)
-            AddPlanReference(Basis, dynamic_cast<TZETDataObject*>(NewList->Item(i)));
+            AddPlanReference(Basis, DataCast<TZETDataObject>(NewList->Item(i)));
     if (OldList)
         for (int32_t i = 0; i < OldList->Count(); ++i) {
             TMarletDataObject* item = OldList->Item(i);
             if (!NewList || !NewList->Contains(item))
-                RemovePlanReference(Basis, dynamic_cast<TZETDataObject*>(item));
+                RemovePlanReference(Basis, DataCast<TZETDataObject>(item));
         }
 }
 
