@@ -252,6 +252,15 @@ struct TTimes
         Op = std::min(Op, AnOp);
         Ref = std::min(Ref, ARef);
     }
+    // Times one run of the operation as the iteration's time.
+    void Run(benchmark::State& state, double ARef, const std::function<void()>& AnOperation)
+    {
+        const double t0 = Clock::now();
+        AnOperation();
+        const double s = Seconds(t0);
+        state.SetIterationTime(s);
+        Add(s, ARef);
+    }
 };
 
 void Report(benchmark::State& state, const TTimes& ATimes)
@@ -268,11 +277,9 @@ void BM_XmlLoad(benchmark::State& state)
     for (auto _ : state) {
         const double ref = BareParse(f.Xml);
         auto plan = NewPlan();
-        const auto t0 = Clock::now();
-        plan->LoadFromFile(f.XmlFile);
-        const double s = Seconds(t0);
-        state.SetIterationTime(s);
-        times.Add(s, ref);
+        times.Run(state, ref, [&] {
+            plan->LoadFromFile(f.XmlFile);
+        });
     }
     Report(state, times);
     state.counters["file_MB"] = f.Xml.size() / 1e6;
@@ -308,11 +315,9 @@ void BM_ZipLoad(benchmark::State& state)
     for (auto _ : state) {
         const double ref = ZipExtract(f.ZipFile);
         auto plan = NewPlan();
-        const auto t0 = Clock::now();
-        plan->LoadFromZipFile(f.ZipFile);
-        const double s = Seconds(t0);
-        state.SetIterationTime(s);
-        times.Add(s, ref);
+        times.Run(state, ref, [&] {
+            plan->LoadFromZipFile(f.ZipFile);
+        });
     }
     Report(state, times);
     state.counters["file_MB"] = f.ZipSize / 1e6;
@@ -337,11 +342,9 @@ void BM_ZlibBinaryLoad(benchmark::State& state)
     for (auto _ : state) {
         const double ref = InflateAndCopy(f.Zlib, f.Binary.size());
         auto plan = NewPlan();
-        const auto t0 = Clock::now();
-        load(plan.get());
-        const double s = Seconds(t0);
-        state.SetIterationTime(s);
-        times.Add(s, ref);
+        times.Run(state, ref, [&] {
+            load(plan.get());
+        });
     }
     Report(state, times);
     state.counters["file_MB"] = f.Zlib.size() / 1e6;
@@ -362,13 +365,11 @@ void BM_XmlSave(benchmark::State& state)
     TTimes times;
     for (auto _ : state) {
         const double ref = BareParse(f.Xml);
-        const auto t0 = Clock::now();
-        TMarletMemoryStream stream;
-        plan->SaveToXMLStream(stream);
-        benchmark::DoNotOptimize(stream.Size());
-        const double s = Seconds(t0);
-        state.SetIterationTime(s);
-        times.Add(s, ref);
+        times.Run(state, ref, [&] {
+            TMarletMemoryStream stream;
+            plan->SaveToXMLStream(stream);
+            benchmark::DoNotOptimize(stream.Size());
+        });
     }
     Report(state, times);
 }
@@ -381,13 +382,11 @@ void BM_BinarySave(benchmark::State& state)
     TTimes times;
     for (auto _ : state) {
         const double ref = Memcpy(f.Binary);
-        const auto t0 = Clock::now();
-        TMarletMemoryStream stream;
-        plan->SaveToBinStream(stream);
-        benchmark::DoNotOptimize(stream.Size());
-        const double s = Seconds(t0);
-        state.SetIterationTime(s);
-        times.Add(s, ref);
+        times.Run(state, ref, [&] {
+            TMarletMemoryStream stream;
+            plan->SaveToBinStream(stream);
+            benchmark::DoNotOptimize(stream.Size());
+        });
     }
     Report(state, times);
     state.counters["image_MB"] = f.Binary.size() / 1e6;
@@ -403,11 +402,9 @@ void BM_Snapshot(benchmark::State& state)
     TTimes times;
     for (auto _ : state) {
         const double ref = Memcpy(f.Binary);
-        const auto t0 = Clock::now();
-        snapshot.Request();
-        const double s = Seconds(t0);
-        state.SetIterationTime(s);
-        times.Add(s, ref);
+        times.Run(state, ref, [&] {
+            snapshot.Request();
+        });
     }
     Report(state, times);
     state.counters["snapshot_MB"] = snapshot.Stream().Size() / 1e6;
@@ -437,11 +434,9 @@ void BM_Playback10000(benchmark::State& state)
         }
         state.ResumeTiming();
         const double ref = BareParse(f.Xml);
-        const auto t0 = Clock::now();
-        source->ChangeLog()->Playback(target.get());
-        const double s = Seconds(t0);
-        state.SetIterationTime(s);
-        times.Add(s, ref);
+        times.Run(state, ref, [&] {
+            source->ChangeLog()->Playback(target.get());
+        });
         state.counters["records"] = source->ChangeLog()->OperationCount();
     }
     Report(state, times);
@@ -457,11 +452,9 @@ void BM_Clear(benchmark::State& state)
         LoadXml(plan.get(), f.Xml);
         state.ResumeTiming();
         const double ref = BareParse(f.Xml);
-        const auto t0 = Clock::now();
-        plan->Clear();
-        const double s = Seconds(t0);
-        state.SetIterationTime(s);
-        times.Add(s, ref);
+        times.Run(state, ref, [&] {
+            plan->Clear();
+        });
     }
     Report(state, times);
 }
