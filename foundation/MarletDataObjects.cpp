@@ -1106,6 +1106,16 @@ TMarletDataClass TMarletDataObjectReader::ResolveClass(TMarletDataClass AClass)
     return AClass;
 }
 
+void TMarletDataObjectReader::CheckRequiredClass(TMarletDataClass AClass, const QString& AWhere)
+{
+    const TMarletDataClass required = FRequiredClass;
+    FRequiredClass = nullptr;
+    if (required && AClass && !AClass->InheritsFrom(required))
+        throw EMarletDataObjectReaderError(
+            QStringLiteral("%1: ein Objekt der Klasse \"%2\" steht, wo eines der Klasse \"%3\" erwartet wird.")
+                .arg(AWhere, QString::fromLatin1(AClass->PublicClassName), QString::fromLatin1(required->ClassName)));
+}
+
 void TMarletDataObjectReader::ClaimObject(const TMarletGuid& AnID)
 {
     auto [claim, inserted] = FClaims.TryEmplace(AnID, FReadingListItem);

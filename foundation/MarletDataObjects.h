@@ -633,16 +633,29 @@ public:
 
     // Typed forms of the object operations: an object of another class
     // than T raises EMarletDataObjectError.
+    // The class is checked before anything is created or freed, so that a
+    // field whose stored object has the wrong class keeps its object.
     template <class T>
     T* ReadDataObjectAs(const QString& TagName, T* AnObject)
     {
+        RequireClass(T::StaticDataClass());
         return CheckedDataCast<T>(ReadDataObject(TagName, AnObject));
     }
     template <class T>
     T* ReadDataObjectRefAs(const QString& TagName)
     {
-        ExpectClass(T::StaticDataClass());
+        RequireClass(T::StaticDataClass());
         return CheckedDataCast<T>(ReadDataObjectRef(TagName));
+    }
+
+    // The next object or reference read must be of AClass (or descend from
+    // it); another class raises the reader's error before the read creates,
+    // finds or frees anything. A stored name that AClass shares with another
+    // registered class is read as AClass. Applies to the next read only.
+    void RequireClass(TMarletDataClass AClass)
+    {
+        FExpectedClass = AClass;
+        FRequiredClass = AClass;
     }
 
     // The class that the next object or reference read is expected to be
@@ -671,9 +684,13 @@ protected:
     // The registered class AClass of a stored name, or the expected class
     // when that shares the stored name; clears the expectation.
     TMarletDataClass ResolveClass(TMarletDataClass AClass);
+    // Raises the reader's error when the stored class AClass is not the
+    // required class (nothing required: any class); clears the requirement.
+    void CheckRequiredClass(TMarletDataClass AClass, const QString& AWhere);
     // Set by the readers while they read the items of a list.
     bool FReadingListItem = false;
     TMarletDataClass FExpectedClass = nullptr;
+    TMarletDataClass FRequiredClass = nullptr;
 
 private:
     TMarletDataObjectReaderMode FMode = TMarletDataObjectReaderMode::dormSubstitute;

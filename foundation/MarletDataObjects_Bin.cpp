@@ -249,10 +249,11 @@ TMarletLongWordMatrix& TMarletDataObjectBinReader::ReadLongWordMatrix(const QStr
 TMarletDataAbstractObject* TMarletDataObjectBinReader::ReadDataObject(const QString&, TMarletDataAbstractObject* AnObject)
 {
     if (!FStreamReader->ReadBoolean()) {
-        FExpectedClass = nullptr;
+        FExpectedClass = FRequiredClass = nullptr;
         return AnObject;
     }
     const TMarletDataClass cls = ResolveClass(FindClass(FStreamReader->ReadString()));
+    CheckRequiredClass(cls, QStringLiteral("Binärabbild"));
     const TMarletGuid id = FStreamReader->ReadGuid();
     bool isNew = false;
     ClaimObject(id);
@@ -277,10 +278,11 @@ TMarletDataAbstractObject* TMarletDataObjectBinReader::ReadDataObject(const QStr
 TMarletDataAbstractObject* TMarletDataObjectBinReader::ReadDataObjectRef(const QString&)
 {
     if (!FStreamReader->ReadBoolean()) {
-        FExpectedClass = nullptr;
+        FExpectedClass = FRequiredClass = nullptr;
         return nullptr;
     }
     const TMarletDataClass cls = ResolveClass(FindClass(FStreamReader->ReadString()));
+    CheckRequiredClass(cls, QStringLiteral("Binärabbild"));
     const TMarletGuid id = FStreamReader->ReadGuid();
     bool isNew = false;
     TMarletDataAbstractObject* result = FindOrCreate(cls, id, isNew);

@@ -1018,7 +1018,8 @@ platform::TGraphic* TMarletDataObjectXMLReader::ReadVclGraphic(const QString& T,
 TMarletDataAbstractObject* TMarletDataObjectXMLReader::ReadDataObject(const QString& T, TMarletDataAbstractObject* AnObject)
 {
     const TMarletDataClass expected = FExpectedClass;
-    FExpectedClass = nullptr;
+    const TMarletDataClass required = FRequiredClass;
+    FExpectedClass = FRequiredClass = nullptr;
     pugi::xml_node node = FImpl->Find(T);
     if (!node)
         return AnObject;
@@ -1031,6 +1032,8 @@ TMarletDataAbstractObject* TMarletDataObjectXMLReader::ReadDataObject(const QStr
     const TMarletGuid id = ParseGuid(idAttribute.value());
     FExpectedClass = expected;
     const TMarletDataClass cls = ResolveClass(FImpl->ClassOf(classAttribute.value()));
+    FRequiredClass = required;
+    CheckRequiredClass(cls, TImpl::PathOf(node));
     bool isNew = false;
     ClaimObject(id);
     FReadingListItem = false;
@@ -1057,7 +1060,8 @@ TMarletDataAbstractObject* TMarletDataObjectXMLReader::ReadDataObject(const QStr
 TMarletDataAbstractObject* TMarletDataObjectXMLReader::ReadDataObjectRef(const QString& T)
 {
     const TMarletDataClass expected = FExpectedClass;
-    FExpectedClass = nullptr;
+    const TMarletDataClass required = FRequiredClass;
+    FExpectedClass = FRequiredClass = nullptr;
     pugi::xml_node node = FImpl->Find(T);
     if (!node)
         return nullptr;
@@ -1070,6 +1074,8 @@ TMarletDataAbstractObject* TMarletDataObjectXMLReader::ReadDataObjectRef(const Q
     const TMarletGuid id = ParseGuid(idAttribute.value());
     FExpectedClass = expected;
     const TMarletDataClass cls = ResolveClass(FImpl->ClassOf(classAttribute.value()));
+    FRequiredClass = required;
+    CheckRequiredClass(cls, TImpl::PathOf(node));
     bool isNew = false;
     TMarletDataAbstractObject* result = FindOrCreate(cls, id, isNew);
     if (isNew && Storage())

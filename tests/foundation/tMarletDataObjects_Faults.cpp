@@ -1,0 +1,81 @@
+// Damaged and hostile documents, change logs and saves: each case here once
+// crashed, lost data or mixed up objects of different classes.
+#include <gtest/gtest.h>
+
+#include "foundation/MarletDataObjects.h"
+#include "foundation/MarletIO.h"
+#include "support/TestSupport.h"
+#include "tests/foundation/ToyDataClasses.h"
+
+#include <QFile>
+
+namespace tMarletDataObjects_Faults_ {
+
+using toys::TToyItem;
+using toys::TToySettings;
+using toys::TToyStorage;
+
+QByteArray ReadFaultFixture(const QString& AName)
+{
+    QFile file(testsupport::DataPath(AName));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << AName.toStdString();
+    return file.readAll();
+}
+
+QByteArray FaultDocument(const char* ABody)
+{
+    return QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>\n<Storage>") + ABody +
+           "</Storage>";
+}
+
+void LoadBinary(TMarletDataStorage* AStorage, const QByteArray& AnImage)
+{
+    TMarletMemoryStream in;
+    in.WriteBuffer(AnImage.constData(), AnImage.size());
+    in.SetPosition(0);
+    AStorage->LoadFromBinStream(in);
+}
+
+void LoadXml(TMarletDataStorage* AStorage, const QByteArray& ADocument)
+{
+    TMarletMemoryStream in;
+    in.WriteBuffer(ADocument.constData(), ADocument.size());
+    in.SetPosition(0);
+    AStorage->LoadFromXMLStream(in);
+}
+
+class MarletDataObjectsFaults : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        toys::RegisterToyClasses();
+        Storage.reset(NewDataObject<TToyStorage>());
+    }
+    TMarletDataPtr<TToyStorage> Storage;
+};
+
+} // namespace tMarletDataObjects_Faults_
+
+using namespace tMarletDataObjects_Faults_;
+
+// A single owned object read as an object of another class: the field keeps
+// its object (still registered, so not freed) and the load fails with the
+// reader's error. Freeing the storage then frees the settings once.
+TEST_F(MarletDataObjectsFaults, ASingleObjectOfAnotherClassKeepsTheFieldsObject)
+{
+    TToySettings* settings = Storage->FSettings;
+    const TMarletGuid id = settings->ID();
+    EXPECT_THROW(LoadBinary(Storage.get(), ReadFaultFixture(QStringLiteral("dataobjects/crash-uaf-settings-read-as-wrong-class"))),
+                 EMarletException);
+    EXPECT_EQ(Storage->ObjectRegistry()->GetObject(id), settings);
+    EXPECT_EQ(Storage->FSettings, settings);
+
+    const QByteArray document = FaultDocument(
+        "<Settings Class=\"ToyItem\" ID=\"{00000000-0000-0000-0000-0000000000C1}\"><Name>x</Name></Settings>");
+    EXPECT_THROW(LoadXml(Storage.get(), document), EMarletDataObjectReaderError);
+    EXPECT_EQ(Storage->ObjectRegistry()->GetObject(id), settings);
+    EXPECT_EQ(Storage->FSettings, settings);
+    // No object of the wrong class was left behind in the registry.
+    EXPECT_EQ(Storage->ObjectRegistry()->GetObject(toys::Guid("{00000000-0000-0000-0000-0000000000C1}")), nullptr);
+}
