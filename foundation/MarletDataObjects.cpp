@@ -1032,7 +1032,12 @@ void TMarletDataObjectRegistry::AddObject(TMarletDataAbstractObject* ADataObject
 
 void TMarletDataObjectRegistry::RemoveObject(TMarletDataAbstractObject* ADataObject)
 {
-    if (ADataObject)
+    // Only the object itself leaves: a second object that carries the same
+    // ID must not take the registered one's entry with it.
+    if (!ADataObject)
+        return;
+    TMarletDataAbstractObject* const* found = FObjectMap.Find(ADataObject->ID());
+    if (found && *found == ADataObject)
         FObjectMap.Erase(ADataObject->ID());
 }
 

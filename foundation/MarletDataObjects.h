@@ -1362,6 +1362,10 @@ public:
     void AddPlaceholder(TMarletDataAbstractObject* AnObject) { FPlaceholders.insert(AnObject); }
     void ResolvePlaceholder(TMarletDataAbstractObject* AnObject) { FPlaceholders.erase(AnObject); }
     size_t PlaceholderCount() const { return FPlaceholders.size(); }
+    bool IsPlaceholder(const TMarletDataAbstractObject* AnObject) const
+    {
+        return FPlaceholders.count(const_cast<TMarletDataAbstractObject*>(AnObject)) != 0;
+    }
 
     virtual void AfterNewFile();
     virtual void AfterLoad();

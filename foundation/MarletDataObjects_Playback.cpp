@@ -153,6 +153,9 @@ void TMarletDataCreation::Playback(TMarletDataStorage* AStorage)
     object->SetChanged(now);
     object->SetCreatedBy(FUserName);
     object->SetChangedBy(FUserName);
+    // Loose until a list or a field takes it: the storage frees it when none
+    // does, and a played-back release of it frees it.
+    AStorage->AddPlaceholder(object);
     object->AfterPlayback(MarletDataOperationKind::Creation, nullptr);
 }
 
@@ -176,9 +179,13 @@ void TMarletDataRelease::Playback(TMarletDataStorage* AStorage)
     // A sub-object is still referred to by its owner's field, which its
     // owner's own record may read again: freeing it here would leave that
     // field dangling, so it stays with its owner, which frees it in turn.
+    // Freed are objects that a list holds, that nothing owns, and loose
+    // objects of the storage (made by a creation or a reference, taken by
+    // no list or field).
     TMarletDataAbstractObject* owner = object->Owner();
-    auto* holder = dynamic_cast<TMarletDataList*>(owner);
-    if (owner && !(holder && holder->Contains(object)))
+    auto* holder = DataCast<TMarletDataList>(owner);
+    const bool loose = !owner || (owner == AStorage && AStorage->IsPlaceholder(object));
+    if (!loose && !(holder && holder->Contains(object)))
         return;
     object->BeforePlayback(MarletDataOperationKind::Release);
     // The release path lets the holding list go of it before it is freed.
@@ -198,6 +205,8 @@ void TMarletDataInsertion::Playback(TMarletDataStorage* AStorage)
         list->Add(object);
     else
         list->Insert(FListIndex, object);
+    if (list->ItemOwner())
+        AStorage->ResolvePlaceholder(object);
     StampList(list, FUserName, FListVersion);
     list->AfterPlayback(MarletDataOperationKind::Insertion, object);
     object->AfterPlayback(MarletDataOperationKind::Insertion, list);

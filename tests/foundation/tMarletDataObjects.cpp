@@ -124,9 +124,12 @@ TEST_F(MarletDataObjects, TwoObjectsWithOneIdKeepTheFirstRegistered)
     EXPECT_EQ(Storage->ObjectRegistry()->GetObject(Guid(G1)), first);
     EXPECT_TRUE(first->Equals(second));
     EXPECT_EQ(first->GetHashCode(), second->GetHashCode());
+    // Freeing the second leaves the first registered: the registry entry is
+    // removed only by the object it names.
     second->Free();
-    EXPECT_EQ(Storage->ObjectRegistry()->GetObject(Guid(G1)), nullptr);
+    EXPECT_EQ(Storage->ObjectRegistry()->GetObject(Guid(G1)), first);
     first->Free();
+    EXPECT_EQ(Storage->ObjectRegistry()->GetObject(Guid(G1)), nullptr);
 }
 
 TEST_F(MarletDataObjects, DataClassRegistryKeepsTheFirstClassOfAPublicNameAndCreatesByName)

@@ -79,3 +79,50 @@ TEST_F(MarletDataObjectsFaults, ASingleObjectOfAnotherClassKeepsTheFieldsObject)
     // No object of the wrong class was left behind in the registry.
     EXPECT_EQ(Storage->ObjectRegistry()->GetObject(toys::Guid("{00000000-0000-0000-0000-0000000000C1}")), nullptr);
 }
+
+namespace tMarletDataObjects_Faults_ {
+
+// A source storage that records with user "U" and a copy to play onto.
+class MarletDataObjectsFaultsPlayback : public MarletDataObjectsFaults
+{
+protected:
+    void SetUp() override
+    {
+        MarletDataObjectsFaults::SetUp();
+        Target.reset(NewDataObject<TToyStorage>());
+        Target->ChangeID(Storage->ID());
+        Storage->ChangeLog()->SetUserName(QStringLiteral("U"));
+        Storage->ChangeLog()->Activate();
+    }
+    // Plays the source's log onto the target and starts a new log.
+    void PlayOntoTarget()
+    {
+        TMarletDataClockFreeze freeze;
+        TMarletChangeLogLock lock(Target->ChangeLog());
+        Storage->ChangeLog()->Playback(Target.get());
+        Storage->ChangeLog()->Clear();
+    }
+    TMarletDataPtr<TToyStorage> Target;
+};
+
+} // namespace tMarletDataObjects_Faults_
+
+// An object that a played-back creation made and no list took is freed by
+// its played-back release; a sub-object held by its owner's field stays.
+TEST_F(MarletDataObjectsFaultsPlayback, AReleaseFreesAnObjectThatNoListHolds)
+{
+    auto* tiny = NewDataObject<toys::TToyTiny>(Storage.get());
+    const TMarletGuid id = tiny->ID();
+    PlayOntoTarget();
+    ASSERT_NE(Target->ObjectRegistry()->GetObject(id), nullptr);
+    tiny->Free();
+    PlayOntoTarget();
+    EXPECT_EQ(Target->ObjectRegistry()->GetObject(id), nullptr);
+
+    // The storage's own single object is a field, not a loose object.
+    TMarletDataRelease record;
+    record.FObjectID = Target->FSettings->ID();
+    record.FObjectVersion = Target->FSettings->Version() + 1;
+    record.Playback(Target.get());
+    EXPECT_EQ(Target->ObjectRegistry()->GetObject(record.FObjectID), Target->FSettings);
+}
