@@ -630,6 +630,13 @@ public:
     virtual platform::TGraphic* ReadVclGraphic(const QString& TagName, platform::TGraphicClass AGraphicClass,
                                                platform::TGraphic* AGraphic) = 0;
     virtual platform::TPen ReadVclPen(const QString& TagName, const platform::TPen& APen) = 0;
+    // A tag read twice gives its first element. For a class that stores two
+    // fields under one tag, this reads the last element of TagName; the
+    // binary form has no tags and reads the next string.
+    virtual QString ReadLastString(const QString& TagName, const QString& DefaultValue)
+    {
+        return ReadString(TagName, DefaultValue);
+    }
 
     // Typed forms of the object operations: an object of another class
     // than T raises EMarletDataObjectError.
@@ -907,6 +914,8 @@ public:
     TMarletDataObjectXMLReader(TMarletDataStorage* AStorage, QByteArray ADocument, bool DoRecursive);
     ~TMarletDataObjectXMLReader() override;
 
+    QString ReadLastString(const QString& TagName, const QString& DefaultValue) override;
+
     bool ReadBoolean(const QString& TagName) override;
     bool ReadBoolean(const QString& TagName, bool DefaultValue) override;
     uint8_t ReadByte(const QString& TagName) override;
@@ -963,6 +972,9 @@ public:
     QString CursorPath() const;
 
 private:
+    // The class of a stored object or reference: that of the object the ID
+    // names when there is one, else the registered class of the name.
+    TMarletDataClass StoredClass(const TMarletGuid& AnID, const char* AClassName, TMarletDataClass AnExpected);
     struct TImpl;
     void Parse();
     std::unique_ptr<TImpl> FImpl;

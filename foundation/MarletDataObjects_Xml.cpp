@@ -563,6 +563,11 @@ struct TMarletDataObjectXMLReader::TImpl
         pugi::xml_node Node;
         pugi::xml_node Hint;
         bool Indexed = false;
+        // The items of a list: the list reader points the hint at each item.
+        bool ListItems = false;
+        // A bit per name hash of the elements before the hint: an element at
+        // the hint is the first of its name unless its bit is set.
+        uint64_t Passed = 0;
         uint32_t Generation = 0;
         std::vector<TSlot> Table; // open addressing, first occurrence per name
     };
@@ -603,6 +608,8 @@ struct TMarletDataObjectXMLReader::TImpl
         f.Node = ANode;
         f.Hint = ANode.first_child();
         f.Indexed = false;
+        f.ListItems = false;
+        f.Passed = 0;
     }
     void Pop() { --Depth; }
 
@@ -663,40 +670,77 @@ struct TMarletDataObjectXMLReader::TImpl
     {
         QString Text;
         std::string Utf8;
+        uint32_t Hash = 0;
     };
     std::vector<TTagEntry> TagCache = std::vector<TTagEntry>(256);
 
-    const std::string& TagOf(const QString& ATag)
+    const TTagEntry& TagOf(const QString& ATag)
     {
         TTagEntry& e = TagCache[(reinterpret_cast<uintptr_t>(ATag.constData()) >> 3) & 255];
         if (e.Text.constData() != ATag.constData() || e.Text != ATag) {
             e.Text = ATag;
             ToUtf8(ATag, e.Utf8);
+            e.Hash = Hash(e.Utf8.c_str());
         }
-        return e.Utf8;
+        return e;
     }
 
+    static uint64_t PassedBit(uint32_t AHash) { return uint64_t(1) << (AHash & 63); }
+
+    // The first child element of the cursor named ATag. Elements are mostly
+    // asked for in document order, so the element behind the one found last
+    // is tried first; the name table answers the others.
     pugi::xml_node Find(const QString& ATag)
     {
-        const std::string& tag = TagOf(ATag);
+        const TTagEntry& entry = TagOf(ATag);
+        const char* tag = entry.Utf8.c_str();
+        const uint64_t bit = PassedBit(entry.Hash);
         TFrame& f = Top();
-        if (f.Hint && f.Hint.type() == pugi::node_element && std::strcmp(f.Hint.name(), tag.c_str()) == 0) {
+        if (f.Hint && f.Hint.type() == pugi::node_element && std::strcmp(f.Hint.name(), tag) == 0 &&
+            (f.ListItems || (f.Passed & bit) == 0)) {
             pugi::xml_node found = f.Hint;
+            f.Passed |= bit;
             f.Hint = found.next_sibling();
             return found;
         }
         if (!f.Indexed)
             BuildIndex(f);
         const size_t mask = f.Table.size() - 1;
-        size_t slot = Hash(tag.c_str()) & mask;
+        size_t slot = entry.Hash & mask;
         while (f.Table[slot].Generation == f.Generation) {
             pugi::xml_node candidate(f.Table[slot].Node);
-            if (std::strcmp(candidate.name(), tag.c_str()) == 0) {
-                f.Hint = candidate.next_sibling();
+            if (std::strcmp(candidate.name(), tag) == 0) {
+                AdvanceHintPast(f, candidate);
                 return candidate;
             }
             slot = (slot + 1) & mask;
         }
+        return pugi::xml_node();
+    }
+
+    // Moves the hint behind AFound when that lies a few elements ahead (an
+    // element the class does not read was skipped), marking the elements
+    // passed; an element further away or behind leaves the hint.
+    static void AdvanceHintPast(TFrame& F, pugi::xml_node AFound)
+    {
+        int steps = 0;
+        for (pugi::xml_node n = F.Hint; n && steps < 8; n = n.next_sibling(), ++steps) {
+            if (n.type() == pugi::node_element)
+                F.Passed |= PassedBit(Hash(n.name()));
+            if (n == AFound) {
+                F.Hint = n.next_sibling();
+                return;
+            }
+        }
+    }
+
+    // The last child element of the cursor named ATag.
+    pugi::xml_node FindLast(const QString& ATag)
+    {
+        const char* tag = TagOf(ATag).Utf8.c_str();
+        for (pugi::xml_node n = Top().Node.last_child(); n; n = n.previous_sibling())
+            if (n.type() == pugi::node_element && std::strcmp(n.name(), tag) == 0)
+                return n;
         return pugi::xml_node();
     }
 
@@ -904,6 +948,12 @@ QString TMarletDataObjectXMLReader::ReadString(const QString& T, const QString& 
     return text ? FromDocumentText(text) : D;
 }
 
+QString TMarletDataObjectXMLReader::ReadLastString(const QString& T, const QString& D)
+{
+    pugi::xml_node node = FImpl->FindLast(T);
+    return node ? FromDocumentText(node.child_value()) : D;
+}
+
 TMarletIntegerArray& TMarletDataObjectXMLReader::ReadIntegerArray(const QString& T, TMarletIntegerArray& AnArray)
 {
     const char* text = FImpl->Text(T, false);
@@ -1015,6 +1065,18 @@ platform::TGraphic* TMarletDataObjectXMLReader::ReadVclGraphic(const QString& T,
     return result.release();
 }
 
+TMarletDataClass TMarletDataObjectXMLReader::StoredClass(const TMarletGuid& AnID, const char* AClassName,
+                                                         TMarletDataClass AnExpected)
+{
+    // An ID that names an object already there stands for that object,
+    // whatever class name it is stored with; only a new object needs its
+    // class from the registry.
+    if (TMarletDataAbstractObject* found = Storage() ? Storage()->ObjectRegistry()->GetObject(AnID) : nullptr)
+        return found->DataClass();
+    FExpectedClass = AnExpected;
+    return ResolveClass(FImpl->ClassOf(AClassName));
+}
+
 TMarletDataAbstractObject* TMarletDataObjectXMLReader::ReadDataObject(const QString& T, TMarletDataAbstractObject* AnObject)
 {
     const TMarletDataClass expected = FExpectedClass;
@@ -1030,8 +1092,7 @@ TMarletDataAbstractObject* TMarletDataObjectXMLReader::ReadDataObject(const QStr
     if (!idAttribute)
         FImpl->RaiseMissingAttribute(node, "ID");
     const TMarletGuid id = ParseGuid(idAttribute.value());
-    FExpectedClass = expected;
-    const TMarletDataClass cls = ResolveClass(FImpl->ClassOf(classAttribute.value()));
+    const TMarletDataClass cls = StoredClass(id, classAttribute.value(), expected);
     FRequiredClass = required;
     CheckRequiredClass(cls, TImpl::PathOf(node));
     bool isNew = false;
@@ -1072,8 +1133,7 @@ TMarletDataAbstractObject* TMarletDataObjectXMLReader::ReadDataObjectRef(const Q
     if (!idAttribute)
         FImpl->RaiseMissingAttribute(node, "ID");
     const TMarletGuid id = ParseGuid(idAttribute.value());
-    FExpectedClass = expected;
-    const TMarletDataClass cls = ResolveClass(FImpl->ClassOf(classAttribute.value()));
+    const TMarletDataClass cls = StoredClass(id, classAttribute.value(), expected);
     FRequiredClass = required;
     CheckRequiredClass(cls, TImpl::PathOf(node));
     bool isNew = false;
@@ -1101,6 +1161,7 @@ TMarletDataList* TMarletDataObjectXMLReader::ReadDataList(const QString& T, TMar
         if (!items)
             FImpl->RaiseMissingTag(listNode, QStringLiteral("Items"));
         FImpl->Push(items);
+        FImpl->Top().ListItems = true;
         const bool owning = AList->ItemOwner();
         for (pugi::xml_node child = items.first_child(); child; child = child.next_sibling()) {
             if (child.type() != pugi::node_element || std::strcmp(child.name(), "Item") != 0)

@@ -471,15 +471,17 @@ void TZETBesitzer::ReadProperties(TMarletDataObjectReader& AReader)
     FPLZ = AReader.ReadString(QStringLiteral("ZipCode"), none);
     FRegion = AReader.ReadString(QStringLiteral("Region"), none);
     FRemarks = AReader.ReadString(QStringLiteral("Remarks"), none);
-    // Two elements carry the tag "Site". The XML reader looks for a tag
-    // behind the element it found last, so with both present the second
-    // read takes the second element; a single one fills both fields.
+    // Two elements carry the tag "Site", the first for the office number,
+    // the second for the site; each is left out when empty. A tag read twice
+    // gives its first element, which would put the office number into both
+    // fields, so the site takes the last "Site" element: with both present
+    // each field gets its own, and a single one fills both fields.
     FDienststelle = FormatAtLeast(this, DienststelleFormat) ? AReader.ReadString(QStringLiteral("Site"), none) : none;
     FSchultyp = AReader.ReadString(QStringLiteral("SchoolType"), none);
     FStadt = AReader.ReadString(QStringLiteral("City"), none);
     FStrasse = AReader.ReadString(QStringLiteral("Street"), none);
     FName = AReader.ReadString(QStringLiteral("Name"), none);
-    FSite = AReader.ReadString(QStringLiteral("Site"), none);
+    FSite = AReader.ReadLastString(QStringLiteral("Site"), none);
     FLicense = AReader.ReadString(QStringLiteral("License"), none);
     FVerantwortlich = AReader.ReadString(QStringLiteral("Responsible"), none);
 }

@@ -126,3 +126,48 @@ TEST_F(MarletDataObjectsFaultsPlayback, AReleaseFreesAnObjectThatNoListHolds)
     record.Playback(Target.get());
     EXPECT_EQ(Target->ObjectRegistry()->GetObject(record.FObjectID), Target->FSettings);
 }
+
+namespace tMarletDataObjects_Faults_ {
+
+QByteArray FaultItemDocument(const char* AFields)
+{
+    return FaultDocument((QByteArray("<Items><Items><Item Class=\"ToyItem\" ID=\"{00000000-0000-0000-0000-0000000000D1}\">") +
+                          AFields + "</Item></Items></Items>")
+                             .constData());
+}
+
+} // namespace tMarletDataObjects_Faults_
+
+// A tag that stands twice reads as its first element, wherever the reader's
+// position is when the tag is asked for.
+TEST_F(MarletDataObjectsFaults, ATagStoredTwiceReadsAsItsFirstElement)
+{
+    LoadXml(Storage.get(), FaultItemDocument("<Byte>5</Byte><Name>x</Name><Boolean>1</Boolean><Byte>7</Byte>"
+                                             "<LongInt>1</LongInt><Name>y</Name><LongInt>2</LongInt>"));
+    ASSERT_EQ(Storage->FItems->Count(), 1);
+    auto* item = static_cast<TToyItem*>(Storage->FItems->Item(0));
+    EXPECT_EQ(item->FByte, 5);
+    EXPECT_EQ(item->FName, QStringLiteral("x"));
+    EXPECT_TRUE(item->FBoolean);
+    EXPECT_EQ(item->FLongInt, 1);
+}
+
+// A stored ID that names an object already read resolves to that object
+// before the stored class name is looked at; only an ID without object
+// needs a registered class. The field's class is still checked.
+TEST_F(MarletDataObjectsFaults, ARegisteredIdResolvesBeforeTheClassNameIsChecked)
+{
+    LoadXml(Storage.get(),
+            FaultDocument("<Chosen><Items><Item Class=\"ToyItem\" ID=\"{00000000-0000-0000-0000-0000000000D1}\"/></Items></Chosen>"
+                          "<Items><Items><Item Class=\"ToyItem\" ID=\"{00000000-0000-0000-0000-0000000000D1}\"><Name>x</Name>"
+                          "<Partner Class=\"Renamed\" ID=\"{00000000-0000-0000-0000-0000000000D1}\"/></Item></Items></Items>"));
+    ASSERT_EQ(Storage->FItems->Count(), 1);
+    auto* item = static_cast<TToyItem*>(Storage->FItems->Item(0));
+    EXPECT_EQ(item->FPartner, item);
+    ASSERT_EQ(Storage->FChosen->Count(), 1);
+    EXPECT_EQ(Storage->FChosen->Item(0), item);
+
+    EXPECT_THROW(LoadXml(Storage.get(), FaultDocument("<Chosen><Items><Item Class=\"Renamed\" "
+                                                      "ID=\"{00000000-0000-0000-0000-0000000000D2}\"/></Items></Chosen>")),
+                 EMarletDataObjectReaderError);
+}
