@@ -4,6 +4,7 @@
 
 #include "plan/uDetailkalender.h"
 #include "plan/uPlandaten.h"
+#include "plan/uPlaneintraege.h"
 
 namespace {
 
@@ -26,15 +27,6 @@ bool TageUeberschneiden(TZETDateTime Start1, TZETDateTime End1, TZETDateTime Sta
 {
     const double s1 = Day(Start1), e1 = Day(End1), s2 = Day(Start2), e2 = Day(End2);
     return (s1 <= s2 && s2 <= e1) || (s2 <= s1 && s1 <= e2);
-}
-
-int32_t FindTeilnehmerIndex(const TZETKalendereintrag* AnEntry, const TZETDataObject* AnObject)
-{
-    const TZETTeilnehmerListe* members = AnEntry->Teilnehmer();
-    for (int32_t i = 0; members && i < members->Count(); ++i)
-        if (members->GetItem(i)->DataObject() == AnObject)
-            return i;
-    return -1;
 }
 
 // An all-day entry's end is the moment after its last day: its days run
