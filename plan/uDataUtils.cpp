@@ -59,13 +59,45 @@ MARLET_RESOURCESTRING(SProzessor, "Prozessor");
 MARLET_RESOURCESTRING(SAufgestGK, "AufgestGK");
 
 const platform::ResString* const DataUtilsFachnamen[] = {
-    &SFach1,  &SFach2,  &SFach3,  &SFach4,  &SFach5,  &SFach6,  &SFach7,  &SFach8,  &SFach9,  &SFach10, &SFach11,
-    &SFach12, &SFach13, &SFach14, &SFach15, &SFach16, &SFach17, &SFach18, &SFach19, &SFach20, &SFach21, &SFach22,
-    &SFach23, &SFach24, &SFach25, &SFach26, &SFach27, &SFach28, &SFach29, &SFach30, &SFach31,
+    &SFach1,
+    &SFach2,
+    &SFach3,
+    &SFach4,
+    &SFach5,
+    &SFach6,
+    &SFach7,
+    &SFach8,
+    &SFach9,
+    &SFach10,
+    &SFach11,
+    &SFach12,
+    &SFach13,
+    &SFach14,
+    &SFach15,
+    &SFach16,
+    &SFach17,
+    &SFach18,
+    &SFach19,
+    &SFach20,
+    &SFach21,
+    &SFach22,
+    &SFach23,
+    &SFach24,
+    &SFach25,
+    &SFach26,
+    &SFach27,
+    &SFach28,
+    &SFach29,
+    &SFach30,
+    &SFach31,
 };
 
 const platform::ResString* const DataUtilsFachbereiche[] = {
-    &SFachbereich1, &SFachbereich2, &SFachbereich3, &SFachbereich4, &SFachbereich5,
+    &SFachbereich1,
+    &SFachbereich2,
+    &SFachbereich3,
+    &SFachbereich4,
+    &SFachbereich5,
 };
 
 const QString& DataUtilsKomma()
@@ -75,8 +107,7 @@ const QString& DataUtilsKomma()
 }
 
 // The codes of the master objects in the list for which Test holds, joined by ", ".
-template <class L, class P>
-QString DataUtilsCodes(const L* AList, P Test)
+template <class L, class P> QString DataUtilsCodes(const L* AList, P Test)
 {
     QString result;
     for (int32_t i = 0; AList && i < AList->Count(); ++i)
@@ -123,7 +154,7 @@ QString GetOperatorText(const QVariant& Wert)
         return QString();
     bool ok = false;
     const int value = Wert.toInt(&ok);
-    static const char* const letters[] = {"P", "+", "-", "D", "A", "C"};
+    static const char* const letters[] = { "P", "+", "-", "D", "A", "C" };
     if (!ok || value < 0 || value > 5)
         return QString();
     return QString::fromLatin1(letters[value]);
@@ -162,7 +193,7 @@ QString GetSystemText()
     if (!info)
         return platform::ResStr(SProzessor);
     return info->ProductName() + DataUtilsKomma() + info->ProcessorArchitectureAsString() + QLatin1Char(' ')
-           + platform::ResStr(SProzessor);
+        + platform::ResStr(SProzessor);
 }
 
 QString GetVariantText(const QVariant& Wert)
@@ -281,15 +312,17 @@ QString GetKlassenlehrerText(const TZETLehrer* Lehrer)
 QString GetLehrerRaeumeText(const TZETLehrer* Lehrer)
 {
     const TZETPlan* plan = Lehrer ? Lehrer->Plan() : nullptr;
-    return plan ? DataUtilsCodes(plan->Raeume(), [Lehrer](const TZETRaum* r) { return r->Lehrer() == Lehrer; })
-                : QString();
+    return plan
+        ? DataUtilsCodes(plan->Raeume(), [Lehrer](const TZETRaum* r) { return r->Lehrer() == Lehrer; })
+        : QString();
 }
 
 QString GetRaumRessourcenText(const TZETRaum* Raum)
 {
     const TZETPlan* plan = Raum ? Raum->Plan() : nullptr;
-    return plan ? DataUtilsCodes(plan->Ressourcen(), [Raum](const TZETRessource* r) { return r->Raum() == Raum; })
-                : QString();
+    return plan
+        ? DataUtilsCodes(plan->Ressourcen(), [Raum](const TZETRessource* r) { return r->Raum() == Raum; })
+        : QString();
 }
 
 QString GetRaumKlassenText(const TZETRaum* Raum)
@@ -363,8 +396,8 @@ bool IstStatistikRelevant(const TZETVeranstaltung* V)
     if (!V->Fach())
         return true;
     return !V->Fach()->KeineStatistik()
-           && !V->Veranstaltungsattribute().Contains(TZETVeranstaltungsattribut::vmIgnoriereStatistik)
-           && HatStatistikKlasse(V);
+        && !V->Veranstaltungsattribute().Contains(TZETVeranstaltungsattribut::vmIgnoriereStatistik)
+        && HatStatistikKlasse(V);
 }
 
 // ---------------------------------------------------------------------------
@@ -380,8 +413,8 @@ bool ListeEnthaelt(const TZETDataObject* Objekt, const TMarletDataList* Liste)
     return DataUtilsListContains(Liste, Objekt);
 }
 
-bool ListeEnthaeltEines(const TMarletDataList* Liste, const TMarletDataList* Objekte,
-                        const TMarletDataClassInfo* Klasse)
+bool ListeEnthaeltEines(
+    const TMarletDataList* Liste, const TMarletDataList* Objekte, const TMarletDataClassInfo* Klasse)
 {
     for (int32_t i = 0; Liste && Objekte && i < Liste->Count(); ++i) {
         const TMarletDataObject* item = Liste->Item(i);
@@ -570,7 +603,8 @@ TZETStammobjektliste* FilterNachTeams(const TMarletDataList* Objekte, const TMar
     auto* result = NewDataList<TZETStammobjektliste>(nullptr, false);
     for (int32_t i = 0; Objekte && i < Objekte->Count(); ++i) {
         TMarletDataObject* item = Objekte->Item(i);
-        if (DataCast<TZETStammobjekt>(item) && (!Teams || GehoertZuTeams(DataCast<TZETDataObject>(item), Teams)))
+        if (DataCast<TZETStammobjekt>(item)
+            && (!Teams || GehoertZuTeams(DataCast<TZETDataObject>(item), Teams)))
             result->Add(item);
     }
     return result;
@@ -628,7 +662,7 @@ bool IstLK(const TZETVeranstaltung* V)
 bool IstAufgestGK(const TZETVeranstaltung* V)
 {
     return V
-           && GetSchluesselCode(V->Fachstatus()).compare(platform::ResStr(SAufgestGK), Qt::CaseInsensitive) == 0;
+        && GetSchluesselCode(V->Fachstatus()).compare(platform::ResStr(SAufgestGK), Qt::CaseInsensitive) == 0;
 }
 
 bool UnterrichtsartenPassen(const TZETVeranstaltung* A, const TZETVeranstaltung* B)
@@ -636,7 +670,7 @@ bool UnterrichtsartenPassen(const TZETVeranstaltung* A, const TZETVeranstaltung*
     if (!A || !B)
         return false;
     return A->Unterrichtsart() == B->Unterrichtsart() || (IstLK(A) && IstAufgestGK(B))
-           || (IstLK(B) && IstAufgestGK(A));
+        || (IstLK(B) && IstAufgestGK(A));
 }
 
 bool SameKurs(const TZETVeranstaltung* A, const TZETVeranstaltung* B)
@@ -649,8 +683,8 @@ bool SameKurs(const TZETVeranstaltung* A, const TZETVeranstaltung* B)
     return GetObjektlistenText(A->Klassen(), true) == GetObjektlistenText(B->Klassen(), true);
 }
 
-TZETVeranstaltung* FindKlassenKurs(const TZETKlasse* Klasse, const TZETFach* Fach,
-                                   const TZETUnterrichtsart* Unterrichtsart, int32_t KursNr)
+TZETVeranstaltung* FindKlassenKurs(
+    const TZETKlasse* Klasse, const TZETFach* Fach, const TZETUnterrichtsart* Unterrichtsart, int32_t KursNr)
 {
     const TZETVeranstaltungsliste* lessons = Klasse ? Klasse->Veranstaltungen() : nullptr;
     for (int32_t i = 0; lessons && i < lessons->Count(); ++i) {
@@ -664,7 +698,7 @@ TZETVeranstaltung* FindKlassenKurs(const TZETKlasse* Klasse, const TZETFach* Fac
 }
 
 int32_t AddSchuelerZuKurs(TZETSchueler* Schueler, const TZETKlasse* Klasse, const TZETFach* Fach,
-                          const TZETUnterrichtsart* Unterrichtsart, int32_t KursNr)
+    const TZETUnterrichtsart* Unterrichtsart, int32_t KursNr)
 {
     if (!Schueler || !Klasse)
         return 0;
@@ -672,7 +706,8 @@ int32_t AddSchuelerZuKurs(TZETSchueler* Schueler, const TZETKlasse* Klasse, cons
     const TZETVeranstaltungsliste* lessons = Klasse->Veranstaltungen();
     for (int32_t i = 0; lessons && i < lessons->Count(); ++i) {
         TZETVeranstaltung* lesson = lessons->GetItem(i);
-        if (lesson->Fach() != Fach || lesson->Unterrichtsart() != Unterrichtsart || lesson->KursNr() != KursNr)
+        if (lesson->Fach() != Fach || lesson->Unterrichtsart() != Unterrichtsart
+            || lesson->KursNr() != KursNr)
             continue;
         if (!lesson->Schueler() || lesson->Schueler()->Contains(Schueler))
             continue;
@@ -966,10 +1001,10 @@ TZETPlanobjektliste* GetMoleculeObjekte(const TZETTermin* T, int32_t Flags)
         if (!item || result->Contains(item))
             continue;
         const bool take = (DataCast<TZETKlasse>(item) && !(Flags & ZETOhneKlassen))
-                          || (DataCast<TZETLehrer>(item) && !(Flags & ZETOhneLehrer))
-                          || (DataCast<TZETRaum>(item) && !(Flags & ZETOhneRaeume))
-                          || (DataCast<TZETRessource>(item) && !(Flags & ZETOhneRessourcen))
-                          || (DataCast<TZETSchueler>(item) && !(Flags & ZETOhneSchueler));
+            || (DataCast<TZETLehrer>(item) && !(Flags & ZETOhneLehrer))
+            || (DataCast<TZETRaum>(item) && !(Flags & ZETOhneRaeume))
+            || (DataCast<TZETRessource>(item) && !(Flags & ZETOhneRessourcen))
+            || (DataCast<TZETSchueler>(item) && !(Flags & ZETOhneSchueler));
         if (take)
             result->Add(item);
     }
@@ -989,7 +1024,8 @@ TZETPlanobjektliste* GetTeilnehmerObjekte(const TZETKalendereintrag* Eintrag)
     return result;
 }
 
-void AddObjekteVonKlasse(const TMarletDataList* Quelle, TMarletDataList* Ziel, const TMarletDataClassInfo* Klasse)
+void AddObjekteVonKlasse(
+    const TMarletDataList* Quelle, TMarletDataList* Ziel, const TMarletDataClassInfo* Klasse)
 {
     for (int32_t i = 0; Quelle && Ziel && i < Quelle->Count(); ++i) {
         TMarletDataObject* item = Quelle->Item(i);

@@ -14,7 +14,6 @@
 
 #include "foundation/MarletGuid.h"
 
-
 class TMarletDataList;
 struct TMarletDataClassInfo;
 class TZETAufgabe;
@@ -125,8 +124,8 @@ bool IstStatistikRelevant(const TZETVeranstaltung* V);
 bool IstGleichesObjekt(const TZETDataObject* A, const TZETDataObject* B);
 bool ListeEnthaelt(const TZETDataObject* Objekt, const TMarletDataList* Liste);
 // An item of Liste of class Klasse (any when nil) is in Objekte.
-bool ListeEnthaeltEines(const TMarletDataList* Liste, const TMarletDataList* Objekte,
-                        const TMarletDataClassInfo* Klasse);
+bool ListeEnthaeltEines(
+    const TMarletDataList* Liste, const TMarletDataList* Objekte, const TMarletDataClassInfo* Klasse);
 bool KlassenInListe(const TMarletDataList* Klassen, const TMarletDataList* Liste);
 bool LehrerHatKlasseInListe(const TZETLehrer* Lehrer, const TMarletDataList* Liste);
 // True when the teacher's subject list is empty or holds the subject.
@@ -165,12 +164,12 @@ bool IstLK(const TZETVeranstaltung* V);
 bool IstAufgestGK(const TZETVeranstaltung* V);
 bool UnterrichtsartenPassen(const TZETVeranstaltung* A, const TZETVeranstaltung* B);
 bool SameKurs(const TZETVeranstaltung* A, const TZETVeranstaltung* B);
-TZETVeranstaltung* FindKlassenKurs(const TZETKlasse* Klasse, const TZETFach* Fach,
-                                   const TZETUnterrichtsart* Unterrichtsart, int32_t KursNr);
+TZETVeranstaltung* FindKlassenKurs(
+    const TZETKlasse* Klasse, const TZETFach* Fach, const TZETUnterrichtsart* Unterrichtsart, int32_t KursNr);
 // Adds the student to every matching lesson of the class that lacks it;
 // the number of lessons changed.
 int32_t AddSchuelerZuKurs(TZETSchueler* Schueler, const TZETKlasse* Klasse, const TZETFach* Fach,
-                          const TZETUnterrichtsart* Unterrichtsart, int32_t KursNr);
+    const TZETUnterrichtsart* Unterrichtsart, int32_t KursNr);
 
 // ---------------------------------------------------------------------------
 // Curriculum
@@ -222,6 +221,7 @@ TZETPlanobjektliste* GetTerminPlanobjekte(const TZETTermin* T, int32_t Flags);
 void AddTerminObjekte(TZETTermin* T, TMarletDataList* Liste, int32_t Flags);
 TZETPlanobjektliste* GetMoleculeObjekte(const TZETTermin* T, int32_t Flags);
 TZETPlanobjektliste* GetTeilnehmerObjekte(const TZETKalendereintrag* Eintrag);
-void AddObjekteVonKlasse(const TMarletDataList* Quelle, TMarletDataList* Ziel, const TMarletDataClassInfo* Klasse);
+void AddObjekteVonKlasse(
+    const TMarletDataList* Quelle, TMarletDataList* Ziel, const TMarletDataClassInfo* Klasse);
 TZETDataObject* FindErstesObjekt(const TMarletDataList* Liste, const TMarletDataClassInfo* Klasse);
 TZETPositionsschema* FindPositionsschema(const TZETTermin* Termin, const TZETZeitrahmen* Zeitrahmen);

@@ -2,7 +2,8 @@
 
 #include "plan/uPlandaten.h"
 
-void AktualisiereKurswahlUnterrichtsart(TZETVeranstaltung* V, TZETUnterrichtsart* Alt, TZETUnterrichtsart* Neu)
+void AktualisiereKurswahlUnterrichtsart(
+    TZETVeranstaltung* V, TZETUnterrichtsart* Alt, TZETUnterrichtsart* Neu)
 {
     if (!V || !V->Schueler())
         return;

@@ -12,4 +12,5 @@ class TZETVeranstaltung;
 
 // Course choices of the lesson's students for its subject move from the
 // old lesson type to the new one.
-void AktualisiereKurswahlUnterrichtsart(TZETVeranstaltung* V, TZETUnterrichtsart* Alt, TZETUnterrichtsart* Neu);
+void AktualisiereKurswahlUnterrichtsart(
+    TZETVeranstaltung* V, TZETUnterrichtsart* Alt, TZETUnterrichtsart* Neu);

@@ -254,7 +254,8 @@ void GetBlockVeranstaltungen(TZETVeranstaltung* V, TMarletDataList* Liste)
     if (!V->BlockID().isEmpty()) {
         const int32_t limit = BloeckeLessonCount(V) + 1;
         TZETVeranstaltung* current = V->BlockNext();
-        for (int32_t steps = 0; steps <= limit && current && current != V && !Liste->Contains(current); ++steps) {
+        for (int32_t steps = 0; steps <= limit && current && current != V && !Liste->Contains(current);
+             ++steps) {
             Liste->Add(current);
             current = current->BlockNext();
         }

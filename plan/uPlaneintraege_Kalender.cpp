@@ -19,7 +19,7 @@ bool IstKalendereintragSichtbar(const TZETDataObject* Planobjekt, const TZETKale
     if (Eintrag->Visibility() == TZETVisibility::zetPublic)
         return true;
     return DataCast<TZETPlanobjekt>(Planobjekt) && Eintrag->Visibility() == TZETVisibility::zetMembersOnly
-           && IstTeilnehmer(Planobjekt, Eintrag);
+        && IstTeilnehmer(Planobjekt, Eintrag);
 }
 
 QString GetDetailsSeparator()
@@ -34,7 +34,7 @@ int32_t CompareTeilnehmer(const TZETTeilnehmer* A, const TZETTeilnehmer* B)
 {
     if (A->Art() != B->Art())
         return int32_t(A->Art()) - int32_t(B->Art());
-    static const QCollator collator{QLocale(QLocale::German, QLocale::Germany)};
+    static const QCollator collator { QLocale(QLocale::German, QLocale::Germany) };
     return collator.compare(A->Name(), B->Name());
 }
 

@@ -24,23 +24,25 @@ class TZETZusatzunterricht;
 bool IstKalendereintragSichtbar(const TZETDataObject* Planobjekt, const TZETKalendereintrag* Eintrag);
 // The first lesson-free (and all-day) entry of the plan's calendar visible
 // to the object that overlaps the span; nil when none.
-TZETKalendereintrag* FindGanztaegigUnterrichtsfreiEintrag(const TZETPlan* Plan, const TZETDataObject* Planobjekt,
-                                                          TZETDateTime Von, TZETDateTime Bis);
-TZETKalendereintrag* FindUnterrichtsfreiEintrag(const TZETPlan* Plan, const TZETDataObject* Planobjekt,
-                                                TZETDateTime Von, TZETDateTime Bis);
-bool IstUnterrichtsfrei(const TZETPlan* Plan, const TZETDataObject* Planobjekt, TZETDateTime Von, TZETDateTime Bis);
+TZETKalendereintrag* FindGanztaegigUnterrichtsfreiEintrag(
+    const TZETPlan* Plan, const TZETDataObject* Planobjekt, TZETDateTime Von, TZETDateTime Bis);
+TZETKalendereintrag* FindUnterrichtsfreiEintrag(
+    const TZETPlan* Plan, const TZETDataObject* Planobjekt, TZETDateTime Von, TZETDateTime Bis);
+bool IstUnterrichtsfrei(
+    const TZETPlan* Plan, const TZETDataObject* Planobjekt, TZETDateTime Von, TZETDateTime Bis);
 // A public lesson-free entry visible to the object covers the whole span.
-bool IstDurchKalendereintragGesperrt(const TZETPlan* Plan, const TZETDataObject* Planobjekt, TZETDateTime Von,
-                                     TZETDateTime Bis);
+bool IstDurchKalendereintragGesperrt(
+    const TZETPlan* Plan, const TZETDataObject* Planobjekt, TZETDateTime Von, TZETDateTime Bis);
 // The appointment takes place on a day of the range that is not lesson-free.
 bool FindetTerminStatt(const TZETAbstrakterTermin* Termin, TZETDateTime Von, TZETDateTime Bis);
 // The part of Datum's day that the entry leaves or takes; true when it
 // touches that day.
-bool GetKalendereintragTagesbereich(const TZETKalendereintrag* Eintrag, TZETDate Datum, TZETDateTime& Von,
-                                    TZETDateTime& Bis);
+bool GetKalendereintragTagesbereich(
+    const TZETKalendereintrag* Eintrag, TZETDate Datum, TZETDateTime& Von, TZETDateTime& Bis);
 // Datum moved by Anzahl school days within the timetable period; Vorgabe
 // when it does not move.
-TZETDateTime AddUnterrichtstage(const TZETPlan* Plan, int32_t Anzahl, TZETDateTime Datum, TZETDateTime Vorgabe);
+TZETDateTime AddUnterrichtstage(
+    const TZETPlan* Plan, int32_t Anzahl, TZETDateTime Datum, TZETDateTime Vorgabe);
 // By whole days for an all-day entry, else by time.
 bool KalendereintragUeberschneidet(const TZETKalendereintrag* Eintrag, TZETDateTime Von, TZETDateTime Bis);
 

@@ -48,8 +48,8 @@ TZETStammobjekt* FindStammobjektByGUID(const TZETPlan* Plan, const TMarletGuid& 
 {
     if (!Plan)
         return nullptr;
-    const TMarletDataList* lists[] = {Plan->Klassen(), Plan->Lehrer(), Plan->Raeume(), Plan->Faecher(),
-                                      Plan->Ressourcen()};
+    const TMarletDataList* lists[]
+        = { Plan->Klassen(), Plan->Lehrer(), Plan->Raeume(), Plan->Faecher(), Plan->Ressourcen() };
     for (const TMarletDataList* list : lists)
         if (auto* found = list ? DataCast<TZETStammobjekt>(list->Find(ID)) : nullptr)
             return found;
@@ -89,8 +89,8 @@ TZETRessource* FindRessourceByBarcode(const TZETPlan* Plan, const QString& Text)
 // ---------------------------------------------------------------------------
 // Searches by text
 
-TZETStammobjekt* FindStammobjektByText(const QString& Text, bool Anfang, bool OhneLehrername,
-                                       const TMarletDataList* Liste)
+TZETStammobjekt* FindStammobjektByText(
+    const QString& Text, bool Anfang, bool OhneLehrername, const TMarletDataList* Liste)
 {
     for (int32_t i = 0; Liste && i < Liste->Count(); ++i) {
         auto* object = DataCast<TZETStammobjekt>(Liste->Item(i));
@@ -124,7 +124,8 @@ QString GetSoundex(const QString& Text, int32_t Laenge)
     // The digit of a letter; 0 for vowels and other characters, -1 for the
     // letters that do not separate two equal digits (H, W).
     auto score = [](QChar c) -> int {
-        static const int8_t table[26] = {0, 1, 2, 3, 0, 1, 2, -1, 0, 2, 2, 4, 5, 5, 0, 1, 2, 6, 2, 3, 0, 1, -1, 2, 0, 2};
+        static const int8_t table[26]
+            = { 0, 1, 2, 3, 0, 1, 2, -1, 0, 2, 2, 4, 5, 5, 0, 1, 2, 6, 2, 3, 0, 1, -1, 2, 0, 2 };
         const char16_t u = c.toUpper().unicode();
         return u >= u'A' && u <= u'Z' ? table[u - u'A'] : 0;
     };
@@ -258,10 +259,11 @@ TZETSortierVergleich::TZETSortierVergleich(uint8_t Art, bool Aufsteigend)
     FCollator = std::move(collator);
 }
 
-int32_t TZETSortierVergleich::operator()(const TMarletDataAbstractObject* A, const TMarletDataAbstractObject* B) const
+int32_t TZETSortierVergleich::operator()(
+    const TMarletDataAbstractObject* A, const TMarletDataAbstractObject* B) const
 {
-    const int result = FCollator->compare(GetSortierText(DataCast<TZETDataObject>(A), FArt),
-                                          GetSortierText(DataCast<TZETDataObject>(B), FArt));
+    const int result = FCollator->compare(
+        GetSortierText(DataCast<TZETDataObject>(A), FArt), GetSortierText(DataCast<TZETDataObject>(B), FArt));
     const int32_t sign = result < 0 ? -1 : (result > 0 ? 1 : 0);
     return FAufsteigend ? sign : -sign;
 }
@@ -271,7 +273,8 @@ void SortiereNachAnzeigetext(TMarletDataList* Liste, uint8_t Art, bool Aufsteige
     if (!Liste || Liste->Count() < 2)
         return;
     const TZETSortierVergleich compare(Art, Aufsteigend);
-    Liste->Sort([&compare](TMarletDataAbstractObject* A, TMarletDataAbstractObject* B) { return compare(A, B); });
+    Liste->Sort(
+        [&compare](TMarletDataAbstractObject* A, TMarletDataAbstractObject* B) { return compare(A, B); });
 }
 
 // ---------------------------------------------------------------------------
@@ -298,9 +301,8 @@ QString GetTelefon(const TZETDataObject* Objekt)
 }
 
 TZETStundentafelEintrag* FindStundentafelEintrag(const TZETKlasse* Klasse, const TZETFach* Fach,
-                                                 const TZETUnterrichtsart* Unterrichtsart,
-                                                 const TZETUnterrichtsform* Unterrichtsform,
-                                                 const TZETVeranstaltungskategorie* Kategorie)
+    const TZETUnterrichtsart* Unterrichtsart, const TZETUnterrichtsform* Unterrichtsform,
+    const TZETVeranstaltungskategorie* Kategorie)
 {
     const TZETStundentafel* curriculum = Klasse ? Klasse->Stundentafel() : nullptr;
     const TZETStundentafelEintragsliste* entries = curriculum ? curriculum->Eintraege() : nullptr;
@@ -317,9 +319,11 @@ TZETStundentafelEintrag* FindStundentafelEintrag(const TZETKlasse* Klasse, const
     return nullptr;
 }
 
-TZETStundentafelEintrag* FindVeranstaltungStundentafelEintrag(const TZETKlasse* Klasse, const TZETVeranstaltung* V)
+TZETStundentafelEintrag* FindVeranstaltungStundentafelEintrag(
+    const TZETKlasse* Klasse, const TZETVeranstaltung* V)
 {
     if (!V)
         return nullptr;
-    return FindStundentafelEintrag(Klasse, V->Fach(), V->Unterrichtsart(), V->Unterrichtsform(), V->Kategorie());
+    return FindStundentafelEintrag(
+        Klasse, V->Fach(), V->Unterrichtsart(), V->Unterrichtsform(), V->Kategorie());
 }

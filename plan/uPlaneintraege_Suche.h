@@ -45,8 +45,8 @@ TZETTermin* FindTerminByGUID(const TZETPlan* Plan, const TMarletGuid& ID);
 TZETRessource* FindRessourceByBarcode(const TZETPlan* Plan, const QString& Text);
 // By code, a teacher also by name (unless OhneLehrername), a student by its
 // full name with class; case-insensitive; with Anfang by their beginning.
-TZETStammobjekt* FindStammobjektByText(const QString& Text, bool Anfang, bool OhneLehrername,
-                                       const TMarletDataList* Liste);
+TZETStammobjekt* FindStammobjektByText(
+    const QString& Text, bool Anfang, bool OhneLehrername, const TMarletDataList* Liste);
 // The first object whose display text, cut to the text's length, sounds
 // like the text (equal Soundex codes).
 TZETStammobjekt* FindStammobjektByAnfang(const QString& Text, const TMarletDataList* Liste);
@@ -57,14 +57,13 @@ QString GetSoundex(const QString& Text, int32_t Laenge);
 // Time preferences. Wochentag 0 takes the weekday of Von; tracks pass by
 // the track test of the appointments (5 goes with every track, 6 with none
 // other).
-TZETAbstraktePraeferenz* FindPraeferenzInListe(const TMarletDataList* Liste, TZETDay Wochentag, int32_t Schiene,
-                                               bool NurSperrungen, TZETWeeks Wochen, TZETDateTime Von,
-                                               TZETDateTime Bis);
+TZETAbstraktePraeferenz* FindPraeferenzInListe(const TMarletDataList* Liste, TZETDay Wochentag,
+    int32_t Schiene, bool NurSperrungen, TZETWeeks Wochen, TZETDateTime Von, TZETDateTime Bis);
 TZETAbstraktePraeferenz* FindZeitpraeferenz(const TZETDataObject* Objekt, TZETDay Wochentag, int32_t Schiene,
-                                            const TZETTermin* Termin, TZETDateTime Von, TZETDateTime Bis);
+    const TZETTermin* Termin, TZETDateTime Von, TZETDateTime Bis);
 // The blocking on track 0 or 5 of the object at the time.
-TZETAbstraktePraeferenz* FindSperrung(const TZETDataObject* Objekt, TZETDay Wochentag, const TZETTermin* Termin,
-                                      TZETDateTime Von, TZETDateTime Bis);
+TZETAbstraktePraeferenz* FindSperrung(const TZETDataObject* Objekt, TZETDay Wochentag,
+    const TZETTermin* Termin, TZETDateTime Von, TZETDateTime Bis);
 
 // 1 class, 2 teacher, 3 room, 4 subject, 5 student, 6 resource, 0 other.
 int32_t GetObjektArtNummer(const TZETDataObject* Objekt);
@@ -105,7 +104,7 @@ QString GetTelefon(const TZETDataObject* Objekt);
 // The class's curriculum entry of the subject; the other three are compared
 // only when given.
 TZETStundentafelEintrag* FindStundentafelEintrag(const TZETKlasse* Klasse, const TZETFach* Fach,
-                                                 const TZETUnterrichtsart* Unterrichtsart,
-                                                 const TZETUnterrichtsform* Unterrichtsform,
-                                                 const TZETVeranstaltungskategorie* Kategorie);
-TZETStundentafelEintrag* FindVeranstaltungStundentafelEintrag(const TZETKlasse* Klasse, const TZETVeranstaltung* V);
+    const TZETUnterrichtsart* Unterrichtsart, const TZETUnterrichtsform* Unterrichtsform,
+    const TZETVeranstaltungskategorie* Kategorie);
+TZETStundentafelEintrag* FindVeranstaltungStundentafelEintrag(
+    const TZETKlasse* Klasse, const TZETVeranstaltung* V);

@@ -47,8 +47,8 @@ const QString& TexteBlank()
 
 QString TextePersonName(const QString& Nachname, const QString& Vorname, const QString& Mittelname)
 {
-    return AppendWithSeparator(Nachname, AppendWithSeparator(Vorname, Mittelname, TexteBlank()),
-                               QStringLiteral(", "));
+    return AppendWithSeparator(
+        Nachname, AppendWithSeparator(Vorname, Mittelname, TexteBlank()), QStringLiteral(", "));
 }
 
 // The first letter and "." ; empty for an empty name.
@@ -58,8 +58,8 @@ QString TexteInitial(const QString& Name)
 }
 
 // The placeholders after "[Title]" that teachers and students share.
-QString TexteFillNames(QString Text, const QString& Nachname, const QString& Mittelname, const QString& Vorname,
-                       const TZETDataObject* Objekt, const QString& PersonNr)
+QString TexteFillNames(QString Text, const QString& Nachname, const QString& Mittelname,
+    const QString& Vorname, const TZETDataObject* Objekt, const QString& PersonNr)
 {
     Text = ReplaceAllText(Text, QStringLiteral("[Surname]"), Nachname);
     Text = ReplaceAllText(Text, QStringLiteral("[Middlename]"), Mittelname);
@@ -150,8 +150,8 @@ QString GetSchuelerName(const TZETSchueler* Schueler, bool MitKlasse)
         return QString();
     QString name = TextePersonName(Schueler->Nachname(), Schueler->Vorname(), Schueler->Mittelname());
     if (MitKlasse && Schueler->Klasse())
-        name = AppendWithSeparator(name, QLatin1Char('(') + Schueler->Klasse()->Kuerzel() + QLatin1Char(')'),
-                                   TexteBlank());
+        name = AppendWithSeparator(
+            name, QLatin1Char('(') + Schueler->Klasse()->Kuerzel() + QLatin1Char(')'), TexteBlank());
     return name.isEmpty() ? platform::ResStr(SOhneName) : name;
 }
 
@@ -196,8 +196,8 @@ QString GetLehrerMustertext(const TZETLehrer* Lehrer, const QString& Namensmuste
     // A pattern that starts with an empty title or salutation starts with
     // the next word.
     text = TrimChars(text, TexteBlank());
-    return TexteFillNames(text, Lehrer->Nachname(), Lehrer->Mittelname(), Lehrer->Vorname(), Lehrer,
-                          Lehrer->Personalnummer());
+    return TexteFillNames(
+        text, Lehrer->Nachname(), Lehrer->Mittelname(), Lehrer->Vorname(), Lehrer, Lehrer->Personalnummer());
 }
 
 QString GetSchuelerMustertext(const TZETSchueler* Schueler, const QString& Namensmuster)
@@ -205,10 +205,11 @@ QString GetSchuelerMustertext(const TZETSchueler* Schueler, const QString& Namen
     if (!Schueler)
         return QString();
     QString text = ReplaceAllText(Namensmuster, QStringLiteral("[Key]"), Schueler->SchuelerNr());
-    text = ReplaceAllText(text, QStringLiteral("[Salutation]"), GetAnredeText(uint8_t(Schueler->Geschlecht())));
+    text = ReplaceAllText(
+        text, QStringLiteral("[Salutation]"), GetAnredeText(uint8_t(Schueler->Geschlecht())));
     text = ReplaceAllText(text, QStringLiteral("[Title]"), QString());
     return TexteFillNames(text, Schueler->Nachname(), Schueler->Mittelname(), Schueler->Vorname(), Schueler,
-                          Schueler->SchuelerNr());
+        Schueler->SchuelerNr());
 }
 
 QString GetObjektMustertext(const TZETDataObject* Objekt, const QString& Namensmuster)
@@ -231,7 +232,7 @@ QString GetObjektAnzeigetext(const TZETDataObject* Objekt, bool Kurz, const QStr
 }
 
 QString GetObjektlistenText(const TMarletDataList* Liste, bool Kurz, const QString& Namensmuster,
-                            const TMarletDataClassInfo* Filter, int32_t MaxLaenge)
+    const TMarletDataClassInfo* Filter, int32_t MaxLaenge)
 {
     QString result;
     if (!Liste)
@@ -241,8 +242,8 @@ QString GetObjektlistenText(const TMarletDataList* Liste, bool Kurz, const QStri
         const TMarletDataObject* item = Liste->Item(i);
         if (!item || (Filter && !item->DataClass()->InheritsFrom(Filter)))
             continue;
-        result = AppendWithSeparator(result, GetObjektAnzeigetext(DataCast<TZETDataObject>(item), Kurz, Namensmuster),
-                                     separator);
+        result = AppendWithSeparator(
+            result, GetObjektAnzeigetext(DataCast<TZETDataObject>(item), Kurz, Namensmuster), separator);
         if (MaxLaenge > 0 && result.size() >= MaxLaenge) {
             result += QStringLiteral("...");
             break;
@@ -299,8 +300,8 @@ QString GetVeranstaltungText(const TZETVeranstaltung* V)
 {
     if (!V)
         return QString();
-    return AppendWithSeparator(GetObjektlistenText(V->Klassen(), true), GetVeranstaltungsKursText(V),
-                               GetDetailsSeparator());
+    return AppendWithSeparator(
+        GetObjektlistenText(V->Klassen(), true), GetVeranstaltungsKursText(V), GetDetailsSeparator());
 }
 
 // ---------------------------------------------------------------------------
@@ -323,7 +324,8 @@ QString GetTeilnehmerRollenText(const TZETTeilnehmer* Teilnehmer, bool MitRolle)
     else
         text = Teilnehmer->Name();
     if (MitRolle)
-        text = AppendWithSeparator(text, GetSchluesselBezeichnung(Teilnehmer->Rolle()), QStringLiteral(" / "));
+        text
+            = AppendWithSeparator(text, GetSchluesselBezeichnung(Teilnehmer->Rolle()), QStringLiteral(" / "));
     return text;
 }
 
@@ -389,10 +391,11 @@ QString GetFehlgrundText(const TZETFehlzeit* Fehlzeit, bool MitObjekt)
         return QString();
     QString text = GetSchluesselBezeichnung(reason);
     if (MitObjekt)
-        text = AppendWithSeparator(GetObjektAnzeigetext(GetFehlzeitObjekt(Fehlzeit), true), text, TexteBlank());
+        text = AppendWithSeparator(
+            GetObjektAnzeigetext(GetFehlzeitObjekt(Fehlzeit), true), text, TexteBlank());
     if (teacherAbsence && teacherAbsence->KlassenFehlzeit()) {
         const QString classText = GetObjektAnzeigetext(teacherAbsence->KlassenFehlzeit()->Klasse(), true)
-                                  + TexteBlank() + platform::ResStr(SFehlt);
+            + TexteBlank() + platform::ResStr(SFehlt);
         text = AppendWithSeparator(text, classText, QStringLiteral(", "));
     }
     return text;
@@ -418,47 +421,52 @@ QString GetPlanobjektInfoText(const TZETDataObject* Objekt, const QString& Namen
     QString result;
     if (const auto* klasse = DataCast<TZETKlasse>(Objekt)) {
         if (klasse->Lehrer1() || klasse->Lehrer2()) {
-            QString part = GetEinstellungsBezeichnung(plan, TexteKlassenleitungIndex, platform::ResStr(SKlassenleitung))
-                           + QLatin1Char(':');
-            part = AppendWithSeparator(part, GetObjektAnzeigetext(klasse->Lehrer1(), true, Namensmuster), TexteBlank());
-            part = AppendWithSeparator(part, GetObjektAnzeigetext(klasse->Lehrer2(), true, Namensmuster), bar);
+            QString part = GetEinstellungsBezeichnung(
+                               plan, TexteKlassenleitungIndex, platform::ResStr(SKlassenleitung))
+                + QLatin1Char(':');
+            part = AppendWithSeparator(
+                part, GetObjektAnzeigetext(klasse->Lehrer1(), true, Namensmuster), TexteBlank());
+            part
+                = AppendWithSeparator(part, GetObjektAnzeigetext(klasse->Lehrer2(), true, Namensmuster), bar);
             result = part;
         }
         if (klasse->Raum())
-            result = AppendWithSeparator(
-                result,
-                GetEinstellungsBezeichnung(plan, TexteKlassenraumIndex, platform::ResStr(SKlassenraum)) + colon
-                    + GetObjektAnzeigetext(klasse->Raum(), true),
+            result = AppendWithSeparator(result,
+                GetEinstellungsBezeichnung(plan, TexteKlassenraumIndex, platform::ResStr(SKlassenraum))
+                    + colon + GetObjektAnzeigetext(klasse->Raum(), true),
                 bar);
     } else if (const auto* teacher = DataCast<TZETLehrer>(Objekt)) {
         if (teacher->Raum())
             result = platform::ResStr(SInfoRaum) + colon + GetObjektAnzeigetext(teacher->Raum(), true);
         if (!teacher->Schulnummer().isEmpty())
-            result = AppendWithSeparator(result, platform::ResStr(SInfoSchule) + colon + teacher->Schulnummer(), bar);
-        if (const QString classes = GetKlassenlehrerText(teacher); !classes.isEmpty())
             result = AppendWithSeparator(
-                result,
-                GetEinstellungsBezeichnung(plan, TexteKlassenleitungIndex, platform::ResStr(SKlassenleitung)) + colon
-                    + classes,
+                result, platform::ResStr(SInfoSchule) + colon + teacher->Schulnummer(), bar);
+        if (const QString classes = GetKlassenlehrerText(teacher); !classes.isEmpty())
+            result = AppendWithSeparator(result,
+                GetEinstellungsBezeichnung(plan, TexteKlassenleitungIndex, platform::ResStr(SKlassenleitung))
+                    + colon + classes,
                 bar);
         if (const QString rooms = GetLehrerRaeumeText(teacher); !rooms.isEmpty())
             result = AppendWithSeparator(result, platform::ResStr(SVerantwortlich) + colon + rooms, bar);
     } else if (const auto* room = DataCast<TZETRaum>(Objekt)) {
         if (const QString classes = GetRaumKlassenText(room); !classes.isEmpty())
-            result = GetEinstellungsBezeichnung(plan, TexteKlassenraumIndex, platform::ResStr(SKlassenraum)) + colon
-                     + classes;
+            result = GetEinstellungsBezeichnung(plan, TexteKlassenraumIndex, platform::ResStr(SKlassenraum))
+                + colon + classes;
         if (room->Lehrer())
-            result = AppendWithSeparator(
-                result, platform::ResStr(SVerantwortlich) + colon + GetObjektAnzeigetext(room->Lehrer(), true), bar);
+            result = AppendWithSeparator(result,
+                platform::ResStr(SVerantwortlich) + colon + GetObjektAnzeigetext(room->Lehrer(), true), bar);
         if (const QString resources = GetRaumRessourcenText(room); !resources.isEmpty())
             result = AppendWithSeparator(result, platform::ResStr(SRessourcen) + colon + resources, bar);
     } else if (const auto* student = DataCast<TZETSchueler>(Objekt)) {
         if (student->Tutor())
-            result = platform::ResStr(STutor) + colon + GetObjektAnzeigetext(student->Tutor(), true, Namensmuster);
+            result = platform::ResStr(STutor) + colon
+                + GetObjektAnzeigetext(student->Tutor(), true, Namensmuster);
         if (!student->Schulnummer().isEmpty())
-            result = AppendWithSeparator(result, platform::ResStr(SSchulnummer) + colon + student->Schulnummer(), bar);
+            result = AppendWithSeparator(
+                result, platform::ResStr(SSchulnummer) + colon + student->Schulnummer(), bar);
         if (!student->SchuelerNr().isEmpty())
-            result = AppendWithSeparator(result, platform::ResStr(SPersonenNr) + colon + student->SchuelerNr(), bar);
+            result = AppendWithSeparator(
+                result, platform::ResStr(SPersonenNr) + colon + student->SchuelerNr(), bar);
     }
     return result;
 }
@@ -470,6 +478,6 @@ QString GetRessourcenvorgabeText(const TZETRessourcenvorgabe* Vorgabe)
 {
     if (!Vorgabe)
         return QString();
-    return AppendWithSeparator(QString::number(Vorgabe->Anzahl()), GetSchluesselKuerzel(Vorgabe->Kategorie()),
-                               QStringLiteral("x "));
+    return AppendWithSeparator(
+        QString::number(Vorgabe->Anzahl()), GetSchluesselKuerzel(Vorgabe->Kategorie()), QStringLiteral("x "));
 }

@@ -74,12 +74,13 @@ QString GetSchuelerMustertext(const TZETSchueler* Schueler, const QString& Namen
 QString GetObjektMustertext(const TZETDataObject* Objekt, const QString& Namensmuster);
 // The display text: a teacher through a non-empty pattern, everything else
 // by GetObjektName.
-QString GetObjektAnzeigetext(const TZETDataObject* Objekt, bool Kurz, const QString& Namensmuster = QString());
+QString GetObjektAnzeigetext(
+    const TZETDataObject* Objekt, bool Kurz, const QString& Namensmuster = QString());
 // The display texts of the listed objects (only those of Filter's class when
 // given) joined by the details separator; once the text reaches MaxLaenge
 // (above 0), "..." ends it.
 QString GetObjektlistenText(const TMarletDataList* Liste, bool Kurz, const QString& Namensmuster = QString(),
-                            const TMarletDataClassInfo* Filter = nullptr, int32_t MaxLaenge = 0);
+    const TMarletDataClassInfo* Filter = nullptr, int32_t MaxLaenge = 0);
 
 // Course labels: the subject code with course number in the plan's letter
 // case; the lesson's adds its external text.
@@ -94,9 +95,10 @@ QString GetVeranstaltungText(const TZETVeranstaltung* V);
 // Appointments and entries.
 // Start and Ende 0 take the appointment's own; recurring appointments use the
 // times of day; the slot designations come from Objekt's time frame.
-QString GetTerminZeitText(const TZETDataObject* Objekt, const TZETAbstrakterTermin* Termin, TZETDateTime Start,
-                          TZETDateTime Ende);
-QString GetTerminText(const TZETDataObject* Objekt, const TZETTermin* Termin, bool MitZeit, TZETDateTime Datum);
+QString GetTerminZeitText(
+    const TZETDataObject* Objekt, const TZETAbstrakterTermin* Termin, TZETDateTime Start, TZETDateTime Ende);
+QString GetTerminText(
+    const TZETDataObject* Objekt, const TZETTermin* Termin, bool MitZeit, TZETDateTime Datum);
 QString GetAufsichtsterminText(const TZETAufsicht* Aufsicht);
 // The display text joined with the first line of the address.
 QString GetKalendereintragTitel(const TZETKalendereintrag* Eintrag);
@@ -107,7 +109,8 @@ QString GetTeilnehmerRollenText(const TZETTeilnehmer* Teilnehmer, bool MitRolle)
 // empty for other changes.
 QString GetFehlstellengrundText(const TZETAenderung* Aenderung, const QString& Text);
 QString GetAenderungsTitel(const TZETDataObject* Objekt, const TZETAenderung* Aenderung);
-QString GetAenderungTerminText(const TZETDataObject* Objekt, const TZETAenderung* Aenderung, TZETDateTime Datum);
+QString GetAenderungTerminText(
+    const TZETDataObject* Objekt, const TZETAenderung* Aenderung, TZETDateTime Datum);
 QString GetMitteilungText(const TZETMitteilung* Mitteilung);
 QString GetZusatzunterrichtText(const TZETZusatzunterricht* Zusatzunterricht, bool Kurz);
 QString GetZuweisungText(const TZETZuweisung* Zuweisung);

@@ -19,13 +19,20 @@ TEST(uDataUtils, GuidsCompareInTheOrderOfTheirTexts)
     // Values that differ in each group, in digits and letters, and in the
     // high bits where a signed comparison would go wrong.
     const std::vector<const char*> texts = {
-        "{00000000-0000-0000-0000-000000000000}", "{FFFFFFFF-FFFF-FFFF-FFFF-FFFFFFFFFFFF}",
-        "{80000000-0000-0000-0000-000000000000}", "{7FFFFFFF-0000-0000-0000-000000000000}",
-        "{00000009-0000-0000-0000-000000000000}", "{0000000A-0000-0000-0000-000000000000}",
-        "{00000000-A000-0000-0000-000000000000}", "{00000000-9FFF-0000-0000-000000000000}",
-        "{00000000-0000-0001-0000-000000000000}", "{00000000-0000-0000-0100-000000000000}",
-        "{00000000-0000-0000-00FF-000000000000}", "{00000000-0000-0000-0000-000000000001}",
-        "{00000000-0000-0000-0000-F00000000000}", "{00000000-0000-0000-0000-0000000000A0}",
+        "{00000000-0000-0000-0000-000000000000}",
+        "{FFFFFFFF-FFFF-FFFF-FFFF-FFFFFFFFFFFF}",
+        "{80000000-0000-0000-0000-000000000000}",
+        "{7FFFFFFF-0000-0000-0000-000000000000}",
+        "{00000009-0000-0000-0000-000000000000}",
+        "{0000000A-0000-0000-0000-000000000000}",
+        "{00000000-A000-0000-0000-000000000000}",
+        "{00000000-9FFF-0000-0000-000000000000}",
+        "{00000000-0000-0001-0000-000000000000}",
+        "{00000000-0000-0000-0100-000000000000}",
+        "{00000000-0000-0000-00FF-000000000000}",
+        "{00000000-0000-0000-0000-000000000001}",
+        "{00000000-0000-0000-0000-F00000000000}",
+        "{00000000-0000-0000-0000-0000000000A0}",
     };
     std::vector<TMarletGuid> ids;
     for (const char* text : texts)
@@ -76,19 +83,10 @@ struct TOberstufe : plantests::TPlanFixture
     TZETVeranstaltung* EGK = nullptr;
     TZETVeranstaltung* M12 = nullptr;
 
-    template <class T>
-    T* Schluessel(TZETSchluesselverzeichnis* AList, const QString& ACode, const QString& AKey)
-    {
-        T* item = AddTo<T>(AList);
-        item->SetKuerzel(ACode);
-        item->SetSchluessel(AKey);
-        return item;
-    }
-
     TZETVeranstaltung* Kurs(TZETFach* AFach, std::initializer_list<TZETKlasse*> AKlassen, TZETLehrer* ALehrer,
-                            TZETUnterrichtsart* AnArt, int32_t ANr)
+        TZETUnterrichtsart* AnArt, int32_t ANr)
     {
-        TZETVeranstaltung* lesson = B.Veranstaltung(AFach, AKlassen, {ALehrer});
+        TZETVeranstaltung* lesson = B.Veranstaltung(AFach, AKlassen, { ALehrer });
         lesson->SetUnterrichtsart(AnArt);
         lesson->SetKursNr(ANr);
         return lesson;
@@ -97,13 +95,16 @@ struct TOberstufe : plantests::TPlanFixture
     void SetUp() override
     {
         TZETVerzeichnisse* tables = Plan()->Verzeichnisse();
-        LK = Schluessel<TZETUnterrichtsart>(tables->Unterrichtsarten(), QStringLiteral("LK"), QStringLiteral("LK"));
-        GK = Schluessel<TZETUnterrichtsart>(tables->Unterrichtsarten(), QStringLiteral("GK"), QStringLiteral("GK"));
-        AGK = Schluessel<TZETFachstatus>(tables->Fachstatus(), QStringLiteral("aGK"), QStringLiteral("AufgestGK"));
-        Konto1 = Schluessel<TZETLehrerSollAenderungsSchluessel>(tables->LehrerSollSchluessel(), QStringLiteral("Z1"),
-                                                                QStringLiteral("Z1"));
-        Konto2 = Schluessel<TZETLehrerSollAenderungsSchluessel>(tables->LehrerSollSchluessel(), QStringLiteral("Z2"),
-                                                                QStringLiteral("Z2"));
+        LK = plantests::AddSchluessel<TZETUnterrichtsart>(
+            tables->Unterrichtsarten(), QStringLiteral("LK"), QString(), QStringLiteral("LK"));
+        GK = plantests::AddSchluessel<TZETUnterrichtsart>(
+            tables->Unterrichtsarten(), QStringLiteral("GK"), QString(), QStringLiteral("GK"));
+        AGK = plantests::AddSchluessel<TZETFachstatus>(
+            tables->Fachstatus(), QStringLiteral("aGK"), QString(), QStringLiteral("AufgestGK"));
+        Konto1 = plantests::AddSchluessel<TZETLehrerSollAenderungsSchluessel>(
+            tables->LehrerSollSchluessel(), QStringLiteral("Z1"), QString(), QStringLiteral("Z1"));
+        Konto2 = plantests::AddSchluessel<TZETLehrerSollAenderungsSchluessel>(
+            tables->LehrerSollSchluessel(), QStringLiteral("Z2"), QString(), QStringLiteral("Z2"));
         NAT = AddTo<TZETTeam>(Plan()->Teams(), QStringLiteral("NAT"));
         SPR = AddTo<TZETTeam>(Plan()->Teams(), QStringLiteral("SPR"));
 
@@ -134,14 +135,14 @@ struct TOberstufe : plantests::TPlanFixture
         E = B.Fach(QStringLiteral("E"), QStringLiteral("Englisch"));
         E->SetKeineStatistik(true);
 
-        MLK = Kurs(M, {K11a, K11b}, MUE, LK, 1);
-        MGK = Kurs(M, {K11a, K11b}, SCH, GK, 1);
+        MLK = Kurs(M, { K11a, K11b }, MUE, LK, 1);
+        MGK = Kurs(M, { K11a, K11b }, SCH, GK, 1);
         MGK->SetFachstatus(AGK);
-        MGK2 = Kurs(M, {K11a}, KRA, GK, 2);
-        DGK = Kurs(D, {K11a}, BAU, GK, 0);
-        DGK2 = Kurs(D, {K11a}, SCH, GK, 0);
-        EGK = Kurs(E, {K12c}, KRA, GK, 0);
-        M12 = Kurs(M, {K12c}, KRA, GK, 0);
+        MGK2 = Kurs(M, { K11a }, KRA, GK, 2);
+        DGK = Kurs(D, { K11a }, BAU, GK, 0);
+        DGK2 = Kurs(D, { K11a }, SCH, GK, 0);
+        EGK = Kurs(E, { K12c }, KRA, GK, 0);
+        M12 = Kurs(M, { K12c }, KRA, GK, 0);
 
         // Curriculum of 11a: mathematics 3 hours a week plus 0.5, German 80
         // hours in the statistics period plus 1; 40 statistics weeks.
@@ -183,19 +184,19 @@ TEST_F(uDataUtilsOberstufe, CourseKindsAndSameCourses)
         bool Same;
     };
     TZETVeranstaltung* noClasses = Kurs(M, {}, MUE, LK, 1);
-    TZETVeranstaltung* noSubject = Kurs(nullptr, {K11a}, MUE, GK, 2);
+    TZETVeranstaltung* noSubject = Kurs(nullptr, { K11a }, MUE, GK, 2);
     const TCase cases[] = {
-        {"advanced and raised basic course", MLK, MGK, true, true},
-        {"raised basic and advanced course", MGK, MLK, true, true},
-        {"other course number", MGK, MGK2, true, false},
-        {"the same lesson", MGK2, MGK2, true, true},
-        {"like German courses", DGK, DGK2, true, true},
-        {"advanced and plain basic course", MLK, DGK, false, false},
-        {"other subject", MGK2, DGK, true, false},
-        {"other classes", MGK2, M12, true, false},
-        {"first without classes", noClasses, MLK, true, false},
-        {"first without subject", noSubject, MGK2, true, false},
-        {"second missing", MLK, nullptr, false, false},
+        { "advanced and raised basic course", MLK, MGK, true, true },
+        { "raised basic and advanced course", MGK, MLK, true, true },
+        { "other course number", MGK, MGK2, true, false },
+        { "the same lesson", MGK2, MGK2, true, true },
+        { "like German courses", DGK, DGK2, true, true },
+        { "advanced and plain basic course", MLK, DGK, false, false },
+        { "other subject", MGK2, DGK, true, false },
+        { "other classes", MGK2, M12, true, false },
+        { "first without classes", noClasses, MLK, true, false },
+        { "first without subject", noSubject, MGK2, true, false },
+        { "second missing", MLK, nullptr, false, false },
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -206,9 +207,9 @@ TEST_F(uDataUtilsOberstufe, CourseKindsAndSameCourses)
 
 TEST_F(uDataUtilsOberstufe, StatisticsRelevance)
 {
-    TZETVeranstaltung* noSubject = Kurs(nullptr, {K12c}, MUE, GK, 0);
+    TZETVeranstaltung* noSubject = Kurs(nullptr, { K12c }, MUE, GK, 0);
     TZETVeranstaltung* noClasses = Kurs(D, {}, MUE, GK, 0);
-    TZETVeranstaltung* mixed = Kurs(D, {K12c, K11a}, MUE, GK, 0);
+    TZETVeranstaltung* mixed = Kurs(D, { K12c, K11a }, MUE, GK, 0);
     TZETVeranstaltungsattribute ignored = MGK2->Veranstaltungsattribute();
     ignored.Include(TZETVeranstaltungsattribut::vmIgnoriereStatistik);
     MGK2->SetVeranstaltungsattribute(ignored);
@@ -219,10 +220,14 @@ TEST_F(uDataUtilsOberstufe, StatisticsRelevance)
         bool Relevant;
     };
     const TCase cases[] = {
-        {"plain course", MLK, true},         {"subject without statistics", EGK, false},
-        {"class without statistics", M12, false}, {"no subject", noSubject, true},
-        {"no classes", noClasses, true},     {"one class counts", mixed, true},
-        {"ignored by attribute", MGK2, false}, {"none", nullptr, false},
+        { "plain course", MLK, true },
+        { "subject without statistics", EGK, false },
+        { "class without statistics", M12, false },
+        { "no subject", noSubject, true },
+        { "no classes", noClasses, true },
+        { "one class counts", mixed, true },
+        { "ignored by attribute", MGK2, false },
+        { "none", nullptr, false },
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -253,17 +258,17 @@ TEST_F(uDataUtilsOberstufe, TeamMembership)
         bool InTeam;
     };
     const TCase cases[] = {
-        {"class of the team", K11a, true, true, true},
-        {"class of another team", K11b, false, false, false},
-        {"class without team", K12c, false, false, true},
-        {"teacher of the team", MUE, true, true, true},
-        {"teacher of another team", SCH, false, false, false},
-        {"teacher without team", KRA, false, false, true},
-        {"teacher of both teams", BAU, true, true, true},
-        {"room of the team", R1, true, false, true},
-        {"subject without team", M, false, false, true},
-        {"the team itself", NAT, true, false, true},
-        {"a lesson", MLK, false, false, true},
+        { "class of the team", K11a, true, true, true },
+        { "class of another team", K11b, false, false, false },
+        { "class without team", K12c, false, false, true },
+        { "teacher of the team", MUE, true, true, true },
+        { "teacher of another team", SCH, false, false, false },
+        { "teacher without team", KRA, false, false, true },
+        { "teacher of both teams", BAU, true, true, true },
+        { "room of the team", R1, true, false, true },
+        { "subject without team", M, false, false, true },
+        { "the team itself", NAT, true, false, true },
+        { "a lesson", MLK, false, false, true },
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -321,8 +326,14 @@ TEST_F(uDataUtilsOberstufe, TracksAndGroups)
         bool Vertraeglich;
     };
     const TCase cases[] = {
-        {0, 0, true, true},  {1, 2, false, false}, {5, 1, true, true}, {1, 5, true, true},
-        {5, 6, false, true}, {6, 5, false, true},  {6, 6, true, false}, {5, 5, true, true},
+        { 0, 0, true, true },
+        { 1, 2, false, false },
+        { 5, 1, true, true },
+        { 1, 5, true, true },
+        { 5, 6, false, true },
+        { 6, 5, false, true },
+        { 6, 6, true, false },
+        { 5, 5, true, true },
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1/%2").arg(c.A).arg(c.B).toStdString());
@@ -356,13 +367,13 @@ TEST_F(uDataUtilsOberstufe, CurriculumTargets)
     };
     const TCase cases[] = {
         // 3 + 0.5 a week, 40 x 3 + 0.5 in the period.
-        {"weekly entry", K11a, MGK, 3.5f, 120.5f},
+        { "weekly entry", K11a, MGK, 3.5f, 120.5f },
         // 80 / 40 + 1 a week, 80 + 1 in the period.
-        {"period entry", K11a, DGK, 3.0f, 81.0f},
-        {"second like lesson", K11a, MGK2, 0, 0},
-        {"second like German lesson", K11a, DGK2, 0, 0},
-        {"no entry of the type", K11a, MLK, 0, 0},
-        {"class without curriculum", K11b, MGK, 0, 0},
+        { "period entry", K11a, DGK, 3.0f, 81.0f },
+        { "second like lesson", K11a, MGK2, 0, 0 },
+        { "second like German lesson", K11a, DGK2, 0, 0 },
+        { "no entry of the type", K11a, MLK, 0, 0 },
+        { "class without curriculum", K11b, MGK, 0, 0 },
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -418,8 +429,9 @@ TEST_F(uDataUtilsOberstufe, BlockIdsAreRenumbered)
     MGK->SetBlockID(QStringLiteral("B7"));
     QStringList ids;
     AddVeranstaltungBlockIDs(Plan(), ids);
-    EXPECT_EQ(ids, QStringList{QStringLiteral("B7")});
-    EXPECT_EQ(FindVeranstaltungMitBlockID(Plan(), QStringLiteral("B7")), Plan()->Veranstaltungen()->IndexOf(MGK));
+    EXPECT_EQ(ids, QStringList { QStringLiteral("B7") });
+    EXPECT_EQ(
+        FindVeranstaltungMitBlockID(Plan(), QStringLiteral("B7")), Plan()->Veranstaltungen()->IndexOf(MGK));
     EXPECT_EQ(FindVeranstaltungMitBlockID(Plan(), QString()), -1);
 }
 
@@ -439,7 +451,8 @@ TEST_F(uDataUtilsOberstufe, DuplicatesOfAppointmentsAndLessons)
     EXPECT_EQ(copy->Wochentag(), TZETDay::zetMonday);
     EXPECT_DOUBLE_EQ(copy->Start(), plantests::Uhr(8, 0));
     EXPECT_EQ(first->BlockID(), QStringLiteral("B1.1"));
-    TZETTermin* plain = DuplicateTermin(B.Termin(DGK, TZETDay::zetFriday, plantests::Uhr(8, 0), plantests::Uhr(8, 45)));
+    TZETTermin* plain
+        = DuplicateTermin(B.Termin(DGK, TZETDay::zetFriday, plantests::Uhr(8, 0), plantests::Uhr(8, 45)));
     EXPECT_EQ(plain->BlockID(), QString());
 
     const int32_t lessons = Plan()->Veranstaltungen()->Count();
@@ -480,7 +493,7 @@ TEST(uDataUtils, SmallTexts)
     EXPECT_EQ(SetzeBitWenn(3, 4, false), 4);
     EXPECT_EQ(MakeNummerierterName(QStringLiteral("Kurs"), 3), QStringLiteral("Kurs.3"));
     EXPECT_EQ(GetVariantText(QVariant(QStringLiteral("ab  "))), QStringLiteral("ab"));
-    TGUID raw{};
+    TGUID raw {};
     raw.Data1 = 1;
     EXPECT_EQ(GUIDToText(TMarletGuid(raw)), QStringLiteral("00000001-0000-0000-0000-000000000000"));
 }
@@ -488,7 +501,8 @@ TEST(uDataUtils, SmallTexts)
 TEST(uDataUtils, AddressTexts)
 {
     plantests::TPlanBuilder b;
-    TZETSchueler* s = b.Schueler(b.Klasse(QStringLiteral("5a")), QStringLiteral("Abel"), QStringLiteral("Anna"));
+    TZETSchueler* s
+        = b.Schueler(b.Klasse(QStringLiteral("5a")), QStringLiteral("Abel"), QStringLiteral("Anna"));
     s->SetStrasse(QStringLiteral("Hauptstr. 1"));
     EXPECT_EQ(GetAdresseText(s), QStringLiteral(" , Hauptstr. 1"));
     s->SetPostleitzahl(QStringLiteral("12345"));
