@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "plan/uPlaneintraege_Zeit.h"
+
 class TMarletDataList;
 struct TMarletDataClassInfo;
 class TZETBlock;
