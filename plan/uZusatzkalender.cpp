@@ -4,7 +4,7 @@
 
 #include "plan/uDetailkalender.h"
 #include "plan/uPlandaten.h"
-#include "plan/uPlaneintraege_Zeit.h"
+#include "plan/uPlaneintraege.h"
 
 namespace {
 
@@ -14,15 +14,6 @@ TZETZusatzkalenderListe* GCalendars = nullptr;
 double Day(TZETDateTime AValue)
 {
     return std::trunc(AValue);
-}
-
-int32_t FindTeilnehmerIndex(const TZETKalendereintrag* AnEntry, const TZETDataObject* AnObject)
-{
-    const TZETTeilnehmerListe* members = AnEntry->Teilnehmer();
-    for (int32_t i = 0; members && i < members->Count(); ++i)
-        if (members->GetItem(i)->DataObject() == AnObject)
-            return i;
-    return -1;
 }
 
 // An all-day entry's end is the moment after its last day: its days run
