@@ -16,19 +16,6 @@ double Day(TZETDateTime AValue)
     return std::trunc(AValue);
 }
 
-// Half-open spans: spans that only touch do not overlap.
-bool ZeitraeumeUeberschneiden(TZETDateTime Start1, TZETDateTime End1, TZETDateTime Start2, TZETDateTime End2)
-{
-    return (Start1 <= Start2 && Start2 < End1) || (Start2 <= Start1 && Start1 < End2);
-}
-
-// Whole days, both ends included.
-bool TageUeberschneiden(TZETDateTime Start1, TZETDateTime End1, TZETDateTime Start2, TZETDateTime End2)
-{
-    const double s1 = Day(Start1), e1 = Day(End1), s2 = Day(Start2), e2 = Day(End2);
-    return (s1 <= s2 && s2 <= e1) || (s2 <= s1 && s1 <= e2);
-}
-
 // An all-day entry's end is the moment after its last day: its days run
 // from the start's day to the day before the end.
 bool Ueberschneidet(const TZETKalendereintrag* AnEntry, TZETDateTime AStart, TZETDateTime AEnd)
