@@ -5,6 +5,7 @@
 
 #include "foundation/MarletI18n.h"
 #include "foundation/MarletStrUtils.h"
+#include "plan/uPlaneintraege.h"
 
 namespace {
 
@@ -16,14 +17,6 @@ MARLET_RESOURCESTRING(SHauptkalender, "Hauptkalender");
 // Plan files before this format stored description and address as one text.
 constexpr const char* FirstFormatWithLineLists = "6.0.140";
 
-// The separator of listed texts until the program's options say otherwise.
-const QString DetailsSeparator = QStringLiteral(", ");
-
-QString VerbindeMitDoppelpunkt(const QString& A, const QString& B)
-{
-    return A + QStringLiteral(": ") + B;
-}
-
 QString FirstLine(const QStringList& ALines)
 {
     if (ALines.isEmpty())
@@ -31,17 +24,6 @@ QString FirstLine(const QStringList& ALines)
     const QString& first = ALines.first();
     const qsizetype end = first.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
     return end < 0 ? first : first.left(end);
-}
-
-QString GetKalendereintragTitel(const TZETKalendereintrag* AnEntry)
-{
-    const QString display = AnEntry->Anzeige();
-    const QString place = AnEntry->Ort();
-    if (display.isEmpty())
-        return place;
-    if (place.isEmpty())
-        return display;
-    return display + DetailsSeparator + place;
 }
 
 // A list read from a file holds only items of its class; anything else is

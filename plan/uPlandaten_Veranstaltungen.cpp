@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "foundation/MarletStrUtils.h"
+#include "plan/uDataUtils.h"
 #include "plan/uPlaneintraege.h"
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include "plan/uDetailkalender.h"
 #include "plan/uPlandaten.h"
+#include "plan/uPlaneintraege.h"
 
 namespace {
 
@@ -13,28 +14,6 @@ TZETZusatzkalenderListe* GCalendars = nullptr;
 double Day(TZETDateTime AValue)
 {
     return std::trunc(AValue);
-}
-
-// Half-open spans: spans that only touch do not overlap.
-bool ZeitraeumeUeberschneiden(TZETDateTime Start1, TZETDateTime End1, TZETDateTime Start2, TZETDateTime End2)
-{
-    return (Start1 <= Start2 && Start2 < End1) || (Start2 <= Start1 && Start1 < End2);
-}
-
-// Whole days, both ends included.
-bool TageUeberschneiden(TZETDateTime Start1, TZETDateTime End1, TZETDateTime Start2, TZETDateTime End2)
-{
-    const double s1 = Day(Start1), e1 = Day(End1), s2 = Day(Start2), e2 = Day(End2);
-    return (s1 <= s2 && s2 <= e1) || (s2 <= s1 && s1 <= e2);
-}
-
-int32_t FindTeilnehmerIndex(const TZETKalendereintrag* AnEntry, const TZETDataObject* AnObject)
-{
-    const TZETTeilnehmerListe* members = AnEntry->Teilnehmer();
-    for (int32_t i = 0; members && i < members->Count(); ++i)
-        if (members->GetItem(i)->DataObject() == AnObject)
-            return i;
-    return -1;
 }
 
 // An all-day entry's end is the moment after its last day: its days run

@@ -52,4 +52,15 @@ T* AddTo(L* AList, const QString& ACode = QString())
     return item;
 }
 
+// A new entry of a code table with its code, name and key text.
+template <class T, class L>
+T* AddSchluessel(L* AList, const QString& ACode, const QString& AName = QString(), const QString& AKey = QString())
+{
+    T* item = AddTo<T>(AList);
+    item->SetKuerzel(ACode);
+    item->SetBezeichnung(AName);
+    item->SetSchluessel(AKey);
+    return item;
+}
+
 } // namespace plantests
