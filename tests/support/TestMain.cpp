@@ -13,6 +13,9 @@
 #ifdef ONDO_HAS_PLAN
 #include "plan/PlanInit.h"
 #endif
+#ifdef ONDO_HAS_REMOTE
+#include "remote/RemoteInit.h"
+#endif
 
 int main(int argc, char** argv)
 {
@@ -29,7 +32,13 @@ int main(int argc, char** argv)
 #ifdef ONDO_HAS_PLAN
     InitializePlan();
 #endif
+#ifdef ONDO_HAS_REMOTE
+    InitializeRemote();
+#endif
     const int result = RUN_ALL_TESTS();
+#ifdef ONDO_HAS_REMOTE
+    FinalizeRemote();
+#endif
 #ifdef ONDO_HAS_PLAN
     FinalizePlan();
 #endif
