@@ -27,6 +27,7 @@ const QString SPropertyNotSupported = QStringLiteral("Serialisierung der Eigensc
 const QString SObjectNil = QStringLiteral("Objektinstanz darf nicht NIL sein.");
 const QString SNoClassName = QStringLiteral("Kein Klassenname gefunden.");
 const QString SClassNotRegistered = QStringLiteral("Klasse \"%1\" wurde nicht registriert.");
+const QString SClassNotAllowed = QStringLiteral("Klasse \"%1\" ist an dieser Stelle nicht zulässig.");
 const QString SWrongClass = QStringLiteral("Objekt der Klasse \"%1\" ist keine Instanz der Klasse \"%2\".");
 const QString SInvalidValue = QStringLiteral("\"%1\" ist kein gültiger Wert der Eigenschaft \"%2\".");
 const QString STooManyObjects = QStringLiteral("Zu viele Objekte für einen Datenstrom.");
@@ -930,6 +931,8 @@ TMarletPersistent* TMarletObjectReader::ReadObject()
     TMarletPersistentClass cls = ClassRegistry()->GetClass(className);
     if (!cls)
         throw EMarletPersistentError(SClassNotRegistered.arg(className));
+    if (ClassFilter && !ClassFilter(cls))
+        throw EMarletPersistentError(SClassNotAllowed.arg(className));
     std::unique_ptr<TMarletObject> created(cls->Create());
     auto* object = dynamic_cast<TMarletPersistent*>(created.get());
     if (!object)

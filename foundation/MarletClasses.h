@@ -570,6 +570,12 @@ public:
 
     TMarletReader& Reader() const { return *FReader; }
 
+    // When set, ReadObject creates only the classes it accepts; any other
+    // class name raises EMarletPersistentError before an instance exists.
+    // Readers of outside data (server answers) limit with it what a message
+    // may create to what the caller expects.
+    std::function<bool(TMarletPersistentClass)> ClassFilter;
+
     // nil, the instance already read under the identity, or a new object of
     // the registered class. A new object whose properties fail to read is
     // freed before the error passes on.

@@ -16,6 +16,15 @@
 #ifdef ONDO_HAS_CONTROLS
 #include "controls/ControlsInit.h"
 #endif
+#ifdef ONDO_HAS_REMOTE
+#include "remote/RemoteInit.h"
+#endif
+#ifdef ONDO_HAS_VIEWS
+#include "views/ViewsInit.h"
+#endif
+#ifdef ONDO_HAS_APP
+#include "app/AppInit.h"
+#endif
 
 int main(int argc, char** argv)
 {
@@ -28,6 +37,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
 
+    // The libraries start in link order and stop in reverse order.
     InitializeFoundation();
 #ifdef ONDO_HAS_PLAN
     InitializePlan();
@@ -35,7 +45,25 @@ int main(int argc, char** argv)
 #ifdef ONDO_HAS_CONTROLS
     InitializeControls();
 #endif
+#ifdef ONDO_HAS_REMOTE
+    InitializeRemote();
+#endif
+#ifdef ONDO_HAS_VIEWS
+    InitializeViews();
+#endif
+#ifdef ONDO_HAS_APP
+    InitializeApp();
+#endif
     const int result = RUN_ALL_TESTS();
+#ifdef ONDO_HAS_APP
+    FinalizeApp();
+#endif
+#ifdef ONDO_HAS_VIEWS
+    FinalizeViews();
+#endif
+#ifdef ONDO_HAS_REMOTE
+    FinalizeRemote();
+#endif
 #ifdef ONDO_HAS_CONTROLS
     FinalizeControls();
 #endif

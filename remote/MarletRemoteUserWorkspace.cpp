@@ -1,0 +1,359 @@
+#include "remote/MarletRemoteUserWorkspace.h"
+
+#include "foundation/MarletClassReg.h"
+#include "remote/MarletRemoteUtils.h"
+
+namespace MarletRemoteUserWorkspace_ {
+
+const QString SItemTwice = QStringLiteral("Die Antwort des Servers ist ungültig: ein Objekt kommt mehrfach vor.");
+const QString SWrongItem = QStringLiteral("Die Antwort des Servers ist ungültig: \"%1\" gehört nicht in eine Liste von \"%2\".");
+const QString STooDeep = QStringLiteral("Die Antwort des Servers ist ungültig: die Ordner sind tiefer als %1 Ebenen verschachtelt.");
+constexpr int32_t MaxListItems = 1 << 20;
+
+thread_local int tFolderDepth = 0;
+
+// Reads the stream form of an owning list: its published flags, the count,
+// each item as an object reference. The list keeps owning its items and
+// stays unsorted whatever the flags say (a sorted list would drop or refuse
+// equal items); each item must be new to the message and of ItemClass.
+void ReadOwnedItems(TMarletArrayList& List, TMarletObjectReader& Reader, TMarletPersistentClass ItemClass)
+{
+    MarletRemoteUtils::TRemoteReadScope scope;
+    List.Clear(true);
+    List.TMarletPersistent::ReadProperties(Reader);
+    List.SetItemOwner(true);
+    List.SetSorted(false);
+    TMarletReader& reader = Reader.Reader();
+    const int32_t count = MarletRemoteUtils::CheckedCount(reader, reader.ReadLongInt(), MaxListItems, 4);
+    for (int32_t i = 0; i < count; ++i) {
+        TMarletPersistent* item = Reader.ReadObject();
+        if (!item)
+            continue;
+        if (!MarletRemoteUtils::TRemoteReadScope::Claim(item))
+            throw EMarletRemoteError(SItemTwice, MarletRemoteUtils::RemoteErrorBadAnswer);
+        // Claimed just now, so nothing else holds it.
+        std::unique_ptr<TMarletPersistent> owned(item);
+        if (!item->InheritsFrom(ItemClass))
+            throw EMarletRemoteError(SWrongItem.arg(item->ClassName(), ItemClass->Name()),
+                                     MarletRemoteUtils::RemoteErrorBadAnswer);
+        List.Add(owned.release());
+    }
+}
+
+} // namespace MarletRemoteUserWorkspace_
+
+using MarletRemoteUserWorkspace_::ReadOwnedItems;
+
+// ---------------------------------------------------------------------------
+// Permissions
+
+TMarletRemoteUserWorkspacePermission::TMarletRemoteUserWorkspacePermission(const QString& APolicyName,
+                                                                           int32_t APolicyValue)
+    : FPolicyName(APolicyName), FPolicyValue(APolicyValue)
+{
+}
+
+void TMarletRemoteUserWorkspacePermission::WriteProperties(TMarletObjectWriter& Writer)
+{
+    Writer.WriteString(FPolicyName);
+    Writer.WriteLongInt(FPolicyValue);
+}
+
+void TMarletRemoteUserWorkspacePermission::ReadProperties(TMarletObjectReader& Reader)
+{
+    FPolicyName = MarletRemoteUtils::ReadLimitedString(Reader.Reader());
+    FPolicyValue = Reader.ReadLongInt();
+}
+
+TMarletRemoteUserWorkspacePermission* TMarletRemoteUserWorkspacePermissionList::Items(int32_t Index) const
+{
+    return static_cast<TMarletRemoteUserWorkspacePermission*>(GetItem(Index));
+}
+
+TMarletRemoteUserWorkspacePermission* TMarletRemoteUserWorkspacePermissionList::Find(const QString& APolicyName) const
+{
+    for (int32_t i = 0; i < Count(); ++i)
+        if (Items(i) && Items(i)->PolicyName() == APolicyName)
+            return Items(i);
+    return nullptr;
+}
+
+void TMarletRemoteUserWorkspacePermissionList::ReadProperties(TMarletObjectReader& Reader)
+{
+    ReadOwnedItems(*this, Reader, TMarletRemoteUserWorkspacePermission::StaticClassInfo());
+}
+
+// ---------------------------------------------------------------------------
+// Files
+
+TMarletRemoteUserWorkspaceAbstractFile::TMarletRemoteUserWorkspaceAbstractFile()
+    : FPermissions(std::make_unique<TMarletRemoteUserWorkspacePermissionList>())
+{
+}
+
+TMarletRemoteUserWorkspaceAbstractFile::~TMarletRemoteUserWorkspaceAbstractFile() = default;
+
+int32_t TMarletRemoteUserWorkspaceAbstractFile::GetPolicyValue(const QString& APolicyName) const
+{
+    const TMarletRemoteUserWorkspacePermission* permission = FPermissions->Find(APolicyName);
+    return permission ? permission->PolicyValue() : -1;
+}
+
+void TMarletRemoteUserWorkspaceAbstractFile::WriteProperties(TMarletObjectWriter& Writer)
+{
+    Writer.WriteGuid(FID);
+    Writer.WriteObjectProperties(FPermissions.get());
+}
+
+void TMarletRemoteUserWorkspaceAbstractFile::ReadProperties(TMarletObjectReader& Reader)
+{
+    FID = Reader.ReadGuid();
+    FPermissions->ReadProperties(Reader);
+}
+
+TMarletRemoteUserWorkspaceAbstractFile* TMarletRemoteUserWorkspaceAbstractFileList::Find(const TGUID& AnID) const
+{
+    for (int32_t i = 0; i < Count(); ++i) {
+        auto* file = static_cast<TMarletRemoteUserWorkspaceAbstractFile*>(GetItem(i));
+        if (file && file->ID() == AnID)
+            return file;
+    }
+    return nullptr;
+}
+
+void TMarletRemoteUserWorkspaceAbstractFileList::ReadItems(TMarletObjectReader& Reader, TMarletPersistentClass ItemClass)
+{
+    ReadOwnedItems(*this, Reader, ItemClass);
+}
+
+void TMarletRemoteUserWorkspaceDocument::WriteProperties(TMarletObjectWriter& Writer)
+{
+    inherited::WriteProperties(Writer);
+    Writer.WriteString(FDescription);
+    Writer.WriteString(FName);
+}
+
+void TMarletRemoteUserWorkspaceDocument::ReadProperties(TMarletObjectReader& Reader)
+{
+    inherited::ReadProperties(Reader);
+    FDescription = MarletRemoteUtils::ReadLimitedString(Reader.Reader());
+    FName = MarletRemoteUtils::ReadLimitedString(Reader.Reader());
+}
+
+TMarletRemoteUserWorkspaceDocument* TMarletRemoteUserWorkspaceDocumentList::Items(int32_t Index) const
+{
+    return static_cast<TMarletRemoteUserWorkspaceDocument*>(GetItem(Index));
+}
+
+TMarletRemoteUserWorkspaceDocument* TMarletRemoteUserWorkspaceDocumentList::Find(const TGUID& AnID) const
+{
+    return static_cast<TMarletRemoteUserWorkspaceDocument*>(TMarletRemoteUserWorkspaceAbstractFileList::Find(AnID));
+}
+
+void TMarletRemoteUserWorkspaceDocumentList::ReadProperties(TMarletObjectReader& Reader)
+{
+    ReadItems(Reader, TMarletRemoteUserWorkspaceDocument::StaticClassInfo());
+}
+
+// ---------------------------------------------------------------------------
+// Folders
+
+TMarletRemoteUserWorkspaceAbstractFolder::TMarletRemoteUserWorkspaceAbstractFolder()
+    : FDocuments(std::make_unique<TMarletRemoteUserWorkspaceDocumentList>()),
+      FFolders(std::make_unique<TMarletRemoteUserWorkspaceFolderList>())
+{
+}
+
+TMarletRemoteUserWorkspaceAbstractFolder::~TMarletRemoteUserWorkspaceAbstractFolder() = default;
+
+TMarletRemoteUserWorkspaceDocument* TMarletRemoteUserWorkspaceAbstractFolder::FindDocument(const TGUID& AnID) const
+{
+    if (TMarletRemoteUserWorkspaceDocument* document = FDocuments->Find(AnID))
+        return document;
+    for (int32_t i = 0; i < FFolders->Count(); ++i)
+        if (FFolders->Items(i))
+            if (TMarletRemoteUserWorkspaceDocument* document = FFolders->Items(i)->FindDocument(AnID))
+                return document;
+    return nullptr;
+}
+
+TMarletRemoteUserWorkspaceFolder* TMarletRemoteUserWorkspaceAbstractFolder::FindFolder(const TGUID& AnID) const
+{
+    if (TMarletRemoteUserWorkspaceFolder* folder = FFolders->Find(AnID))
+        return folder;
+    for (int32_t i = 0; i < FFolders->Count(); ++i)
+        if (FFolders->Items(i))
+            if (TMarletRemoteUserWorkspaceFolder* folder = FFolders->Items(i)->FindFolder(AnID))
+                return folder;
+    return nullptr;
+}
+
+TMarletRemoteUserWorkspaceAbstractFile* TMarletRemoteUserWorkspaceAbstractFolder::FindFile(const TGUID& AnID) const
+{
+    if (TMarletRemoteUserWorkspaceFolder* folder = FindFolder(AnID))
+        return folder;
+    return FindDocument(AnID);
+}
+
+void TMarletRemoteUserWorkspaceAbstractFolder::Clear()
+{
+    FDocuments->Clear(true);
+    FFolders->Clear(true);
+}
+
+void TMarletRemoteUserWorkspaceAbstractFolder::WriteProperties(TMarletObjectWriter& Writer)
+{
+    inherited::WriteProperties(Writer);
+    Writer.WriteObjectProperties(FFolders.get());
+    Writer.WriteObjectProperties(FDocuments.get());
+}
+
+void TMarletRemoteUserWorkspaceAbstractFolder::ReadProperties(TMarletObjectReader& Reader)
+{
+    using MarletRemoteUserWorkspace_::tFolderDepth;
+    MarletRemoteUtils::TRemoteReadScope scope;
+    if (tFolderDepth >= MaxFolderDepth)
+        throw EMarletRemoteError(MarletRemoteUserWorkspace_::STooDeep.arg(MaxFolderDepth),
+                                 MarletRemoteUtils::RemoteErrorBadAnswer);
+    struct Nesting
+    {
+        const TMarletObject* Folder;
+        explicit Nesting(const TMarletObject* AFolder) : Folder(AFolder)
+        {
+            ++tFolderDepth;
+            MarletRemoteUtils::TRemoteReadScope::BeginRead(Folder);
+        }
+        ~Nesting()
+        {
+            MarletRemoteUtils::TRemoteReadScope::EndRead(Folder);
+            --tFolderDepth;
+        }
+    } nesting(this);
+    inherited::ReadProperties(Reader);
+    FFolders->ReadProperties(Reader);
+    FDocuments->ReadProperties(Reader);
+}
+
+void TMarletRemoteUserWorkspaceFolder::WriteProperties(TMarletObjectWriter& Writer)
+{
+    inherited::WriteProperties(Writer);
+    Writer.WriteString(FName);
+    Writer.WriteString(FTenant);
+}
+
+void TMarletRemoteUserWorkspaceFolder::ReadProperties(TMarletObjectReader& Reader)
+{
+    inherited::ReadProperties(Reader);
+    FName = MarletRemoteUtils::ReadLimitedString(Reader.Reader());
+    FTenant = MarletRemoteUtils::ReadLimitedString(Reader.Reader());
+}
+
+TMarletRemoteUserWorkspaceFolder* TMarletRemoteUserWorkspaceFolderList::Items(int32_t Index) const
+{
+    return static_cast<TMarletRemoteUserWorkspaceFolder*>(GetItem(Index));
+}
+
+TMarletRemoteUserWorkspaceFolder* TMarletRemoteUserWorkspaceFolderList::Find(const TGUID& AnID) const
+{
+    return static_cast<TMarletRemoteUserWorkspaceFolder*>(TMarletRemoteUserWorkspaceAbstractFileList::Find(AnID));
+}
+
+void TMarletRemoteUserWorkspaceFolderList::ReadProperties(TMarletObjectReader& Reader)
+{
+    ReadItems(Reader, TMarletRemoteUserWorkspaceFolder::StaticClassInfo());
+}
+
+// ---------------------------------------------------------------------------
+// The profile
+
+TMarletRemoteUserWorkspace::TMarletRemoteUserWorkspace()
+    : FFileSpace(std::make_unique<TMarletRemoteUserWorkspaceFileSpace>())
+{
+}
+
+TMarletRemoteUserWorkspace::~TMarletRemoteUserWorkspace() = default;
+
+std::vector<TMarletPersistentClass> TMarletRemoteUserWorkspace::WireClasses()
+{
+    return {TMarletRemoteUserWorkspacePermission::StaticClassInfo(),
+            TMarletRemoteUserWorkspaceDocument::StaticClassInfo(),
+            TMarletRemoteUserWorkspaceFolder::StaticClassInfo()};
+}
+
+void TMarletRemoteUserWorkspace::Clear()
+{
+    FFileSpace->Clear();
+}
+
+int32_t TMarletRemoteUserWorkspace::GetPolicyValue(const TGUID& AnID, const QString& APolicyName) const
+{
+    if (FAdmin)
+        return 127;
+    const TMarletRemoteUserWorkspaceAbstractFile* file =
+        AnID == FFileSpace->ID() ? FFileSpace.get() : FFileSpace->FindFile(AnID);
+    return file ? file->GetPolicyValue(APolicyName) : -1;
+}
+
+int32_t TMarletRemoteUserWorkspace::GetPolicyValue(const TMarletRemoteUserWorkspaceAbstractFile* AFile,
+                                                   const QString& APolicyName) const
+{
+    if (FAdmin)
+        return 127;
+    return AFile ? GetPolicyValue(AFile->ID(), APolicyName) : -1;
+}
+
+void TMarletRemoteUserWorkspace::WriteProperties(TMarletObjectWriter& Writer)
+{
+    Writer.WriteString(FUserName);
+    Writer.WriteString(FLastname);
+    Writer.WriteString(FMiddleName);
+    Writer.WriteString(FFirstName);
+    Writer.WriteString(FEMail);
+    Writer.WriteString(FSite);
+    Writer.WriteObjectProperties(FFileSpace.get());
+    Writer.WriteBoolean(FAdmin);
+    Writer.WriteString(FTenant);
+    Writer.WriteBoolean(FCanChangePassword);
+}
+
+void TMarletRemoteUserWorkspace::ReadProperties(TMarletObjectReader& Reader)
+{
+    MarletRemoteUtils::TRemoteReadScope scope;
+    TMarletReader& reader = Reader.Reader();
+    QString texts[6];
+    for (QString& text : texts)
+        text = MarletRemoteUtils::ReadLimitedString(reader);
+    auto fileSpace = std::make_unique<TMarletRemoteUserWorkspaceFileSpace>();
+    fileSpace->ReadProperties(Reader);
+    const bool admin = reader.ReadBoolean();
+    const QString tenant = MarletRemoteUtils::ReadLimitedString(reader);
+    const bool canChangePassword = reader.ReadBoolean();
+    FUserName = texts[0];
+    FLastname = texts[1];
+    FMiddleName = texts[2];
+    FFirstName = texts[3];
+    FEMail = texts[4];
+    FSite = texts[5];
+    FFileSpace = std::move(fileSpace);
+    FAdmin = admin;
+    FTenant = tenant;
+    FCanChangePassword = canChangePassword;
+}
+
+void InitializeMarletRemoteUserWorkspace()
+{
+    ClassRegistry()->AddClass(TMarletRemoteUserWorkspacePermission::StaticClassInfo());
+    ClassRegistry()->AddClass(TMarletRemoteUserWorkspaceDocument::StaticClassInfo());
+    ClassRegistry()->AddClass(TMarletRemoteUserWorkspaceFolder::StaticClassInfo());
+    ClassRegistry()->AddClass(TMarletRemoteUserWorkspace::StaticClassInfo());
+}
+
+void FinalizeMarletRemoteUserWorkspace()
+{
+    if (!TMarletClassRegistry::Exists())
+        return;
+    ClassRegistry()->RemoveClass(TMarletRemoteUserWorkspace::StaticClassInfo());
+    ClassRegistry()->RemoveClass(TMarletRemoteUserWorkspaceFolder::StaticClassInfo());
+    ClassRegistry()->RemoveClass(TMarletRemoteUserWorkspaceDocument::StaticClassInfo());
+    ClassRegistry()->RemoveClass(TMarletRemoteUserWorkspacePermission::StaticClassInfo());
+}

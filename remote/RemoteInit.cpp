@@ -1,0 +1,25 @@
+#include "remote/RemoteInit.h"
+
+#include "remote/MarletRemoteUserWorkspace.h"
+#include "remote/MarletRemoteUtils.h"
+#include "remote/uBenutzerdaten.h"
+#include "remote/uServerConfiguration.h"
+
+// Each remote unit that registers classes or creates process-wide objects
+// adds its Initialize/Finalize pair here, in dependency order.
+
+void InitializeRemote()
+{
+    InitializeMarletRemoteUtils();
+    InitializeMarletRemoteUserWorkspace();
+    InitializeServerConfiguration();
+    InitializeBenutzerdaten();
+}
+
+void FinalizeRemote()
+{
+    FinalizeBenutzerdaten();
+    FinalizeServerConfiguration();
+    FinalizeMarletRemoteUserWorkspace();
+    FinalizeMarletRemoteUtils();
+}

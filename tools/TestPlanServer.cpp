@@ -1,0 +1,464 @@
+#include "tools/TestPlanServer.h"
+
+#include "foundation/MarletGuid.h"
+#include "foundation/MarletSockets.h"
+#include "remote/MarletRemoteUserWorkspace.h"
+#include "remote/MarletRemoteUtils.h"
+
+#include <QCryptographicHash>
+#include <QRandomGenerator>
+
+#include <chrono>
+
+namespace TestPlanServer_ {
+
+constexpr int kPollRound = 100; // ms
+
+// Reads from the client and logs every byte that came.
+class TPlanServerLogReader : public TMarletReader
+{
+public:
+    TPlanServerLogReader(TMarletReader* AReader, std::function<void(const char*, int32_t)> ALog)
+        : FReader(AReader), FLog(std::move(ALog))
+    {
+    }
+    bool CanRead() override { return FReader->CanRead(); }
+    int32_t Read(void* Buf, int32_t Count) override
+    {
+        const int32_t got = FReader->Read(Buf, Count);
+        if (got > 0)
+            FLog(static_cast<const char*>(Buf), got);
+        return got;
+    }
+
+private:
+    TMarletReader* FReader;
+    std::function<void(const char*, int32_t)> FLog;
+};
+
+QByteArray PlanServerHash(const QByteArray& Salt, const QString& Password)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(Salt);
+    hash.addData(Password.toUtf8());
+    return hash.result();
+}
+
+// The oldest scripted entry, taken out; none when the script is empty.
+template <class T>
+std::optional<T> PlanServerTakeFront(std::deque<T>& Script)
+{
+    if (Script.empty())
+        return std::nullopt;
+    T front = std::move(Script.front());
+    Script.pop_front();
+    return front;
+}
+
+bool PlanServerSameBytes(const QByteArray& A, const QByteArray& B)
+{
+    if (A.size() != B.size())
+        return false;
+    unsigned char diff = 0;
+    for (qsizetype i = 0; i < A.size(); ++i)
+        diff |= uint8_t(A[i]) ^ uint8_t(B[i]);
+    return diff == 0;
+}
+
+} // namespace TestPlanServer_
+
+namespace platform {
+
+TTestPlanServer::TTestPlanServer() : FAcceptedClasses(TMarletRemoteUserWorkspace::WireClasses()) {}
+
+TTestPlanServer::~TTestPlanServer()
+{
+    Stop();
+}
+
+void TTestPlanServer::Start()
+{
+    if (FRunning)
+        return;
+    FListener = std::make_unique<TMarletTCPSocket>();
+    FListener->SetLocalHost(QStringLiteral("127.0.0.1"));
+    FListener->SetLocalPort(RequestedPort);
+    FListener->CreateSocket();
+    FListener->Bind();
+    FListener->Listen();
+    FPort = uint16_t(FListener->LocalPort());
+    FStop = false;
+    FRunning = true;
+    FThread = std::thread([this] { Run(); });
+}
+
+void TTestPlanServer::Stop()
+{
+    FStop = true;
+    if (FThread.joinable())
+        FThread.join();
+    FRunning = false;
+    if (FListener && FListener->Active()) {
+        try {
+            FListener->CloseSocket();
+        } catch (const std::exception&) {
+        }
+    }
+}
+
+void TTestPlanServer::Run()
+{
+    using Clock = std::chrono::steady_clock;
+    auto idleSince = Clock::now();
+    int accepted = 0;
+    while (!FStop && accepted < MaxConnections) {
+        bool ready = false;
+        try {
+            ready = FListener->Poll(TestPlanServer_::kPollRound, TMarletSocketSelectMode::ssmRead);
+        } catch (const std::exception&) {
+            break;
+        }
+        if (!ready) {
+            if (Clock::now() - idleSince > std::chrono::milliseconds(IdleTimeout))
+                break;
+            continue;
+        }
+        std::unique_ptr<TMarletTCPSocket> socket;
+        try {
+            socket = FListener->Accept();
+        } catch (const std::exception&) {
+            continue;
+        }
+        int index;
+        {
+            std::lock_guard<std::mutex> guard(FMutex);
+            index = int(FLog.size());
+            FLog.emplace_back();
+        }
+        ++accepted;
+        Serve(std::move(socket), index);
+        {
+            std::lock_guard<std::mutex> guard(FMutex);
+            FLog[size_t(index)].Finished = true;
+        }
+        FChanged.notify_all();
+        idleSince = Clock::now();
+    }
+    FRunning = false;
+    FChanged.notify_all();
+}
+
+void TTestPlanServer::AppendLog(int Index, bool FromClient, const char* Data, int32_t Count)
+{
+    std::lock_guard<std::mutex> guard(FMutex);
+    ConnectionLog& log = FLog[size_t(Index)];
+    (FromClient ? log.Received : log.Sent).append(Data, Count);
+}
+
+std::optional<uint8_t> TTestPlanServer::NextScripted(uint8_t Command)
+{
+    std::lock_guard<std::mutex> guard(FMutex);
+    auto it = FScripts.find(Command);
+    if (it == FScripts.end())
+        return std::nullopt;
+    return TestPlanServer_::PlanServerTakeFront(it->second);
+}
+
+bool TTestPlanServer::CheckUser(const QString& UserName, const QString& Password) const
+{
+    std::lock_guard<std::mutex> guard(FMutex);
+    if (FUsers.empty())
+        return true;
+    const auto it = FUsers.find(UserName);
+    // An unknown user costs the same hash as a known one.
+    const QByteArray salt = it != FUsers.end() ? it->second.first : QByteArray(16, '\0');
+    const QByteArray hash = TestPlanServer_::PlanServerHash(salt, Password);
+    return it != FUsers.end() && TestPlanServer_::PlanServerSameBytes(hash, it->second.second);
+}
+
+void TTestPlanServer::Serve(std::unique_ptr<TMarletTCPSocket> Socket, int Index)
+{
+    TMarletTCPSocketReader socketReader(Socket.get());
+    socketReader.TimeOut = TestPlanServer_::kPollRound;
+    socketReader.Deadline = ReadTimeout;
+    socketReader.SetOnProgress([this](void*, int64_t, int64_t, bool& Abort) { Abort = FStop; });
+    TestPlanServer_::TPlanServerLogReader in(&socketReader, [this, Index](const char* Data, int32_t Count) {
+        AppendLog(Index, true, Data, Count);
+    });
+    TMarletTCPSocketWriter socketWriter(Socket.get());
+    socketWriter.Deadline = ReadTimeout;
+    MarletRemoteUtils::TRemoteBufferWriter out;
+    auto send = [&] {
+        QByteArray& bytes = out.Bytes;
+        if (bytes.isEmpty())
+            return;
+        AppendLog(Index, false, bytes.constData(), int32_t(bytes.size()));
+        socketWriter.Write(bytes.constData(), int32_t(bytes.size()));
+        bytes.clear();
+    };
+    // Sends raw scripted bytes; true when the connection is to end now.
+    auto sendRaw = [&](const std::pair<QByteArray, bool>& Raw) {
+        out.Bytes.append(Raw.first);
+        send();
+        return Raw.second;
+    };
+    auto sessionKnown = [this](const TGUID& Session) {
+        std::lock_guard<std::mutex> guard(FMutex);
+        for (const TGUID& known : FSessions)
+            if (known == Session)
+                return true;
+        return false;
+    };
+
+    try {
+        for (int command = 0; command < MaxCommandsPerConnection && !FStop; ++command) {
+            uint8_t code = 0;
+            if (in.Read(&code, 1) != 1)
+                break; // the client went away
+            if (code == 0)
+                break;
+            switch (code) {
+            case 1: {
+                const QString version = MarletRemoteUtils::ReadLimitedString(in, 1024);
+                const QString user = MarletRemoteUtils::ReadLimitedString(in, 1024);
+                const QString password = MarletRemoteUtils::ReadLimitedString(in, 1024);
+                Q_UNUSED(version);
+                const std::optional<uint8_t> scripted = NextScripted(1);
+                const uint8_t status = scripted ? *scripted : (CheckUser(user, password) ? 0 : 1);
+                out.WriteByte(status);
+                if (status == 0) {
+                    std::optional<std::pair<QByteArray, bool>> raw;
+                    QByteArray profile;
+                    bool hasProfile;
+                    {
+                        std::lock_guard<std::mutex> guard(FMutex);
+                        raw = TestPlanServer_::PlanServerTakeFront(FRawLogins);
+                        profile = FProfileBytes;
+                        hasProfile = FHasProfile;
+                    }
+                    if (raw) {
+                        if (sendRaw(*raw))
+                            return;
+                        break;
+                    }
+                    const TGUID session = TMarletGuid::NewGuid();
+                    {
+                        std::lock_guard<std::mutex> guard(FMutex);
+                        FSessions.push_back(session);
+                        FIssued.push_back(session);
+                    }
+                    out.WriteGuid(session);
+                    out.WriteBoolean(hasProfile);
+                    if (hasProfile)
+                        out.Bytes.append(profile);
+                }
+                send();
+                break;
+            }
+            case 2: {
+                const TGUID session = in.ReadGuid();
+                const std::optional<uint8_t> scripted = NextScripted(2);
+                const uint8_t status = scripted ? *scripted : (sessionKnown(session) ? 0 : 4);
+                {
+                    std::lock_guard<std::mutex> guard(FMutex);
+                    std::erase(FSessions, session);
+                }
+                out.WriteByte(status);
+                send();
+                break;
+            }
+            case 3: {
+                const TGUID session = in.ReadGuid();
+                const std::optional<uint8_t> scripted = NextScripted(3);
+                const uint8_t first = scripted ? *scripted : (sessionKnown(session) ? 0 : 4);
+                out.WriteByte(first);
+                send();
+                if (first != 0)
+                    break;
+                TMarletRemoteRequest request;
+                {
+                    TMarletObjectReader reader(in);
+                    {
+                        std::lock_guard<std::mutex> guard(FMutex);
+                        reader.ClassFilter = MarletRemoteUtils::ClassFilterOf(FAcceptedClasses);
+                    }
+                    reader.ReadObjectProperties(&request);
+                }
+                std::optional<uint8_t> second;
+                std::optional<std::pair<QByteArray, bool>> raw;
+                std::optional<std::pair<uint16_t, QString>> error;
+                RequestHandler handler;
+                bool offered;
+                {
+                    std::lock_guard<std::mutex> guard(FMutex);
+                    second = TestPlanServer_::PlanServerTakeFront(FSecondStatuses);
+                    offered = FServices.empty() || FServices.count(request.ServiceID()) > 0;
+                    if (second ? *second == 0 : offered)
+                        raw = TestPlanServer_::PlanServerTakeFront(FRawResponses);
+                    error = TestPlanServer_::PlanServerTakeFront(FResponseErrors);
+                    handler = FHandler;
+                }
+                const uint8_t status = second ? *second : (offered ? 0 : 3);
+                out.WriteByte(status);
+                if (status != 0) {
+                    send();
+                    break;
+                }
+                if (raw) {
+                    if (sendRaw(*raw))
+                        return;
+                    break;
+                }
+                TMarletRemoteResponse response;
+                if (handler)
+                    handler(request, response);
+                else
+                    response.ParamsQueue()->PushQueue(request.ParamsQueue());
+                if (error) {
+                    response.SetErrorCode(error->first);
+                    response.SetErrorMessage(error->second);
+                }
+                {
+                    TMarletObjectWriter writer(out);
+                    writer.WriteObjectProperties(&response);
+                }
+                send();
+                break;
+            }
+            case 4: {
+                const TGUID session = in.ReadGuid();
+                const std::optional<uint8_t> scripted = NextScripted(4);
+                out.WriteByte(scripted ? *scripted : (sessionKnown(session) ? 0 : 4));
+                send();
+                break;
+            }
+            case 5: {
+                const std::optional<uint8_t> scripted = NextScripted(5);
+                out.WriteByte(scripted ? *scripted : 0);
+                send();
+                break;
+            }
+            default:
+                return; // not this protocol: end the connection
+            }
+        }
+    } catch (const std::exception&) {
+        // A client that sent something malformed, went silent or went away.
+    }
+}
+
+void TTestPlanServer::ScriptStatus(uint8_t Command, std::vector<uint8_t> Statuses)
+{
+    std::lock_guard<std::mutex> guard(FMutex);
+    std::deque<uint8_t>& script = FScripts[Command];
+    script.insert(script.end(), Statuses.begin(), Statuses.end());
+}
+
+void TTestPlanServer::ScriptSecondStatus(std::vector<uint8_t> Statuses)
+{
+    std::lock_guard<std::mutex> guard(FMutex);
+    FSecondStatuses.insert(FSecondStatuses.end(), Statuses.begin(), Statuses.end());
+}
+
+void TTestPlanServer::ScriptResponseError(uint16_t ErrorCode, const QString& Message)
+{
+    std::lock_guard<std::mutex> guard(FMutex);
+    FResponseErrors.emplace_back(ErrorCode, Message);
+}
+
+void TTestPlanServer::ScriptRawResponse(const QByteArray& Bytes, bool CloseAfter)
+{
+    std::lock_guard<std::mutex> guard(FMutex);
+    FRawResponses.emplace_back(Bytes, CloseAfter);
+}
+
+void TTestPlanServer::ScriptRawLogin(const QByteArray& Bytes, bool CloseAfter)
+{
+    std::lock_guard<std::mutex> guard(FMutex);
+    FRawLogins.emplace_back(Bytes, CloseAfter);
+}
+
+void TTestPlanServer::AddUser(const QString& UserName, const QString& Password)
+{
+    QByteArray salt(16, Qt::Uninitialized);
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(salt.data()), 4);
+    std::lock_guard<std::mutex> guard(FMutex);
+    FUsers[UserName] = {salt, TestPlanServer_::PlanServerHash(salt, Password)};
+}
+
+void TTestPlanServer::SetLoginProfile(const TMarletRemoteUserWorkspace* AProfile)
+{
+    QByteArray bytes;
+    if (AProfile) {
+        MarletRemoteUtils::TRemoteBufferWriter buffer;
+        TMarletObjectWriter writer(buffer);
+        writer.WriteObjectProperties(const_cast<TMarletRemoteUserWorkspace*>(AProfile));
+        bytes = buffer.Bytes;
+    }
+    std::lock_guard<std::mutex> guard(FMutex);
+    FHasProfile = AProfile != nullptr;
+    FProfileBytes = bytes;
+}
+
+void TTestPlanServer::SetServices(std::set<uint16_t> Services)
+{
+    std::lock_guard<std::mutex> guard(FMutex);
+    FServices = std::move(Services);
+}
+
+void TTestPlanServer::SetRequestHandler(RequestHandler Handler)
+{
+    std::lock_guard<std::mutex> guard(FMutex);
+    FHandler = std::move(Handler);
+}
+
+void TTestPlanServer::SetAcceptedClasses(std::vector<TMarletPersistentClass> Classes)
+{
+    std::lock_guard<std::mutex> guard(FMutex);
+    FAcceptedClasses = std::move(Classes);
+}
+
+void TTestPlanServer::DropSessions()
+{
+    std::lock_guard<std::mutex> guard(FMutex);
+    FSessions.clear();
+}
+
+std::vector<TGUID> TTestPlanServer::IssuedSessions() const
+{
+    std::lock_guard<std::mutex> guard(FMutex);
+    return FIssued;
+}
+
+std::vector<TTestPlanServer::ConnectionLog> TTestPlanServer::Connections() const
+{
+    std::lock_guard<std::mutex> guard(FMutex);
+    return std::vector<ConnectionLog>(FLog.begin() + qsizetype(FLogBase), FLog.end());
+}
+
+int TTestPlanServer::ConnectionCount() const
+{
+    std::lock_guard<std::mutex> guard(FMutex);
+    return int(FLog.size() - FLogBase);
+}
+
+bool TTestPlanServer::WaitForFinished(int Count, int TimeoutMs) const
+{
+    std::unique_lock<std::mutex> lock(FMutex);
+    auto finished = [&] {
+        int n = 0;
+        for (size_t i = FLogBase; i < FLog.size(); ++i)
+            n += FLog[i].Finished ? 1 : 0;
+        return n >= Count;
+    };
+    FChanged.wait_for(lock, std::chrono::milliseconds(TimeoutMs), [&] { return finished() || !FRunning; });
+    return finished();
+}
+
+void TTestPlanServer::ClearLog()
+{
+    std::lock_guard<std::mutex> guard(FMutex);
+    FLogBase = FLog.size();
+}
+
+} // namespace platform

@@ -1,0 +1,144 @@
+#pragma once
+// A plan server of our own for tests and development: it listens on
+// 127.0.0.1 (a system-chosen port by default), speaks the commands 0 to 5
+// of the plan-server protocol with their status bytes and request/response
+// framing, keeps a byte log of every connection, and answers what a test
+// scripted: statuses per command, error codes and messages of responses,
+// raw answer bytes. Every loop in it is bounded: it serves one connection
+// at a time, at most MaxConnections, each read ends after ReadTimeout, and
+// it stops by itself after IdleTimeout without a connection.
+#include <QByteArray>
+#include <QString>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <thread>
+#include <vector>
+
+#include "foundation/MarletClasses.h"
+
+class TMarletRemoteRequest;
+class TMarletRemoteResponse;
+class TMarletRemoteUserWorkspace;
+class TMarletTCPSocket;
+
+namespace platform {
+
+class TTestPlanServer
+{
+public:
+    // What one connection carried, in both directions.
+    struct ConnectionLog
+    {
+        QByteArray Received; // client to server
+        QByteArray Sent;     // server to client
+        bool Finished = false;
+    };
+
+    // The answer to a request whose first and second status were 0.
+    using RequestHandler = std::function<void(TMarletRemoteRequest& Request, TMarletRemoteResponse& Response)>;
+
+    TTestPlanServer();
+    // Stops and waits for the server thread.
+    ~TTestPlanServer();
+    TTestPlanServer(const TTestPlanServer&) = delete;
+    TTestPlanServer& operator=(const TTestPlanServer&) = delete;
+
+    // Limits; set them before Start.
+    int MaxConnections = 200;
+    int MaxCommandsPerConnection = 100;
+    int ReadTimeout = 5000;   // ms for one read from the client
+    int IdleTimeout = 30000;  // ms without a connection after which it stops
+    uint16_t RequestedPort = 0; // 0: the system chooses
+
+    // Binds to 127.0.0.1 and starts the server thread; raises the socket
+    // error when it cannot bind.
+    void Start();
+    // Ends the server thread (at the latest after one poll round).
+    void Stop();
+    bool Running() const { return FRunning; }
+    uint16_t Port() const { return FPort; }
+
+    // Scripted statuses, used oldest first; without one the server answers
+    // what its state gives (0, or 4 for an unknown session, 3 for a service
+    // it does not offer). For command 3, ScriptStatus scripts the first
+    // status and ScriptSecondStatus the status after the request.
+    void ScriptStatus(uint8_t Command, std::vector<uint8_t> Statuses);
+    void ScriptSecondStatus(std::vector<uint8_t> Statuses);
+    // The next responses carry this error code and message (code 0: none).
+    void ScriptResponseError(uint16_t ErrorCode, const QString& Message);
+    // The next response is sent as these bytes instead; with CloseAfter the
+    // server ends the connection right after them.
+    void ScriptRawResponse(const QByteArray& Bytes, bool CloseAfter);
+    // The next login answer (status 0) is sent as these bytes after the
+    // status byte instead of the session and profile.
+    void ScriptRawLogin(const QByteArray& Bytes, bool CloseAfter);
+
+    // Users and their passwords, kept as salted hashes; while none is
+    // added, every login is accepted. A wrong login answers status 1.
+    void AddUser(const QString& UserName, const QString& Password);
+    // The profile sent with a successful login (copied); none by default.
+    void SetLoginProfile(const TMarletRemoteUserWorkspace* AProfile);
+    // The services the server offers; every service while the set is empty.
+    void SetServices(std::set<uint16_t> Services);
+    // The handler that answers requests; by default the response echoes the
+    // request's parameters.
+    void SetRequestHandler(RequestHandler Handler);
+    // The object classes a request may create (with descendants); by
+    // default those of a login profile.
+    void SetAcceptedClasses(std::vector<TMarletPersistentClass> Classes);
+    // Forgets every session, as a restarted server would.
+    void DropSessions();
+    // The session GUIDs handed out so far, oldest first.
+    std::vector<TGUID> IssuedSessions() const;
+
+    // The byte log.
+    std::vector<ConnectionLog> Connections() const;
+    int ConnectionCount() const;
+    // Waits (at most TimeoutMs) until Count connections have ended.
+    bool WaitForFinished(int Count, int TimeoutMs) const;
+    // Empties the log (a connection being served stays out of it).
+    void ClearLog();
+
+private:
+    class Connection;
+    void Run();
+    void Serve(std::unique_ptr<TMarletTCPSocket> Socket, int Index);
+    std::optional<uint8_t> NextScripted(uint8_t Command);
+    bool CheckUser(const QString& UserName, const QString& Password) const;
+    void AppendLog(int Index, bool FromClient, const char* Data, int32_t Count);
+
+    std::unique_ptr<TMarletTCPSocket> FListener;
+    std::thread FThread;
+    std::atomic<bool> FStop{false};
+    std::atomic<bool> FRunning{false};
+    uint16_t FPort = 0;
+
+    mutable std::mutex FMutex;
+    mutable std::condition_variable FChanged;
+    std::map<uint8_t, std::deque<uint8_t>> FScripts;
+    std::deque<uint8_t> FSecondStatuses;
+    std::deque<std::pair<uint16_t, QString>> FResponseErrors;
+    std::deque<std::pair<QByteArray, bool>> FRawResponses;
+    std::deque<std::pair<QByteArray, bool>> FRawLogins;
+    std::map<QString, std::pair<QByteArray, QByteArray>> FUsers; // name -> salt, hash
+    QByteArray FProfileBytes;
+    bool FHasProfile = false;
+    std::set<uint16_t> FServices;
+    RequestHandler FHandler;
+    std::vector<TMarletPersistentClass> FAcceptedClasses;
+    std::vector<TGUID> FSessions;
+    std::vector<TGUID> FIssued;
+    std::vector<ConnectionLog> FLog;
+    size_t FLogBase = 0; // entries before it were cleared
+};
+
+} // namespace platform
