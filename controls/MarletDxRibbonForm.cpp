@@ -1,0 +1,197 @@
+#include "controls/MarletDxRibbonForm.h"
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QShowEvent>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QToolButton>
+
+TMarletRibbon::TMarletRibbon(QWidget* AParent) : QWidget(AParent)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    FTabs = new QTabBar(this);
+    FTabs->setExpanding(false);
+    FTabs->setDrawBase(false);
+    FPages = new QStackedWidget(this);
+    layout->addWidget(FTabs);
+    layout->addWidget(FPages);
+    connect(FTabs, &QTabBar::currentChanged, FPages, &QStackedWidget::setCurrentIndex);
+}
+
+int32_t TMarletRibbon::AddTab(const QString& AName, const QString& ACaption)
+{
+    auto* page = new QWidget(FPages);
+    auto* row = new QHBoxLayout(page);
+    row->setContentsMargins(4, 2, 4, 2);
+    row->addStretch(1);
+    FPages->addWidget(page);
+    FTabNames.push_back(AName);
+    return FTabs->addTab(ACaption);
+}
+
+int32_t TMarletRibbon::TabCount() const
+{
+    return FTabs->count();
+}
+
+int32_t TMarletRibbon::FindTab(const QString& AName) const
+{
+    for (size_t i = 0; i < FTabNames.size(); ++i)
+        if (FTabNames[i].compare(AName, Qt::CaseInsensitive) == 0)
+            return int32_t(i);
+    return -1;
+}
+
+QString TMarletRibbon::TabName(int32_t ATab) const
+{
+    return ATab >= 0 && ATab < int32_t(FTabNames.size()) ? FTabNames[size_t(ATab)] : QString();
+}
+
+int32_t TMarletRibbon::ActiveTab() const
+{
+    return FTabs->currentIndex();
+}
+
+void TMarletRibbon::SetActiveTab(int32_t ATab)
+{
+    FTabs->setCurrentIndex(ATab);
+}
+
+void TMarletRibbon::SetTabVisible(int32_t ATab, bool AVisible)
+{
+    FTabs->setTabVisible(ATab, AVisible);
+}
+
+bool TMarletRibbon::TabVisible(int32_t ATab) const
+{
+    return FTabs->isTabVisible(ATab);
+}
+
+int32_t TMarletRibbon::AddGroup(int32_t ATab, const QString& ACaption)
+{
+    QWidget* page = FPages->widget(ATab);
+    auto* row = static_cast<QHBoxLayout*>(page->layout());
+    auto* frame = new QFrame(page);
+    frame->setFrameShape(QFrame::StyledPanel);
+    auto* column = new QVBoxLayout(frame);
+    column->setContentsMargins(2, 2, 2, 0);
+    column->setSpacing(0);
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(1);
+    column->addLayout(buttons, 1);
+    auto* caption = new QLabel(ACaption, frame);
+    caption->setAlignment(Qt::AlignHCenter);
+    column->addWidget(caption);
+    row->insertWidget(row->count() - 1, frame);
+    FGroups.push_back(TGroup{ATab, buttons});
+    return int32_t(FGroups.size()) - 1;
+}
+
+QToolButton* TMarletRibbon::AddAction(int32_t AGroup, QAction* AAction, bool ALarge)
+{
+    const TGroup& group = FGroups.at(size_t(AGroup));
+    auto* button = new QToolButton(FPages->widget(group.Tab));
+    button->setDefaultAction(AAction);
+    button->setAutoRaise(true);
+    button->setToolButtonStyle(ALarge ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonTextBesideIcon);
+    group.Buttons->addWidget(button);
+    return button;
+}
+
+// ---------------------------------------------------------------------------
+
+TMarletDxRibbonForm::TMarletDxRibbonForm(QWidget* AOwner)
+    : QMainWindow(AOwner), FFormStorage(this), FRibbon(new TMarletRibbon(this))
+{
+    setMenuWidget(FRibbon);
+}
+
+TMarletDxRibbonForm::~TMarletDxRibbonForm()
+{
+    BeforeDestruction();
+}
+
+void TMarletDxRibbonForm::AfterConstruction()
+{
+    DoCreate();
+    FFormStorage.SetRestored(false);
+    LoadProperties();
+}
+
+void TMarletDxRibbonForm::BeforeDestruction()
+{
+    if (FDestroying)
+        return;
+    FDestroying = true;
+    SaveProperties();
+    SavePlacement();
+}
+
+void TMarletDxRibbonForm::LoadPlacement()
+{
+    FFormStorage.LoadPlacement(true);
+}
+
+void TMarletDxRibbonForm::LoadProperties()
+{
+    if (FFormStorage.LoadProperties() && OnLoadProperties)
+        OnLoadProperties(this);
+}
+
+void TMarletDxRibbonForm::SavePlacement()
+{
+    FFormStorage.SavePlacement();
+}
+
+void TMarletDxRibbonForm::SaveProperties()
+{
+    if (FFormStorage.SaveProperties() && OnSaveProperties)
+        OnSaveProperties(this);
+}
+
+bool TMarletDxRibbonForm::CloseQuery()
+{
+    bool canClose = true;
+    if (OnCloseQuery)
+        OnCloseQuery(this, canClose);
+    return canClose;
+}
+
+void TMarletDxRibbonForm::ShowTopMost()
+{
+    FFormStorage.ShowTopMost();
+}
+
+bool TMarletDxRibbonForm::HandleEndSessionQuery()
+{
+    return FFormStorage.EndSessionQuery([this] { return CloseQuery(); });
+}
+
+void TMarletDxRibbonForm::showEvent(QShowEvent* AEvent)
+{
+    QMainWindow::showEvent(AEvent);
+    if (AEvent->spontaneous())
+        return;
+    FFormStorage.Shown(
+        FPosition,
+        [this] {
+            if (OnShow)
+                OnShow(this);
+        },
+        [this] { LoadPlacement(); });
+}
+
+void TMarletDxRibbonForm::closeEvent(QCloseEvent* AEvent)
+{
+    if (!CloseQuery()) {
+        AEvent->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(AEvent);
+}
