@@ -1,0 +1,661 @@
+#include <gtest/gtest.h>
+
+#include "controls/SchedGrd2.h"
+#include "foundation/MarletClasses.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QScrollBar>
+#include <QTabBar>
+
+namespace tSchedGrd2_ {
+
+// A grid of a given client size, shown offscreen so that paint passes run.
+struct TGridFixture
+{
+    explicit TGridFixture(int AWidth = 600, int AHeight = 430)
+    {
+        Grid.resize(AWidth, AHeight);
+        Grid.show();
+        QApplication::processEvents();
+    }
+    TScheduleGrid2 Grid;
+};
+
+TScheduleGrid2Item* AddItem(TScheduleGrid2& AGrid, int32_t ACol, int32_t ARow, int32_t AHeight = 1,
+                            const QString& AText = QString())
+{
+    TScheduleGrid2Item* item = AGrid.Items()->Add();
+    item->SetCol(ACol);
+    item->SetRow(ARow);
+    item->SetHeight(AHeight);
+    if (!AText.isEmpty())
+        item->TextLines()->Add()->SetText(AText);
+    return item;
+}
+
+// A week grid of 5 days and 8 rows filled with the given items.
+void WeekGrid(TScheduleGrid2& AGrid, const std::function<void()>& AFill)
+{
+    AGrid.BeginUpdate();
+    AGrid.SetDaysCount(5);
+    AGrid.SetPosPerDay(8);
+    AGrid.InitLayout(TScheduleGridLayout::loWeek);
+    AFill();
+    AGrid.EndUpdate(true);
+}
+
+} // namespace tSchedGrd2_
+
+using namespace tSchedGrd2_;
+
+TEST(SchedGrd2, NewGridHasTheDefaults)
+{
+    TScheduleGrid2 grid;
+    EXPECT_EQ(grid.Version(), 6);
+    EXPECT_EQ(grid.RowCount(), 4);
+    EXPECT_EQ(grid.ColCount(), 0);
+    EXPECT_EQ(grid.PosPerDay(), 4);
+    EXPECT_EQ(grid.DaysCount(), 4);
+    EXPECT_EQ(grid.DayAbsRowCount(), 4);
+    EXPECT_EQ(grid.ColSpace(), 22);
+    EXPECT_EQ(grid.LeftHeaderWidth(), 80);
+    EXPECT_EQ(grid.TopHeaderHeight(), 20);
+    EXPECT_EQ(grid.CalendarHeaderSize(), 8);
+    EXPECT_EQ(grid.MaxHorizCellSlots(), 10);
+    EXPECT_EQ(grid.DefaultFontSize(), 8);
+    EXPECT_EQ(grid.MinFontSize(), 6);
+    EXPECT_EQ(grid.MaxFontSize(), 32);
+    EXPECT_EQ(grid.LeftHeaderPattern(), QStringLiteral("Mo__12:00"));
+    EXPECT_EQ(grid.MinCellWidth(), 10);
+    EXPECT_EQ(grid.MinCellHeight(), 1);
+    EXPECT_EQ(grid.MinutesPerCell(), 45);
+    EXPECT_EQ(grid.MarkColor(), 0x80FFFF);
+    EXPECT_EQ(grid.Layout(), TScheduleGridLayout::loNone);
+    EXPECT_EQ(grid.VisibleCols(), 0);
+    EXPECT_EQ(grid.VisibleRows(), 0);
+    EXPECT_EQ(grid.width(), 200);
+    EXPECT_EQ(grid.height(), 200);
+}
+
+TEST(SchedGrd2, ItemsTextLinesAndMarkersFollowTheirRules)
+{
+    TScheduleGrid2 grid;
+    TScheduleGrid2Item* item = grid.Items()->Add();
+    EXPECT_EQ(item->Col(), -1);
+    EXPECT_EQ(item->Row(), -1);
+    EXPECT_EQ(item->Top(), -1);
+    EXPECT_EQ(item->Width(), 1);
+    EXPECT_EQ(item->Color(), clWhite);
+    EXPECT_EQ(item->CaptionBgColor(), clRed);
+    EXPECT_EQ(item->FrameColor(), clDefault);
+    EXPECT_EQ(item->DataType(), -1);
+    EXPECT_EQ(item->TimeStripeWidth(), 4);
+
+    EXPECT_EQ(item->TextLines()->AsString(), QString());
+    EXPECT_EQ(item->TextLines()->MaxLineIndex(), -1);
+    for (int32_t index : {-1, 2, -1}) {
+        TTextLine* line = item->TextLines()->Add();
+        line->SetText(index == 2 ? QStringLiteral("B") : QStringLiteral("A"));
+        line->SetLineIndex(index);
+    }
+    EXPECT_EQ(item->TextLines()->AsString(), QStringLiteral("A, B, A"));
+    item->TextLines()->Compress();
+    EXPECT_EQ(item->TextLines()->GetItem(0)->LineIndex(), 3);
+    EXPECT_EQ(item->TextLines()->GetItem(1)->LineIndex(), 2);
+    EXPECT_EQ(item->TextLines()->GetItem(2)->LineIndex(), 4);
+
+    // A text line takes the grid font's name and style, but no underline.
+    QFont gridFont = grid.font();
+    gridFont.setBold(true);
+    gridFont.setUnderline(true);
+    grid.setFont(gridFont);
+    TTextLine* line = item->TextLines()->Add();
+    EXPECT_TRUE(line->Bold());
+    EXPECT_FALSE(line->Underline());
+    EXPECT_EQ(line->Color(), clBlack);
+    EXPECT_EQ(line->Font().family(), gridFont.family());
+    QFont other;
+    other.setPointSize(17);
+    line->SetFont(other);
+    TTextLine* copy = item->TextLines()->Add();
+    copy->Assign(*line);
+    EXPECT_EQ(copy->Font().pointSize(), 17);
+    EXPECT_NE(&copy->Font(), &line->Font());
+
+    // A cell marker copies its position only.
+    TCellMarker* source = grid.Markers()->Add();
+    source->SetCol(3);
+    source->SetRow(2);
+    source->SetSubRow(1);
+    source->SetColor(clRed);
+    source->SetLevel(5);
+    source->SetText1(QStringLiteral("x"));
+    TCellMarker* target = grid.Markers()->Add();
+    target->SetColor(clLime);
+    target->Assign(*source);
+    EXPECT_EQ(target->Col(), 3);
+    EXPECT_EQ(target->Row(), 2);
+    EXPECT_EQ(target->SubRow(), 1);
+    EXPECT_EQ(target->Color(), clLime);
+    EXPECT_EQ(target->Level(), 0);
+    EXPECT_TRUE(target->Text1().isEmpty());
+
+    // Indexed access outside a collection raises the list-index error.
+    EXPECT_THROW(grid.Items()->GetItem(1), EMarletCollectionError);
+    EXPECT_THROW(grid.Items()->GetItem(-1), EMarletCollectionError);
+}
+
+TEST(SchedGrd2, AbsoluteSettersSplitBySubCounts)
+{
+    TScheduleGrid2 grid;
+    grid.SetColCount(5);
+    grid.SetSubRowCount(3);
+    TScheduleGrid2Item* item = grid.Items()->Add();
+    item->SetAbsRow(7);
+    EXPECT_EQ(item->Row(), 2);
+    EXPECT_EQ(item->SubRow(), 1);
+    item->SetAbsRow(7);
+    EXPECT_EQ(item->Row(), 2);
+
+    grid.SetSubRowCount(4);
+    item->SetSubRow(5);
+    EXPECT_EQ(item->SubRow(), 3);
+
+    TMarkerLine* line = grid.MarkerLines()->Add();
+    line->SetAbsRow(9);
+    EXPECT_EQ(line->Row(), 2);
+    EXPECT_EQ(line->SubRow(), 1);
+    grid.MarkerLines()->Add()->SetAbsRow(4);
+    EXPECT_EQ(grid.MarkerLines()->AsString(), QStringLiteral("9, 4"));
+    EXPECT_EQ(grid.FindMarkerLine(1, 0), grid.MarkerLines()->GetItem(1));
+    EXPECT_EQ(grid.FindMarkerLine(3, 0), nullptr);
+}
+
+TEST(SchedGrd2, WidthAndHeightAreCutAtTheGridEdgeUnlessLoading)
+{
+    TScheduleGrid2 grid;
+    grid.SetColCount(5);
+    grid.SetRowCount(8);
+    TScheduleGrid2Item* item = grid.Items()->Add();
+    item->SetCol(3);
+    item->SetRow(6);
+    item->SetWidth(3);
+    EXPECT_EQ(item->Width(), 2);
+    item->SetWidth(2);
+    EXPECT_EQ(item->Width(), 2);
+    item->SetHeight(5);
+    EXPECT_EQ(item->Height(), 2);
+    grid.SetLoading(true);
+    item->SetWidth(3);
+    EXPECT_EQ(item->Width(), 3);
+}
+
+TEST(SchedGrd2, CellGeometryFollowsTheFormulas)
+{
+    TGridFixture f(600, 430);
+    TScheduleGrid2& grid = f.Grid;
+    grid.BeginUpdate();
+    grid.SetDaysCount(5);
+    grid.SetPosPerDay(8);
+    grid.InitLayout(TScheduleGridLayout::loWeek);
+    grid.SetColSpace(3);
+    grid.SetCalendarRowsCount(1);
+    grid.SetVisibleRows(8);
+    grid.EndUpdate(false);
+
+    EXPECT_EQ(grid.VisibleCols(), 5);
+    EXPECT_EQ(grid.CellWidth(), (600 - 80 - 18) / 5 - 3); // 97
+    EXPECT_EQ(grid.CellHeight(), (430 - 20 - 30) / 9);    // 42
+    const int32_t headers = 20 + 26;                      // column header plus one calendar row
+    EXPECT_EQ(grid.GetHeadersHeight(), headers);
+    EXPECT_EQ(grid.GetColLeft(2, 0), 2 * (97 + 3) + 80);
+    // With eight positions a day, one complete day band lies before row 8.
+    EXPECT_EQ(grid.GetRowTop(8, 0), 8 * 42 + headers + 6);
+    QRect r;
+    grid.GetCellRect(1, 0, 2, 0, 2, 3, r);
+    EXPECT_EQ(r, QRect(80 + 100, 2 * 42 + headers, 2 * 100, 3 * 42));
+    EXPECT_EQ(grid.GetTopHeaderRect(1), QRect(180, 0, 100, 20));
+    EXPECT_EQ(grid.GetCalendarHeaderRect(1), QRect(180, 20, 100, 26));
+    EXPECT_EQ(grid.GetCornerRect(), QRect(0, 0, 80, 20));
+    EXPECT_EQ(grid.GetLeftHeaderRect(1), QRect(0, 42 + headers, 80, 42));
+}
+
+TEST(SchedGrd2, RowTopAddsADayGapPerCompleteDayBand)
+{
+    TGridFixture f;
+    TScheduleGrid2& grid = f.Grid;
+    grid.BeginUpdate();
+    grid.SetPosPerDay(4);
+    grid.SetDaysCount(5);
+    grid.SetItemCount(3);
+    grid.InitLayout(TScheduleGridLayout::loRessources);
+    grid.EndUpdate(false);
+    ASSERT_EQ(grid.TopRow(), 0);
+    EXPECT_EQ(grid.GetRowTop(8, 0), 8 * grid.CellHeight() + grid.GetHeadersHeight() + 2 * 6);
+}
+
+TEST(SchedGrd2, CalendarBandHeightIsCapped)
+{
+    TScheduleGrid2 grid;
+    EXPECT_EQ(grid.GetCalendarBandHeight(), 0);
+    grid.SetCalendarRowsCount(10);
+    EXPECT_EQ(grid.GetCalendarBandHeight(), 8 * 26);
+    grid.SetCalendarRowsCount(3);
+    EXPECT_EQ(grid.GetCalendarBandHeight(), 3 * 26);
+}
+
+TEST(SchedGrd2, LayoutsComputeCountsAndConversions)
+{
+    struct TCase
+    {
+        TScheduleGridLayout Layout;
+        int32_t Days, PosPerDay, ItemCount, SubRows, Clipboard;
+        int32_t ColCount, RowCount, DayAbsRowCount, ScheduleColCount;
+    };
+    const TCase cases[] = {
+        {TScheduleGridLayout::loWeek, 5, 8, 0, 1, 1, 6, 8, 0, 5},
+        {TScheduleGridLayout::loRessources, 5, 8, 10, 2, 0, 10, 40, 16, 10},
+        {TScheduleGridLayout::loYear, 7, 3, 4, 1, 0, 4, 21, 3, 4},
+        {TScheduleGridLayout::loMatrix, 4, 6, 0, 1, 0, 4, 6, 0, 4},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(int(c.Layout));
+        TScheduleGrid2 grid;
+        grid.resize(600, 430);
+        grid.SetSubRowCount(c.SubRows);
+        grid.SetDaysCount(c.Days);
+        grid.SetPosPerDay(c.PosPerDay);
+        grid.SetItemCount(c.ItemCount);
+        grid.SetClipboardColCount(c.Clipboard);
+        grid.InitLayout(c.Layout);
+        EXPECT_EQ(grid.ColCount(), c.ColCount);
+        EXPECT_EQ(grid.RowCount(), c.RowCount);
+        EXPECT_EQ(grid.DayAbsRowCount(), c.DayAbsRowCount);
+        EXPECT_EQ(grid.ScheduleColCount(), c.ScheduleColCount);
+        EXPECT_EQ(grid.VisibleCols(), c.ColCount);
+    }
+
+    TScheduleGrid2 week;
+    week.SetDaysCount(5);
+    week.SetClipboardColCount(1);
+    week.InitLayout(TScheduleGridLayout::loWeek);
+    int32_t col = -1, row = -1;
+    week.DayPosToColRow(7, 2, 3, col, row);
+    EXPECT_EQ(col, 2);
+    EXPECT_EQ(row, 3);
+    int32_t day = -1, pos = -1;
+    EXPECT_TRUE(week.ColRowToDayPos(4, 2, day, pos));
+    EXPECT_EQ(day, 4);
+    EXPECT_FALSE(week.ColRowToDayPos(5, 2, day, pos)); // the clipboard column
+    EXPECT_EQ(week.DayBandsCount(), 0);
+    EXPECT_EQ(week.DayToTopRow(3), 0);
+
+    TScheduleGrid2 res;
+    res.SetItemCount(10);
+    res.SetPosPerDay(8);
+    res.SetDaysCount(5);
+    res.SetSubRowCount(2);
+    res.InitLayout(TScheduleGridLayout::loRessources);
+    res.DayPosToColRow(4, 2, 5, col, row);
+    EXPECT_EQ(col, 4);
+    EXPECT_EQ(row, 37);
+    EXPECT_TRUE(res.ColRowToDayPos(4, 37, day, pos));
+    EXPECT_EQ(day, 2);
+    EXPECT_EQ(pos, 5);
+    EXPECT_EQ(res.DayBandsCount(), 80 / 16);
+    EXPECT_EQ(res.DayToTopRow(2), 16);
+    EXPECT_EQ(res.DayToTopAbsRow(2), 32);
+    EXPECT_EQ(res.RowToDay(20), 20 * 2 / 16);
+    res.ClipboardPos(4, 2, 5, col, row);
+    EXPECT_EQ(col, 2 + 10);
+    EXPECT_EQ(row, 37);
+    EXPECT_EQ(res.GetItemIndexAtCol(3), 3);
+    EXPECT_EQ(res.DayIndexOf(-1, 3), -1);
+    EXPECT_EQ(res.DayIndexOf(33, 3), 2);
+}
+
+TEST(SchedGrd2, LayoutsWithoutDayBandsNeverDivideByZero)
+{
+    for (TScheduleGridLayout layout : {TScheduleGridLayout::loNone, TScheduleGridLayout::loMatrix}) {
+        TScheduleGrid2 grid;
+        grid.InitLayout(layout);
+        ASSERT_EQ(grid.DayAbsRowCount(), 0);
+        int32_t day = -1, pos = -1;
+        EXPECT_TRUE(grid.ColRowToDayPos(1, 3, day, pos));
+        EXPECT_EQ(day, 0);
+        EXPECT_EQ(grid.DayIndexOf(3, 1), 0);
+        EXPECT_EQ(grid.RowToDay(3), 0);
+        EXPECT_EQ(grid.TopDayIndex(), 0);
+        EXPECT_EQ(grid.DayBandsCount(), 0);
+        EXPECT_GE(grid.AbsDayPos(), -1);
+    }
+    // Without visible columns the cell width is 0, not a division fault.
+    TScheduleGrid2 empty;
+    EXPECT_EQ(empty.CellWidth(), 0);
+    EXPECT_EQ(empty.CellHeight(), 1);
+}
+
+TEST(SchedGrd2, SettersGuardTheirValues)
+{
+    TScheduleGrid2 grid;
+    grid.SetColCount(5);
+    grid.SetColCount(0);
+    grid.SetColCount(-2);
+    EXPECT_EQ(grid.ColCount(), 5);
+    grid.SetSubColCount(0);
+    grid.SetSubRowCount(-1);
+    EXPECT_EQ(grid.SubColCount(), 1);
+    EXPECT_EQ(grid.SubRowCount(), 1);
+    grid.SetClipboardColCount(-1);
+    EXPECT_EQ(grid.ClipboardColCount(), 0);
+    grid.SetMinCellWidth(9);
+    EXPECT_EQ(grid.MinCellWidth(), 10);
+    grid.SetMinCellWidth(12);
+    EXPECT_EQ(grid.MinCellWidth(), 12);
+    grid.SetVisibleCols(9);
+    EXPECT_EQ(grid.VisibleCols(), 5);
+}
+
+TEST(SchedGrd2, LayoutChangeSeesTheOldLayoutAndFirstViewShowsAllColumns)
+{
+    TScheduleGrid2 grid;
+    grid.resize(600, 430);
+    TScheduleGridLayout seenOld = TScheduleGridLayout::loMatrix;
+    TScheduleGridLayout seenCurrent = TScheduleGridLayout::loMatrix;
+    grid.OnLayoutChange = [&](TScheduleGrid2* Sender, TScheduleGridLayout Old, TScheduleGridLayout) {
+        seenOld = Old;
+        seenCurrent = Sender->Layout();
+    };
+    grid.SetDaysCount(5);
+    grid.InitLayout(TScheduleGridLayout::loWeek);
+    EXPECT_EQ(seenOld, TScheduleGridLayout::loNone);
+    EXPECT_EQ(seenCurrent, TScheduleGridLayout::loNone);
+    EXPECT_EQ(grid.VisibleCols(), 5);
+    EXPECT_FALSE(grid.FirstView());
+    EXPECT_FALSE(grid.UseSmallFont());
+    EXPECT_EQ(grid.font().pointSize(), 8);
+    // The visible column count survives re-initialising the same layout.
+    grid.SetVisibleCols(3);
+    grid.InitLayout(TScheduleGridLayout::loWeek);
+    EXPECT_EQ(grid.VisibleCols(), 3);
+}
+
+TEST(SchedGrd2, ShrinkingReducesVisibleRowsNotBelowOne)
+{
+    TGridFixture f(600, 430);
+    TScheduleGrid2& grid = f.Grid;
+    WeekGrid(grid, [] {});
+    grid.SetMinCellHeight(40);
+    grid.SetVisibleRows(8);
+    // (430 - 20 - 30) / 8 = 47 >= 40 keeps eight rows.
+    EXPECT_EQ(grid.VisibleRows(), 8);
+    grid.resize(600, 300);
+    // (300 - 50) / rows >= 40 holds for 6 rows (41), not for 7 (35).
+    EXPECT_EQ(grid.VisibleRows(), 6);
+    grid.resize(600, 60);
+    EXPECT_EQ(grid.VisibleRows(), 1);
+}
+
+TEST(SchedGrd2, UpdatesNestAndEndOncePaintingOnce)
+{
+    TGridFixture f;
+    TScheduleGrid2& grid = f.Grid;
+    int contentChanged = 0;
+    grid.OnContentChanged = [&](TScheduleGrid2*) { ++contentChanged; };
+    const int32_t paintsBefore = grid.PaintCount();
+    grid.BeginUpdate();
+    grid.BeginUpdate();
+    grid.SetDaysCount(5);
+    grid.SetPosPerDay(8);
+    grid.InitLayout(TScheduleGridLayout::loWeek);
+    for (int i = 0; i < 20; ++i)
+        AddItem(grid, i % 5, i % 8);
+    grid.SetColSpace(5);
+    grid.SetVisibleRows(8);
+    grid.EndUpdate(true);
+    EXPECT_EQ(grid.PaintCount(), paintsBefore);
+    EXPECT_EQ(contentChanged, 0);
+    grid.EndUpdate(true);
+    EXPECT_EQ(grid.PaintCount(), paintsBefore + 1);
+    EXPECT_EQ(contentChanged, 1);
+
+    // EndUpdate(false) prepares the matrix and reports without painting.
+    grid.BeginUpdate();
+    grid.Reset();
+    AddItem(grid, 2, 3);
+    grid.EndUpdate(false);
+    EXPECT_EQ(grid.PaintCount(), paintsBefore + 1);
+    EXPECT_EQ(contentChanged, 2);
+    EXPECT_NE(grid.GetDataAt(2, 3), nullptr);
+}
+
+TEST(SchedGrd2, UnbalancedEndUpdateIsClamped)
+{
+    TScheduleGrid2 grid;
+    EXPECT_DEBUG_DEATH(grid.EndUpdate(false), "EndUpdate without BeginUpdate");
+    EXPECT_EQ(grid.UpdateDepth(), 0);
+    int ended = 0;
+    grid.OnContentChanged = [&](TScheduleGrid2*) { ++ended; };
+    grid.BeginUpdate();
+    grid.EndUpdate(false);
+    EXPECT_EQ(ended, 1);
+}
+
+TEST(SchedGrd2, TabSetIsRebuiltOnlyWhenTheRegisterChanged)
+{
+    TGridFixture f;
+    TScheduleGrid2& grid = f.Grid;
+    int tabChanges = 0;
+    grid.OnTabSetChange = [&](TScheduleGrid2*) { ++tabChanges; };
+    QTabBar* tabs = grid.ChildControls()->TabSet();
+
+    grid.BeginUpdate();
+    grid.TabSetRegister() = QStringList{QStringLiteral("A"), QStringLiteral("C"), QStringLiteral("#")};
+    grid.EndUpdate(true);
+    ASSERT_EQ(tabs->count(), 3);
+    EXPECT_EQ(tabs->tabText(2), QStringLiteral("#"));
+    EXPECT_EQ(tabChanges, 0);
+
+    tabs->setCurrentIndex(2);
+    EXPECT_EQ(tabChanges, 1);
+    grid.BeginUpdate();
+    tabs->setCurrentIndex(1); // changed while the handler is detached
+    EXPECT_EQ(tabChanges, 1);
+    grid.EndUpdate(true);
+    EXPECT_EQ(tabs->currentIndex(), 1); // same register: not rebuilt
+
+    grid.BeginUpdate(); // remembers index 1
+    grid.TabSetRegister() = QStringList{QStringLiteral("A"), QStringLiteral("B")};
+    tabs->setCurrentIndex(0);
+    grid.EndUpdate(true);
+    ASSERT_EQ(tabs->count(), 2);
+    EXPECT_EQ(tabs->currentIndex(), 1);
+    EXPECT_EQ(tabChanges, 1);
+}
+
+TEST(SchedGrd2, ResetEmptiesTheGridButKeepsTheLayout)
+{
+    TGridFixture f;
+    TScheduleGrid2& grid = f.Grid;
+    WeekGrid(grid, [&] {
+        AddItem(grid, 1, 1);
+        grid.Labels()->Add();
+        grid.Markers()->Add();
+        grid.MarkerLines()->Add();
+        grid.Events()->Add();
+    });
+    grid.SetFocusedItem(grid.Items()->GetItem(0));
+    grid.Reset();
+    EXPECT_EQ(grid.Items()->Count(), 0);
+    EXPECT_EQ(grid.Labels()->Count(), 0);
+    EXPECT_EQ(grid.Markers()->Count(), 0);
+    EXPECT_EQ(grid.MarkerLines()->Count(), 0);
+    EXPECT_EQ(grid.Events()->Count(), 0);
+    EXPECT_EQ(grid.FocusedItem(), nullptr);
+    EXPECT_EQ(grid.Layout(), TScheduleGridLayout::loWeek);
+    EXPECT_EQ(grid.ColCount(), 5);
+}
+
+TEST(SchedGrd2, PendingCellsAreNeverListed)
+{
+    TScheduleGrid2 grid;
+    EXPECT_TRUE(grid.FindInvalidateCell(3, 0, 2, 0));
+    grid.InvalidateCell(1, 0, 1, 0);
+    EXPECT_TRUE(grid.FindInvalidateCell(3, 0, 2, 0));
+}
+
+TEST(SchedGrd2, ScrollBarsFollowTheVisibleRange)
+{
+    TGridFixture f(600, 430);
+    TScheduleGrid2& grid = f.Grid;
+    grid.BeginUpdate();
+    grid.SetItemCount(3);
+    grid.SetPosPerDay(8);
+    grid.SetDaysCount(5);
+    grid.InitLayout(TScheduleGridLayout::loRessources);
+    grid.SetVisibleRows(40);
+    grid.EndUpdate(true);
+    ASSERT_EQ(grid.RowCount(), 40);
+    // Forty rows fit only with cells of at least one pixel: (430 - 50) / 40.
+    ASSERT_EQ(grid.VisibleRows(), 40);
+    EXPECT_FALSE(grid.VScrollbar()->isVisible());
+
+    grid.SetVisibleRows(10);
+    grid.SetTopRow(30);
+    EXPECT_TRUE(grid.VScrollbar()->isVisible());
+    EXPECT_EQ(grid.VScrollbar()->minimum(), 0);
+    EXPECT_EQ(grid.VScrollbar()->value(), 30);
+    EXPECT_EQ(grid.VScrollbar()->pageStep(), 10);
+    // Qt's maximum is where the last page begins: rows 30 .. 39 are the last.
+    EXPECT_EQ(grid.VScrollbar()->maximum(), 30);
+
+    grid.VScrollbar()->setValue(12);
+    EXPECT_EQ(grid.TopRow(), 12);
+    EXPECT_FALSE(grid.HScrollbar()->isVisible());
+}
+
+TEST(SchedGrd2, MatrixPlacesParallelItems)
+{
+    TGridFixture f;
+    TScheduleGrid2& grid = f.Grid;
+    TScheduleGrid2 *g = &grid;
+    TScheduleGrid2Item *a = nullptr, *b = nullptr, *c = nullptr, *d = nullptr, *e = nullptr;
+    WeekGrid(grid, [&] {
+        // Two items starting in the same cell.
+        a = AddItem(*g, 0, 0, 1, QStringLiteral("A"));
+        b = AddItem(*g, 0, 0, 1, QStringLiteral("B"));
+        // One item over rows 0 and 1 and one in row 1.
+        c = AddItem(*g, 1, 0, 2, QStringLiteral("C"));
+        d = AddItem(*g, 1, 1, 1, QStringLiteral("D"));
+        // A lone item.
+        e = AddItem(*g, 3, 4, 1, QStringLiteral("E"));
+    });
+    EXPECT_EQ(a->CellPos(), 0);
+    EXPECT_EQ(b->CellPos(), 1);
+    EXPECT_EQ(a->MaxCellPos(), 1);
+    EXPECT_EQ(b->MaxCellPos(), 1);
+    EXPECT_EQ(c->CellPos(), 0);
+    EXPECT_EQ(d->CellPos(), 1);
+    EXPECT_EQ(c->MaxCellPos(), 1);
+    EXPECT_EQ(d->MaxCellPos(), 1);
+    EXPECT_EQ(e->CellPos(), 0);
+    EXPECT_EQ(e->MaxCellPos(), 0);
+    EXPECT_EQ(grid.MaxCellGroup(), 1);
+
+    TScheduleGrid2Items* items = grid.Items();
+    EXPECT_EQ(items->Find(0, 0, 0, 0, -1), a);
+    EXPECT_EQ(items->Find(0, 0, 0, 0, 1), b);
+    EXPECT_EQ(items->Find(1, 0, 1, 0, 1), d);
+    EXPECT_EQ(items->Find(1, 0, 1, 0, 0), c);
+    EXPECT_EQ(items->Find(2, 0, 0, 0, -1), nullptr);
+    EXPECT_EQ(items->Find(9, 0, 0, 0, -1), nullptr);
+    EXPECT_EQ(items->Find(-1, 0, 0, 0, -1), nullptr);
+
+    auto cell = items->GetOverlappedItems(1, 1);
+    ASSERT_EQ(cell->Count(), 2);
+    EXPECT_EQ(cell->Items(0), c);
+    EXPECT_EQ(cell->Items(1), d);
+    EXPECT_EQ(cell->FirstFreeCellPos(), 2);
+    EXPECT_EQ(cell->MaxCellPos(), 1);
+    // The item form starts at the matrix item of d's first cell (c), then d.
+    auto around = items->GetOverlappedItems(d);
+    ASSERT_EQ(around->Count(), 2);
+    EXPECT_EQ(around->Items(0), c);
+    EXPECT_EQ(items->GetOverlappedItems(2, 2)->Count(), 0);
+    EXPECT_EQ(items->FindData(nullptr), a);
+}
+
+TEST(SchedGrd2, TallerParallelItemSortsFirst)
+{
+    TGridFixture f;
+    TScheduleGrid2& grid = f.Grid;
+    TScheduleGrid2 *g = &grid;
+    TScheduleGrid2Item *a = nullptr, *b = nullptr;
+    WeekGrid(grid, [&] {
+        b = AddItem(*g, 2, 0, 2, QStringLiteral("A"));
+        a = AddItem(*g, 2, 0, 3, QStringLiteral("Z"));
+    });
+    EXPECT_EQ(grid.SortedItems().front(), a);
+    EXPECT_EQ(a->CellPos(), 0);
+    EXPECT_EQ(b->CellPos(), 1);
+    EXPECT_EQ(grid.GetDataAt(2, 2), a);
+
+    // Without CompactParallels the sort key decides: category letter, texts.
+    EXPECT_LT(CompareGridItems(a, b), 0);
+    grid.SetCompactParallels(false);
+    EXPECT_GT(CompareGridItems(a, b), 0);
+}
+
+TEST(SchedGrd2, NegativeGroupsAreListedOnlyFirst)
+{
+    TGridFixture f;
+    TScheduleGrid2& grid = f.Grid;
+    TScheduleGrid2 *g = &grid;
+    WeekGrid(grid, [&] {
+        AddItem(*g, 0, 0, 1, QStringLiteral("A"))->SetOverlappedGroup(-1);
+        AddItem(*g, 0, 0, 1, QStringLiteral("B"))->SetOverlappedGroup(-2);
+        AddItem(*g, 0, 0, 1, QStringLiteral("C"))->SetOverlappedGroup(4);
+    });
+    auto list = grid.Items()->GetOverlappedItems(0, 0);
+    ASSERT_EQ(list->Count(), 2);
+    EXPECT_EQ(list->Items(0)->TextLines()->AsString(), QStringLiteral("A"));
+    EXPECT_EQ(list->Items(1)->TextLines()->AsString(), QStringLiteral("C"));
+    EXPECT_EQ(list->GetHighestGroup(0, 0), 4);
+    EXPECT_EQ(list->GetHighestGroup(1, 0), -1);
+}
+
+TEST(SchedGrd2, MarkerMatrixKeepsTheHighestLevel)
+{
+    TGridFixture f;
+    TScheduleGrid2& grid = f.Grid;
+    TScheduleGrid2 *g = &grid;
+    TCellMarker *low = nullptr, *high = nullptr, *same = nullptr;
+    WeekGrid(grid, [&] {
+        low = g->Markers()->Add();
+        low->SetCol(2);
+        low->SetRow(3);
+        low->SetLevel(1);
+        high = g->Markers()->Add();
+        high->SetCol(2);
+        high->SetRow(3);
+        high->SetLevel(4);
+        same = g->Markers()->Add();
+        same->SetCol(2);
+        same->SetRow(3);
+        same->SetLevel(4);
+    });
+    EXPECT_EQ(grid.Markers()->Find(2, 3, 0), high);
+    EXPECT_EQ(grid.Markers()->Find(1, 3, 0), nullptr);
+    EXPECT_EQ(grid.Markers()->Find(2, 99, 0), nullptr);
+    EXPECT_EQ(grid.Markers()->Find(-1, 3, 0), nullptr);
+
+    // Free slots are painted only where no marker stands.
+    grid.SetShowFreeSlots(true);
+    QString t1, t2;
+    TColor color = 0;
+    grid.DoGetCellAttr(2, 0, 3, 0, t1, t2, color);
+    EXPECT_EQ(color, grid.BkgrdColor());
+    grid.DoGetCellAttr(1, 0, 3, 0, t1, t2, color);
+    EXPECT_EQ(color, grid.FreeSlotColor());
+}
