@@ -765,3 +765,56 @@ TEST_F(uOptions, ScaleMappings)
     for (const auto& m : monthIndexes)
         EXPECT_EQ(YearScaleIndex(m[0]), m[1]) << m[0];
 }
+
+TEST_F(uOptions, BothStoredFormsCarryEveryKindOfOption)
+{
+    // The binary form serves the snapshot a failed load restores: it must
+    // line up field by field with what it reads.
+    auto options = NewOptions();
+    options->SetStartFileMode(TTesmarStartFileMode::spmServer);
+    options->SetUserEmail(QStringLiteral("anna@schule.example"));
+    options->SetDetailsSeparator(QStringLiteral(" | "));
+    options->SetLocalPort(8200);
+    options->SetFontSizeFactor(1.25f);
+    options->SetWorkTimeStart(7.5 / 24.0);
+    options->SetUeberschriftHoehe(120);
+    options->SetViewTimeGridMajorUnit(TZETTimeScaleUnit::tuMonth);
+    options->SetStandInMessages({QStringLiteral("Hinweis")});
+    options->SetSMTPPassword(QStringLiteral("smtp-bin"));
+    options->SetOptionsPassword(QStringLiteral("opt-bin"));
+    options->SetActPlanFont(platform::TFont{QStringLiteral("Verdana"), 255, 11, 1});
+    options->SchedulerColors()->SetValue(3, 0x0000FF);
+    options->ViewInfo3()->SetName(QStringLiteral("Drei"));
+    auto* calendar = NewDataObject<TZETDetailkalender>(options.get());
+    calendar->SetTitel(QStringLiteral("Ferien"));
+    calendar->SetAdresse(QStringLiteral("/kalender/ferien.cal"));
+    calendar->SetVisible(false);
+    options->Detailkalender()->Add(calendar);
+    for (const char* form : {"XML", "binary"}) {
+        SCOPED_TRACE(form);
+        auto back = NewOptions();
+        if (QByteArray(form) == "XML")
+            plantests::LoadXml(back.get(), plantests::SaveXml(options.get()));
+        else
+            plantests::LoadBin(back.get(), plantests::SaveBin(options.get()));
+        EXPECT_EQ(back->StartFileMode(), TTesmarStartFileMode::spmServer);
+        EXPECT_EQ(back->UserEmail(), QStringLiteral("anna@schule.example"));
+        EXPECT_EQ(back->DetailsSeparator(), QStringLiteral(" | "));
+        EXPECT_EQ(back->LocalPort(), 8200);
+        EXPECT_EQ(back->FontSizeFactor(), 1.25f);
+        EXPECT_NEAR(back->WorkTimeStart(), 7.5 / 24.0, 1e-8);
+        EXPECT_EQ(back->UeberschriftHoehe(), 120);
+        EXPECT_EQ(back->ViewTimeGridMajorUnit(), TZETTimeScaleUnit::tuMonth);
+        EXPECT_EQ(back->StandInMessages(), QStringList{QStringLiteral("Hinweis")});
+        EXPECT_EQ(back->SMTPPassword(), QStringLiteral("smtp-bin"));
+        EXPECT_TRUE(back->CheckOptionsPassword(QStringLiteral("opt-bin")));
+        EXPECT_EQ(back->ActPlanFont(), (platform::TFont{QStringLiteral("Verdana"), 255, 11, 1}));
+        EXPECT_EQ(back->SchedulerColors()->GetValue(3), 0x0000FF);
+        EXPECT_EQ(back->ViewInfo3()->Name(), QStringLiteral("Drei"));
+        ASSERT_EQ(back->Detailkalender()->Count(), 1);
+        EXPECT_EQ(back->Detailkalender()->GetItem(0)->Titel(), QStringLiteral("Ferien"));
+        EXPECT_EQ(back->Detailkalender()->GetItem(0)->Adresse(), QStringLiteral("/kalender/ferien.cal"));
+        EXPECT_FALSE(back->Detailkalender()->GetItem(0)->Visible());
+        EXPECT_EQ(back->Gruppen()->Count(), 1);
+    }
+}
