@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <type_traits>
+
 #include "foundation/MarletContainers.h"
 #include "foundation/MarletI18n.h"
 #include "foundation/MarletLogs.h"
@@ -123,6 +125,84 @@ struct KStringList
     static void Write(TWriter& W, const QString& K, const S& V, const S&) { Write(W, K, V); }
 };
 
+// The number of values of each enumeration an option holds. A stored
+// number outside the enumeration (a damaged or foreign file) reads as the
+// Missing value, so that no caller indexes a table with it.
+template <class T>
+constexpr int EnumCount = 0;
+template <>
+constexpr int EnumCount<TTesmarStartFileMode> = 4;
+template <>
+constexpr int EnumCount<TZETScreenMode> = 5;
+template <>
+constexpr int EnumCount<TZETOndoStartView> = 8;
+template <>
+constexpr int EnumCount<TZETStartView> = 16;
+template <>
+constexpr int EnumCount<TZETVertretungsplanLayout> = 4;
+template <>
+constexpr int EnumCount<TZETScheduleMode> = 3;
+template <>
+constexpr int EnumCount<TZETKeepRoomsFix> = 4;
+template <>
+constexpr int EnumCount<TZETLessonCCAction> = 4;
+template <>
+constexpr int EnumCount<TZETAbsentList> = 3;
+template <>
+constexpr int EnumCount<TZETSortStandInList> = 3;
+template <>
+constexpr int EnumCount<TZETTimeScaleUnit> = 6;
+template <>
+constexpr int EnumCount<TZETGroupingKind> = 4;
+template <>
+constexpr int EnumCount<TZETViewZeitplan> = 2;
+template <>
+constexpr int EnumCount<TZETViewStundenplan> = 9;
+template <>
+constexpr int EnumCount<TZETViewCalendar> = 6;
+template <>
+constexpr int EnumCount<TZETViewFehlzeiten> = 6;
+template <>
+constexpr int EnumCount<TZETViewVertretungsplan> = 3;
+template <>
+constexpr int EnumCount<TZETViewRessourcenplan> = 2;
+template <>
+constexpr int EnumCount<TZETViewAenderungen> = 2;
+template <>
+constexpr int EnumCount<TZETWeekFilter> = 4;
+template <>
+constexpr int EnumCount<TZETBlockPraefix> = 3;
+template <>
+constexpr int EnumCount<TZETDataView> = 13;
+template <>
+constexpr int EnumCount<TZETCalendarView> = 4;
+template <>
+constexpr int EnumCount<TZETStandInView> = 5;
+template <>
+constexpr int EnumCount<TZETMatrixView> = 5;
+template <>
+constexpr int EnumCount<TZETCourseplanView> = 6;
+template <>
+constexpr int EnumCount<TZETOverview> = 13;
+template <>
+constexpr int EnumCount<TZETSMTPSSLMode> = 2;
+template <>
+constexpr int EnumCount<TZETNeueAenderungAb> = 11;
+template <>
+constexpr int EnumCount<TZETDurationDisplayFormat> = 3;
+template <>
+constexpr int EnumCount<TZETDisplayLehrerIst> = 3;
+
+template <class T>
+void CheckEnumValue(T& AField, const T& AMissing)
+{
+    if constexpr (std::is_enum_v<T>) {
+        static_assert(EnumCount<T> > 0, "every enumeration of an option needs its count");
+        if (int(AField) < 0 || int(AField) >= EnumCount<T>)
+            AField = AMissing;
+    }
+}
+
 template <class K, class T>
 void ReadOption(TReader& AReader, const QString& AKey, T& AField, TOptionRule ARule, const T& AMissing)
 {
@@ -138,6 +218,7 @@ void ReadOption(TReader& AReader, const QString& AKey, T& AField, TOptionRule AR
         AField = static_cast<T>(K::Read(AReader, AKey, static_cast<S>(AMissing)));
         break;
     }
+    CheckEnumValue(AField, AMissing);
 }
 
 // The binary form writes every value whatever the rule, so the rule goes

@@ -818,3 +818,19 @@ TEST_F(uOptions, BothStoredFormsCarryEveryKindOfOption)
         EXPECT_EQ(back->Gruppen()->Count(), 1);
     }
 }
+
+TEST_F(uOptions, NumbersOutsideAnEnumerationReadAsTheMissingValue)
+{
+    auto back = Load(tuOptions_::Edited(Save(NewOptions().get()), {},
+                                        {{QStringLiteral("StartModus"), QStringLiteral("9")},
+                                         {QStringLiteral("VertretungsplanLayout"), QStringLiteral("200")},
+                                         {QStringLiteral("StartFileMode"), QStringLiteral("4")},
+                                         {QStringLiteral("ResourceGroupingKind"), QStringLiteral("-1")},
+                                         {QStringLiteral("NeueAenderungAb"), QStringLiteral("10")}}));
+    EXPECT_EQ(back->StartModus(), TZETScreenMode::smStandard);
+    EXPECT_EQ(back->VertretungsplanLayout(), TZETVertretungsplanLayout::vp1Plan);
+    EXPECT_EQ(back->StartFileMode(), TTesmarStartFileMode::spmLast);
+    EXPECT_EQ(back->ResourceGroupingKind(), TZETGroupingKind::cgDefault);
+    // The last value of an enumeration is still one.
+    EXPECT_EQ(back->NeueAenderungAb(), TZETNeueAenderungAb::nc2Days);
+}
