@@ -51,6 +51,14 @@ enum class TZETNeueAenderungAb : uint8_t {
     nc2Days = 10,
 };
 
+// How durations are shown and typed: as lesson hours, as clock hours or as
+// minutes.
+enum class TZETDurationDisplayFormat : uint8_t {
+    diEventHours = 0,
+    diTimeHours = 1,
+    diMinutes = 2,
+};
+
 QString WeeksToString(TZETWeeks Weeks);
 TZETWeeks StringToWeeks(const QString& Text);
 QString GewaehltToString(TZETGewaehlt Semesters);

@@ -2,12 +2,6 @@
 
 #include "plan/uZusatzkalender.h"
 
-namespace {
-
-platform::TPlanOptions* GOptions = nullptr;
-
-} // namespace
-
 // ---------------------------------------------------------------------------
 // TZETDetailkalender
 
@@ -100,25 +94,6 @@ void TZETDetailkalenderListe::RemoveItem(TZETDetailkalender* AnItem)
     Remove(AnItem);
 }
 
-// ---------------------------------------------------------------------------
-// The options interface
-
-namespace platform {
-
-TPlanOptions::~TPlanOptions() = default;
-
-void SetPlanOptions(TPlanOptions* AnOptions)
-{
-    GOptions = AnOptions;
-}
-
-TPlanOptions* PlanOptions()
-{
-    return GOptions;
-}
-
-} // namespace platform
-
 void InitializeDetailkalender()
 {
     GetDataClassRegistry()->AddClass(TZETDetailkalender::StaticDataClass());
@@ -126,5 +101,5 @@ void InitializeDetailkalender()
 
 void FinalizeDetailkalender()
 {
-    GOptions = nullptr;
+    platform::SetPlanOptions(nullptr);
 }

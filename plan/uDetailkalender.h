@@ -2,11 +2,12 @@
 // The additional calendars the user has set up, as the program's options
 // keep them: each names a calendar file by address and points at its loaded
 // storage. The options object belongs to the program's shell, above the plan
-// model; the plan model reaches it through the small interface below, which
-// the shell implements and sets at start-up.
+// model; the plan model reaches the list through the options interface of
+// PlanOptions.h, which the shell implements and sets at start-up.
 #include <QString>
 
 #include "foundation/MarletDataObjects.h"
+#include "plan/PlanOptions.h"
 
 class TZETZusatzkalender;
 
@@ -58,23 +59,6 @@ public:
 protected:
     TZETDetailkalenderListe() = default;
 };
-
-namespace platform {
-
-// What the plan model reads of the program's options.
-class TPlanOptions
-{
-public:
-    virtual ~TPlanOptions();
-    // The additional calendars the user has set up; none when there is no list.
-    virtual TZETDetailkalenderListe* Detailkalender() const = 0;
-};
-
-// The options the plan model reads; none until the shell sets them (not owned).
-void SetPlanOptions(TPlanOptions* AnOptions);
-TPlanOptions* PlanOptions();
-
-} // namespace platform
 
 void InitializeDetailkalender();
 void FinalizeDetailkalender();

@@ -13,6 +13,12 @@
 #ifdef ONDO_HAS_PLAN
 #include "plan/PlanInit.h"
 #endif
+#ifdef ONDO_HAS_VIEWS
+#include "views/ViewsInit.h"
+#endif
+#ifdef ONDO_HAS_APP
+#include "app/AppInit.h"
+#endif
 
 int main(int argc, char** argv)
 {
@@ -29,7 +35,19 @@ int main(int argc, char** argv)
 #ifdef ONDO_HAS_PLAN
     InitializePlan();
 #endif
+#ifdef ONDO_HAS_VIEWS
+    InitializeViews();
+#endif
+#ifdef ONDO_HAS_APP
+    InitializeApp();
+#endif
     const int result = RUN_ALL_TESTS();
+#ifdef ONDO_HAS_APP
+    FinalizeApp();
+#endif
+#ifdef ONDO_HAS_VIEWS
+    FinalizeViews();
+#endif
 #ifdef ONDO_HAS_PLAN
     FinalizePlan();
 #endif

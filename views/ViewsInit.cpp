@@ -1,0 +1,16 @@
+#include "views/ViewsInit.h"
+
+#include "views/uReferences.h"
+
+// Each views unit that registers data classes or creates process-wide
+// objects adds its Initialize/Finalize pair here, in dependency order.
+
+void InitializeViews()
+{
+    InitializeReferences();
+}
+
+void FinalizeViews()
+{
+    FinalizeReferences();
+}
