@@ -6,6 +6,8 @@ function(ondo_library name)
   set(deps ${ARGN})
   file(GLOB _sources CONFIGURE_DEPENDS
        ${CMAKE_SOURCE_DIR}/${name}/*.cpp ${CMAKE_SOURCE_DIR}/${name}/*.h)
+  # A folder's main.cpp is a program of its own, not part of the library.
+  list(FILTER _sources EXCLUDE REGEX "/main\\.cpp$")
   set(_has_cpp FALSE)
   foreach(s IN LISTS _sources)
     if(s MATCHES "\\.cpp$")

@@ -19,7 +19,11 @@ TMarletRibbon::TMarletRibbon(QWidget* AParent) : QWidget(AParent)
     FTabs->setExpanding(false);
     FTabs->setDrawBase(false);
     FPages = new QStackedWidget(this);
-    layout->addWidget(FTabs);
+    FTopRow = new QHBoxLayout;
+    FTopRow->setContentsMargins(0, 0, 0, 0);
+    FTopRow->addWidget(FTabs);
+    FTopRow->addStretch(1);
+    layout->addLayout(FTopRow);
     layout->addWidget(FPages);
     connect(FTabs, &QTabBar::currentChanged, FPages, &QStackedWidget::setCurrentIndex);
 }
@@ -33,6 +37,19 @@ int32_t TMarletRibbon::AddTab(const QString& AName, const QString& ACaption)
     FPages->addWidget(page);
     FTabNames.push_back(AName);
     return FTabs->addTab(ACaption);
+}
+
+QToolButton* TMarletRibbon::SetApplicationMenu(const QString& ACaption, QMenu* AMenu)
+{
+    if (!FApplicationButton) {
+        FApplicationButton = new QToolButton(this);
+        FApplicationButton->setPopupMode(QToolButton::InstantPopup);
+        FApplicationButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        FTopRow->insertWidget(0, FApplicationButton);
+    }
+    FApplicationButton->setText(ACaption);
+    FApplicationButton->setMenu(AMenu);
+    return FApplicationButton;
 }
 
 int32_t TMarletRibbon::TabCount() const

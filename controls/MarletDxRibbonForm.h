@@ -12,6 +12,7 @@
 
 class QAction;
 class QBoxLayout;
+class QMenu;
 class QStackedWidget;
 class QTabBar;
 class QToolButton;
@@ -37,6 +38,9 @@ public:
     // the icon.
     QToolButton* AddAction(int32_t AGroup, QAction* AAction, bool ALarge = false);
     QTabBar* Tabs() const { return FTabs; }
+    // The button left of the tabs that opens the application menu.
+    QToolButton* SetApplicationMenu(const QString& ACaption, QMenu* AMenu);
+    QToolButton* ApplicationButton() const { return FApplicationButton; }
 
 private:
     struct TGroup
@@ -46,6 +50,8 @@ private:
     };
     QTabBar* FTabs;
     QStackedWidget* FPages;
+    QToolButton* FApplicationButton = nullptr;
+    QBoxLayout* FTopRow = nullptr;
     std::vector<QString> FTabNames;
     std::vector<TGroup> FGroups;
 };

@@ -337,7 +337,10 @@ void TZETViewInfo::ReadProperties(TMarletDataObjectReader& AReader)
     FStufe = AReader.ReadLongInt(QStringLiteral("Stufe"), 0);
     FFollow = AReader.ReadBoolean(QStringLiteral("Follow"), true);
     FViewIndex = AReader.ReadLongInt(QStringLiteral("ViewIndex"), 0);
-    FView = TZETReferenceView(AReader.ReadShortInt(QStringLiteral("ViewType"), 0));
+    // A kind outside the enumeration (a damaged file) is the default view.
+    const int8_t view = AReader.ReadShortInt(QStringLiteral("ViewType"), 0);
+    FView = view >= 0 && view <= int8_t(TZETReferenceView::vDaySchedule) ? TZETReferenceView(view)
+                                                                         : TZETReferenceView::vDefault;
     FName = AReader.ReadString(QStringLiteral("Name"), QString());
     AReader.ReadDataList(QStringLiteral("RefList"), FReferences);
     FStammobjektListe->Clear();

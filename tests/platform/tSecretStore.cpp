@@ -61,7 +61,9 @@ TEST_F(SecretStore, ValuesThatDoNotBelongFailToReveal)
     // another form.
     EXPECT_EQ(store->Reveal(QStringLiteral("SMTPPassword"), stored), std::nullopt);
     QString changed = stored;
-    changed[changed.size() - 3] = changed[changed.size() - 3] == u'A' ? u'B' : u'A';
+    // A character inside the cipher text (the last ones also carry padding bits).
+    const qsizetype at = QStringLiteral("enc1:").size() + 20;
+    changed[at] = changed[at] == u'A' ? u'g' : u'A';
     EXPECT_EQ(store->Reveal(QStringLiteral("SMSPassword"), changed), std::nullopt);
     auto other = platform::CreateFileSecretStore(FDir.filePath(QStringLiteral("other.key")));
     other->Protect(QStringLiteral("x"), QStringLiteral("y"));

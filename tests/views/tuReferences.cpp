@@ -284,6 +284,15 @@ TEST_F(uReferences, ReadingFillsDefaultsForMissingElements)
     EXPECT_TRUE(info->References()->GetItem(0)->ID().IsEmpty());
     // The empty ID is omitted again when saved.
     EXPECT_FALSE(SavedInfo().contains(QStringLiteral("DataObjectID")));
+
+    // A kind of view outside the enumeration is the default view.
+    QByteArray damaged = xml;
+    damaged.replace("<RefList>", "<ViewType>7</ViewType><RefList>");
+    plantests::LoadXml(Storage.get(), damaged);
+    EXPECT_EQ(Info()->View(), TZETReferenceView::vDefault);
+    damaged.replace("<ViewType>7</ViewType>", "<ViewType>3</ViewType>");
+    plantests::LoadXml(Storage.get(), damaged);
+    EXPECT_EQ(Info()->View(), TZETReferenceView::vDaySchedule);
 }
 
 TEST_F(uReferences, SelObjectClearAssignAndTheDefaultObject)

@@ -1,0 +1,620 @@
+#include "app/fMain.h"
+
+#include "app/uOptions.h"
+#include "app/uStorageModule.h"
+#include "controls/MarletMessages.h"
+#include "controls/MarletPanels.h"
+#include "foundation/MarletDataObjects.h"
+#include "foundation/MarletFileSystem.h"
+#include "foundation/MarletI18n.h"
+#include "foundation/MarletMsgBox.h"
+#include "foundation/MarletStorage.h"
+#include "foundation/MarletUtils.h"
+#include "plan/uPlandaten_Plan.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QShowEvent>
+#include <QStatusBar>
+#include <QStringDecoder>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+MARLET_RESOURCESTRING(SMainTitle, "Tesmar 6 Ondo");
+MARLET_RESOURCESTRING(SMainPlanButton, "Plan");
+MARLET_RESOURCESTRING(SMainRecentFiles, "Zuletzt verwendete Dateien");
+MARLET_RESOURCESTRING(SMainOpen, "&Öffnen...");
+MARLET_RESOURCESTRING(SMainExit, "&Beenden");
+MARLET_RESOURCESTRING(SMainHint, "Hinweis");
+MARLET_RESOURCESTRING(SMainLoadError, "%s.\nDie Plandatei \"%s\" konnte nicht geladen werden.");
+MARLET_RESOURCESTRING(SMainFileNotExist, "Die Datei \"%s\" existiert nicht.");
+MARLET_RESOURCESTRING(SMainOpenTitle, "Datei öffnen");
+MARLET_RESOURCESTRING(SMainOpenFilter,
+                      "Tesmar-Dateien (*.tesmar);;Komprimierte Tesmar-Dateien (*.tesmar.zip);;"
+                      "tesmar 5-Dateien (*.zet);;Alle Dateien (*)");
+MARLET_RESOURCESTRING(SMainNoPlan, "Keine Plandatei geöffnet");
+MARLET_RESOURCESTRING(SMainZetUnsupported,
+                      "Plandateien von tesmar 5 (*.zet) kann diese Version noch nicht einlesen");
+
+TMainForm* gMainForm = nullptr;
+
+TZETPlan* MainPlan()
+{
+    return GetPlan();
+}
+
+// The UTC write time of a file as a day number and its size; 0 and -1 for a
+// file that is missing.
+void MainFileStamp(const QString& AFileName, double& AWriteTime, int64_t& ASize)
+{
+    const QFileInfo info(AFileName);
+    if (!info.exists()) {
+        AWriteTime = 0;
+        ASize = -1;
+        return;
+    }
+    AWriteTime = double(info.lastModified().toUTC().toMSecsSinceEpoch()) / 86400000.0 + 25569.0;
+    ASize = info.size();
+}
+
+} // namespace
+
+std::function<void(const QString& AStep)> TMainForm::OnStep;
+
+TMainForm::TMainForm(QWidget* AOwner) : TAbstractRibbonForm(AOwner)
+{
+    gMainForm = this;
+    setObjectName(QStringLiteral("MainForm"));
+    if (TStorageModule* module = StorageModule())
+        SetStorage(module->Storage());
+    SetStorageKey(QStringLiteral("OndoAppForm"));
+    SetStorePlacement(true);
+    SetStoreComponents(true);
+    resize(1024, 720);
+
+    FApplicationMenu = new QMenu(this);
+    auto* openAction = FApplicationMenu->addAction(platform::ResStr(SMainOpen));
+    connect(openAction, &QAction::triggered, this, [this] { OpenFile(); });
+    FMRUMenu = FApplicationMenu->addMenu(platform::ResStr(SMainRecentFiles));
+    FApplicationMenu->addSeparator();
+    auto* exitAction = FApplicationMenu->addAction(platform::ResStr(SMainExit));
+    connect(exitAction, &QAction::triggered, this, [this] { close(); });
+    Ribbon()->SetApplicationMenu(platform::ResStr(SMainPlanButton), FApplicationMenu);
+
+    FFormContainer = new TMarletFormContainer(this);
+    FFormContainer->SetColor(clWindow);
+    setCentralWidget(FFormContainer);
+    for (int i = 0; i < 4; ++i) {
+        FStatusPanels[i] = new QLabel(this);
+        statusBar()->addWidget(FStatusPanels[i], i == 3 ? 1 : 0);
+    }
+    FLoadTimer = new QTimer(this);
+    connect(FLoadTimer, &QTimer::timeout, this, [this] { LoadTimerTimer(); });
+
+    OnLoadProperties = [this](TMarletDxRibbonForm*) { LoadFormProps(); };
+    OnSaveProperties = [this](TMarletDxRibbonForm*) { SaveFormProps(); };
+    OnCloseQuery = [this](TMarletDxRibbonForm*, bool& CanClose) { CanClose = CanCloseFile(); };
+}
+
+TMainForm::~TMainForm()
+{
+    Shutdown();
+    if (gMainForm == this)
+        gMainForm = nullptr;
+}
+
+TMainForm* TMainForm::Instance()
+{
+    return gMainForm;
+}
+
+void TMainForm::Step(const QString& AName)
+{
+    if (OnStep)
+        OnStep(AName);
+}
+
+void TMainForm::DoCreate()
+{
+    TAbstractRibbonForm::DoCreate();
+    Step(QStringLiteral("Create"));
+    setWindowTitle(platform::ResStr(SMainTitle));
+    FStarting = true;
+    FAppClose = false;
+    FPlanWriteTime = FInfoWriteTime = 0;
+    FPlanFileSize = FInfoFileSize = 0;
+    FInfozeile.clear();
+}
+
+// ---------------------------------------------------------------------------
+// First show
+
+void TMainForm::showEvent(QShowEvent* AEvent)
+{
+    TAbstractRibbonForm::showEvent(AEvent);
+    if (FStarting && !AEvent->spontaneous())
+        FirstShow();
+}
+
+void TMainForm::FirstShow()
+{
+    if (!FStarting)
+        return;
+    Step(QStringLiteral("ApplySettings"));
+    ApplySettings();
+    Step(QStringLiteral("OpenCommandLineFile"));
+    OpenCommandLineFile();
+    Step(QStringLiteral("OpenStartFile"));
+    OpenStartFile();
+    if (PlanFileOpen() || Connected()) {
+        UpdateLoadTimer();
+    } else {
+        Step(QStringLiteral("CreateNewFile"));
+        MainPlan()->CreateNewFile();
+    }
+    Step(QStringLiteral("LoadInfoline"));
+    LoadInfoline();
+    FMode = GetOptions()->StartModus();
+    Step(QStringLiteral("OpenStartView"));
+    UpdateCaption();
+    UpdateStatusBar();
+    UpdateCommands();
+    FStarting = false;
+    Step(QStringLiteral("Started"));
+}
+
+void TMainForm::OpenCommandLineFile()
+{
+    if (PlanFileOpen())
+        return;
+    const QStringList args = QCoreApplication::arguments();
+    QString file;
+    // The first parameter that is not a switch (or a switch's value).
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        const QString& arg = args[i];
+        if (arg.startsWith(QLatin1Char('-')) || arg.startsWith(QLatin1Char('/'))) {
+            const QString name = arg.mid(1);
+            if (name.compare(QStringLiteral("UserName"), Qt::CaseInsensitive) == 0
+                || name.compare(QStringLiteral("Password"), Qt::CaseInsensitive) == 0)
+                ++i;
+            if (!QFileInfo(arg).isAbsolute() || !QFileInfo::exists(arg))
+                continue;
+        }
+        file = arg;
+        break;
+    }
+    if (file.isEmpty() || !QFileInfo::exists(file))
+        return;
+    TMarletWaitCursor::Instance()->Start();
+    LoadFile(QFileInfo(file).absoluteFilePath());
+    TMarletWaitCursor::Instance()->Stop();
+}
+
+void TMainForm::OpenStartFile()
+{
+    if (PlanFileOpen() || Connected())
+        return;
+    const QString startFile = GetOptions()->StartFile();
+    if (startFile.isEmpty())
+        return;
+    const QString scheme = startFile.section(QLatin1Char(':'), 0, 0);
+    if (startFile.contains(QLatin1Char(':'))
+        && (scheme.compare(QStringLiteral("ftp"), Qt::CaseInsensitive) == 0
+            || scheme.compare(QStringLiteral("http"), Qt::CaseInsensitive) == 0))
+        return; // downloading a start file comes with the download dialog
+    if (!QFileInfo::exists(startFile))
+        return;
+    TMarletWaitCursor::Instance()->Start();
+    LoadFile(startFile);
+    TMarletWaitCursor::Instance()->Stop();
+}
+
+// ---------------------------------------------------------------------------
+// Plan opening
+
+QString TMainForm::PlanFileName() const
+{
+    return MainPlan()->FileName();
+}
+
+bool TMainForm::PlanFileOpen() const
+{
+    return !MainPlan()->FileName().isEmpty();
+}
+
+bool TMainForm::CanCloseFile()
+{
+    // Disconnecting comes with the server connection.
+    return true;
+}
+
+void TMainForm::CloseFile()
+{
+    FLoadTimer->stop();
+    AddFileToMRU(PlanFileName());
+    MainPlan()->CloseFile();
+    MainPlan()->SetFileName(QString());
+}
+
+void TMainForm::OpenFile()
+{
+    if (!CanCloseFile())
+        return;
+    const QString name = QFileDialog::getOpenFileName(this, platform::ResStr(SMainOpenTitle), QString(),
+                                                      platform::ResStr(SMainOpenFilter));
+    if (name.isEmpty())
+        return;
+    TMarletWaitCursor::Instance()->Start();
+    struct TStop
+    {
+        ~TStop() { TMarletWaitCursor::Instance()->Stop(); }
+    } stop;
+    CloseFile();
+    const QString extension = QFileInfo(name).suffix();
+    if (extension.compare(QStringLiteral("zet"), Qt::CaseInsensitive) == 0) {
+        ShowInfoMessage(platform::ResStr(SMainHint), platform::ResStr(SMainZetUnsupported));
+        AfterLoadFile();
+    } else {
+        LoadFile(name);
+    }
+}
+
+void TMainForm::OpenFile(const QString& AFileName)
+{
+    if (!QFileInfo::exists(AFileName)) {
+        ShowInfoMessage(platform::ResStr(SMainHint), platform::ResFormat(SMainFileNotExist, AFileName));
+        return;
+    }
+    if (!CanCloseFile())
+        return;
+    TMarletWaitCursor::Instance()->Start();
+    LoadFile(AFileName);
+    TMarletWaitCursor::Instance()->Stop();
+}
+
+void TMainForm::LoadFile(const QString& AFileName)
+{
+    AddFileToMRU(PlanFileName());
+    TZETPlan* plan = MainPlan();
+    try {
+        // A zipped plan keeps its own name, so that the load timer watches
+        // the file that is really on disk.
+        if (QFileInfo(AFileName).suffix().compare(QStringLiteral("zip"), Qt::CaseInsensitive) == 0) {
+            plan->Clear();
+            plan->LoadFromZipFile(AFileName);
+            plan->SetFileName(AFileName);
+        } else {
+            plan->LoadFromFile(AFileName);
+        }
+    } catch (const std::exception& error) {
+        const QString message = QString::fromUtf8(error.what());
+        QString text = message;
+        if (const auto* marlet = dynamic_cast<const EMarletException*>(&error))
+            text = marlet->Message();
+        ShowInfoMessage(platform::ResStr(SMainHint), platform::ResFormat(SMainLoadError, text, AFileName));
+        plan->Clear();
+        plan->SetFileName(QString());
+    }
+    AfterLoadFile();
+}
+
+void TMainForm::AfterLoadFile()
+{
+    UpdateLoadTimer();
+    UpdateCaption();
+    RefreshContent(nullptr);
+    UpdateCommands();
+}
+
+void TMainForm::ReloadFile()
+{
+    const QString name = PlanFileName();
+    if (!name.isEmpty())
+        OpenFile(name);
+}
+
+// ---------------------------------------------------------------------------
+// Most-recent-file list
+
+void TMainForm::AddFileToMRU(const QString& APath)
+{
+    if (APath.isEmpty() || FMode == TZETScreenMode::smStudent)
+        return;
+    FMRUFiles.removeAll(APath);
+    FMRUFiles.append(APath);
+    RebuildMRUMenu();
+}
+
+void TMainForm::RebuildMRUMenu()
+{
+    FMRUMenu->clear();
+    for (const QString& path : std::as_const(FMRUFiles)) {
+        QAction* action = FMRUMenu->addAction(QFileInfo(path).fileName());
+        action->setToolTip(path);
+        connect(action, &QAction::triggered, this, [this, path] { OpenFile(path); });
+    }
+}
+
+void TMainForm::LoadFormProps()
+{
+    TMarletStorage* storage = Storage();
+    if (!storage)
+        return;
+    const QString key = StorageKey() + QStringLiteral("\\MRU");
+    const int32_t count = storage->ReadInteger(key, QStringLiteral("Count"), 0);
+    for (int32_t i = 0; i < count; ++i)
+        AddFileToMRU(storage->ReadString(key, QStringLiteral("File%1").arg(i), QString()));
+}
+
+void TMainForm::SaveFormProps()
+{
+    TMarletStorage* storage = Storage();
+    if (!storage)
+        return;
+    const QString key = StorageKey() + QStringLiteral("\\MRU");
+    storage->WriteInteger(key, QStringLiteral("Count"), int32_t(FMRUFiles.size()));
+    for (qsizetype i = 0; i < FMRUFiles.size(); ++i)
+        storage->WriteString(key, QStringLiteral("File%1").arg(i), FMRUFiles[i]);
+}
+
+// ---------------------------------------------------------------------------
+// Load timer
+
+void TMainForm::UpdateLoadTimer()
+{
+    const TTesmarOptions* options = GetOptions();
+    const bool reload = options->Reload() && (Connected() || PlanFileOpen());
+    const bool infoline =
+        options->ShowInfoline() && options->ReloadInfoline() && !options->InfolineFilename().isEmpty();
+    if (!reload && !infoline) {
+        FLoadTimer->stop();
+        return;
+    }
+    if (PlanFileOpen())
+        MainFileStamp(PlanFileName(), FPlanWriteTime, FPlanFileSize);
+    FLoadTimer->setInterval(std::max(1, options->ReloadEvery()) * 60000);
+    FLoadTimer->start();
+}
+
+void TMainForm::LoadTimerTimer()
+{
+    const TTesmarOptions* options = GetOptions();
+    if (Connected()) {
+        DoSynchronize(FLoadTimer);
+    } else if (options->Reload() && PlanFileOpen()) {
+        double writeTime = 0;
+        int64_t size = 0;
+        MainFileStamp(PlanFileName(), writeTime, size);
+        if (size >= 0 && (writeTime != FPlanWriteTime || size != FPlanFileSize)) {
+            FPlanWriteTime = writeTime;
+            FPlanFileSize = size;
+            ReloadFile();
+        }
+    }
+    const QString infoFile = options->InfolineFilename();
+    if (options->ShowInfoline() && options->ReloadInfoline() && !infoFile.isEmpty() && QFileInfo::exists(infoFile)) {
+        double writeTime = 0;
+        int64_t size = 0;
+        MainFileStamp(infoFile, writeTime, size);
+        if (writeTime != FInfoWriteTime || size != FInfoFileSize) {
+            FInfoWriteTime = writeTime;
+            FInfoFileSize = size;
+            LoadInfoline();
+        }
+    }
+}
+
+void TMainForm::LoadInfoline()
+{
+    FInfozeile.clear();
+    const TTesmarOptions* options = GetOptions();
+    if (!options->ShowInfoline() || options->InfolineFilename().isEmpty())
+        return;
+    QFile file(options->InfolineFilename());
+    if (!file.open(QIODevice::ReadOnly))
+        return; // a missing info-line file leaves the line empty
+    const QByteArray bytes = file.read(64 * 1024);
+    auto encoding = QStringConverter::encodingForData(bytes);
+    QStringDecoder decoder(encoding.value_or(QStringConverter::Utf8));
+    QString text = decoder(bytes);
+    if (decoder.hasError())
+        text = QString::fromLatin1(bytes);
+    FInfozeile = text.section(QLatin1Char('\n'), 0, 0).remove(QLatin1Char('\r'));
+}
+
+// ---------------------------------------------------------------------------
+// Content and messages
+
+bool TMainForm::Connected() const
+{
+    // The plan-server connection sets this once it exists.
+    return false;
+}
+
+bool TMainForm::DoSynchronize(QObject* Sender)
+{
+    (void)Sender;
+    if (!Connected())
+        return false;
+    return false;
+}
+
+void TMainForm::Synchronize(QObject* Sender)
+{
+    PostMarletMessage(this, WM_SYNCHRONIZE, 0, intptr_t(Sender));
+}
+
+void TMainForm::PlanChanged(QObject* Sender)
+{
+    MainPlan()->SortLists();
+    BroadcastRefresh(Sender);
+}
+
+void TMainForm::BroadcastRefresh(QObject* Sender)
+{
+    ApplySettings();
+    FormBroadcast(this, WM_REFRESHCONTENT, 0, intptr_t(Sender));
+}
+
+void TMainForm::UpdateContent(QObject* Sender)
+{
+    if (!DoSynchronize(Sender))
+        BroadcastRefresh(Sender);
+}
+
+void TMainForm::RefreshContent(QObject* Sender)
+{
+    (void)Sender;
+    ApplySettings();
+    FormBroadcast(this, WM_REFRESHCONTENT, 0, 0);
+}
+
+void TMainForm::PostUpdateContent(QObject* Sender)
+{
+    PostMarletMessage(this, WM_POSTUPDATECONTENT, 0, intptr_t(Sender));
+}
+
+void TMainForm::PostRefreshContent(QObject* Sender)
+{
+    PostMarletMessage(this, WM_POSTREFRESHCONTENT, 0, intptr_t(Sender));
+}
+
+void TMainForm::PostContent(QObject*)
+{
+    ApplySettings();
+}
+
+void TMainForm::FormBroadcast(QObject*, int32_t AMessage, intptr_t WParam, intptr_t LParam)
+{
+    if (FAppClose)
+        return;
+    if (TMarletForm* embedded = FFormContainer->EmbeddedForm())
+        SendMarletMessage(embedded, AMessage, WParam, LParam);
+    for (TMarletForm* form : FFloatFormsList)
+        SendMarletMessage(form, AMessage, WParam, LParam);
+}
+
+void TMainForm::ApplySettings()
+{
+    if (FAppClose)
+        return;
+    GetOptions()->ResolveReferences();
+    UpdateCaption();
+    UpdateStatusBar();
+    UpdateCommands();
+}
+
+bool TMainForm::event(QEvent* AEvent)
+{
+    if (AEvent->type() == TMarletMessageEvent::EventType()) {
+        HandleMessage(static_cast<TMarletMessageEvent*>(AEvent));
+        return true;
+    }
+    return TAbstractRibbonForm::event(AEvent);
+}
+
+void TMainForm::HandleMessage(TMarletMessageEvent* AMessage)
+{
+    auto* sender = reinterpret_cast<QObject*>(AMessage->LParam);
+    switch (AMessage->Msg) {
+    case WM_POSTUPDATECONTENT: UpdateContent(sender); break;
+    case WM_POSTREFRESHCONTENT: RefreshContent(sender); break;
+    case WM_RESTOREPLANBACKUP: RestorePlanBackup(); break;
+    case WM_SYNCHRONIZE: DoSynchronize(sender); break;
+    default: break;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Plan backup
+
+void TMainForm::CreatePlanBackup()
+{
+    FBackup = std::make_unique<TMarletDataMemorySnapshot>(MainPlan());
+    FBackup->Request();
+}
+
+void TMainForm::FreePlanBackup()
+{
+    FBackup.reset();
+}
+
+void TMainForm::RestorePlanBackup()
+{
+    if (!FBackup)
+        return;
+    TMarletWaitCursor::Instance()->Start();
+    FBackup->Rollback();
+    TMarletWaitCursor::Instance()->Stop();
+    RefreshContent(nullptr);
+    FreePlanBackup();
+}
+
+void TMainForm::PostFreePlanBackup(bool FreeOnly, QObject* Sender)
+{
+    if (FreeOnly)
+        FreePlanBackup();
+    else
+        PostMarletMessage(this, WM_RESTOREPLANBACKUP, intptr_t(Sender), 0);
+}
+
+// ---------------------------------------------------------------------------
+// Caption, status bar, commands
+
+void TMainForm::UpdateCaption()
+{
+    const QString file = PlanFileName();
+    setWindowTitle(file.isEmpty() ? platform::ResStr(SMainTitle)
+                                  : platform::ResStr(SMainTitle) + QStringLiteral(" - ") + QFileInfo(file).fileName());
+}
+
+void TMainForm::UpdateStatusBar()
+{
+    const QString file = PlanFileName();
+    FStatusPanels[0]->setText(file.isEmpty() ? platform::ResStr(SMainNoPlan) : file);
+    FStatusPanels[3]->setText(FInfozeile);
+}
+
+void TMainForm::UpdateCommands() {}
+
+QString TMainForm::StatusText(int APanel) const
+{
+    return APanel >= 0 && APanel < 4 ? FStatusPanels[APanel]->text() : QString();
+}
+
+// ---------------------------------------------------------------------------
+// Shut-down
+
+void TMainForm::Shutdown()
+{
+    if (FShutdown)
+        return;
+    FShutdown = true;
+    Step(QStringLiteral("Destroy"));
+    FAppClose = true;
+    for (TMarletForm* form : FFloatFormsList)
+        TMarletForm::FreeForm(form);
+    FFloatFormsList.clear();
+    FBackup.reset();
+    FFormContainer->FreeEmbeddedForm();
+    AddFileToMRU(PlanFileName());
+    TTesmarOptions* options = GetOptions();
+    if (options->StartFileMode() == TTesmarStartFileMode::spmLast)
+        options->SetStartFile(PlanFileName());
+    Step(QStringLiteral("SaveOptions"));
+    try {
+        options->SaveToFile();
+    } catch (const std::exception&) {
+        // The options file may be read-only; the program still closes.
+    }
+    BeforeDestruction();
+}

@@ -1,0 +1,69 @@
+// The program: unit initialisations in link order, the modules and the main
+// window, the message loop, and the finalisations in reverse order.
+#include "app/fMain.h"
+#include "app/uStorageModule.h"
+#include "foundation/FoundationInit.h"
+#include "foundation/MarletI18n.h"
+#include "plan/PlanInit.h"
+#if __has_include("controls/ControlsInit.h")
+#include "controls/ControlsInit.h"
+#define ONDO_MAIN_CONTROLS 1
+#endif
+#if __has_include("remote/RemoteInit.h")
+#include "remote/RemoteInit.h"
+#define ONDO_MAIN_REMOTE 1
+#endif
+#include "views/ViewsInit.h"
+#include "app/AppInit.h"
+
+#include <QApplication>
+#include <QLocale>
+
+#include <cstdio>
+#include <cstdlib>
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+        && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        std::fprintf(stderr, "ondo: Keine grafische Anzeige gefunden (DISPLAY ist nicht gesetzt).\n"
+                             "Ohne Anzeige starten: QT_QPA_PLATFORM=offscreen ondo PLANDATEI\n"
+                             "oder unter Xvfb: xvfb-run ondo PLANDATEI\n");
+        return 2;
+    }
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tesmar 6 Ondo"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Tesmar 6 Ondo"));
+
+    InitializeFoundation();
+    InitializePlan();
+#ifdef ONDO_MAIN_CONTROLS
+    InitializeControls();
+#endif
+#ifdef ONDO_MAIN_REMOTE
+    InitializeRemote();
+#endif
+    InitializeViews();
+    InitializeApp();
+
+    int result = 0;
+    {
+        TStorageModule storage;
+        auto* mainForm = TMainForm::CreateForm<TMainForm>();
+        mainForm->show();
+        result = QApplication::exec();
+        delete mainForm;
+    }
+
+    FinalizeApp();
+    FinalizeViews();
+#ifdef ONDO_MAIN_REMOTE
+    FinalizeRemote();
+#endif
+#ifdef ONDO_MAIN_CONTROLS
+    FinalizeControls();
+#endif
+    FinalizePlan();
+    FinalizeFoundation();
+    return result;
+}

@@ -1,0 +1,269 @@
+#include <gtest/gtest.h>
+
+#include "app/fMain.h"
+#include "app/uOptions.h"
+#include "app/uStorageModule.h"
+#include "controls/MarletMessages.h"
+#include "controls/MarletPanels.h"
+#include "controls/fAbstractForm.h"
+#include "foundation/MarletDataObjects.h"
+#include "foundation/MarletMsgBox.h"
+#include "foundation/MarletStorage.h"
+#include "plan/uPlandaten_Klassen.h"
+#include "plan/uPlandaten_Plan.h"
+#include "platform/Registry.h"
+#include "support/TestSupport.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+
+namespace tfMain_ {
+
+// Collects the message boxes instead of showing them.
+class TBoxRecorder : public platform::MessageBoxPresenter
+{
+public:
+    QStringList Texts;
+    QStringList Captions;
+    QMessageBox::StandardButton Show(const platform::MessageBoxRequest& Request) override
+    {
+        Captions << Request.Caption;
+        Texts << Request.Text;
+        return QMessageBox::Ok;
+    }
+};
+
+// A view that records the refresh messages it gets.
+class TRecordingView : public TAbstractForm
+{
+    MARLET_FORM_CLASS(TRecordingView, TAbstractForm)
+public:
+    explicit TRecordingView(QWidget* AOwner = nullptr) : TAbstractForm(AOwner) {}
+    std::vector<intptr_t> Senders;
+
+protected:
+    bool event(QEvent* AEvent) override
+    {
+        if (AEvent->type() == TMarletMessageEvent::EventType()) {
+            auto* m = static_cast<TMarletMessageEvent*>(AEvent);
+            if (m->Msg == TMainForm::WM_REFRESHCONTENT && m->LParam != intptr_t(this))
+                Senders.push_back(m->LParam);
+            return true;
+        }
+        return TAbstractForm::event(AEvent);
+    }
+};
+
+QString ExamplePlan()
+{
+    return QStringLiteral(ONDO_TEST_DATA "/../../examples/Beispiel.tesmar");
+}
+
+struct TMainFixture : ::testing::Test
+{
+    void SetUp() override
+    {
+        platform::SetRegistryFolder(platform::RegistryScope::CurrentUser, Dir.filePath(QStringLiteral("reg")));
+        platform::SetMessageBoxPresenter(&Boxes);
+        LoadOptions(Dir.filePath(QStringLiteral("TesmarOndo.opt")));
+        Storage = std::make_unique<TStorageModule>();
+        GetPlan()->Clear();
+        GetPlan()->SetFileName(QString());
+    }
+    void TearDown() override
+    {
+        delete Form;
+        Storage.reset();
+        platform::SetMessageBoxPresenter(nullptr);
+        platform::SetRegistryFolder(platform::RegistryScope::CurrentUser, QString());
+        TMainForm::OnStep = nullptr;
+        GetPlan()->Clear();
+        GetPlan()->SetFileName(QString());
+    }
+    TMainForm* Create()
+    {
+        Form = TMainForm::CreateForm<TMainForm>();
+        return Form;
+    }
+    QString Copy(const QString& ASource, const QString& AName)
+    {
+        const QString target = Dir.filePath(AName);
+        QFile::remove(target);
+        EXPECT_TRUE(QFile::copy(ASource, target));
+        QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+        return target;
+    }
+
+    QTemporaryDir Dir;
+    TBoxRecorder Boxes;
+    std::unique_ptr<TStorageModule> Storage;
+    TMainForm* Form = nullptr;
+};
+
+} // namespace tfMain_
+
+using namespace tfMain_;
+using fMain = TMainFixture;
+
+TEST_F(fMain, StartsAndClosesInOrder)
+{
+    QStringList steps;
+    TMainForm::OnStep = [&](const QString& AStep) { steps << AStep; };
+    Create()->show();
+    EXPECT_FALSE(Form->Starting());
+    EXPECT_EQ(steps, (QStringList{QStringLiteral("Create"), QStringLiteral("ApplySettings"),
+                                  QStringLiteral("OpenCommandLineFile"), QStringLiteral("OpenStartFile"),
+                                  QStringLiteral("CreateNewFile"), QStringLiteral("LoadInfoline"),
+                                  QStringLiteral("OpenStartView"), QStringLiteral("Started")}));
+    steps.clear();
+    delete Form;
+    Form = nullptr;
+    EXPECT_EQ(steps, (QStringList{QStringLiteral("Destroy"), QStringLiteral("SaveOptions")}));
+    EXPECT_TRUE(QFile::exists(Dir.filePath(QStringLiteral("TesmarOndo.opt"))));
+}
+
+TEST_F(fMain, OpensPlainAndZippedPlansAndKeepsTheZipName)
+{
+    Create();
+    const QString plain = Copy(ExamplePlan(), QStringLiteral("Beispiel.tesmar"));
+    Form->LoadFile(plain);
+    ASSERT_TRUE(Boxes.Texts.isEmpty()) << Boxes.Texts.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(Form->PlanFileName(), plain);
+    const int32_t classes = GetPlan()->Klassen()->Count();
+    EXPECT_GT(classes, 0);
+
+    const QString zipped = Dir.filePath(QStringLiteral("Beispiel.tesmar.zip"));
+    GetPlan()->SaveToZipFile(zipped);
+    Form->LoadFile(zipped);
+    ASSERT_TRUE(Boxes.Texts.isEmpty()) << Boxes.Texts.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(Form->PlanFileName(), zipped);
+    EXPECT_EQ(GetPlan()->Klassen()->Count(), classes);
+    EXPECT_EQ(Form->MRUFiles(), QStringList{plain});
+}
+
+TEST_F(fMain, ADamagedPlanShowsTheLoadErrorLeavesAnEmptyPlanAndTheFileUntouched)
+{
+    Create();
+    const QString damaged = Dir.filePath(QStringLiteral("kaputt.tesmar"));
+    QFile original(ExamplePlan());
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray bytes = original.readAll().left(5000);
+    {
+        QFile file(damaged);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    Form->LoadFile(damaged);
+    ASSERT_EQ(Boxes.Texts.size(), 1);
+    EXPECT_EQ(Boxes.Captions.front(), QStringLiteral("Hinweis"));
+    EXPECT_TRUE(Boxes.Texts.front().contains(
+        QStringLiteral("Die Plandatei \"%1\" konnte nicht geladen werden.").arg(damaged)));
+    EXPECT_TRUE(Form->PlanFileName().isEmpty());
+    EXPECT_EQ(GetPlan()->Klassen()->Count(), 0);
+    QFile check(damaged);
+    ASSERT_TRUE(check.open(QIODevice::ReadOnly));
+    EXPECT_EQ(check.readAll(), bytes);
+}
+
+TEST_F(fMain, RecentFilesListEachPathOnceNewestLastAndAreStored)
+{
+    Create();
+    Form->AddFileToMRU(QStringLiteral("/a.tesmar"));
+    Form->AddFileToMRU(QStringLiteral("/b.tesmar"));
+    Form->AddFileToMRU(QStringLiteral("/a.tesmar"));
+    Form->AddFileToMRU(QString());
+    EXPECT_EQ(Form->MRUFiles(), (QStringList{QStringLiteral("/b.tesmar"), QStringLiteral("/a.tesmar")}));
+    delete Form;
+    Form = nullptr;
+    TMarletStorage* storage = Storage->Storage();
+    EXPECT_EQ(storage->ReadInteger(QStringLiteral("OndoAppForm\\MRU"), QStringLiteral("Count"), 0), 2);
+    EXPECT_EQ(storage->ReadString(QStringLiteral("OndoAppForm\\MRU"), QStringLiteral("File1"), QString()),
+              QStringLiteral("/a.tesmar"));
+    Create();
+    EXPECT_EQ(Form->MRUFiles(), (QStringList{QStringLiteral("/b.tesmar"), QStringLiteral("/a.tesmar")}));
+}
+
+TEST_F(fMain, LoadTimerReloadsAChangedPlanFileAndTheInfoLine)
+{
+    GetOptions()->SetReload(true);
+    GetOptions()->SetReloadEvery(5);
+    Create();
+    const QString file = Copy(ExamplePlan(), QStringLiteral("Plan.tesmar"));
+    Form->LoadFile(file);
+    ASSERT_TRUE(Form->LoadTimer()->isActive());
+    EXPECT_EQ(Form->LoadTimer()->interval(), 300000);
+
+    // Unchanged: no reload (a new class in memory survives the tick).
+    GetPlan()->Klassen()->Clear();
+    Form->LoadTimerTimer();
+    EXPECT_EQ(GetPlan()->Klassen()->Count(), 0);
+    // Touched on disk: reloaded at the next tick.
+    QFile touched(file);
+    ASSERT_TRUE(touched.open(QIODevice::ReadWrite));
+    touched.setFileTime(QDateTime::currentDateTimeUtc().addSecs(60), QFileDevice::FileModificationTime);
+    touched.close();
+    Form->LoadTimerTimer();
+    EXPECT_GT(GetPlan()->Klassen()->Count(), 0);
+
+    // Reload off, info line on: the timer runs for the info line alone.
+    GetOptions()->SetReload(false);
+    GetOptions()->SetShowInfoline(true);
+    GetOptions()->SetReloadInfoline(true);
+    const QString info = Dir.filePath(QStringLiteral("info.txt"));
+    {
+        QFile f(info);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("Heute Sportfest\r\nzweite Zeile\r\n");
+    }
+    GetOptions()->SetInfolineFilename(info);
+    Form->UpdateLoadTimer();
+    EXPECT_TRUE(Form->LoadTimer()->isActive());
+    Form->LoadTimerTimer();
+    EXPECT_EQ(Form->Infozeile(), QStringLiteral("Heute Sportfest"));
+    GetOptions()->SetShowInfoline(false);
+    Form->UpdateLoadTimer();
+    EXPECT_FALSE(Form->LoadTimer()->isActive());
+}
+
+TEST_F(fMain, PostedUpdatesReachEveryViewButTheSender)
+{
+    Create();
+    Form->FormContainer()->CreateEmbeddedForm(TRecordingView::StaticFormClass(), false, false);
+    auto* view = static_cast<TRecordingView*>(Form->FormContainer()->EmbeddedForm());
+    auto* floating = TMarletForm::CreateForm<TRecordingView>();
+    Form->FloatFormsList().push_back(floating);
+
+    Form->PostUpdateContent(view);
+    EXPECT_TRUE(view->Senders.empty()); // posted: nothing yet
+    QApplication::processEvents();
+    EXPECT_TRUE(view->Senders.empty());
+    ASSERT_EQ(floating->Senders.size(), 1u);
+    EXPECT_EQ(floating->Senders.front(), intptr_t(view));
+
+    // A refresh passes no sender on: every view repaints.
+    Form->RefreshContent(view);
+    EXPECT_EQ(view->Senders.size(), 1u);
+    EXPECT_EQ(floating->Senders.size(), 2u);
+}
+
+TEST_F(fMain, ACancelledDialogRollsThePlanBackAfterwards)
+{
+    Create();
+    Form->LoadFile(Copy(ExamplePlan(), QStringLiteral("Plan.tesmar")));
+    const int32_t classes = GetPlan()->Klassen()->Count();
+    ASSERT_GT(classes, 0);
+    Form->CreatePlanBackup();
+    GetPlan()->Klassen()->Clear();
+    Form->PostFreePlanBackup(false, nullptr);
+    EXPECT_EQ(GetPlan()->Klassen()->Count(), 0);
+    QApplication::processEvents();
+    EXPECT_EQ(GetPlan()->Klassen()->Count(), classes);
+    EXPECT_FALSE(Form->HasPlanBackup());
+
+    Form->CreatePlanBackup();
+    Form->PostFreePlanBackup(true, nullptr);
+    EXPECT_FALSE(Form->HasPlanBackup());
+}
