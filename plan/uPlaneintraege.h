@@ -5,6 +5,7 @@
 // and validity of appointments. The functions live in the headers included
 // here.
 #include "plan/uPlaneintraege_Bloecke.h"
+#include "plan/uPlaneintraege_Eintrag.h"
 #include "plan/uPlaneintraege_Kalender.h"
 #include "plan/uPlaneintraege_Suche.h"
 #include "plan/uPlaneintraege_Termine.h"
