@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "foundation/MarletI18n.h"
 #include "plan/PlanOptions.h"
 #include "plan/uDataUtils.h"
 #include "plan/uPlaneintraege.h"
@@ -570,4 +571,24 @@ TEST_F(uPlaneintraegeZeittexte, PreferenceTexts)
     EXPECT_EQ(GetPraeferenzBesitzerText(ofLesson), QStringLiteral("5a, M"));
     EXPECT_EQ(GetPraeferenzTitel(weekly), QStringLiteral("KRA Sperrung \"AX Konferenz\" auf Schiene \"A\""));
     EXPECT_EQ(GetPraeferenzTitel(core), QStringLiteral("SCH Kernzeit \"_2E\" auf Schiene \"X\""));
+}
+
+TEST_F(uPlaneintraegeZeittexte, TranslatedPatternsAreFilledBySubstitution)
+{
+    TZETZeitpraeferenz* blocking = Praeferenz(S->KRA, 1, true, false, plantests::Uhr(8, 0), plantests::Uhr(9, 30));
+    blocking->SetSchiene(1);
+    const QString german = QStringLiteral("Sperrung \"%s\" auf Schiene \"%s\"");
+    TMarletI18nManager* dictionary = I18nManager();
+    ASSERT_NE(dictionary, nullptr);
+    const int32_t key = TMarletI18nManager::GetStringHash(german);
+
+    // A translation with the German text's placeholders is used, in the
+    // order its indexes give; a value with a percent sign stays as it is.
+    dictionary->AddString(key, QStringLiteral("Blocking on track \"%1:s\" (\"%0:s\")"));
+    blocking->SetName(QStringLiteral("100%"));
+    EXPECT_EQ(GetPraeferenzTitel(blocking), QStringLiteral("KRA Blocking on track \"B\" (\"X 100%\")"));
+    // One with other placeholders falls back to the German text.
+    dictionary->AddString(key, QStringLiteral("Blocking %d"));
+    EXPECT_EQ(GetPraeferenzTitel(blocking), QStringLiteral("KRA Sperrung \"X 100%\" auf Schiene \"B\""));
+    dictionary->ClearStrings();
 }
