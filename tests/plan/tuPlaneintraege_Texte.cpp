@@ -156,6 +156,12 @@ TEST_F(uPlaneintraegeTexte, NamesAndPatternTexts)
         { "kind of a student", GetObjektArtText(Anna), QStringLiteral("Schüler") },
         { "kind of a subject", GetObjektArtText(Ma), QStringLiteral("Fach") },
         { "kind of a lesson", GetObjektArtText(B.Veranstaltung(Ma, { K5a }, { MUE })), QString() },
+        { "code of a teacher", GetKuerzel(MUE), QStringLiteral("MUE") },
+        { "code of a student without code", GetKuerzel(Leer), QString() },
+        { "code of a lesson", GetKuerzel(B.Veranstaltung(Ma, { K5a }, { MUE })), QString() },
+        { "code of nothing", GetKuerzel(nullptr), QString() },
+        { "identity text", GetObjektIDText(K5b), GUIDToText(K5b->ID()) },
+        { "identity text of nothing", GetObjektIDText(nullptr), QString() },
         { "first text", ErsterText(QString(), QStringLiteral("b")), QStringLiteral("b") },
         { "joined with a colon", VerbindeMitDoppelpunkt(QStringLiteral("a"), QString()),
             QStringLiteral("a: ") },
@@ -575,7 +581,8 @@ TEST_F(uPlaneintraegeZeittexte, PreferenceTexts)
 
 TEST_F(uPlaneintraegeZeittexte, TranslatedPatternsAreFilledBySubstitution)
 {
-    TZETZeitpraeferenz* blocking = Praeferenz(S->KRA, 1, true, false, plantests::Uhr(8, 0), plantests::Uhr(9, 30));
+    TZETZeitpraeferenz* blocking
+        = Praeferenz(S->KRA, 1, true, false, plantests::Uhr(8, 0), plantests::Uhr(9, 30));
     blocking->SetSchiene(1);
     const QString german = QStringLiteral("Sperrung \"%s\" auf Schiene \"%s\"");
     TMarletI18nManager* dictionary = I18nManager();
