@@ -41,6 +41,9 @@ double Datum(int AYear, int AMonth, int ADay);
 double Uhr(int AHour, int AMinute);
 double DatumUhr(int AYear, int AMonth, int ADay, int AHour, int AMinute);
 
+// A week set of the given plan weeks.
+TZETWeeks Wochen(std::initializer_list<int> AWochen);
+
 // One row of a time frame.
 struct TRasterZeile
 {

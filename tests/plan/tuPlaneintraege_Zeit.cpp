@@ -15,10 +15,7 @@ using plantests::Uhr;
 
 TZETWeeks W(std::initializer_list<int> AWeeks)
 {
-    TZETWeeks set;
-    for (int w : AWeeks)
-        set.Include(w);
-    return set;
+    return plantests::Wochen(AWeeks);
 }
 
 TZETWeeks Range(int AFrom, int ATo)
