@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -180,7 +181,7 @@ TEST_F(uPlaneintraegeBloecke, RingsStayValidThroughAddRemoveAndRebuild)
     }
 }
 
-TEST_F(uPlaneintraegeBloecke, BrokenRingsOfOlderFilesAreRepaired)
+TEST_F(uPlaneintraegeBloecke, BrokenRingsAreRebuiltFromTheIdentities)
 {
     std::vector<TZETVeranstaltung*> lessons;
     for (int i = 0; i < 5; ++i)
@@ -353,4 +354,44 @@ TEST_F(uPlaneintraegeBloecke, GradesSubjectsAndMarkers)
     EXPECT_EQ(appointment->Tag(), 0);
     EXPECT_EQ(absence->Tag(), 0);
     EXPECT_EQ(change->Tag(), 0);
+}
+
+TEST_F(uPlaneintraegeBloecke, OlderFilesWithBrokenRingsAreRepairedOnReading)
+{
+    std::vector<TZETVeranstaltung*> lessons;
+    for (int i = 0; i < 4; ++i) {
+        lessons.push_back(Lesson());
+        lessons.back()->SetBlockID(i < 3 ? QStringLiteral("B") : QStringLiteral("C"));
+    }
+    // Links as a damaged older file may hold them.
+    lessons[0]->SetBlockNext(lessons[3]);
+    lessons[1]->SetBlockNext(lessons[1]);
+    lessons[2]->SetBlockNext(nullptr);
+    lessons[3]->SetBlockNext(lessons[0]);
+    ASSERT_FALSE(RingsValid());
+    QByteArray xml = plantests::SaveXml(Plan());
+    const QRegularExpression release(QStringLiteral("<DataformatRelease>[^<]*</DataformatRelease>"));
+    QString text = QString::fromUtf8(xml);
+    ASSERT_TRUE(text.contains(release));
+    text.replace(release, QStringLiteral("<DataformatRelease>6.0.80</DataformatRelease>"));
+
+    plantests::TPlanBuilder fresh;
+    plantests::LoadXml(fresh.Plan(), text.toUtf8());
+    const TZETVeranstaltungsliste* read = fresh.Plan()->Veranstaltungen();
+    ASSERT_EQ(read->Count(), 4);
+    int32_t inB = 0;
+    for (int32_t i = 0; i < read->Count(); ++i) {
+        const TZETVeranstaltung* lesson = read->GetItem(i);
+        if (lesson->BlockID() == QStringLiteral("B")) {
+            ++inB;
+            // Three steps lead round the ring of B.
+            const TZETVeranstaltung* third = lesson->BlockNext()->BlockNext()->BlockNext();
+            EXPECT_EQ(third, lesson);
+            EXPECT_NE(lesson->BlockNext(), lesson);
+            EXPECT_EQ(lesson->BlockNext()->BlockID(), QStringLiteral("B"));
+        } else {
+            EXPECT_EQ(lesson->BlockNext(), nullptr);
+        }
+    }
+    EXPECT_EQ(inB, 3);
 }
