@@ -424,6 +424,14 @@ bool ListeEnthaeltEines(
     return false;
 }
 
+bool AuswahlEnthaeltEines(const platform::TPrintSelection* Auswahl, const TMarletDataList* Liste)
+{
+    for (int32_t i = 0; Auswahl && Liste && i < Auswahl->Count(); ++i)
+        if (DataUtilsListContains(Liste, Auswahl->GetItem(i)))
+            return true;
+    return false;
+}
+
 bool KlassenInListe(const TMarletDataList* Klassen, const TMarletDataList* Liste)
 {
     return ListeEnthaeltEines(Klassen, Liste, nullptr);

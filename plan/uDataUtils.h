@@ -42,6 +42,20 @@ class TZETZeitraum;
 enum class TZETKalenderEintragStatus : uint8_t;
 enum class TZETVisibility : uint8_t;
 
+namespace platform {
+
+// The objects chosen for a printout, as plan logic reads them; the printing
+// library implements it over its report-link selection.
+class TPrintSelection
+{
+public:
+    virtual ~TPrintSelection() = default;
+    virtual int32_t Count() const = 0;
+    virtual TZETDataObject* GetItem(int32_t Index) const = 0;
+};
+
+} // namespace platform
+
 // The kinds of plan objects a selection covers.
 enum class TZETDataType : uint8_t {
     dtAlle = 0,
@@ -126,6 +140,8 @@ bool ListeEnthaelt(const TZETDataObject* Objekt, const TMarletDataList* Liste);
 // An item of Liste of class Klasse (any when nil) is in Objekte.
 bool ListeEnthaeltEines(
     const TMarletDataList* Liste, const TMarletDataList* Objekte, const TMarletDataClassInfo* Klasse);
+// One of the objects chosen for a printout is in Liste.
+bool AuswahlEnthaeltEines(const platform::TPrintSelection* Auswahl, const TMarletDataList* Liste);
 bool KlassenInListe(const TMarletDataList* Klassen, const TMarletDataList* Liste);
 bool LehrerHatKlasseInListe(const TZETLehrer* Lehrer, const TMarletDataList* Liste);
 // True when the teacher's subject list is empty or holds the subject.

@@ -1,11 +1,14 @@
 #pragma once
 // Plan logic over the plan data model: display texts, finding and sorting
 // plan objects, calendar entries and participants, teams, grades and block
-// rings, and the time model of weeks, dates and time frames. The functions
-// live in the headers included here.
+// rings, the time model of weeks, dates and time frames, and the occurrences
+// and validity of appointments. The functions live in the headers included
+// here.
 #include "plan/uPlaneintraege_Bloecke.h"
+#include "plan/uPlaneintraege_Eintrag.h"
 #include "plan/uPlaneintraege_Kalender.h"
 #include "plan/uPlaneintraege_Suche.h"
+#include "plan/uPlaneintraege_Termine.h"
 #include "plan/uPlaneintraege_Texte.h"
 #include "plan/uPlaneintraege_Zeit.h"
 

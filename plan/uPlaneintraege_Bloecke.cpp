@@ -363,7 +363,9 @@ void SetzeBlockStufen(TZETPlan* Plan)
             blocks->Delete(i);
             continue;
         }
-        if (klasse->Stufe() != 0)
+        // A grade below 1 is not set (the file's default is -1), so the
+        // code of the class decides.
+        if (klasse->Stufe() > 0)
             block->SetStufe(klasse->Stufe());
         else if (klasse->Kuerzel().contains(QLatin1String("11")))
             block->SetStufe(11);

@@ -3,6 +3,12 @@
 #include <QCollator>
 #include <QLocale>
 
+#include <cmath>
+
+#include "foundation/MarletDateTime.h"
+#include "foundation/MarletI18n.h"
+#include "foundation/MarletStrUtils.h"
+
 #include "plan/PlanOptions.h"
 #include "plan/uDataUtils.h"
 #include "plan/uPlandaten.h"
@@ -150,4 +156,229 @@ void RemoveZusatzunterrichtOriginal(TZETZusatzunterricht* Zusatzunterricht, cons
 {
     if (ZusatzunterrichtHatOriginal(Zusatzunterricht, Objekt))
         Zusatzunterricht->Original()->Remove(Objekt);
+}
+
+// ---------------------------------------------------------------------------
+// Lesson-free entries
+
+namespace {
+
+MARLET_RESOURCESTRING(SEinTag, "Tag");
+MARLET_RESOURCESTRING(SMehrereTage, "Tage");
+MARLET_RESOURCESTRING(SUeberfaellig, "Überfällig");
+
+// The last day a span covers by whole days: an end at midnight after the
+// start belongs to the day before.
+TZETDateTime KalenderLetzterTag(TZETDateTime Start, TZETDateTime Ende)
+{
+    return Ende > Start && IstMitternacht(Ende) ? Ende - 1 : Ende;
+}
+
+// The lesson-free entries of the plan's calendar, in list order, that
+// overlap the span and are visible to the object (for no object: public
+// entries and entries without participants); Accept decides on each and
+// ends the scan with true.
+template <class F>
+TZETKalendereintrag* KalenderScanUnterrichtsfrei(const TZETPlan* Plan, const TZETDataObject* Planobjekt,
+    TZETDateTime Von, TZETDateTime Bis, bool NurGanztaegig, F Accept)
+{
+    const TZETKalender* calendar = Plan ? Plan->Kalender() : nullptr;
+    const TZETKalenderEintragList* entries = calendar ? calendar->Eintraege() : nullptr;
+    for (int32_t i = 0; entries && i < entries->Count(); ++i) {
+        TZETKalendereintrag* entry = entries->GetItem(i);
+        if (!entry->Unterrichtsfrei() || (NurGanztaegig && !entry->Ganztaegig()))
+            continue;
+        if (!ZeitraeumeUeberschneiden(entry->Start(), entry->Ende(), Von, Bis))
+            continue;
+        const bool visible = (!Planobjekt && entry->Visibility() == TZETVisibility::zetPublic)
+            || IstKalendereintragSichtbar(Planobjekt, entry);
+        if (visible && Accept(entry))
+            return entry;
+    }
+    return nullptr;
+}
+
+bool KalenderIstSchultag(const TZETPlan* Plan, TZETDateTime Tag)
+{
+    const TZETEinstellungen* settings = Plan->Einstellungen();
+    const int weekday = int(GetWochentag(Tag));
+    const double day = std::floor(Tag);
+    return weekday >= int(settings->Wochenstart()) && weekday <= int(settings->Wochenende())
+        && !FindGanztaegigUnterrichtsfreiEintrag(Plan, nullptr, day, day + 1);
+}
+
+// Whole days between two date-times, as the calendar texts count them.
+int64_t KalenderTageZwischen(TZETDateTime A, TZETDateTime B)
+{
+    return int64_t(std::trunc(std::fabs(B - A) + 0.5 / 86400000.0));
+}
+
+} // namespace
+
+TZETKalendereintrag* FindUnterrichtsfreiEintrag(
+    const TZETPlan* Plan, const TZETDataObject* Planobjekt, TZETDateTime Von, TZETDateTime Bis)
+{
+    return KalenderScanUnterrichtsfrei(
+        Plan, Planobjekt, Von, Bis, false, [](const TZETKalendereintrag*) { return true; });
+}
+
+TZETKalendereintrag* FindGanztaegigUnterrichtsfreiEintrag(
+    const TZETPlan* Plan, const TZETDataObject* Planobjekt, TZETDateTime Von, TZETDateTime Bis)
+{
+    return KalenderScanUnterrichtsfrei(
+        Plan, Planobjekt, Von, Bis, true, [](const TZETKalendereintrag*) { return true; });
+}
+
+bool IstUnterrichtsfrei(
+    const TZETPlan* Plan, const TZETDataObject* Planobjekt, TZETDateTime Von, TZETDateTime Bis)
+{
+    return FindUnterrichtsfreiEintrag(Plan, Planobjekt, Von, Bis) != nullptr;
+}
+
+bool IstDurchKalendereintragGesperrt(
+    const TZETPlan* Plan, const TZETDataObject* Planobjekt, TZETDateTime Von, TZETDateTime Bis)
+{
+    // Every visible lesson-free entry is judged, so that a members-only entry
+    // found first does not hide a public one that covers the span.
+    return KalenderScanUnterrichtsfrei(Plan, Planobjekt, Von, Bis, false,
+               [Von, Bis](const TZETKalendereintrag* e) {
+                   return e->Visibility() == TZETVisibility::zetPublic && Von >= e->Start()
+                       && Bis < e->Ende();
+               })
+        != nullptr;
+}
+
+bool FindetTerminStatt(const TZETAbstrakterTermin* Termin, TZETDateTime Von, TZETDateTime Bis)
+{
+    if (!Termin)
+        return false;
+    const TZETPlan* plan = Termin->Plan();
+    for (TZETDateTime day = Von; day < Bis; day += 1) {
+        TZETDateTime start = Termin->Start();
+        TZETDateTime end = Termin->Ende();
+        if (Termin->Reoccur()) {
+            if (Termin->Wochentag() != GetWochentag(day))
+                continue;
+            start = MergeDateTime(day, start);
+            end = MergeDateTime(day, end);
+        }
+        if (ZeitraeumeUeberschneiden(start, end, Von, Bis) && !IstUnterrichtsfrei(plan, nullptr, start, end))
+            return true;
+        // A single appointment has the same occurrence on every day.
+        if (!Termin->Reoccur())
+            return false;
+    }
+    return false;
+}
+
+bool KalendereintragUeberschneidet(const TZETKalendereintrag* Eintrag, TZETDateTime Von, TZETDateTime Bis)
+{
+    if (!Eintrag)
+        return false;
+    if (Eintrag->Ganztaegig())
+        return TageUeberschneiden(Von, KalenderLetzterTag(Von, Bis), Eintrag->Start(),
+            KalenderLetzterTag(Eintrag->Start(), Eintrag->Ende()));
+    return ZeitraeumeUeberschneiden(Von, Bis, Eintrag->Start(), Eintrag->Ende());
+}
+
+bool GetKalendereintragTagesbereich(
+    const TZETKalendereintrag* Eintrag, TZETDate Datum, TZETDateTime& Von, TZETDateTime& Bis)
+{
+    if (!Eintrag)
+        return false;
+    const double day = std::floor(Datum);
+    if (KalendereintragUeberschneidet(Eintrag, day, day + 1)) {
+        Von = day;
+        Bis = day + 1;
+        return true;
+    }
+    if (Eintrag->Ganztaegig()) {
+        Von = std::floor(Eintrag->Start());
+        Bis = Von + 1;
+        return false;
+    }
+    Von = std::floor(Eintrag->Start()) == day ? Eintrag->Start() : day;
+    Bis = std::floor(Eintrag->Ende()) == day ? Eintrag->Ende() : day + 1;
+    return false;
+}
+
+TZETDateTime AddUnterrichtstage(
+    const TZETPlan* Plan, int32_t Anzahl, TZETDateTime Datum, TZETDateTime Vorgabe)
+{
+    if (!Plan)
+        return Vorgabe;
+    const TZETEinstellungen* settings = Plan->Einstellungen();
+    TZETDateTime day = Datum;
+    int32_t counter = 0;
+    if (Anzahl > 0) {
+        while (counter < Anzahl && settings->StundenplanZeitraumBis() > day) {
+            day += 1;
+            if (KalenderIstSchultag(Plan, day))
+                ++counter;
+        }
+    } else if (Anzahl < 0) {
+        while (counter > Anzahl && day > settings->StundenplanZeitraumVon()) {
+            day -= 1;
+            if (KalenderIstSchultag(Plan, day))
+                --counter;
+        }
+    }
+    return day != Datum ? day : Vorgabe;
+}
+
+// ---------------------------------------------------------------------------
+// Entry and task texts
+
+TZETDateTime GetKalendereintragAnzeigeEnde(const TZETKalendereintrag* Eintrag)
+{
+    if (!Eintrag)
+        return 0;
+    return Eintrag->Ganztaegig() ? std::floor(Eintrag->Ende()) - 1 : Eintrag->Ende();
+}
+
+QString GetKalendereintragDauerText(const TZETKalendereintrag* Termin)
+{
+    if (!Termin || (Termin->Start() == 0 && Termin->Ende() == 0))
+        return QString();
+    const TZETDateTime start = Termin->Start();
+    const TZETDateTime end = Termin->Ende();
+    const bool sameDay = std::floor(start) == std::floor(end);
+    const bool toMidnight
+        = !IstMitternacht(start) && IstMitternacht(end) && std::floor(end - 1) == std::floor(start);
+    if (sameDay || toMidnight) {
+        const int64_t minutes = qRound64(std::fabs(end - start) * 1440.0);
+        return QStringLiteral("%1:%2")
+            .arg((minutes / 60) % 24, 2, 10, QLatin1Char('0'))
+            .arg(minutes % 60, 2, 10, QLatin1Char('0'));
+    }
+    const int64_t days = KalenderTageZwischen(start, end);
+    return QString::number(days) + QLatin1Char(' ') + platform::ResStr(days == 1 ? SEinTag : SMehrereTage);
+}
+
+QString GetAufgabeFaelligText(const TZETKalendereintrag* Termin)
+{
+    if (!Termin || Termin->Erfuellt() == TZETErfuellt::zetCompleted
+        || Termin->Erfuellt() == TZETErfuellt::zetCancelled)
+        return QString();
+    const double today = platform::Clock::Today();
+    const QString start
+        = Termin->Start() != 0 && today < Termin->Start() ? GetDatumKurzText(Termin->Start()) : QString();
+    if (Termin->Ende() != 0 && today > Termin->Ende())
+        return AppendWithSeparator(start, platform::ResStr(SUeberfaellig), QStringLiteral(" "));
+    if (Termin->Ende() != 0)
+        return AppendWithSeparator(start, GetDatumKurzText(Termin->Ende()), QStringLiteral("-"));
+    return start;
+}
+
+bool IstTerminUeberfaellig(const TZETKalendereintrag* Termin)
+{
+    return Termin && Termin->Ende() != 0 && Termin->Ende() < platform::Clock::Today();
+}
+
+bool IstAufgabeAktiv(const TZETKalendereintrag* Aufgabe)
+{
+    if (!Aufgabe || Aufgabe->Erfuellt() == TZETErfuellt::zetCompleted
+        || Aufgabe->Erfuellt() == TZETErfuellt::zetCancelled)
+        return false;
+    return !(Aufgabe->Start() != 0 && platform::Clock::Today() < Aufgabe->Start());
 }

@@ -3,6 +3,12 @@
 #include <QCollator>
 #include <QLocale>
 
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/MarletDateTime.h"
+#include "plan/PlanOptions.h"
+
 #include "foundation/MarletStrUtils.h"
 #include "plan/uDataUtils.h"
 #include "plan/uPlandaten.h"
@@ -326,4 +332,160 @@ TZETStundentafelEintrag* FindVeranstaltungStundentafelEintrag(
         return nullptr;
     return FindStundentafelEintrag(
         Klasse, V->Fach(), V->Unterrichtsart(), V->Unterrichtsform(), V->Kategorie());
+}
+
+// ---------------------------------------------------------------------------
+// Time preferences and blockings
+
+namespace {
+
+constexpr TZETWeeks SucheAlleWochen()
+{
+    // Bits 1..56.
+    return TZETWeeks::FromBits(((uint64_t(1) << 57) - 1) & ~uint64_t(1));
+}
+
+// The weekday lies between the two, both included, in either order.
+bool SucheTagZwischen(TZETDay Tag, TZETDay A, TZETDay B)
+{
+    const int day = int(Tag);
+    const int low = std::min(int(A), int(B));
+    const int high = std::max(int(A), int(B));
+    return day >= low && day <= high;
+}
+
+bool SuchePasst(
+    const TZETAbstraktePraeferenz* P, TZETDay Wochentag, TZETWeeks Wochen, TZETDateTime Von, TZETDateTime Bis)
+{
+    const TZETPlan* plan = P->Plan();
+    if (P->Reoccur()) {
+        const TZETDay day = Wochentag != TZETDay::zetNoDay ? Wochentag : GetWochentag(Von);
+        if (!SucheTagZwischen(day, P->Wochenstart(), P->Wochenende()))
+            return false;
+        // An open end runs to the end of the day of Bis.
+        const TZETDateTime end = P->Ende() != 0 ? P->Ende() : platform::EncodeTime(23, 59, 59, 999);
+        return P->Ganztaegig() || TageszeitenUeberschneiden(Von, Bis, P->Start(), end);
+    }
+    if (Wochentag == TZETDay::zetNoDay || std::trunc(Von) != 0) {
+        bool days;
+        if (P->Ganztaegig())
+            days = TageUeberschneiden(P->Start(), P->Ende() - 1, Von, Bis);
+        else
+            days = TageUeberschneiden(P->Start(), P->Ende(), Von, Bis)
+                && TageszeitenUeberschneiden(Von, Bis, P->Start(), P->Ende());
+        return days && Wochen.Contains(GetWochenIndex(plan, Von));
+    }
+    if (!SucheTagZwischen(Wochentag, GetWochentag(P->Start()), GetWochentag(P->Ende())))
+        return false;
+    if (!P->Ganztaegig()
+        && (GetWochentag(P->Start()) != GetWochentag(P->Ende())
+            || !TageszeitenUeberschneiden(Von, Bis, P->Start(), P->Ende())))
+        return false;
+    return Wochen.Contains(GetWochenIndex(plan, P->Start()));
+}
+
+const TZETZeitPraeferenzenliste* SuchePraeferenzenVon(const TZETDataObject* Objekt)
+{
+    if (const auto* object = DataCast<TZETPlanobjekt>(Objekt))
+        return object->Zeitpraeferenzen();
+    if (const auto* lesson = DataCast<TZETVeranstaltung>(Objekt))
+        return lesson->Zeitpraeferenzen();
+    return nullptr;
+}
+
+} // namespace
+
+TZETAbstraktePraeferenz* FindPraeferenzInListe(const TMarletDataList* Liste, TZETDay Wochentag,
+    int32_t Schiene, bool NurSperrungen, TZETWeeks Wochen, TZETDateTime Von, TZETDateTime Bis)
+{
+    for (int32_t i = 0; Liste && i < Liste->Count(); ++i) {
+        auto* preference = DataCast<TZETAbstraktePraeferenz>(Liste->Item(i));
+        if (!preference || (NurSperrungen && preference->Typ() <= 0))
+            continue;
+        if (!SchienenVertraeglich(preference->Schiene(), Schiene))
+            continue;
+        if (SuchePasst(preference, Wochentag, Wochen, Von, Bis))
+            return preference;
+    }
+    return nullptr;
+}
+
+TZETAbstraktePraeferenz* FindZeitpraeferenz(const TZETDataObject* Objekt, TZETDay Wochentag, int32_t Schiene,
+    const TZETTermin* Termin, TZETDateTime Von, TZETDateTime Bis)
+{
+    TZETWeeks weeks = SucheAlleWochen();
+    if (Termin) {
+        // An empty week set stands for all weeks.
+        weeks = Termin->Weeks().IsEmpty() ? SucheAlleWochen() : Termin->Weeks();
+        Schiene = Termin->Veranstaltung() ? Termin->Veranstaltung()->Schiene() : 0;
+    }
+    return FindPraeferenzInListe(SuchePraeferenzenVon(Objekt), Wochentag, Schiene, false, weeks, Von, Bis);
+}
+
+TZETAbstraktePraeferenz* FindSperrung(const TZETDataObject* Objekt, TZETDay Wochentag,
+    const TZETTermin* Termin, TZETDateTime Von, TZETDateTime Bis)
+{
+    TZETWeeks weeks;
+    if (Termin) {
+        weeks = GetTerminWochen(Termin);
+    } else {
+        const auto* basis = DataCast<TZETBasisObject>(Objekt);
+        const TZETPlan* plan = basis ? basis->Plan() : nullptr;
+        weeks = plan ? plan->Einstellungen()->WochenAusgenommen() : SucheAlleWochen();
+    }
+    return FindPraeferenzInListe(SuchePraeferenzenVon(Objekt), Wochentag, 0, true, weeks, Von, Bis);
+}
+
+// ---------------------------------------------------------------------------
+// New changes
+
+namespace {
+
+int64_t SucheGanzeEinheiten(TZETDateTime A, TZETDateTime B, double ProTag)
+{
+    // Whole units, a half millisecond below the next counting as it.
+    return int64_t(std::trunc(std::fabs(B - A) * ProTag + ProTag * 0.5 / 86400000.0));
+}
+
+} // namespace
+
+bool IstNeuNachRegel(TZETNeueAenderungAb Regel, TZETDateTime LastPublishing, TZETDateTime Datum)
+{
+    const TZETDateTime now = platform::Clock::Now();
+    switch (Regel) {
+    case TZETNeueAenderungAb::ncToday:
+        return std::floor(Datum) == platform::Clock::Today();
+    case TZETNeueAenderungAb::ncLastPublishing:
+        return Datum > LastPublishing;
+    case TZETNeueAenderungAb::nc15min:
+        return MinutenZwischen(Datum, now) <= 15;
+    case TZETNeueAenderungAb::nc30min:
+        return MinutenZwischen(Datum, now) <= 30;
+    case TZETNeueAenderungAb::nc45min:
+        return MinutenZwischen(Datum, now) <= 45;
+    case TZETNeueAenderungAb::nc1Hour:
+        return MinutenZwischen(Datum, now) <= 60;
+    case TZETNeueAenderungAb::nc2Hours:
+        return SucheGanzeEinheiten(Datum, now, 24) <= 2;
+    case TZETNeueAenderungAb::nc4Hours:
+        return SucheGanzeEinheiten(Datum, now, 24) <= 4;
+    case TZETNeueAenderungAb::nc8Hours:
+        return SucheGanzeEinheiten(Datum, now, 24) <= 8;
+    case TZETNeueAenderungAb::nc1Day:
+        return SucheGanzeEinheiten(Datum, now, 1) <= 1;
+    case TZETNeueAenderungAb::nc2Days:
+        return SucheGanzeEinheiten(Datum, now, 1) <= 2;
+    }
+    return false;
+}
+
+bool IstNeuesDatum(TZETDateTime Datum)
+{
+    const platform::TPlanOptions* options = platform::PlanOptions();
+    return IstNeuNachRegel(options->NeueAenderungAb(), options->LastPublishing(), Datum);
+}
+
+bool IstNeueAenderung(const TZETAenderung* Aenderung)
+{
+    return Aenderung && IstNeuesDatum(Aenderung->Modified());
 }

@@ -1,5 +1,6 @@
 #include "plan/uPlaneintraege.h"
 
+#include "foundation/MarletDateTime.h"
 #include "foundation/MarletI18n.h"
 #include "foundation/MarletStrUtils.h"
 #include "plan/uDataUtils.h"
@@ -15,8 +16,8 @@ MARLET_RESOURCESTRING(SArtRessource, "Resource");
 MARLET_RESOURCESTRING(SArtTeam, "Team");
 MARLET_RESOURCESTRING(SArtSchueler, "Schüler");
 MARLET_RESOURCESTRING(SOhneName, "?-N.N.");
-MARLET_RESOURCESTRING(SKlassenleitung, "Klassenleitung");
-MARLET_RESOURCESTRING(SKlassenraum, "Klassenraum");
+MARLET_RESOURCESTRING(STexteKlassenleitung, "Klassenleitung");
+MARLET_RESOURCESTRING(STexteKlassenraum, "Klassenraum");
 MARLET_RESOURCESTRING(SInfoRaum, "Raum");
 MARLET_RESOURCESTRING(SInfoSchule, "Schule");
 MARLET_RESOURCESTRING(SVerantwortlich, "Verantwortlich");
@@ -422,7 +423,7 @@ QString GetPlanobjektInfoText(const TZETDataObject* Objekt, const QString& Namen
     if (const auto* klasse = DataCast<TZETKlasse>(Objekt)) {
         if (klasse->Lehrer1() || klasse->Lehrer2()) {
             QString part = GetEinstellungsBezeichnung(
-                               plan, TexteKlassenleitungIndex, platform::ResStr(SKlassenleitung))
+                               plan, TexteKlassenleitungIndex, platform::ResStr(STexteKlassenleitung))
                 + QLatin1Char(':');
             part = AppendWithSeparator(
                 part, GetObjektAnzeigetext(klasse->Lehrer1(), true, Namensmuster), TexteBlank());
@@ -432,7 +433,7 @@ QString GetPlanobjektInfoText(const TZETDataObject* Objekt, const QString& Namen
         }
         if (klasse->Raum())
             result = AppendWithSeparator(result,
-                GetEinstellungsBezeichnung(plan, TexteKlassenraumIndex, platform::ResStr(SKlassenraum))
+                GetEinstellungsBezeichnung(plan, TexteKlassenraumIndex, platform::ResStr(STexteKlassenraum))
                     + colon + GetObjektAnzeigetext(klasse->Raum(), true),
                 bar);
     } else if (const auto* teacher = DataCast<TZETLehrer>(Objekt)) {
@@ -443,14 +444,14 @@ QString GetPlanobjektInfoText(const TZETDataObject* Objekt, const QString& Namen
                 result, platform::ResStr(SInfoSchule) + colon + teacher->Schulnummer(), bar);
         if (const QString classes = GetKlassenlehrerText(teacher); !classes.isEmpty())
             result = AppendWithSeparator(result,
-                GetEinstellungsBezeichnung(plan, TexteKlassenleitungIndex, platform::ResStr(SKlassenleitung))
+                GetEinstellungsBezeichnung(plan, TexteKlassenleitungIndex, platform::ResStr(STexteKlassenleitung))
                     + colon + classes,
                 bar);
         if (const QString rooms = GetLehrerRaeumeText(teacher); !rooms.isEmpty())
             result = AppendWithSeparator(result, platform::ResStr(SVerantwortlich) + colon + rooms, bar);
     } else if (const auto* room = DataCast<TZETRaum>(Objekt)) {
         if (const QString classes = GetRaumKlassenText(room); !classes.isEmpty())
-            result = GetEinstellungsBezeichnung(plan, TexteKlassenraumIndex, platform::ResStr(SKlassenraum))
+            result = GetEinstellungsBezeichnung(plan, TexteKlassenraumIndex, platform::ResStr(STexteKlassenraum))
                 + colon + classes;
         if (room->Lehrer())
             result = AppendWithSeparator(result,
@@ -480,4 +481,291 @@ QString GetRessourcenvorgabeText(const TZETRessourcenvorgabe* Vorgabe)
         return QString();
     return AppendWithSeparator(
         QString::number(Vorgabe->Anzahl()), GetSchluesselKuerzel(Vorgabe->Kategorie()), QStringLiteral("x "));
+}
+
+// ---------------------------------------------------------------------------
+// Texts with times: appointments, changes, absences and preferences
+
+namespace {
+
+MARLET_RESOURCESTRING(SAenderung, "Änderung");
+MARLET_RESOURCESTRING(STitelZusatzunterricht, "Zusatzunterricht");
+MARLET_RESOURCESTRING(STitelRaumaenderung, "Raumänderung");
+MARLET_RESOURCESTRING(STitelAufsichtsaenderung, "Aufsichtsänderung");
+MARLET_RESOURCESTRING(STitelZuweisung, "Zuweisung");
+MARLET_RESOURCESTRING(STitelMitteilung, "Mitteilung");
+MARLET_RESOURCESTRING(SFehlstelleZeit, "dd.mm. dddd hh:mm");
+MARLET_RESOURCESTRING(SAlleKlassen, "alle Klassen");
+MARLET_RESOURCESTRING(SAlleLehrer, "alle Lehrer");
+MARLET_RESOURCESTRING(SLehrerFehlzeitTitel, "Lehrer-Fehlzeit");
+MARLET_RESOURCESTRING(SKlassenFehlzeitTitel, "Klassen-Fehlzeit");
+MARLET_RESOURCESTRING(SKernzeitTitel, "Kernzeit \"%s\" auf Schiene \"%s\"");
+MARLET_RESOURCESTRING(SSperrungTitel, "Sperrung \"%s\" auf Schiene \"%s\"");
+MARLET_RESOURCESTRING(SPraeferenzUhrzeit, " hh:mm");
+MARLET_RESOURCESTRING(SPraeferenzDatum, "dd.mm.yyyy");
+MARLET_RESOURCESTRING(SPraeferenzDatumZeit, "dd.mm.yyyy ddd hh:mm");
+
+const QString& TexteGt()
+{
+    static const QString separator = QStringLiteral(" > ");
+    return separator;
+}
+
+QString TexteFormat(const platform::ResString& APattern, TZETDateTime AValue)
+{
+    return platform::FormatDateTime(platform::ResStr(APattern), AValue, platform::PlanFormatSettings());
+}
+
+} // namespace
+
+QString GetTerminZeitText(
+    const TZETDataObject* Objekt, const TZETAbstrakterTermin* Termin, TZETDateTime Start, TZETDateTime Ende)
+{
+    if (!Termin || !Termin->Scheduled())
+        return QString();
+    TZETDateTime start = Start == 0 ? Termin->Start() : Start;
+    TZETDateTime end = Ende == 0 ? Termin->Ende() : Ende;
+    if (Termin->Reoccur()) {
+        start = GetTageszeit(start);
+        end = GetTageszeit(end);
+    }
+    return GetStundeVonBisText(DataCast<TZETStammobjekt>(Objekt), Termin->Wochentag(), start, end);
+}
+
+QString GetTerminText(
+    const TZETDataObject* Objekt, const TZETTermin* Termin, bool MitZeit, TZETDateTime Datum)
+{
+    if (!Termin)
+        return QString();
+    QString text = AppendWithSeparator(
+        GetTerminFachText(Termin, true), GetObjektlistenText(Termin->Klassen(), true), QStringLiteral(" / "));
+    text = AppendWithSeparator(text, Termin->BlockID(), TexteGt());
+    text = AppendWithSeparator(text, GetObjektlistenText(Termin->Lehrer(), true), TexteGt());
+    text = AppendWithSeparator(text, GetObjektlistenText(Termin->Raeume(), true), TexteGt());
+    if (MitZeit && Termin->Scheduled()) {
+        const TZETDateTime start = Datum != 0 ? MergeDateTime(Datum, Termin->Start()) : 0;
+        const TZETDateTime end = Datum != 0 ? MergeDateTime(Datum, Termin->Ende()) : 0;
+        text = AppendWithSeparator(GetTerminZeitText(Objekt, Termin, start, end), text, TexteGt());
+    }
+    return text;
+}
+
+QString GetAufsichtsterminText(const TZETAufsicht* Aufsicht)
+{
+    if (!Aufsicht)
+        return QString();
+    const TZETLehrer* teacher = Aufsicht->Lehrer();
+    const QString inner = AppendWithSeparator(
+        GetObjektAnzeigetext(teacher, true), GetKuerzel(Aufsicht->Aufsichtsbereich()), GetDetailsSeparator());
+    const QString text = AppendWithSeparator(GetKuerzel(teacher), inner, TexteGt());
+    return AppendWithSeparator(GetTerminZeitText(nullptr, Aufsicht, 0, 0), text, TexteGt());
+}
+
+QString GetAenderungsTitel(const TZETDataObject* Objekt, const TZETAenderung* Aenderung)
+{
+    if (!Aenderung)
+        return QString();
+    if (const auto* substitution = DataCast<TZETVertretung>(Aenderung)) {
+        const QString change = platform::ResStr(SAenderung);
+        if (const TZETTermin* appointment = substitution->Termin())
+            return AppendWithSeparator(change, GetTerminText(Objekt, appointment, true, 0), TexteBlank());
+        if (const TZETTermin* appointment = substitution->NeuerTermin())
+            return AppendWithSeparator(change, GetTerminText(Objekt, appointment, true, 0), TexteBlank());
+        if (substitution->Fehlend()->Count() == 0)
+            return change;
+        return AppendWithSeparator(
+            platform::ResStr(SFehlstelle), GetObjektlistenText(substitution->Fehlend(), true), TexteBlank());
+    }
+    const platform::ResString* title = nullptr;
+    if (DataCast<TZETZusatzunterricht>(Aenderung))
+        title = &STitelZusatzunterricht;
+    else if (DataCast<TZETRaumaenderung>(Aenderung))
+        title = &STitelRaumaenderung;
+    else if (DataCast<TZETAufsichtsVertretung>(Aenderung))
+        title = &STitelAufsichtsaenderung;
+    else if (DataCast<TZETZuweisung>(Aenderung))
+        title = &STitelZuweisung;
+    else if (DataCast<TZETMitteilung>(Aenderung))
+        title = &STitelMitteilung;
+    if (!title)
+        return QString();
+    return AppendWithSeparator(
+        platform::ResStr(*title), GetVonBisText(Aenderung->Start(), Aenderung->Ende()), QStringLiteral(": "));
+}
+
+QString GetAenderungTerminText(
+    const TZETDataObject* Objekt, const TZETAenderung* Aenderung, TZETDateTime Datum)
+{
+    if (!Aenderung)
+        return QString();
+    if (const TZETTermin* appointment = Aenderung->Termin())
+        return GetTerminText(Objekt, appointment, true, Datum);
+    if (DataCast<TZETAufsichtsVertretung>(Aenderung))
+        return GetAufsichtsterminText(Aenderung->Aufsicht());
+    if (const auto* extra = DataCast<TZETZusatzunterricht>(Aenderung))
+        return GetZusatzunterrichtText(extra, true);
+    if (const auto* substitution = DataCast<TZETVertretung>(Aenderung);
+        substitution && substitution->Fehlstellengrund() == TZETFehlstellengrund(7))
+        return AppendWithSeparator(TexteFormat(SFehlstelleZeit, substitution->Start()),
+            platform::ResStr(SFehlstelle) + TexteBlank() + GetObjektlistenText(substitution->Fehlend(), true),
+            TexteGt());
+    return QString();
+}
+
+QString GetMitteilungText(const TZETMitteilung* Mitteilung)
+{
+    if (!Mitteilung)
+        return QString();
+    const QString separator = GetDetailsSeparator();
+    QString text = AppendWithSeparator(
+        Mitteilung->Information(), GetVonBisText(Mitteilung->Start(), Mitteilung->Ende()), separator);
+    text = AppendWithSeparator(text,
+        Mitteilung->AlleKlassen()
+            ? platform::ResStr(SAlleKlassen)
+            : GetObjektlistenText(Mitteilung->Neu(), true, QString(), TZETKlasse::StaticDataClass()),
+        separator);
+    return AppendWithSeparator(text,
+        Mitteilung->AlleLehrer()
+            ? platform::ResStr(SAlleLehrer)
+            : GetObjektlistenText(Mitteilung->Neu(), true, QString(), TZETLehrer::StaticDataClass()),
+        separator);
+}
+
+QString GetZusatzunterrichtText(const TZETZusatzunterricht* Zusatzunterricht, bool Kurz)
+{
+    if (!Zusatzunterricht)
+        return QString();
+    const QString separator = GetDetailsSeparator();
+    const TZETPlanobjektliste* added = Zusatzunterricht->Neu();
+    const TZETPlanobjektliste* missing = Zusatzunterricht->Fehlend();
+    const TZETPlanobjektliste* original = Zusatzunterricht->Original();
+    QString text = Zusatzunterricht->Information();
+    if (added->Count() > 0)
+        text += QLatin1Char('+') + GetObjektlistenText(added, Kurz);
+    if (missing->Count() > 0)
+        text = AppendWithSeparator(
+            text, QLatin1Char('(') + GetObjektlistenText(missing, Kurz) + QLatin1Char(')'), TexteBlank());
+    for (int32_t i = 0; i < original->Count(); ++i) {
+        const TZETPlanobjekt* item = original->GetItem(i);
+        if (!added->Contains(item) && !missing->Contains(item))
+            text = AppendWithSeparator(text, GetObjektAnzeigetext(item, Kurz), separator);
+    }
+    if (original->Count() > 0 && Zusatzunterricht->Start() != 0) {
+        const QString span = GetStundeVonBisText(original->GetItem(original->Count() - 1), TZETDay::zetNoDay,
+            Zusatzunterricht->Start(), Zusatzunterricht->Ende());
+        text = AppendWithSeparator(span, text, separator);
+    }
+    return text;
+}
+
+QString GetZuweisungText(const TZETZuweisung* Zuweisung)
+{
+    if (!Zuweisung)
+        return QString();
+    QString text = GetAenderungsTitel(nullptr, Zuweisung);
+    const TMarletDataClassInfo* kinds[] = { TZETKlasse::StaticDataClass(), TZETLehrer::StaticDataClass(),
+        TZETRaum::StaticDataClass(), TZETRessource::StaticDataClass() };
+    for (const TMarletDataClassInfo* kind : kinds)
+        text = AppendWithSeparator(
+            text, GetObjektlistenText(Zuweisung->Neu(), true, QString(), kind), GetDetailsSeparator());
+    return text;
+}
+
+QString GetAnrechnungText(const TZETAnrechnung* Anrechnung)
+{
+    if (!Anrechnung)
+        return QString();
+    const QString separator = GetDetailsSeparator();
+    QString text = AppendWithSeparator(GetVonBisText(Anrechnung->Start(), Anrechnung->Ende()),
+        GetObjektAnzeigetext(Anrechnung->Lehrer(), true), separator);
+    return AppendWithSeparator(text,
+        GetStundenText(Anrechnung->Plan(), TZETDurationDisplayFormat::diEventHours, Anrechnung->Stunden()),
+        separator);
+}
+
+QString GetFehlzeitText(const TZETFehlzeit* Fehlzeit)
+{
+    if (!Fehlzeit)
+        return QString();
+    const QString text = AppendWithSeparator(
+        GetKuerzel(GetFehlzeitObjekt(Fehlzeit)), GetFehlgrundText(Fehlzeit, false), TexteBlank());
+    return AppendWithSeparator(
+        text, GetVonBisText(Fehlzeit->Start(), Fehlzeit->Ende()), GetDetailsSeparator());
+}
+
+QString GetFehlzeitTitel(const TZETFehlzeit* Fehlzeit)
+{
+    if (!Fehlzeit)
+        return QString();
+    QString title;
+    if (DataCast<TZETLehrerfehlzeit>(Fehlzeit))
+        title = platform::ResStr(SLehrerFehlzeitTitel);
+    else if (DataCast<TZETKlassenfehlzeit>(Fehlzeit))
+        title = platform::ResStr(SKlassenFehlzeitTitel);
+    else if (DataCast<TZETRaumfehlzeit>(Fehlzeit))
+        title = platform::ResStr(STitelRaumaenderung);
+    if (!title.isEmpty())
+        title = AppendWithSeparator(title, GetKuerzel(GetFehlzeitObjekt(Fehlzeit)), TexteBlank());
+    return AppendWithSeparator(
+        title, GetVonBisText(Fehlzeit->Start(), Fehlzeit->Ende()), QStringLiteral(": "));
+}
+
+QString GetPraeferenzBesitzerText(const TZETAbstraktePraeferenz* Praeferenz)
+{
+    const TMarletDataAbstractObject* list = Praeferenz ? Praeferenz->Owner() : nullptr;
+    const TMarletDataAbstractObject* owner = list ? list->Owner() : nullptr;
+    if (const auto* lesson = DataCast<TZETVeranstaltung>(owner))
+        return GetVeranstaltungText(lesson);
+    if (const auto* object = DataCast<TZETPlanobjekt>(owner))
+        return GetObjektAnzeigetext(object, true);
+    return QString();
+}
+
+QString GetPraeferenzText(const TZETAbstraktePraeferenz* Praeferenz, bool Kurz)
+{
+    if (!Praeferenz)
+        return QString();
+    const int32_t kind = Praeferenz->Typ();
+    QString text;
+    if (kind <= 0)
+        text = QLatin1Char('_') + QString::number(qAbs(qint64(kind)));
+    else if (kind == 1)
+        text = QStringLiteral("X");
+    else
+        text = QLatin1Char('x') + QString::number(kind);
+    if (kind > 0 && Praeferenz->SystemCreated())
+        text.prepend(QLatin1Char('A'));
+    if (!Praeferenz->Reoccur())
+        text += QLatin1Char('E');
+    if (!Praeferenz->Name().isEmpty())
+        text += TexteBlank() + Praeferenz->Name();
+    if (Kurz)
+        return text;
+    const QString comma = QStringLiteral(", ");
+    text = AppendWithSeparator(text, GetPraeferenzBesitzerText(Praeferenz), GetDetailsSeparator());
+    const TZETDateTime start = Praeferenz->Start();
+    const TZETDateTime end = Praeferenz->Ende();
+    QString time;
+    if (Praeferenz->Reoccur() && Praeferenz->Ganztaegig())
+        time = GetWochentagName(Praeferenz->Wochenstart()) + comma + GetTageDauerText(start, end);
+    else if (Praeferenz->Reoccur())
+        time = GetWochentagName(Praeferenz->Wochenstart()) + TexteFormat(SPraeferenzUhrzeit, start) + comma
+            + GetDauerZwischenText(Praeferenz->Plan(), start, end);
+    else if (Praeferenz->Ganztaegig())
+        time = TexteFormat(SPraeferenzDatum, start) + comma + GetTageDauerText(start, end);
+    else
+        time = TexteFormat(SPraeferenzDatumZeit, start) + comma
+            + GetDauerZwischenText(Praeferenz->Plan(), start, end);
+    text = AppendWithSeparator(text, time, comma);
+    text = AppendWithSeparator(text, GetSchluesselBezeichnung(Praeferenz->Kategorie()), comma);
+    return AppendWithSeparator(text, GetObjektAnzeigetext(Praeferenz->Team(), true), comma);
+}
+
+QString GetPraeferenzTitel(const TZETAbstraktePraeferenz* Praeferenz)
+{
+    if (!Praeferenz)
+        return QString();
+    const QString title = platform::ResFormat(Praeferenz->Typ() <= 0 ? SKernzeitTitel : SSperrungTitel,
+        GetPraeferenzText(Praeferenz, true), GetSchienenText(Praeferenz->Schiene()));
+    return AppendWithSeparator(GetPraeferenzBesitzerText(Praeferenz), title, TexteBlank());
 }

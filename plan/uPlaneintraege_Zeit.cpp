@@ -5,8 +5,8 @@
 #include <QMutex>
 
 #include <algorithm>
-#include <cmath>
 #include <bit>
+#include <cmath>
 #include <cstdlib>
 #include <iterator>
 
@@ -113,8 +113,8 @@ int64_t PlanwocheMitVorzeichen(const TZETPlan* Plan, TZETDateTime Datum)
 }
 
 // Effective weeks between the bounding dates; an unset bound does not bound.
-TZETWeeks WirksameWochen(const TZETPlan* Plan, const TZETVeranstaltung* V, TZETWeeks Wochen, TZETDate PlanVon,
-                         TZETDate PlanBis)
+TZETWeeks WirksameWochen(
+    const TZETPlan* Plan, const TZETVeranstaltung* V, TZETWeeks Wochen, TZETDate PlanVon, TZETDate PlanBis)
 {
     TZETWeeks result;
     if (!Plan)
@@ -125,7 +125,8 @@ TZETWeeks WirksameWochen(const TZETPlan* Plan, const TZETVeranstaltung* V, TZETW
     // Counted with sign: a bound before the first plan week starts at week
     // 1 instead of being mirrored behind it.
     const int64_t first = von == 0 ? 1 : std::max<int64_t>(1, PlanwocheMitVorzeichen(Plan, von));
-    const int64_t last = bis == 0 ? ZETLastWeek : std::min<int64_t>(ZETLastWeek, PlanwocheMitVorzeichen(Plan, bis));
+    const int64_t last
+        = bis == 0 ? ZETLastWeek : std::min<int64_t>(ZETLastWeek, PlanwocheMitVorzeichen(Plan, bis));
     for (int64_t w = first; w <= last; ++w)
         if (r.Contains(int(w)))
             result.Include(int(w));
@@ -302,9 +303,10 @@ QString GetWochenauswahlText(const TZETPlan* Plan, int32_t Index, bool MitPlanwo
         dates = platform::ResStr(upz::SAktuelleWoche);
     else
         dates = upz::Format(QStringLiteral("d."), monday) + QLatin1Char('-')
-                + upz::Format(KurzesDatum ? QStringLiteral("d.mm.") : QStringLiteral("d. mmm yyyy"), last);
-    const QString prefix = MitPlanwoche ? platform::ResFormat(upz::SPlanwochePrefix, w)
-                                        : platform::ResFormat(upz::SKalenderwochePrefix, platform::ISOWoche(monday));
+            + upz::Format(KurzesDatum ? QStringLiteral("d.mm.") : QStringLiteral("d. mmm yyyy"), last);
+    const QString prefix = MitPlanwoche
+        ? platform::ResFormat(upz::SPlanwochePrefix, w)
+        : platform::ResFormat(upz::SKalenderwochePrefix, platform::ISOWoche(monday));
     return prefix + dates;
 }
 
@@ -318,7 +320,8 @@ int32_t ZaehleWochen(TZETWeeks Wochen)
 bool IstAlleWochen(const TZETPlan* Plan, TZETWeeks Wochen)
 {
     const uint64_t bits = Wochen.Bits() & upz::AlleWochenBits;
-    return bits == 0 || bits == upz::AlleWochenBits || bits == (upz::Lernwochen(Plan).Bits() & upz::AlleWochenBits);
+    return bits == 0 || bits == upz::AlleWochenBits
+        || bits == (upz::Lernwochen(Plan).Bits() & upz::AlleWochenBits);
 }
 
 TZETWeeks BeschraenkeAufPlanwochen(const TZETPlan* Plan, TZETWeeks Wochen)
@@ -334,14 +337,16 @@ TZETWeeks GetWirksameWochen(const TZETVeranstaltung* Veranstaltung, TZETWeeks Wo
 {
     const TZETPlan* plan = Veranstaltung ? Veranstaltung->Plan() : nullptr;
     const TZETEinstellungen* s = upz::Settings(plan);
-    return s ? upz::WirksameWochen(plan, Veranstaltung, Wochen, s->GueltigVon(), s->GueltigBis()) : TZETWeeks();
+    return s ? upz::WirksameWochen(plan, Veranstaltung, Wochen, s->GueltigVon(), s->GueltigBis())
+             : TZETWeeks();
 }
 
 TZETWeeks GetWirksameStundenplanWochen(const TZETVeranstaltung* Veranstaltung, TZETWeeks Wochen)
 {
     const TZETPlan* plan = Veranstaltung ? Veranstaltung->Plan() : nullptr;
     const TZETEinstellungen* s = upz::Settings(plan);
-    return s ? upz::WirksameWochen(plan, Veranstaltung, Wochen, s->StundenplanZeitraumVon(), s->StundenplanZeitraumBis())
+    return s ? upz::WirksameWochen(
+               plan, Veranstaltung, Wochen, s->StundenplanZeitraumVon(), s->StundenplanZeitraumBis())
              : TZETWeeks();
 }
 
@@ -433,8 +438,8 @@ QString GetKalenderwochenText(int32_t Woche, TZETDateTime Bezug)
     platform::DecodeDate(sunday, y2, m2, d2);
     const QString from = y1 == y2 && m1 == m2 ? upz::Format(QStringLiteral("dd."), monday)
                                               : upz::Format(QStringLiteral("dd. mmm "), monday);
-    return platform::ResFormat(upz::SKalenderwochePrefix, GetKalenderwoche(Woche, Bezug)) + from + QLatin1Char('-')
-           + upz::Format(QStringLiteral("dd. mmm yy"), sunday);
+    return platform::ResFormat(upz::SKalenderwochePrefix, GetKalenderwoche(Woche, Bezug)) + from
+        + QLatin1Char('-') + upz::Format(QStringLiteral("dd. mmm yy"), sunday);
 }
 
 QString GetPlanKalenderwochenText(const TZETPlan* Plan, int32_t Woche)
@@ -538,8 +543,8 @@ bool ZeitraeumeUeberschneiden(TZETDateTime S1, TZETDateTime E1, TZETDateTime S2,
     return (S1 <= S2 && S2 < E1) || (S2 <= S1 && S1 < E2);
 }
 
-bool ZeitraeumeSchnitt(TZETDateTime& S, TZETDateTime& E, TZETDateTime S1, TZETDateTime E1, TZETDateTime S2,
-                       TZETDateTime E2)
+bool ZeitraeumeSchnitt(
+    TZETDateTime& S, TZETDateTime& E, TZETDateTime S1, TZETDateTime E1, TZETDateTime S2, TZETDateTime E2)
 {
     S = S1 > S2 ? S1 : S2;
     E = E1 < E2 ? E1 : E2;
@@ -551,8 +556,8 @@ bool TageszeitenUeberschneiden(TZETDateTime S1, TZETDateTime E1, TZETDateTime S2
     return ZeitraeumeUeberschneiden(GetTageszeit(S1), GetTageszeit(E1), GetTageszeit(S2), GetTageszeit(E2));
 }
 
-bool TageszeitenSchnitt(TZETDateTime& S, TZETDateTime& E, TZETDateTime S1, TZETDateTime E1, TZETDateTime S2,
-                        TZETDateTime E2)
+bool TageszeitenSchnitt(
+    TZETDateTime& S, TZETDateTime& E, TZETDateTime S1, TZETDateTime E1, TZETDateTime S2, TZETDateTime E2)
 {
     // The later start and the earlier end of the full values.
     ZeitraeumeSchnitt(S, E, S1, E1, S2, E2);
@@ -561,7 +566,8 @@ bool TageszeitenSchnitt(TZETDateTime& S, TZETDateTime& E, TZETDateTime S1, TZETD
 
 bool TageUeberschneiden(TZETDateTime S1, TZETDateTime E1, TZETDateTime S2, TZETDateTime E2)
 {
-    const double s1 = upz::DatumTeil(S1), e1 = upz::DatumTeil(E1), s2 = upz::DatumTeil(S2), e2 = upz::DatumTeil(E2);
+    const double s1 = upz::DatumTeil(S1), e1 = upz::DatumTeil(E1), s2 = upz::DatumTeil(S2),
+                 e2 = upz::DatumTeil(E2);
     return (s1 <= s2 && s2 <= e1) || (s2 <= s1 && s1 <= e2);
 }
 
@@ -727,7 +733,7 @@ float AufStatistikWochenRechnen(const TZETPlan* Plan, float Wert)
 }
 
 QString GetDauerText(const TZETPlan* Plan, bool LeerBeiNull, TZETDurationDisplayFormat Modus, float Minuten,
-                     const TZETZeitrahmen* Zeitrahmen, int32_t Nachkommastellen, bool ZeitStattBruch)
+    const TZETZeitrahmen* Zeitrahmen, int32_t Nachkommastellen, bool ZeitStattBruch)
 {
     if (Minuten == 0)
         return LeerBeiNull ? QString() : FormatZahlNachkomma(Nachkommastellen, 0);
@@ -754,7 +760,7 @@ QString GetDauerText(const TZETPlan* Plan, bool LeerBeiNull, TZETDurationDisplay
     if (hours != 0 || minutes != 0) {
         result = AppendWithSeparator(result, QString::number(hours), QStringLiteral(" "));
         const QString mm = (minutes < 0 ? QStringLiteral("-") : QString())
-                           + QStringLiteral("%1").arg(std::abs(minutes), 2, 10, QLatin1Char('0'));
+            + QStringLiteral("%1").arg(std::abs(minutes), 2, 10, QLatin1Char('0'));
         result = AppendWithSeparator(result, mm, platform::ResStr(upz::SStundeMinute));
     }
     return result;
@@ -763,14 +769,14 @@ QString GetDauerText(const TZETPlan* Plan, bool LeerBeiNull, TZETDurationDisplay
 QString GetStundenText(const TZETPlan* Plan, TZETDurationDisplayFormat Modus, float Stunden)
 {
     const TZETEinstellungen* s = upz::Settings(Plan);
-    return GetDauerText(Plan, false, Modus, StundenInMinuten(Plan, Stunden), nullptr,
-                        s ? s->Nachkommastellen() : 0, false);
+    return GetDauerText(
+        Plan, false, Modus, StundenInMinuten(Plan, Stunden), nullptr, s ? s->Nachkommastellen() : 0, false);
 }
 
 QString GetDauerZwischenText(const TZETPlan* Plan, TZETDateTime Start, TZETDateTime Ende)
 {
-    return GetDauerText(Plan, false, TZETDurationDisplayFormat::diEventHours, float(MinutenZwischen(Start, Ende)),
-                        nullptr, 0, true);
+    return GetDauerText(Plan, false, TZETDurationDisplayFormat::diEventHours,
+        float(MinutenZwischen(Start, Ende)), nullptr, 0, true);
 }
 
 namespace uPlaneintraege_Zeit_ {
@@ -825,7 +831,8 @@ QString GetZeitdauerText(int32_t Tage)
 
 QString GetTageDauerText(TZETDateTime Von, TZETDateTime Bis)
 {
-    const int64_t days = std::max<int64_t>(1, std::llabs(std::llround(upz::DatumTeil(Bis) - upz::DatumTeil(Von))) + 1);
+    const int64_t days
+        = std::max<int64_t>(1, std::llabs(std::llround(upz::DatumTeil(Bis) - upz::DatumTeil(Von))) + 1);
     return QString::number(days) + platform::ResStr(upz::STage);
 }
 
@@ -852,7 +859,7 @@ bool IstZwischen(uint8_t Wert, uint8_t A, uint8_t B)
 
 QString GetSchienenText(int32_t Index)
 {
-    static const char* const letters[] = {"A", "B", "C", "D", "E", "X", "Y", "#"};
+    static const char* const letters[] = { "A", "B", "C", "D", "E", "X", "Y", "#" };
     if (Index < 0 || Index >= int32_t(std::size(letters)))
         return QString();
     return QString::fromLatin1(letters[Index]);
@@ -915,7 +922,8 @@ QString GetDatumBisText(TZETDateTime Von, TZETDateTime Bis)
 {
     if (Bis <= Von)
         return GetDatumText(Von);
-    return GetDatumText(Von) + QLatin1Char(' ') + platform::ResStr(upz::SBis) + QLatin1Char(' ') + GetDatumText(Bis);
+    return GetDatumText(Von) + QLatin1Char(' ') + platform::ResStr(upz::SBis) + QLatin1Char(' ')
+        + GetDatumText(Bis);
 }
 
 QString GetZeitspanneText(TZETDateTime Von, TZETDateTime Bis)

@@ -45,8 +45,7 @@ int32_t ZeilenMinuten(const TZETZeitrahmenzeile* Z)
     return MinutenZwischen(GetTageszeit(Z->Start()), GetTageszeit(Z->Ende()));
 }
 
-template <typename Match>
-int32_t FindeZeile(const TZETZeitrahmen* Zeitrahmen, Match AMatch)
+template <typename Match> int32_t FindeZeile(const TZETZeitrahmen* Zeitrahmen, Match AMatch)
 {
     const int32_t rows = ZeilenAnzahl(Zeitrahmen);
     for (int32_t i = 0; i < rows; ++i)
@@ -109,20 +108,21 @@ int32_t FindZeitrahmenzeile(const TZETZeitrahmen* Zeitrahmen, TZETDateTime Zeit)
 int32_t FindZeitrahmenzeileImBereich(const TZETZeitrahmen* Zeitrahmen, TZETDateTime Von, TZETDateTime Bis)
 {
     return upzr::FindeZeile(Zeitrahmen,
-                            [Von, Bis](const TZETZeitrahmenzeile* z) { return z->Start() <= Von && Bis <= z->Ende(); });
+        [Von, Bis](const TZETZeitrahmenzeile* z) { return z->Start() <= Von && Bis <= z->Ende(); });
 }
 
 int32_t FindZeitrahmenzeileByStart(const TZETZeitrahmen* Zeitrahmen, TZETDateTime Zeit)
 {
     const int64_t t = upzr::TageszeitMs(Zeit);
-    return upzr::FindeZeile(Zeitrahmen,
-                            [t](const TZETZeitrahmenzeile* z) { return upzr::TageszeitMs(z->Start()) == t; });
+    return upzr::FindeZeile(
+        Zeitrahmen, [t](const TZETZeitrahmenzeile* z) { return upzr::TageszeitMs(z->Start()) == t; });
 }
 
 int32_t FindZeitrahmenzeileByEnde(const TZETZeitrahmen* Zeitrahmen, TZETDateTime Zeit)
 {
     const int64_t t = upzr::TageszeitMs(Zeit);
-    return upzr::FindeZeile(Zeitrahmen, [t](const TZETZeitrahmenzeile* z) { return upzr::TageszeitMs(z->Ende()) == t; });
+    return upzr::FindeZeile(
+        Zeitrahmen, [t](const TZETZeitrahmenzeile* z) { return upzr::TageszeitMs(z->Ende()) == t; });
 }
 
 int32_t FindZeitrahmenzeileByGrenze(const TZETZeitrahmen* Zeitrahmen, TZETDateTime Zeit)
@@ -184,7 +184,7 @@ QString GetZeilenBezeichnung(const TZETZeitrahmen* Zeitrahmen, int32_t I)
 // --- Time units -------------------------------------------------------------
 
 void GetStartEinheit(const TZETZeitrahmen* Zeitrahmen, int32_t Zeile, TZETDateTime Zeit, int32_t& Einheit,
-                     TZETDateTime& Beginn)
+    TZETDateTime& Beginn)
 {
     Einheit = 0;
     Beginn = 0;
@@ -207,13 +207,14 @@ void GetStartEinheit(const TZETZeitrahmen* Zeitrahmen, int32_t Zeile, TZETDateTi
     Beginn = AddMinuten(z->Start(), float(whole) * m);
 }
 
-void GetStartStunde(const TZETZeitrahmen* Zeitrahmen, TZETDateTime Zeit, int32_t& Einheit, TZETDateTime& Beginn)
+void GetStartStunde(
+    const TZETZeitrahmen* Zeitrahmen, TZETDateTime Zeit, int32_t& Einheit, TZETDateTime& Beginn)
 {
     GetStartEinheit(Zeitrahmen, GetZeitrahmenzeile(Zeitrahmen, Zeit), Zeit, Einheit, Beginn);
 }
 
-void GetEndEinheit(const TZETZeitrahmen* Zeitrahmen, int32_t Zeile, TZETDateTime Zeit, int32_t& Einheit,
-                   TZETDateTime& Ende)
+void GetEndEinheit(
+    const TZETZeitrahmen* Zeitrahmen, int32_t Zeile, TZETDateTime Zeit, int32_t& Einheit, TZETDateTime& Ende)
 {
     Einheit = 0;
     Ende = 0;
@@ -245,7 +246,7 @@ void GetEndStunde(const TZETZeitrahmen* Zeitrahmen, TZETDateTime Zeit, int32_t& 
 }
 
 void GetZeitrahmenBereich(const TZETZeitrahmen* Zeitrahmen, int32_t& VonEinheit, int32_t& BisEinheit,
-                          TZETDateTime Start, TZETDateTime Ende)
+    TZETDateTime Start, TZETDateTime Ende)
 {
     TZETDateTime begin = 0, end = 0;
     GetStartStunde(Zeitrahmen, Start, VonEinheit, begin);
@@ -253,7 +254,7 @@ void GetZeitrahmenBereich(const TZETZeitrahmen* Zeitrahmen, int32_t& VonEinheit,
 }
 
 void GetZeitrahmenBereichGerundet(const TZETZeitrahmen* Zeitrahmen, int32_t& VonEinheit, int32_t& BisEinheit,
-                                  TZETDateTime Start, TZETDateTime Ende)
+    TZETDateTime Start, TZETDateTime Ende)
 {
     TZETDateTime begin = 0, end = 0;
     GetStartStunde(Zeitrahmen, Start, VonEinheit, begin);
@@ -265,7 +266,7 @@ void GetZeitrahmenBereichGerundet(const TZETZeitrahmen* Zeitrahmen, int32_t& Von
 }
 
 void GetZeitrahmenStunden(const TZETZeitrahmen* Zeitrahmen, int32_t& VonEinheit, int32_t& BisEinheit,
-                          TZETDateTime Start, TZETDateTime Ende, TZETDateTime& VonZeit, TZETDateTime& BisZeit)
+    TZETDateTime Start, TZETDateTime Ende, TZETDateTime& VonZeit, TZETDateTime& BisZeit)
 {
     GetStartStunde(Zeitrahmen, Start, VonEinheit, VonZeit);
     if (std::trunc(Start) == std::trunc(Ende)) {
@@ -332,7 +333,7 @@ TZETTime GetEinheitEnde(const TZETZeitrahmen* Zeitrahmen, int32_t U)
 }
 
 void GetStundeZeitraum(const TZETPlan* Plan, const TZETZeitrahmen* Zeitrahmen, int32_t Woche, int32_t Tag,
-                       int32_t Einheit, TZETDateTime& Start, TZETDateTime& Ende)
+    int32_t Einheit, TZETDateTime& Start, TZETDateTime& Ende)
 {
     TZETTime start = 0, end = 0;
     if (!GetEinheitZeiten(Zeitrahmen, Einheit, start, end))
@@ -401,8 +402,8 @@ TZETDateTime GetEndeMitPausen(const TZETZeitrahmen* Zeitrahmen, TZETDateTime Sta
     return pauses > 0 ? AddMinuten(end, pauses) : end;
 }
 
-bool GetPauseVorAktuellerStunde(const TZETZeitrahmen* Zeitrahmen, TZETDateTime& PauseBeginn,
-                                TZETDateTime& PauseEnde, TZETDateTime Zeit)
+bool GetPauseVorAktuellerStunde(
+    const TZETZeitrahmen* Zeitrahmen, TZETDateTime& PauseBeginn, TZETDateTime& PauseEnde, TZETDateTime Zeit)
 {
     const int32_t b = GetZeitrahmenzeileIndex(Zeitrahmen, platform::Clock::Now());
     const TZETZeitrahmenzeile* current = upzr::Zeile(Zeitrahmen, b);
@@ -427,15 +428,17 @@ QString GetDatumStundeText(const TZETPlan* Plan, bool NurDatum, bool MitUhrzeit,
         return platform::FormatDateTime(QStringLiteral("dd.mm."), D, fs);
     if (IstMitternacht(D))
         return platform::FormatDateTime(QStringLiteral("dd.mm. ddd"), D, fs);
-    const TZETZeitrahmen* frame = Plan && Plan->Einstellungen() ? Plan->Einstellungen()->Zeitrahmen() : nullptr;
-    QString result = platform::FormatDateTime(QStringLiteral("dd.mm. ddd "), D, fs) + GetStundenBezeichnung(frame, D);
+    const TZETZeitrahmen* frame
+        = Plan && Plan->Einstellungen() ? Plan->Einstellungen()->Zeitrahmen() : nullptr;
+    QString result
+        = platform::FormatDateTime(QStringLiteral("dd.mm. ddd "), D, fs) + GetStundenBezeichnung(frame, D);
     if (MitUhrzeit)
         result += QLatin1Char(' ') + platform::FormatDateTime(QStringLiteral("hh:mm"), D, fs);
     return result;
 }
 
-QString GetStundeVonBisText(const TZETStammobjekt* Objekt, TZETDay Wochentag, TZETDateTime Start,
-                            TZETDateTime Ende)
+QString GetStundeVonBisText(
+    const TZETStammobjekt* Objekt, TZETDay Wochentag, TZETDateTime Start, TZETDateTime Ende)
 {
     const platform::TFormatSettings& fs = platform::PlanFormatSettings();
     const QString slot = Objekt ? GetStundenBezeichnung(Objekt->Timeframe(), Start) : QString();
@@ -445,16 +448,19 @@ QString GetStundeVonBisText(const TZETStammobjekt* Objekt, TZETDay Wochentag, TZ
     if (Start == 0)
         result = QString();
     else if (upzr::Zeitteil(Start) == 0)
-        result = AppendWithSeparator(platform::FormatDateTime(QStringLiteral("dd.mm. ddd"), Start, fs), slot, dash);
+        result = AppendWithSeparator(
+            platform::FormatDateTime(QStringLiteral("dd.mm. ddd"), Start, fs), slot, dash);
     else if (Wochentag == TZETDay::zetNoDay)
         result = AppendWithSeparator(platform::FormatDateTime(QStringLiteral("ddd"), Start, fs), slot, dash)
-                 + QLatin1Char(' ') + time;
+            + QLatin1Char(' ') + time;
     else if (std::trunc(Start) != 0)
-        result = AppendWithSeparator(platform::FormatDateTime(QStringLiteral("dd.mm. ddd"), Start, fs), slot, dash)
-                 + QLatin1Char(' ') + time;
+        result = AppendWithSeparator(
+                     platform::FormatDateTime(QStringLiteral("dd.mm. ddd"), Start, fs), slot, dash)
+            + QLatin1Char(' ') + time;
     else
         result = AppendWithSeparator(GetWochentagName(Wochentag), slot, dash) + QLatin1Char(' ') + time;
     if (upzr::Zeitteil(Ende) != 0)
-        result = AppendWithSeparator(result, platform::FormatDateTime(QStringLiteral("hh:mm"), Ende, fs), dash);
+        result
+            = AppendWithSeparator(result, platform::FormatDateTime(QStringLiteral("hh:mm"), Ende, fs), dash);
     return result;
 }

@@ -19,6 +19,14 @@ double DatumUhr(int AYear, int AMonth, int ADay, int AHour, int AMinute)
     return Datum(AYear, AMonth, ADay) + Uhr(AHour, AMinute);
 }
 
+TZETWeeks Wochen(std::initializer_list<int> AWochen)
+{
+    TZETWeeks set;
+    for (int w : AWochen)
+        set.Include(w);
+    return set;
+}
+
 TPlanBuilder::TPlanBuilder() : FOwned(NewDataObject<TZETPlan>()), FPlan(FOwned.get()) {}
 
 TPlanBuilder::TPlanBuilder(TZETPlan* APlan) : FPlan(APlan) {}

@@ -205,6 +205,53 @@ TEST_F(uDataUtilsOberstufe, CourseKindsAndSameCourses)
     }
 }
 
+TEST_F(uDataUtilsOberstufe, ListMembership)
+{
+    struct TSelection : platform::TPrintSelection
+    {
+        std::vector<TZETDataObject*> Items;
+        int32_t Count() const override { return int32_t(Items.size()); }
+        TZETDataObject* GetItem(int32_t Index) const override { return Items.at(size_t(Index)); }
+    } selection;
+    EXPECT_FALSE(AuswahlEnthaeltEines(&selection, MLK->Klassen()));
+    selection.Items = { K12c, K11b };
+    EXPECT_TRUE(AuswahlEnthaeltEines(&selection, MLK->Klassen()));
+    EXPECT_FALSE(AuswahlEnthaeltEines(&selection, MGK2->Klassen()));
+    EXPECT_FALSE(AuswahlEnthaeltEines(nullptr, MLK->Klassen()));
+
+    EXPECT_TRUE(KlassenInListe(MGK2->Klassen(), MLK->Klassen()));
+    EXPECT_FALSE(KlassenInListe(M12->Klassen(), MLK->Klassen()));
+    EXPECT_TRUE(ListeEnthaeltEines(Plan()->Lehrer(), MGK->Lehrer(), TZETLehrer::StaticDataClass()));
+    EXPECT_FALSE(ListeEnthaeltEines(Plan()->Lehrer(), MGK->Lehrer(), TZETKlasse::StaticDataClass()));
+    EXPECT_TRUE(LehrerHatKlasseInListe(SCH, K11b->Veranstaltungen()->GetItem(0)->Klassen()));
+    EXPECT_FALSE(LehrerHatKlasseInListe(BAU, M12->Klassen()));
+    // A teacher without subjects teaches every subject.
+    EXPECT_TRUE(UnterrichtetFach(SCH, E));
+    auto* subject = plantests::AddTo<TZETLehrerfach>(SCH->Faecher());
+    subject->SetFach(M);
+    EXPECT_TRUE(UnterrichtetFach(SCH, M));
+    EXPECT_FALSE(UnterrichtetFach(SCH, E));
+    EXPECT_TRUE(LehrerUnterrichtetFach(SCH, D));
+    EXPECT_FALSE(LehrerUnterrichtetFach(SCH, E));
+    // Grades count through the appointments of the teacher's lessons.
+    EXPECT_FALSE(HatLehrerStufe(KRA, 12, 12));
+    B.Termin(M12, TZETDay::zetMonday, plantests::Uhr(8, 0), plantests::Uhr(8, 45));
+    EXPECT_TRUE(HatLehrerStufe(KRA, 12, 12));
+    EXPECT_FALSE(HatLehrerStufe(KRA, 10, 11));
+    B.Termin(MGK2, TZETDay::zetMonday, plantests::Uhr(8, 0), plantests::Uhr(8, 45));
+    EXPECT_TRUE(HatLehrerStufe(KRA, 10, 11));
+    EXPECT_FALSE(HatLehrerStufe(MUE, 11, 11));
+
+    auto* building = plantests::AddTo<TZETGebaeude>(Plan()->Gebaeude(), QStringLiteral("A"));
+    K11a->SetGebaeude(building);
+    EXPECT_TRUE(IstImGebaeude(K11a, building));
+    EXPECT_FALSE(IstImGebaeude(K11b, building));
+    EXPECT_FALSE(IstImGebaeude(MUE, building));
+    EXPECT_TRUE(IstImGebaeude(MUE, nullptr));
+    EXPECT_TRUE(ObjekteImGebaeude(MLK->Klassen(), building));
+    EXPECT_FALSE(ObjekteImGebaeude(MLK->Klassen(), nullptr));
+}
+
 TEST_F(uDataUtilsOberstufe, StatisticsRelevance)
 {
     TZETVeranstaltung* noSubject = Kurs(nullptr, { K12c }, MUE, GK, 0);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "foundation/MarletI18n.h"
 #include "plan/PlanOptions.h"
 #include "plan/uDataUtils.h"
 #include "plan/uPlaneintraege.h"
@@ -155,6 +156,12 @@ TEST_F(uPlaneintraegeTexte, NamesAndPatternTexts)
         { "kind of a student", GetObjektArtText(Anna), QStringLiteral("Schüler") },
         { "kind of a subject", GetObjektArtText(Ma), QStringLiteral("Fach") },
         { "kind of a lesson", GetObjektArtText(B.Veranstaltung(Ma, { K5a }, { MUE })), QString() },
+        { "code of a teacher", GetKuerzel(MUE), QStringLiteral("MUE") },
+        { "code of a student without code", GetKuerzel(Leer), QString() },
+        { "code of a lesson", GetKuerzel(B.Veranstaltung(Ma, { K5a }, { MUE })), QString() },
+        { "code of nothing", GetKuerzel(nullptr), QString() },
+        { "identity text", GetObjektIDText(K5b), GUIDToText(K5b->ID()) },
+        { "identity text of nothing", GetObjektIDText(nullptr), QString() },
         { "first text", ErsterText(QString(), QStringLiteral("b")), QStringLiteral("b") },
         { "joined with a colon", VerbindeMitDoppelpunkt(QStringLiteral("a"), QString()),
             QStringLiteral("a: ") },
@@ -376,4 +383,219 @@ TEST_F(uPlaneintraegeTexte, InfoLinesEntriesAndParticipants)
     EXPECT_EQ(GetRessourcenvorgabeText(requirement), QStringLiteral("2"));
     requirement->SetKategorie(category);
     EXPECT_EQ(GetRessourcenvorgabeText(requirement), QStringLiteral("2x BEA"));
+}
+
+// ---------------------------------------------------------------------------
+// Texts with times, on the standard school (Monday 1st 08:00-08:45 is row
+// "1", 10:45-11:30 row "4"; week days as "Mo", "Di" ...).
+
+namespace tuPlaneintraegeTexte_ {
+
+struct TZeittexte : plantests::TPlanFixture
+{
+    const plantests::TStandardSchule* S = nullptr;
+
+    void SetUp() override { S = &B.Schule(); }
+
+    TZETZeitpraeferenz* Praeferenz(
+        TZETDataObject* AnOwner, int32_t ATyp, bool AReoccur, bool AGanztaegig, double AStart, double AnEnde)
+    {
+        TZETZeitPraeferenzenliste* list = nullptr;
+        if (auto* object = DataCast<TZETPlanobjekt>(AnOwner))
+            list = object->Zeitpraeferenzen();
+        else
+            list = CheckedDataCast<TZETVeranstaltung>(AnOwner)->Zeitpraeferenzen();
+        auto* item = plantests::AddTo<TZETZeitpraeferenz>(list);
+        item->SetTyp(ATyp);
+        item->SetReoccur(AReoccur);
+        item->SetGanztaegig(AGanztaegig);
+        item->SetStart(AStart);
+        item->SetEnde(AnEnde);
+        return item;
+    }
+};
+
+} // namespace tuPlaneintraegeTexte_
+
+using uPlaneintraegeZeittexte = tuPlaneintraegeTexte_::TZeittexte;
+
+TEST_F(uPlaneintraegeZeittexte, AppointmentsAndChanges)
+{
+    using plantests::Datum;
+    using plantests::DatumUhr;
+    S->MathAMo->Lehrer()->Add(S->MUE);
+    TZETVertretung* gap = B.Vertretung(S->MathAMo, Datum(2025, 9, 8), { S->MUE }, {});
+    gap->SetATermin(nullptr);
+    gap->SetFehlstellengrund(TZETFehlstellengrund(7));
+    TZETVertretung* plain = B.Vertretung(S->MathAMo, Datum(2025, 9, 8), {}, {});
+    plain->SetATermin(nullptr);
+    TZETMitteilung* message = S->Mitteilung;
+    message->SetInformation(QStringLiteral("Wandertag"));
+    auto* credit = plantests::AddTo<TZETAnrechnung>(Plan()->Anrechnungen());
+    credit->SetStart(Datum(2025, 9, 1));
+    credit->SetEnde(Datum(2025, 10, 1));
+    credit->SetLehrer(S->MUE);
+    credit->SetStunden(2);
+
+    struct TCase
+    {
+        const char* Name;
+        std::function<QString()> Text;
+        QString Expected;
+    };
+    const TCase cases[] = {
+        { "appointment", [&] { return GetTerminText(nullptr, S->MathAMo, false, 0); },
+            QStringLiteral("M / 5a > MUE > R101") },
+        { "appointment with time", [&] { return GetTerminText(nullptr, S->MathAMo, true, 0); },
+            QStringLiteral("Mo 08:00-08:45 > M / 5a > MUE > R101") },
+        { "appointment with rows of the class",
+            [&] { return GetTerminText(S->K5a, S->MathAMo, true, Datum(2025, 9, 8)); },
+            QStringLiteral("Mo-1 08:00-08:45 > M / 5a > MUE > R101") },
+        { "appointment time", [&] { return GetTerminZeitText(S->K5a, S->MathAMi, 0, 0); },
+            QStringLiteral("Mi-2 08:50-10:40") },
+        { "supervision", [&] { return GetAufsichtsterminText(S->AufsichtMo); },
+            QStringLiteral("Mo 09:35-09:55 > SCH > SCH, HOF") },
+        { "title of a substitution", [&] { return GetAenderungsTitel(nullptr, S->Vertretung); },
+            QStringLiteral("Änderung Mo 08:00-08:45 > M / 5a > MUE > R101") },
+        { "title of a cancellation", [&] { return GetAenderungsTitel(nullptr, S->Entfall); },
+            QStringLiteral("Änderung Fr 08:00-08:45 > M / 5b > R102") },
+        { "title of a gap", [&] { return GetAenderungsTitel(nullptr, gap); },
+            QStringLiteral("Fehlstelle MUE") },
+        { "title of a change without anything", [&] { return GetAenderungsTitel(nullptr, plain); },
+            QStringLiteral("Änderung") },
+        { "title of a room change", [&] { return GetAenderungsTitel(nullptr, S->Raumaenderung); },
+            QStringLiteral("Raumänderung: 09.09.2025 Di 08:00-08:45") },
+        { "title of an additional lesson", [&] { return GetAenderungsTitel(nullptr, S->Zusatzunterricht); },
+            QStringLiteral("Zusatzunterricht: 10.09.2025 Mi 10:45-11:30") },
+        { "title of a supervision change",
+            [&] { return GetAenderungsTitel(nullptr, S->AufsichtsVertretung); },
+            QStringLiteral("Aufsichtsänderung: 08.09.2025 Mo 09:35-09:55") },
+        { "title of an assignment", [&] { return GetAenderungsTitel(nullptr, S->Zuweisung); },
+            QStringLiteral("Zuweisung: 10.09.2025 Mi 11:50-12:35") },
+        { "title of an all-day message", [&] { return GetAenderungsTitel(nullptr, message); },
+            QStringLiteral("Mitteilung: 11.09.2025 Do") },
+        { "change text of a substitution",
+            [&] { return GetAenderungTerminText(S->K5a, S->Vertretung, Datum(2025, 9, 8)); },
+            QStringLiteral("Mo-1 08:00-08:45 > M / 5a > MUE > R101") },
+        { "change text of a supervision change",
+            [&] { return GetAenderungTerminText(nullptr, S->AufsichtsVertretung, 0); },
+            QStringLiteral("Mo 09:35-09:55 > SCH > SCH, HOF") },
+        { "change text of an additional lesson",
+            [&] { return GetAenderungTerminText(nullptr, S->Zusatzunterricht, 0); },
+            QStringLiteral("Mi-4 10:45-11:30, 5b, SCH, R102") },
+        { "change text of a gap", [&] { return GetAenderungTerminText(nullptr, gap, 0); },
+            QStringLiteral("08.09. Montag 08:00 > Fehlstelle MUE") },
+        { "change text of a message", [&] { return GetAenderungTerminText(nullptr, message, 0); },
+            QString() },
+        { "message", [&] { return GetMitteilungText(message); },
+            QStringLiteral("Wandertag, 11.09.2025 Do, 5a") },
+        { "assignment", [&] { return GetZuweisungText(S->Zuweisung); },
+            QStringLiteral("Zuweisung: 10.09.2025 Mi 11:50-12:35, KRA") },
+        { "accounting", [&] { return GetAnrechnungText(credit); },
+            QStringLiteral("01.09.2025 Mo-30.09.2025 Di, MUE, 2") },
+        { "absence", [&] { return GetFehlzeitText(S->FehlzeitMUE); },
+            QStringLiteral("MUE, 08.09.2025 Mo 07:00-17:00") },
+        { "absence title", [&] { return GetFehlzeitTitel(S->FehlzeitMUE); },
+            QStringLiteral("Lehrer-Fehlzeit MUE: 08.09.2025 Mo 07:00-17:00") },
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(c.Text(), c.Expected);
+    }
+
+    message->SetAlleKlassen(true);
+    message->SetAlleLehrer(true);
+    EXPECT_EQ(
+        GetMitteilungText(message), QStringLiteral("Wandertag, 11.09.2025 Do, alle Klassen, alle Lehrer"));
+    S->Zuweisung->Neu()->Add(S->R101);
+    S->Zuweisung->Neu()->Add(S->K5b);
+    EXPECT_EQ(GetZuweisungText(S->Zuweisung),
+        QStringLiteral("Zuweisung: 10.09.2025 Mi 11:50-12:35, 5b, KRA, R101"));
+    TZETZusatzunterricht* extra = S->Zusatzunterricht;
+    extra->SetInformation(QStringLiteral("Ersatz"));
+    extra->Neu()->Add(S->KRA);
+    extra->Fehlend()->Add(S->SCH);
+    EXPECT_EQ(
+        GetZusatzunterrichtText(extra, true), QStringLiteral("Mi-4 10:45-11:30, Ersatz+KRA (SCH), 5b, R102"));
+    EXPECT_EQ(GetZusatzunterrichtText(extra, false),
+        QStringLiteral("Mi-4 10:45-11:30, Ersatz+KRA (SCH), Klasse 5b, R102"));
+    TZETKlassenfehlzeit* trip = B.Klassenfehlzeit(S->K5b, Datum(2025, 9, 15), Datum(2025, 9, 16));
+    EXPECT_EQ(GetFehlzeitTitel(trip), QStringLiteral("Klassen-Fehlzeit 5b: 15.09.2025 Mo"));
+    TZETRaumfehlzeit* closed = B.Raumfehlzeit(S->TH, Datum(2025, 9, 15), Datum(2025, 9, 17));
+    EXPECT_EQ(GetFehlzeitTitel(closed), QStringLiteral("Raumänderung TH: 15.09.2025 Mo-16.09.2025 Di"));
+}
+
+TEST_F(uPlaneintraegeZeittexte, PreferenceTexts)
+{
+    using plantests::DatumUhr;
+    using plantests::Uhr;
+    TZETZeitpraeferenz* weekly = Praeferenz(S->KRA, 1, true, false, Uhr(8, 0), Uhr(9, 30));
+    weekly->SetSystemCreated(true);
+    weekly->SetName(QStringLiteral("Konferenz"));
+    weekly->SetWochenstart(TZETDay::zetMonday);
+    TZETZeitpraeferenz* core
+        = Praeferenz(S->SCH, 0, false, false, DatumUhr(2025, 9, 8, 8, 0), DatumUhr(2025, 9, 8, 9, 30));
+    core->SetSchiene(5);
+    TZETZeitpraeferenz* allWeek = Praeferenz(S->KRA, 1, true, true, 0, 0);
+    allWeek->SetWochenstart(TZETDay::zetTuesday);
+    TZETZeitpraeferenz* allDay
+        = Praeferenz(S->SCH, 1, false, true, plantests::Datum(2025, 9, 8), plantests::Datum(2025, 9, 9));
+    TZETZeitpraeferenz* ofLesson = Praeferenz(S->MathA, 3, true, false, Uhr(8, 0), Uhr(9, 30));
+    ofLesson->SetWochenstart(TZETDay::zetFriday);
+    struct TCase
+    {
+        const char* Name;
+        TZETZeitpraeferenz* Praeferenz;
+        QString Kurz;
+        QString Lang;
+    };
+    const TCase cases[] = {
+        { "weekly system blocking", weekly, QStringLiteral("AX Konferenz"),
+            QStringLiteral("AX Konferenz, KRA, Mo 08:00, 2") },
+        { "one-off core time", core, QStringLiteral("_0E"),
+            QStringLiteral("_0E, SCH, 08.09.2025 Mo 08:00, 2") },
+        { "weekly all day", allWeek, QStringLiteral("X"), QStringLiteral("X, KRA, Di, 1T") },
+        { "one-off all day", allDay, QStringLiteral("XE"), QStringLiteral("XE, SCH, 08.09.2025, 2T") },
+        { "of a lesson", ofLesson, QStringLiteral("x3"), QStringLiteral("x3, 5a, M, Fr 08:00, 2") },
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(GetPraeferenzText(c.Praeferenz, true), c.Kurz);
+        EXPECT_EQ(GetPraeferenzText(c.Praeferenz, false), c.Lang);
+    }
+    core->SetTyp(-2);
+    core->SetSystemCreated(true);
+    EXPECT_EQ(GetPraeferenzText(core, true), QStringLiteral("_2E"));
+    auto* category = plantests::AddSchluessel<TZETSperrungskategorie>(
+        Plan()->Verzeichnisse()->Sperrungskategorien(), QStringLiteral("S"), QStringLiteral("Sitzung"));
+    auto* team = plantests::AddTo<TZETTeam>(Plan()->Teams(), QStringLiteral("NAT"));
+    weekly->SetKategorie(category);
+    weekly->SetTeam(team);
+    EXPECT_EQ(
+        GetPraeferenzText(weekly, false), QStringLiteral("AX Konferenz, KRA, Mo 08:00, 2, Sitzung, NAT"));
+
+    EXPECT_EQ(GetPraeferenzBesitzerText(ofLesson), QStringLiteral("5a, M"));
+    EXPECT_EQ(GetPraeferenzTitel(weekly), QStringLiteral("KRA Sperrung \"AX Konferenz\" auf Schiene \"A\""));
+    EXPECT_EQ(GetPraeferenzTitel(core), QStringLiteral("SCH Kernzeit \"_2E\" auf Schiene \"X\""));
+}
+
+TEST_F(uPlaneintraegeZeittexte, TranslatedPatternsAreFilledBySubstitution)
+{
+    TZETZeitpraeferenz* blocking
+        = Praeferenz(S->KRA, 1, true, false, plantests::Uhr(8, 0), plantests::Uhr(9, 30));
+    blocking->SetSchiene(1);
+    const QString german = QStringLiteral("Sperrung \"%s\" auf Schiene \"%s\"");
+    TMarletI18nManager* dictionary = I18nManager();
+    ASSERT_NE(dictionary, nullptr);
+    const int32_t key = TMarletI18nManager::GetStringHash(german);
+
+    // A translation with the German text's placeholders is used, in the
+    // order its indexes give; a value with a percent sign stays as it is.
+    dictionary->AddString(key, QStringLiteral("Blocking on track \"%1:s\" (\"%0:s\")"));
+    blocking->SetName(QStringLiteral("100%"));
+    EXPECT_EQ(GetPraeferenzTitel(blocking), QStringLiteral("KRA Blocking on track \"B\" (\"X 100%\")"));
+    // One with other placeholders falls back to the German text.
+    dictionary->AddString(key, QStringLiteral("Blocking %d"));
+    EXPECT_EQ(GetPraeferenzTitel(blocking), QStringLiteral("KRA Sperrung \"X 100%\" auf Schiene \"B\""));
+    dictionary->ClearStrings();
 }

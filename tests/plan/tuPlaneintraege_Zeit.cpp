@@ -15,10 +15,7 @@ using plantests::Uhr;
 
 TZETWeeks W(std::initializer_list<int> AWeeks)
 {
-    TZETWeeks set;
-    for (int w : AWeeks)
-        set.Include(w);
-    return set;
+    return plantests::Wochen(AWeeks);
 }
 
 TZETWeeks Range(int AFrom, int ATo)
@@ -459,7 +456,7 @@ TEST_F(uPlaneintraege_Zeit, DurationTexts)
     EXPECT_EQ(GetTageDauerText(Datum(2025, 9, 5), Datum(2025, 9, 1)), QStringLiteral("5T"));
 }
 
-TEST_F(uPlaneintraege_Zeit, NumbersTracksAndPlanIssues)
+TEST_F(uPlaneintraege_Zeit, NumbersTracksAndPlanEditions)
 {
     EXPECT_EQ(StrToIntSicher(QStringLiteral("12")), 12);
     EXPECT_EQ(StrToIntSicher(QString()), 0);

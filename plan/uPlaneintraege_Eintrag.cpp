@@ -1,0 +1,730 @@
+// The plan entry, the entry list and its comparers.
+#include "plan/uPlaneintraege_Eintrag.h"
+
+#include <optional>
+#include <unordered_map>
+
+#include "foundation/MarletDateTime.h"
+#include "foundation/MarletI18n.h"
+#include "foundation/MarletStrUtils.h"
+#include "foundation/PlatformErrors.h"
+#include "plan/uDataUtils.h"
+#include "plan/uPlandaten.h"
+#include "plan/uPlaneintraege_Kalender.h"
+#include "plan/uPlaneintraege_Suche.h"
+#include "plan/uPlaneintraege_Termine.h"
+#include "plan/uPlaneintraege_Texte.h"
+
+namespace uPlaneintraege_Eintrag_ {
+
+MARLET_RESOURCESTRING(SAufsicht, "Aufsicht");
+MARLET_RESOURCESTRING(SZuweisung, "Zuweisung");
+MARLET_RESOURCESTRING(SMitteilung, "Mitteilung");
+MARLET_RESOURCESTRING(SAufsichtsvertretung, "Aufsichtsvertretung");
+MARLET_RESOURCESTRING(SZusatzunterricht, "Zusatzunterricht");
+MARLET_RESOURCESTRING(SRaumaenderung, "Raumänderung");
+MARLET_RESOURCESTRING(SAenderung, "Änderung");
+MARLET_RESOURCESTRING(SUnterrichtsausfall, "Unterrichtsausfall wegen");
+MARLET_RESOURCESTRING(SKlasseFehlt, "Klasse fehlt");
+MARLET_RESOURCESTRING(SKeinPlaneintrag, "Das Element %d der Liste ist kein Planeintrag.");
+
+template <class L>
+L* NeueListe()
+{
+    return NewDataList<L>(nullptr, false);
+}
+
+void Kopiere(TMarletDataList* Ziel, const TMarletDataList* Quelle)
+{
+    if (Quelle && Quelle != Ziel)
+        Ziel->Assign(Quelle);
+}
+
+template <class L>
+void Frei(L*& AList)
+{
+    TMarletDataPtr<L> owner(AList);
+    AList = nullptr;
+}
+
+// A substitution whose missing objects are all rooms is a room change.
+bool IstRaumaenderung(const TZETAenderung* Aenderung)
+{
+    if (DataCast<TZETRaumaenderung>(Aenderung))
+        return true;
+    if (!DataCast<TZETVertretung>(Aenderung) || !Aenderung->Fehlend() || Aenderung->Fehlend()->Count() == 0)
+        return false;
+    const TZETPlanobjektliste* missing = Aenderung->Fehlend();
+    for (int32_t i = 0; i < missing->Count(); ++i)
+        if (!DataCast<TZETRaum>(missing->Item(i)))
+            return false;
+    return true;
+}
+
+// The case-insensitive ordinal comparison: the difference of the first
+// differing characters with ASCII letters upper-cased.
+int32_t VergleicheText(const QString& A, const QString& B)
+{
+    const qsizetype n = std::min(A.size(), B.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        char16_t a = A.at(i).unicode(), b = B.at(i).unicode();
+        if (a >= u'a' && a <= u'z')
+            a = char16_t(a - 32);
+        if (b >= u'a' && b <= u'z')
+            b = char16_t(b - 32);
+        if (a != b)
+            return int32_t(a) - int32_t(b);
+    }
+    return int32_t(A.size() - B.size());
+}
+
+int32_t Vorzeichen(int64_t Value)
+{
+    return Value < 0 ? -1 : Value > 0 ? 1 : 0;
+}
+
+int64_t Millisekunden(TZETDateTime D)
+{
+    return std::isfinite(D) && std::fabs(D) < 1e9 ? platform::DateTimeToMSecs(D) : 0;
+}
+
+int32_t VergleicheZeitpunkt(TZETDateTime A, TZETDateTime B)
+{
+    return Vorzeichen(Millisekunden(A) - Millisekunden(B));
+}
+
+int32_t VergleicheDatum(TZETDateTime A, TZETDateTime B)
+{
+    return Vorzeichen(int64_t(std::floor(A)) - int64_t(std::floor(B)));
+}
+
+int32_t VergleicheUhrzeit(TZETDateTime A, TZETDateTime B)
+{
+    auto tod = [](TZETDateTime D) {
+        const int64_t ms = Millisekunden(D) % platform::MSecsPerDay;
+        return ms < 0 ? ms + platform::MSecsPerDay : ms;
+    };
+    return Vorzeichen(tod(A) - tod(B));
+}
+
+// The text keys of one entry, each made at its first use.
+struct TSchluessel
+{
+    std::optional<QString> Klassen, Faecher, Lehrer, Raeume, NeueLehrer, NeueLehrerListe, LehrerListe, Fach;
+    std::optional<int32_t> KlassenPosition;
+};
+
+// The keys of the entries of one sort, or of one comparison.
+class TSchluesselCache
+{
+public:
+    TSchluessel& Von(const TZETPlaneintrag* E) { return FKeys[E]; }
+
+    const QString& Klassen(const TZETPlaneintrag* E)
+    {
+        auto& k = Von(E).Klassen;
+        if (!k)
+            k = GetObjektlistenText(E->Klassen(), true);
+        return *k;
+    }
+    const QString& Faecher(const TZETPlaneintrag* E)
+    {
+        auto& k = Von(E).Faecher;
+        if (!k)
+            k = GetPlaneintragFaecherText(E, true);
+        return *k;
+    }
+    const QString& Lehrer(const TZETPlaneintrag* E)
+    {
+        auto& k = Von(E).Lehrer;
+        if (!k)
+            k = GetPlaneintragLehrerText(E, true, QString());
+        return *k;
+    }
+    const QString& Raeume(const TZETPlaneintrag* E)
+    {
+        auto& k = Von(E).Raeume;
+        if (!k)
+            k = GetPlaneintragRaeumeText(E, true);
+        return *k;
+    }
+    const QString& NeueLehrer(const TZETPlaneintrag* E)
+    {
+        auto& k = Von(E).NeueLehrer;
+        if (!k)
+            k = GetPlaneintragNeueLehrerText(E, true, QString());
+        return *k;
+    }
+    const QString& NeueLehrerListe(const TZETPlaneintrag* E)
+    {
+        auto& k = Von(E).NeueLehrerListe;
+        if (!k)
+            k = GetObjektlistenText(E->NeueLehrer(), true);
+        return *k;
+    }
+    const QString& LehrerListe(const TZETPlaneintrag* E)
+    {
+        auto& k = Von(E).LehrerListe;
+        if (!k)
+            k = GetObjektlistenText(E->Lehrer(), true);
+        return *k;
+    }
+    const QString& Fach(const TZETPlaneintrag* E)
+    {
+        auto& k = Von(E).Fach;
+        if (!k) {
+            const TZETVeranstaltung* lesson = E->Termin() ? E->Termin()->Veranstaltung() : nullptr;
+            k = lesson && lesson->Fach() ? lesson->Fach()->Kuerzel() : QString();
+        }
+        return *k;
+    }
+    int32_t KlassenPosition(const TZETPlaneintrag* E)
+    {
+        auto& k = Von(E).KlassenPosition;
+        if (!k) {
+            const TZETKlasse* first = E->Klassen()->Count() > 0 ? E->Klassen()->GetItem(0) : nullptr;
+            const TZETPlan* plan = first ? first->Plan() : nullptr;
+            k = plan ? std::max(0, plan->Klassen()->IndexOf(first)) : 0;
+        }
+        return *k;
+    }
+
+private:
+    std::unordered_map<const TZETPlaneintrag*, TSchluessel> FKeys;
+};
+
+int32_t Schiene(const TZETPlaneintrag* E)
+{
+    const TZETVeranstaltung* lesson = E->Termin()->Veranstaltung();
+    return lesson ? lesson->Schiene() : 0;
+}
+
+int32_t PlaneintraegeAb(const TZETPlaneintrag* A, const TZETPlaneintrag* B, TSchluesselCache& C, int32_t Result)
+{
+    if (Result == 0)
+        Result = Vorzeichen(int64_t(A->WochenSortIndex()) - B->WochenSortIndex());
+    if (Result == 0 && A->Termin() && B->Termin())
+        Result = Vorzeichen(int64_t(Schiene(A)) - Schiene(B));
+    if (Result == 0)
+        Result = VergleicheText(C.Klassen(A), C.Klassen(B));
+    if (Result == 0)
+        Result = VergleicheText(C.Faecher(A), C.Faecher(B));
+    if (Result == 0)
+        Result = VergleicheText(C.Lehrer(A), C.Lehrer(B));
+    if (Result == 0)
+        Result = VergleicheText(C.Raeume(A), C.Raeume(B));
+    return Result;
+}
+
+enum class TVergleich {
+    DateTime, Day, KlasseZeit, Fach, TagKlasseZeit, TagLehrerZeit, VertreterZeit, AufsichtWochentagZeit
+};
+
+int32_t Vergleiche(TVergleich Art, const TZETPlaneintrag* A, const TZETPlaneintrag* B, TSchluesselCache& C)
+{
+    int32_t r = 0;
+    switch (Art) {
+    case TVergleich::DateTime:
+        return PlaneintraegeAb(A, B, C, VergleicheZeitpunkt(A->Start(), B->Start()));
+    case TVergleich::Day:
+        return PlaneintraegeAb(A, B, C, VergleicheUhrzeit(A->Start(), B->Start()));
+    case TVergleich::TagKlasseZeit:
+        r = VergleicheDatum(A->Start(), B->Start());
+        if (r == 0)
+            r = VergleicheText(C.Klassen(A), C.Klassen(B));
+        return r != 0 ? r : VergleicheUhrzeit(A->Start(), B->Start());
+    case TVergleich::TagLehrerZeit:
+        r = VergleicheDatum(A->Start(), B->Start());
+        if (r == 0)
+            r = VergleicheText(C.NeueLehrerListe(A), C.NeueLehrerListe(B));
+        if (r == 0)
+            r = VergleicheText(C.LehrerListe(A), C.LehrerListe(B));
+        return r != 0 ? r : VergleicheUhrzeit(A->Start(), B->Start());
+    case TVergleich::KlasseZeit:
+        r = Vorzeichen(int64_t(C.KlassenPosition(A)) - C.KlassenPosition(B));
+        if (r == 0)
+            r = VergleicheText(C.Klassen(A), C.Klassen(B));
+        return r != 0 ? r : VergleicheZeitpunkt(A->Start(), B->Start());
+    case TVergleich::Fach:
+        return VergleicheText(C.Fach(A), C.Fach(B));
+    case TVergleich::VertreterZeit: {
+        const QString& a = C.NeueLehrer(A).isEmpty() ? C.Lehrer(A) : C.NeueLehrer(A);
+        const QString& b = C.NeueLehrer(B).isEmpty() ? C.Lehrer(B) : C.NeueLehrer(B);
+        r = VergleicheText(a, b);
+        return r != 0 ? r : VergleicheZeitpunkt(A->Start(), B->Start());
+    }
+    case TVergleich::AufsichtWochentagZeit: {
+        const bool both = A->Aufsicht() && B->Aufsicht();
+        if (both) {
+            const TZETAufsichtsbereich* a = A->Aufsicht()->Aufsichtsbereich();
+            const TZETAufsichtsbereich* b = B->Aufsicht()->Aufsichtsbereich();
+            r = VergleicheText(a ? a->Kuerzel() : QString(), b ? b->Kuerzel() : QString());
+        }
+        if (r == 0)
+            r = VergleicheZeitpunkt(A->Start(), B->Start());
+        if (r == 0 && both) {
+            const TZETLehrer* a = A->Aufsicht()->Lehrer();
+            const TZETLehrer* b = B->Aufsicht()->Lehrer();
+            r = VergleicheText(a ? a->Kuerzel() : QString(), b ? b->Kuerzel() : QString());
+        }
+        return r;
+    }
+    }
+    return 0;
+}
+
+const TZETPlaneintrag* AlsEintrag(const TMarletObject* AnItem)
+{
+    const auto* entry = dynamic_cast<const TZETPlaneintrag*>(AnItem);
+    if (!entry && AnItem)
+        throw platform::EInvalidCast(platform::ResFormat(SKeinPlaneintrag, -1));
+    return entry;
+}
+
+void VergleicheEinzeln(TVergleich Art, TMarletObject* AnItem1, TMarletObject* AnItem2, int32_t& CompareResult)
+{
+    TSchluesselCache cache;
+    const TZETPlaneintrag* a = AlsEintrag(AnItem1);
+    const TZETPlaneintrag* b = AlsEintrag(AnItem2);
+    CompareResult = a && b ? Vergleiche(Art, a, b, cache) : 0;
+}
+
+void Sortiere(TZETPlanEintragListe* Liste, TVergleich Art, TMarletCompareEvent Comparer)
+{
+    // One set of text keys for the whole sort, then the plain comparer as
+    // the list's compare event.
+    auto cache = std::make_shared<TSchluesselCache>();
+    Liste->SetOnCompare([cache, Art](TMarletAbstractList*, TMarletObject* A, TMarletObject* B, int32_t& R) {
+        R = Vergleiche(Art, AlsEintrag(A), AlsEintrag(B), *cache);
+    });
+    for (int32_t i = 0; i < Liste->Count(); ++i)
+        Liste->GetItem(i); // every item is a plan entry before the order changes
+    Liste->Sort();
+    Liste->SetOnCompare(std::move(Comparer));
+}
+
+// The list-text pattern of the entry texts: "+" and the new objects, the
+// missing ones in parentheses (for rooms those that are not new), then the
+// others.
+QString Markiert(const TMarletDataList* Neu, const TMarletDataList* Fehlend, const TMarletDataList* Alle, bool Kurz,
+                 const QString& Namensmuster, bool FehlendeOhneNeue = false)
+{
+    QString result;
+    if (Neu && Neu->Count() > 0)
+        result = QLatin1Char('+') + GetObjektlistenText(Neu, Kurz, Namensmuster);
+    QString missing;
+    for (int32_t i = 0; Fehlend && i < Fehlend->Count(); ++i)
+        if (!FehlendeOhneNeue || !Neu || !Neu->Contains(Fehlend->Item(i)))
+            missing = AppendWithSeparator(missing,
+                                          GetObjektAnzeigetext(DataCast<TZETDataObject>(Fehlend->Item(i)), Kurz, Namensmuster),
+                                          GetDetailsSeparator());
+    if (!missing.isEmpty())
+        result = AppendWithSeparator(result, QLatin1Char('(') + missing + QLatin1Char(')'), QStringLiteral(" "));
+    for (int32_t i = 0; Alle && i < Alle->Count(); ++i) {
+        const TMarletDataObject* item = Alle->Item(i);
+        if ((Neu && Neu->Contains(item)) || (Fehlend && Fehlend->Contains(item)))
+            continue;
+        result = AppendWithSeparator(result, GetObjektAnzeigetext(DataCast<TZETDataObject>(item), Kurz, Namensmuster),
+                                     GetDetailsSeparator());
+    }
+    return result;
+}
+
+} // namespace uPlaneintraege_Eintrag_
+
+namespace upe = uPlaneintraege_Eintrag_;
+
+// --- TZETPlaneintrag --------------------------------------------------------
+
+TZETPlaneintrag::TZETPlaneintrag()
+    : FKlassen(upe::NeueListe<TZETKlassenliste>()), FLehrer(upe::NeueListe<TZETLehrerliste>()),
+      FFaecher(upe::NeueListe<TZETFachliste>()), FRaeume(upe::NeueListe<TZETRaumliste>()),
+      FSchueler(upe::NeueListe<TZETSchuelerliste>()), FNeueRaeume(upe::NeueListe<TZETRaumliste>()),
+      FNeueFaecher(upe::NeueListe<TZETFachliste>()), FNeueKlassen(upe::NeueListe<TZETKlassenliste>()),
+      FNeueLehrer(upe::NeueListe<TZETLehrerliste>()), FFehlendeFaecher(upe::NeueListe<TZETFachliste>()),
+      FFehlendeKlassen(upe::NeueListe<TZETKlassenliste>()), FFehlendeLehrer(upe::NeueListe<TZETLehrerliste>()),
+      FFehlendeRaeume(upe::NeueListe<TZETRaumliste>()), FCompressed(upe::NeueListe<TZETTerminliste>()),
+      FAenderungen(upe::NeueListe<TZETAenderungsliste>()), FFehlzeiten(upe::NeueListe<TZETFehlzeitenliste>())
+{
+}
+
+TZETPlaneintrag::~TZETPlaneintrag()
+{
+    upe::Frei(FKlassen);
+    upe::Frei(FLehrer);
+    upe::Frei(FFaecher);
+    upe::Frei(FRaeume);
+    upe::Frei(FSchueler);
+    upe::Frei(FNeueRaeume);
+    upe::Frei(FNeueFaecher);
+    upe::Frei(FNeueKlassen);
+    upe::Frei(FNeueLehrer);
+    upe::Frei(FFehlendeFaecher);
+    upe::Frei(FFehlendeKlassen);
+    upe::Frei(FFehlendeLehrer);
+    upe::Frei(FFehlendeRaeume);
+    upe::Frei(FCompressed);
+    upe::Frei(FAenderungen);
+    upe::Frei(FFehlzeiten);
+}
+
+void TZETPlaneintrag::SetKlassen(const TMarletDataList* Value) { upe::Kopiere(FKlassen, Value); }
+void TZETPlaneintrag::SetLehrer(const TMarletDataList* Value) { upe::Kopiere(FLehrer, Value); }
+void TZETPlaneintrag::SetFaecher(const TMarletDataList* Value) { upe::Kopiere(FFaecher, Value); }
+void TZETPlaneintrag::SetRaeume(const TMarletDataList* Value) { upe::Kopiere(FRaeume, Value); }
+void TZETPlaneintrag::SetSchueler(const TMarletDataList* Value) { upe::Kopiere(FSchueler, Value); }
+void TZETPlaneintrag::SetNeueRaeume(const TMarletDataList* Value) { upe::Kopiere(FNeueRaeume, Value); }
+void TZETPlaneintrag::SetNeueFaecher(const TMarletDataList* Value) { upe::Kopiere(FNeueFaecher, Value); }
+void TZETPlaneintrag::SetNeueKlassen(const TMarletDataList* Value) { upe::Kopiere(FNeueKlassen, Value); }
+void TZETPlaneintrag::SetNeueLehrer(const TMarletDataList* Value) { upe::Kopiere(FNeueLehrer, Value); }
+void TZETPlaneintrag::SetFehlendeFaecher(const TMarletDataList* Value) { upe::Kopiere(FFehlendeFaecher, Value); }
+void TZETPlaneintrag::SetFehlendeKlassen(const TMarletDataList* Value) { upe::Kopiere(FFehlendeKlassen, Value); }
+void TZETPlaneintrag::SetFehlendeLehrer(const TMarletDataList* Value) { upe::Kopiere(FFehlendeLehrer, Value); }
+void TZETPlaneintrag::SetFehlendeRaeume(const TMarletDataList* Value) { upe::Kopiere(FFehlendeRaeume, Value); }
+void TZETPlaneintrag::SetCompressed(const TMarletDataList* Value) { upe::Kopiere(FCompressed, Value); }
+void TZETPlaneintrag::SetAenderungen(const TMarletDataList* Value) { upe::Kopiere(FAenderungen, Value); }
+void TZETPlaneintrag::SetFehlzeiten(const TMarletDataList* Value) { upe::Kopiere(FFehlzeiten, Value); }
+
+void TZETPlaneintrag::Clear()
+{
+    for (TMarletDataList* list : std::initializer_list<TMarletDataList*>{
+             FKlassen, FLehrer, FFaecher, FRaeume, FSchueler, FNeueRaeume, FNeueFaecher, FNeueKlassen, FNeueLehrer,
+             FFehlendeFaecher, FFehlendeKlassen, FFehlendeLehrer, FFehlendeRaeume, FCompressed, FAenderungen,
+             FFehlzeiten})
+        list->Clear();
+    FZuweisung = nullptr;
+    FAufsicht = nullptr;
+    FTermin = nullptr;
+    FShadow = FMirror = FMissing = FKlasseFehlt = false;
+    FModified = 0;
+    FBemerkung.clear();
+    FSidebySide = FSidebyIndex = FWochenSortIndex = 0;
+    FWochen = TZETWeeks();
+}
+
+void TZETPlaneintrag::ResetAnderung()
+{
+    for (TMarletDataList* list : std::initializer_list<TMarletDataList*>{
+             FNeueRaeume, FNeueFaecher, FNeueKlassen, FNeueLehrer, FFehlendeFaecher, FFehlendeKlassen,
+             FFehlendeLehrer, FFehlendeRaeume, FFehlzeiten, FAenderungen})
+        list->Clear();
+    FZuweisung = nullptr;
+    FShadow = false;
+    FChanges = false;
+}
+
+void TZETPlaneintrag::Assign(const TMarletObject* Source)
+{
+    const auto* source = dynamic_cast<const TZETPlaneintrag*>(Source);
+    if (!source || source == this)
+        return;
+    SetCompressed(source->FCompressed);
+    FAufsicht = source->FAufsicht;
+    FTermin = source->FTermin;
+    SetAenderungen(source->FAenderungen);
+    FZuweisung = source->FZuweisung;
+    SetFehlzeiten(source->FFehlzeiten);
+    FStart = source->FStart;
+    FFinish = source->FFinish;
+    FBemerkung = source->FBemerkung;
+    SetKlassen(source->FKlassen);
+    SetLehrer(source->FLehrer);
+    SetFaecher(source->FFaecher);
+    SetRaeume(source->FRaeume);
+    SetSchueler(source->FSchueler);
+    SetNeueRaeume(source->FNeueRaeume);
+    SetNeueFaecher(source->FNeueFaecher);
+    SetNeueKlassen(source->FNeueKlassen);
+    SetNeueLehrer(source->FNeueLehrer);
+    SetFehlendeFaecher(source->FFehlendeFaecher);
+    SetFehlendeKlassen(source->FFehlendeKlassen);
+    SetFehlendeLehrer(source->FFehlendeLehrer);
+    SetFehlendeRaeume(source->FFehlendeRaeume);
+    FShadow = source->FShadow;
+    FMirror = source->FMirror;
+    FMissing = source->FMissing;
+    FKlasseFehlt = source->FKlasseFehlt;
+    FWochen = source->FWochen;
+    FWochenSortIndex = source->FWochenSortIndex;
+    FModified = source->FModified;
+    FSidebySide = source->FSidebySide;
+    FSidebyIndex = source->FSidebyIndex;
+    FTopIndex = source->FTopIndex;
+    FPlanobjekt = source->FPlanobjekt;
+}
+
+TZETAenderung* TZETPlaneintrag::Aenderung() const
+{
+    return FAenderungen->Count() > 0 ? FAenderungen->GetItem(0) : nullptr;
+}
+
+TZETFehlzeit* TZETPlaneintrag::Fehlzeit() const
+{
+    return FFehlzeiten->Count() > 0 ? FFehlzeiten->GetItem(0) : nullptr;
+}
+
+TZETVertretung* TZETPlaneintrag::Vertretung() const
+{
+    return DataCast<TZETVertretung>(Aenderung());
+}
+
+TZETAenderung* TZETPlaneintrag::GetAenderung(const TZETFehlzeit* AFehlzeit) const
+{
+    for (int32_t i = 0; i < FAenderungen->Count(); ++i) {
+        TZETAenderung* change = FAenderungen->GetItem(i);
+        if (DataCast<TZETVertretung>(change) && change->Fehlzeit() == AFehlzeit)
+            return change;
+    }
+    return nullptr;
+}
+
+TZETVeranstaltung* TZETPlaneintrag::Veranstaltung() const
+{
+    if (FTermin)
+        return FTermin->Veranstaltung();
+    const TZETAenderung* change = Aenderung();
+    const TZETTermin* appointment = change ? change->Termin() : nullptr;
+    return appointment ? appointment->Veranstaltung() : nullptr;
+}
+
+TZETFach* TZETPlaneintrag::Fach() const
+{
+    if (const auto* extra = DataCast<TZETZusatzunterricht>(Aenderung()))
+        return extra->NeuesFach();
+    if (FNeueFaecher->Count() > 0)
+        return FNeueFaecher->GetItem(0);
+    const TZETVeranstaltung* lesson = FTermin ? FTermin->Veranstaltung() : nullptr;
+    return lesson ? lesson->Fach() : nullptr;
+}
+
+TZETZeitrahmen* TZETPlaneintrag::Zeitrahmen() const
+{
+    if (FPlanobjekt)
+        return FPlanobjekt->Timeframe();
+    return FTermin ? GetTerminZeitrahmen(FTermin) : nullptr;
+}
+
+bool TZETPlaneintrag::Geaendert() const
+{
+    return FFehlendeKlassen->Count() > 0 || FFehlendeLehrer->Count() > 0 || FFehlendeRaeume->Count() > 0
+           || FKlasseFehlt || Aenderung() != nullptr;
+}
+
+bool TZETPlaneintrag::StatistikRelevant() const
+{
+    const TZETVeranstaltung* lesson = Veranstaltung();
+    return !lesson || IstStatistikRelevant(lesson);
+}
+
+float TZETPlaneintrag::Lektionen() const
+{
+    if (!FPlanobjekt)
+        return 0;
+    const TZETPlan* plan = FPlanobjekt->Plan();
+    const float perLesson = plan && plan->Einstellungen() ? plan->Einstellungen()->MinProDefaultStd() : 45.0f;
+    const float minutes = GetNettoMinuten(FPlanobjekt->Zeitrahmen(), false, FStart, FFinish);
+    return minutes / (perLesson == 0 ? 1.0f : perLesson);
+}
+
+QString TZETPlaneintrag::LessonArt() const
+{
+    if (FAufsicht)
+        return platform::ResStr(upe::SAufsicht);
+    const TZETAenderung* change = Aenderung();
+    if (!change)
+        return QString();
+    if (DataCast<TZETZuweisung>(change))
+        return platform::ResStr(upe::SZuweisung);
+    if (DataCast<TZETMitteilung>(change))
+        return platform::ResStr(upe::SMitteilung);
+    if (DataCast<TZETAufsichtsVertretung>(change))
+        return platform::ResStr(upe::SAufsichtsvertretung);
+    if (DataCast<TZETZusatzunterricht>(change))
+        return platform::ResStr(upe::SZusatzunterricht);
+    if (DataCast<TZETRaumaenderung>(change))
+        return platform::ResStr(upe::SRaumaenderung);
+    const auto* substitution = DataCast<TZETVertretung>(change);
+    if (!substitution)
+        return QString();
+    using M = TZETVertretungsmerkmal;
+    switch (substitution->Vertretungsmerkmal()) {
+    case M::vmKein:
+        return QString();
+    case M::vmAenderung:
+        // Also with a released object: the mark says a change.
+        return platform::ResStr(upe::IstRaumaenderung(change) ? upe::SRaumaenderung : upe::SAenderung);
+    case M::vmZusaetzlich:
+        return platform::ResStr(upe::SZusatzunterricht);
+    case M::vmFaelltAus:
+    case M::vmKlasseFrei:
+    case M::vmEntfaellt:
+        return platform::ResStr(upe::SUnterrichtsausfall);
+    case M::vmKlasseFehlt:
+        return platform::ResStr(upe::SKlasseFehlt);
+    default:
+        return platform::ResStr(upe::SAenderung);
+    }
+}
+
+// --- Comparers --------------------------------------------------------------
+
+void ComparePlaneintraege(TMarletAbstractList*, TMarletObject* AnItem1, TMarletObject* AnItem2, int32_t& CompareResult)
+{
+    upe::VergleicheEinzeln(upe::TVergleich::DateTime, AnItem1, AnItem2, CompareResult);
+}
+
+void ComparePlaneintraegeTag(TMarletAbstractList*, TMarletObject* AnItem1, TMarletObject* AnItem2,
+                             int32_t& CompareResult)
+{
+    upe::VergleicheEinzeln(upe::TVergleich::Day, AnItem1, AnItem2, CompareResult);
+}
+
+void CompareKlasseZeit(TMarletAbstractList*, TMarletObject* AnItem1, TMarletObject* AnItem2, int32_t& CompareResult)
+{
+    upe::VergleicheEinzeln(upe::TVergleich::KlasseZeit, AnItem1, AnItem2, CompareResult);
+}
+
+void CompareFach(TMarletAbstractList*, TMarletObject* AnItem1, TMarletObject* AnItem2, int32_t& CompareResult)
+{
+    upe::VergleicheEinzeln(upe::TVergleich::Fach, AnItem1, AnItem2, CompareResult);
+}
+
+void CompareTagKlasseZeit(TMarletAbstractList*, TMarletObject* AnItem1, TMarletObject* AnItem2, int32_t& CompareResult)
+{
+    upe::VergleicheEinzeln(upe::TVergleich::TagKlasseZeit, AnItem1, AnItem2, CompareResult);
+}
+
+void CompareTagLehrerZeit(TMarletAbstractList*, TMarletObject* AnItem1, TMarletObject* AnItem2, int32_t& CompareResult)
+{
+    upe::VergleicheEinzeln(upe::TVergleich::TagLehrerZeit, AnItem1, AnItem2, CompareResult);
+}
+
+void CompareVertreterZeit(TMarletAbstractList*, TMarletObject* AnItem1, TMarletObject* AnItem2, int32_t& CompareResult)
+{
+    upe::VergleicheEinzeln(upe::TVergleich::VertreterZeit, AnItem1, AnItem2, CompareResult);
+}
+
+void CompareAufsichtWochentagZeit(TMarletAbstractList*, TMarletObject* AnItem1, TMarletObject* AnItem2,
+                                  int32_t& CompareResult)
+{
+    upe::VergleicheEinzeln(upe::TVergleich::AufsichtWochentagZeit, AnItem1, AnItem2, CompareResult);
+}
+
+// --- TZETPlanEintragListe ---------------------------------------------------
+
+TZETPlaneintrag* TZETPlanEintragListe::GetItem(int32_t Index) const
+{
+    TMarletObject* item = TMarletArrayList::GetItem(Index);
+    auto* entry = dynamic_cast<TZETPlaneintrag*>(item);
+    if (item && !entry)
+        throw platform::EInvalidCast(platform::ResFormat(upe::SKeinPlaneintrag, Index));
+    return entry;
+}
+
+int32_t TZETPlanEintragListe::FindTermin(const TZETTermin* ATermin) const
+{
+    for (int32_t i = 0; i < Count(); ++i)
+        if (GetItem(i)->Termin() == ATermin)
+            return i;
+    return -1;
+}
+
+void TZETPlanEintragListe::SortDateTime() { upe::Sortiere(this, upe::TVergleich::DateTime, ComparePlaneintraege); }
+void TZETPlanEintragListe::SortDay() { upe::Sortiere(this, upe::TVergleich::Day, ComparePlaneintraegeTag); }
+void TZETPlanEintragListe::SortKlasseDateTime() { upe::Sortiere(this, upe::TVergleich::KlasseZeit, CompareKlasseZeit); }
+void TZETPlanEintragListe::SortFach() { upe::Sortiere(this, upe::TVergleich::Fach, CompareFach); }
+void TZETPlanEintragListe::SortTagKlasseZeit()
+{
+    upe::Sortiere(this, upe::TVergleich::TagKlasseZeit, CompareTagKlasseZeit);
+}
+void TZETPlanEintragListe::SortTagLehrerZeit()
+{
+    upe::Sortiere(this, upe::TVergleich::TagLehrerZeit, CompareTagLehrerZeit);
+}
+void TZETPlanEintragListe::SortVertreterDateTime()
+{
+    upe::Sortiere(this, upe::TVergleich::VertreterZeit, CompareVertreterZeit);
+}
+void TZETPlanEintragListe::SortAufsichtWochentagZeit()
+{
+    upe::Sortiere(this, upe::TVergleich::AufsichtWochentagZeit, CompareAufsichtWochentagZeit);
+}
+
+// --- Entry texts ------------------------------------------------------------
+
+QString GetPlaneintragKlassenText(const TZETPlaneintrag* Eintrag, bool Kurz)
+{
+    return Eintrag ? upe::Markiert(Eintrag->NeueKlassen(), Eintrag->FehlendeKlassen(), Eintrag->Klassen(), Kurz, QString())
+                   : QString();
+}
+
+QString GetPlaneintragLehrerText(const TZETPlaneintrag* Eintrag, bool Kurz, const QString& Namensmuster)
+{
+    return Eintrag ? upe::Markiert(Eintrag->NeueLehrer(), Eintrag->FehlendeLehrer(), Eintrag->Lehrer(), Kurz, Namensmuster)
+                   : QString();
+}
+
+QString GetPlaneintragNeueLehrerText(const TZETPlaneintrag* Eintrag, bool Kurz, const QString& Namensmuster)
+{
+    return Eintrag ? GetObjektlistenText(Eintrag->NeueLehrer(), Kurz, Namensmuster) : QString();
+}
+
+QString GetPlaneintragRaeumeText(const TZETPlaneintrag* Eintrag, bool Kurz)
+{
+    return Eintrag ? upe::Markiert(Eintrag->NeueRaeume(), Eintrag->FehlendeRaeume(), Eintrag->Raeume(), Kurz, QString(),
+                                   true)
+                   : QString();
+}
+
+QString GetPlaneintragFaecherText(const TZETPlaneintrag* Eintrag, bool Kurz)
+{
+    if (!Eintrag)
+        return QString();
+    const TZETAenderung* change = Eintrag->Aenderung();
+    const auto* substitution = DataCast<TZETVertretung>(change);
+    const TZETTermin* appointment = Eintrag->Termin();
+    const TZETFachliste* added = Eintrag->NeueFaecher();
+    const TZETFachliste* missing = Eintrag->FehlendeFaecher();
+    if (substitution && substitution->NeuerTermin() && added->Count() == 0) {
+        if (!appointment)
+            return QString();
+        const TZETVeranstaltung* lesson = appointment->Veranstaltung();
+        return Kurz ? GetTerminFachText(appointment, true)
+                    : GetObjektBezeichnung(lesson ? lesson->Fach() : nullptr);
+    }
+    QString result;
+    if (change && !substitution)
+        result = GetObjektAnzeigetext(change->NeuesFach(), Kurz);
+    const TZETVeranstaltung* lesson = substitution && substitution->NeuerTermin()
+                                          ? substitution->NeuerTermin()->Veranstaltung()
+                                          : (appointment ? appointment->Veranstaltung() : nullptr);
+    if (added->Count() == 1) {
+        const TZETFach* subject = added->GetItem(0);
+        result += QLatin1Char('+') + (lesson ? GetFachKursText(subject, lesson->Unterrichtsart(), lesson->KursNr())
+                                             : subject->Kuerzel());
+    } else if (added->Count() > 1) {
+        result += QLatin1Char('+') + GetObjektlistenText(added, Kurz);
+    }
+    if (missing->Count() > 0) {
+        const TZETVeranstaltung* own = appointment ? appointment->Veranstaltung() : nullptr;
+        const QString text = own && own->Fach() == missing->GetItem(0) ? GetVeranstaltungsKursText(own)
+                                                                       : GetObjektlistenText(missing, Kurz);
+        result = AppendWithSeparator(result, QLatin1Char('(') + text + QLatin1Char(')'), QStringLiteral(" "));
+    }
+    auto neitherNewNorMissing = [&](const TZETFach* subject) {
+        return subject && !added->Contains(subject) && !missing->Contains(subject);
+    };
+    if (Eintrag->Compressed()->Count() == 0) {
+        const TZETVeranstaltung* own = appointment ? appointment->Veranstaltung() : nullptr;
+        if (own && neitherNewNorMissing(own->Fach()))
+            result = AppendWithSeparator(GetVeranstaltungsKursText(own), result, QStringLiteral(" "));
+    } else {
+        const TZETTerminliste* merged = Eintrag->Compressed();
+        for (int32_t i = 0; i < merged->Count(); ++i) {
+            const TZETVeranstaltung* own = merged->GetItem(i)->Veranstaltung();
+            if (own && neitherNewNorMissing(own->Fach()))
+                result = AppendWithSeparator(result, GetVeranstaltungsKursText(own), GetDetailsSeparator());
+        }
+    }
+    return result;
+}
