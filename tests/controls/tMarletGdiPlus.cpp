@@ -15,20 +15,9 @@
 #include "controls/PaintCanvas.h"
 #include "controls/SysColors.h"
 #include "platform/SystemErrors.h"
+#include "tests/controls/GdiPlusTestSupport.h"
 
 namespace tMarletGdiPlus_ {
-
-// The status an operation raises, Ok when it raises nothing.
-template <typename F>
-TGPStatus StatusOf(F&& f)
-{
-    try {
-        f();
-    } catch (const EGdipError& e) {
-        return e.Status();
-    }
-    return TGPStatus::Ok;
-}
 
 template <typename F>
 bool Asserts(F&& f)
@@ -77,7 +66,7 @@ std::vector<uint8_t> TypesOf(const IGPGraphicsPathPtr& path)
 
 using tMarletGdiPlus_::Asserts;
 using tMarletGdiPlus_::Near;
-using tMarletGdiPlus_::StatusOf;
+using GdiPlusTestSupport::StatusOf;
 
 TEST(MarletGdiPlus, ErrorMessagesByStatus)
 {
