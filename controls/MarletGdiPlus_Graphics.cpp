@@ -21,8 +21,6 @@ QPainterPath GdipCombine(const QPainterPath& a, const QPainterPath& b, TGPCombin
 bool GdipPathIsEmpty(const QPainterPath& p);
 QPainterPath GdipRectPath(const QRectF& r);
 
-namespace {
-
 // What Save and BeginContainer keep and Restore and EndContainer bring back.
 struct TGdipGraphicsState
 {
@@ -45,6 +43,8 @@ struct TGdipGraphicsState
     TGPPixelOffsetMode PixelOffset = 0;
     TGPPoint RenderingOrigin;
 };
+
+namespace {
 
 template <typename P>
 std::vector<QPointF> GdipGraphicsPoints(const std::vector<P>& points)
