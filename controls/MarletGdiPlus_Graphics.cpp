@@ -72,6 +72,85 @@ QPolygonF GdipPolygon(const std::vector<QPointF>& pts) { return QPolygonF(QList<
 
 } // namespace
 
+// The area a line cap adds at an end point: dir points out of the line,
+// w is the pen width. Anchor caps are centred on the point and twice the
+// width; custom caps take their path in units of the width, y along dir.
+QPainterPath GdipCapArea(const QPointF& p, const QPointF& dir, double w, TGPLineCap cap, const TNativeLineCap* custom,
+                         QPainterPath* customStroke)
+{
+    const QPointF n(-dir.y(), dir.x());
+    const double h = w / 2;
+    QPainterPath area;
+    area.setFillRule(Qt::WindingFill);
+    switch (cap) {
+    case LineCapSquare:
+        area.addPolygon(QPolygonF({p + n * h, p + n * h + dir * h, p - n * h + dir * h, p - n * h}));
+        break;
+    case LineCapRound: area.addEllipse(p, h, h); break;
+    case LineCapTriangle: area.addPolygon(QPolygonF({p + n * h, p + dir * h, p - n * h})); break;
+    case 0x11: // square anchor
+        area.addPolygon(QPolygonF({p + (n + dir) * w, p + (dir - n) * w, p - (n + dir) * w, p + (n - dir) * w}));
+        break;
+    case 0x12: area.addEllipse(p, w, w); break; // round anchor
+    case 0x13: // diamond anchor
+        area.addPolygon(QPolygonF({p + dir * w, p + n * w, p - dir * w, p - n * w}));
+        break;
+    case 0x14: // arrow anchor: the tip on the end point
+        area.addPolygon(QPolygonF({p, p - dir * (2 * w) + n * w, p - dir * (2 * w) - n * w}));
+        break;
+    case LineCapCustom:
+        if (custom) {
+            const double scale = w * custom->WidthScale;
+            const QTransform map(n.x() * scale, n.y() * scale, dir.x() * scale, dir.y() * scale, p.x(), p.y());
+            if (custom->HasFill)
+                area = map.map(custom->FillPath);
+            if (custom->HasStroke && customStroke)
+                *customStroke = map.map(custom->StrokePath);
+        }
+        break;
+    default: break;
+    }
+    area.closeSubpath();
+    return area;
+}
+
+// The ends of the open figures of a path with the direction out of the
+// line at each (start first).
+struct TGdipLineEnd
+{
+    QPointF Point, Out;
+    bool Start;
+};
+
+std::vector<TGdipLineEnd> GdipOpenEnds(const QPainterPath& path)
+{
+    std::vector<TGdipLineEnd> ends;
+    const int n = path.elementCount();
+    int first = 0;
+    const auto unit = [](QPointF v) {
+        const double len = std::hypot(v.x(), v.y());
+        return len > 0 ? v / len : QPointF(1, 0);
+    };
+    for (int i = 1; i <= n; ++i) {
+        if (i < n && path.elementAt(i).type != QPainterPath::MoveToElement)
+            continue;
+        const int last = i - 1;
+        const QPointF a = path.elementAt(first), b = path.elementAt(last);
+        if (last > first && a != b) {
+            int k = first + 1;
+            while (k < last && QPointF(path.elementAt(k)) == a)
+                ++k;
+            int m = last - 1;
+            while (m > first && QPointF(path.elementAt(m)) == b)
+                --m;
+            ends.push_back({a, unit(a - QPointF(path.elementAt(k))), true});
+            ends.push_back({b, unit(b - QPointF(path.elementAt(m))), false});
+        }
+        first = i;
+    }
+    return ends;
+}
+
 struct TNativeGraphics : TNativeObject
 {
     platform::TPaintCanvas* Canvas = nullptr;
@@ -165,7 +244,34 @@ struct TNativeGraphics : TNativeObject
     {
         const TNativePen* native = NativeOf<TNativePen>(pen);
         QPainter* p = Prepare();
-        p->strokePath(path, PenOf(*native));
+        QPen q = PenOf(*native);
+        if (native->Alignment == 1 && native->Width > 0) {
+            // An inset pen stays inside closed shapes: twice as wide, clipped
+            // to the shape.
+            p->setClipPath(path, Qt::IntersectClip);
+            q.setWidthF(native->Width * 2);
+        }
+        const bool simple = native->StartCap == native->EndCap &&
+                            (native->StartCap == LineCapFlat || native->StartCap == LineCapSquare ||
+                             native->StartCap == LineCapRound);
+        if (simple || native->Width <= 0) {
+            p->strokePath(path, q);
+            return;
+        }
+        // Caps that differ between the ends, or that Qt has not, are drawn
+        // onto the ends of a flat-capped stroke.
+        q.setCapStyle(Qt::FlatCap);
+        p->strokePath(path, q);
+        const double w = native->Width;
+        for (const TGdipLineEnd& end : GdipOpenEnds(path)) {
+            QPainterPath stroke;
+            const TGPLineCap cap = end.Start ? native->StartCap : native->EndCap;
+            const TNativeLineCap* custom = end.Start ? native->CustomStart.get() : native->CustomEnd.get();
+            const QPainterPath area = GdipCapArea(end.Point, end.Out, w, cap, custom, &stroke);
+            p->fillPath(area, q.brush());
+            if (!stroke.isEmpty())
+                p->strokePath(stroke, q);
+        }
     }
     void Fill(const IGPBrushPtr& brush, const QPainterPath& path)
     {

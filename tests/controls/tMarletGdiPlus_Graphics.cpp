@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QRegion>
 
+#include <memory>
+
 #include "controls/MarletGdiPlus.h"
 #include "controls/PaintCanvas.h"
 #include "tests/controls/GdiPlusTestSupport.h"
@@ -570,4 +572,40 @@ TEST(MarletGdiPlus, GraphicsWithoutMeaningHereIsNotSupported)
     EXPECT_EQ(StatusOf([] { TGPGraphics::Create(HDC(nullptr)); }), TGPStatus::InvalidParameter);
     g->Comment({1, 2, 3});
     EXPECT_EQ(g->GetNearestColor(TGPColor(0xFF123456u)).GetValue(), 0xFF123456u);
+}
+
+TEST(MarletGdiPlus, GraphicsLineCapsAtEachEnd)
+{
+    // A line of width 10 from (50, 50) to (150, 50): its band is rows 45 to 54.
+    const auto draw = [](TGPLineCap start, TGPLineCap end, const IGPCustomLineCapPtr& custom = nullptr) {
+        auto s = std::make_unique<TSurface>();
+        const IGPPenPtr pen = PenOf(Red, 10);
+        pen->SetStartCap(start);
+        pen->SetEndCap(end);
+        if (custom)
+            pen->SetCustomEndCap(custom);
+        s->Graphics()->DrawLine(pen, 50, 50, 150, 50);
+        return s;
+    };
+    auto roundFlat = draw(LineCapRound, LineCapFlat);
+    ExpectProbes(*roundFlat, {{47, 50, Red}, {100, 50, Red}, {153, 50, White}, {100, 56, White}});
+    auto flatSquare = draw(LineCapFlat, LineCapSquare);
+    ExpectProbes(*flatSquare, {{47, 50, White}, {153, 50, Red}, {153, 46, Red}});
+    auto triangle = draw(LineCapFlat, LineCapTriangle);
+    ExpectProbes(*triangle, {{152, 50, Red}, {152, 46, White}, {156, 50, White}});
+    auto anchors = draw(0x12, 0x14); // round anchor, arrow anchor
+    ExpectProbes(*anchors, {{50, 58, Red}, {50, 62, White}, {131, 57, Red}, {151, 50, White}});
+
+    // A custom cap: a triangle in units of the width, pointing on along the line.
+    const IGPGraphicsPathPtr shape = TGPGraphicsPath::Create();
+    shape->AddPolygon(std::vector<TGPPointF>{TGPPointF::Create(-1, 0), TGPPointF::Create(1, 0), TGPPointF::Create(0, 2)});
+    auto custom = draw(LineCapFlat, LineCapFlat, TGPCustomLineCap::Create(shape, nullptr));
+    ExpectProbes(*custom, {{155, 50, Red}, {160, 50, Red}, {155, 41, White}, {172, 50, White}});
+
+    // An inset pen stays inside the rectangle it outlines.
+    TSurface inset;
+    const IGPPenPtr pen = PenOf(Blue, 6);
+    pen->SetAlignment(1);
+    inset.Graphics()->DrawRectangle(pen, 20, 20, 60, 40);
+    ExpectProbes(inset, {{21, 40, Blue}, {24, 40, Blue}, {18, 40, White}, {50, 40, White}});
 }
