@@ -651,6 +651,21 @@ public:
         p->setBrush(Qt::NoBrush);
         for (const TTextLine& line : text.Lines)
             p->drawText(line.Origin, line.Text);
+        if (!text.Underlined.empty()) {
+            // The hot-key characters get their underline.
+            const QFontMetricsF fm(qfont, G().Canvas->Device());
+            p->setPen(QPen(G().BrushOf(*brush), fm.lineWidth()));
+            for (const int index : text.Underlined)
+                for (const TTextLine& line : text.Lines) {
+                    const int k = index - line.Start;
+                    if (k < 0 || k >= line.Text.size())
+                        continue;
+                    const double x0 = line.Origin.x() + fm.horizontalAdvance(line.Text.left(k));
+                    const double x1 = x0 + fm.horizontalAdvance(line.Text.mid(k, 1));
+                    const double y = line.Origin.y() + fm.underlinePos();
+                    p->drawLine(QLineF(x0, y, x1, y));
+                }
+        }
     }
     TGPRectF MeasureString(const QString& Str, const IGPFontPtr& Font, const TGPRectF& LayoutRect,
                            const IGPStringFormatPtr& Format, int32_t& CodepointsFitted,

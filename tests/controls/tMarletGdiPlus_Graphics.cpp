@@ -609,3 +609,54 @@ TEST(MarletGdiPlus, GraphicsLineCapsAtEachEnd)
     inset.Graphics()->DrawRectangle(pen, 20, 20, 60, 40);
     ExpectProbes(inset, {{21, 40, Blue}, {24, 40, Blue}, {18, 40, White}, {50, 40, White}});
 }
+
+TEST(MarletGdiPlus, GraphicsTextRenderingHintsAndHotKeys)
+{
+    const IGPFontPtr font = TGPFont::Create(QStringLiteral("DejaVu Sans"), 30, {}, TGPUnit::UnitPixel);
+    const auto greys = [&](TGPTextRenderingHint hint) {
+        TSurface s;
+        const IGPGraphicsPtr g = s.Graphics();
+        g->SetTextRenderingHint(hint);
+        g->DrawString(QStringLiteral("Woche"), font, TGPPointF::Create(10, 10), SolidOf(Black));
+        s.Canvas.EndPaint();
+        int n = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 200; ++x)
+                if (s.Image.pixel(int(x), int(y)) != White && s.Image.pixel(int(x), int(y)) != Black)
+                    ++n;
+        return n;
+    };
+    EXPECT_EQ(greys(TextRenderingHintSingleBitPerPixel), 0);
+    EXPECT_GT(greys(TextRenderingHintAntiAlias), 20);
+
+    // Prefixes: hidden or shown, the ampersand is not drawn nor measured;
+    // shown, the letter after it is underlined below the baseline.
+    const auto inked = [&](TGPHotkeyPrefix prefix) {
+        TSurface s;
+        const IGPStringFormatPtr format = TGPStringFormat::Create();
+        format->SetHotkeyPrefix(prefix);
+        s.Graphics()->DrawString(QStringLiteral("&Datei"), font, TGPRectF::Create(10, 10, 180, 80), format,
+                                 SolidOf(Black));
+        s.Canvas.EndPaint();
+        int n = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 200; ++x)
+                n += s.Image.pixel(x, y) != White;
+        return std::make_pair(n, s.Ink());
+    };
+    const auto hidden = inked(HotkeyPrefixHide), shown = inked(HotkeyPrefixShow);
+    EXPECT_GT(shown.first, hidden.first + 15); // the underline under the D
+    EXPECT_LT(shown.second.left(), hidden.second.left()); // over the D's whole advance
+    TSurface m;
+    const IGPGraphicsPtr g = m.Graphics();
+    const IGPStringFormatPtr hide = TGPStringFormat::Create();
+    hide->SetHotkeyPrefix(HotkeyPrefixHide);
+    const TGPRectF layout = TGPRectF::Create(0, 0, 180, 80);
+    EXPECT_TRUE(g->MeasureString(QStringLiteral("&Datei"), font, layout, hide)
+                    .Equals(g->MeasureString(QStringLiteral("Datei"), font, layout, nullptr)));
+
+    // Right-to-left text starts at the far side.
+    const IGPStringFormatPtr rtl = TGPStringFormat::Create(TGPStringFormatFlags::FromBits(0x0001));
+    const TGPRectF right = g->MeasureString(QStringLiteral("Datei"), font, layout, rtl);
+    EXPECT_NEAR(right.Right(), 180, 0.01);
+}
