@@ -304,3 +304,32 @@ TEST(MarletButton, FollowsItsAction)
     action.setText(QStringLiteral("Vorschau"));
     EXPECT_EQ(b->Caption(), QStringLiteral("Vorschau"));
 }
+
+TEST(MarletButton, GlyphRisesOverItsShadowWhileHot)
+{
+    THost h;
+    TMarletButton* b = h.Button;
+    // A blue square of 8 on a white border: white is the transparent colour.
+    QImage glyph(10, 10, QImage::Format_RGB32);
+    glyph.fill(0xFFFFFFFFu);
+    for (int y = 1; y <= 8; ++y)
+        for (int x = 1; x <= 8; ++x)
+            glyph.setPixel(x, y, 0xFF0000FFu);
+    b->SetGlyph(glyph);
+    // Face (1, 1)-(58, 21); the glyph centred: margin (58 - 10 + 1) / 2 = 24,
+    // top (21 - 10 + 1) / 2 = 6, so its blue square covers 26..33 x 8..15.
+    QImage image = b->grab().toImage();
+    EXPECT_EQ(image.pixel(29, 11), 0xFF0000FFu);
+    EXPECT_EQ(image.pixel(34, 16), 0xFFFF0000u); // the red face beside
+    // Hot: the glyph rises by one, its grey shadow lies two to the right
+    // and below (27..34 x 9..16 behind the blue 25..32 x 7..14).
+    THost::Enter(b);
+    image = b->grab().toImage();
+    EXPECT_EQ(image.pixel(28, 10), 0xFF0000FFu);
+    EXPECT_EQ(image.pixel(34, 16), 0xFF808080u);
+    EXPECT_EQ(image.pixel(34, 8), 0xFF00FF00u); // the hot face beside
+    // Disabled: the derived grey glyph, 96 + (255 / 3) / 2 = 138.
+    b->setEnabled(false);
+    image = b->grab().toImage();
+    EXPECT_EQ(image.pixel(29, 11), 0xFF8A8A8Au);
+}
