@@ -1360,6 +1360,502 @@ public:
     virtual QImage ToQImage() const = 0;
 };
 
+// Opaque objects of the library that this system does not have.
+using TGPCachedBitmap = void*;
+
+class IGPGraphics : public IGdiplusBase
+{
+public:
+    static constexpr const char* IID = "{57F85BA4-CB01-4466-8441-948D03588F54}";
+    virtual TGPPoint GetRenderingOrigin() const = 0;
+    virtual void SetRenderingOrigin(const TGPPoint& Value) = 0;
+    virtual TGPCompositingMode GetCompositingMode() const = 0;
+    virtual void SetCompositingMode(TGPCompositingMode Value) = 0;
+    virtual TGPCompositingQuality GetCompositingQuality() const = 0;
+    virtual void SetCompositingQuality(TGPCompositingQuality Value) = 0;
+    virtual TGPTextRenderingHint GetTextRenderingHint() const = 0;
+    virtual void SetTextRenderingHint(TGPTextRenderingHint Value) = 0;
+    virtual uint32_t GetTextContrast() const = 0;
+    virtual void SetTextContrast(uint32_t Value) = 0;
+    virtual TGPInterpolationMode GetInterpolationMode() const = 0;
+    virtual void SetInterpolationMode(TGPInterpolationMode Value) = 0;
+    virtual TGPSmoothingMode GetSmoothingMode() const = 0;
+    virtual void SetSmoothingMode(TGPSmoothingMode Value) = 0;
+    virtual TGPPixelOffsetMode GetPixelOffsetMode() const = 0;
+    virtual void SetPixelOffsetMode(TGPPixelOffsetMode Value) = 0;
+    virtual IGPMatrixPtr GetTransform() const = 0;
+    virtual void SetTransform(const IGPMatrixPtr& Matrix) = 0;
+    virtual TGPUnit GetPageUnit() const = 0;
+    virtual void SetPageUnit(TGPUnit Value) = 0;
+    virtual float GetPageScale() const = 0;
+    virtual void SetPageScale(float Value) = 0;
+    virtual float GetDpiX() const = 0;
+    virtual float GetDpiY() const = 0;
+    virtual IGPRegionPtr GetClip() const = 0;
+    virtual void SetClip(const IGPRegionPtr& Region) = 0;
+    virtual TGPRectF GetClipBounds() const = 0;
+    virtual TGPRect GetClipBoundsI() const = 0;
+    virtual bool IsClipEmpty() const = 0;
+    virtual TGPRectF GetVisibleClipBounds() const = 0;
+    virtual TGPRect GetVisibleClipBoundsI() const = 0;
+    virtual bool IsVisibleClipEmpty() const = 0;
+    // Returns the status instead of raising.
+    virtual TGPStatus Flush(TGPFlushIntention Intention = 0) = 0;
+    virtual HDC GetDC() = 0;
+    virtual void ReleaseDC(HDC DC) = 0;
+    void GetRenderingOrigin(int32_t& X, int32_t& Y) const
+    {
+        const TGPPoint p = GetRenderingOrigin();
+        X = p.X;
+        Y = p.Y;
+    }
+    void SetRenderingOrigin(int32_t X, int32_t Y) { SetRenderingOrigin(TGPPoint{X, Y}); }
+    virtual void ResetTransform() = 0;
+    virtual void MultiplyTransform(const IGPMatrixPtr& Matrix, TGPMatrixOrder Order = MatrixOrderPrepend) = 0;
+    virtual void TranslateTransform(float DX, float DY, TGPMatrixOrder Order = MatrixOrderPrepend) = 0;
+    virtual void ScaleTransform(float SX, float SY, TGPMatrixOrder Order = MatrixOrderPrepend) = 0;
+    virtual void RotateTransform(float Angle, TGPMatrixOrder Order = MatrixOrderPrepend) = 0;
+    virtual void TransformPoints(TGPCoordinateSpace DestSpace, TGPCoordinateSpace SrcSpace,
+                                 std::vector<TGPPointF>& Points) const = 0;
+    virtual void TransformPoints(TGPCoordinateSpace DestSpace, TGPCoordinateSpace SrcSpace,
+                                 std::vector<TGPPoint>& Points) const = 0;
+    virtual TGPColor GetNearestColor(TGPColor Color) const = 0;
+
+    // Lines and outlines.
+    void DrawLine(const IGPPenPtr& Pen, const TGPPointF& Pt1, const TGPPointF& Pt2)
+    {
+        DrawLine(Pen, Pt1.X, Pt1.Y, Pt2.X, Pt2.Y);
+    }
+    virtual void DrawLine(const IGPPenPtr& Pen, float X1, float Y1, float X2, float Y2) = 0;
+    void DrawLine(const IGPPenPtr& Pen, const TGPPoint& Pt1, const TGPPoint& Pt2)
+    {
+        DrawLine(Pen, Pt1.X, Pt1.Y, Pt2.X, Pt2.Y);
+    }
+    void DrawLine(const IGPPenPtr& Pen, int32_t X1, int32_t Y1, int32_t X2, int32_t Y2)
+    {
+        DrawLine(Pen, float(X1), float(Y1), float(X2), float(Y2));
+    }
+    virtual void DrawLines(const IGPPenPtr& Pen, const std::vector<TGPPointF>& Points) = 0;
+    virtual void DrawLines(const IGPPenPtr& Pen, const std::vector<TGPPoint>& Points) = 0;
+    void DrawArc(const IGPPenPtr& Pen, const TGPRectF& Rect, float StartAngle, float SweepAngle)
+    {
+        DrawArc(Pen, Rect.X, Rect.Y, Rect.Width, Rect.Height, StartAngle, SweepAngle);
+    }
+    virtual void DrawArc(const IGPPenPtr& Pen, float X, float Y, float Width, float Height, float StartAngle,
+                         float SweepAngle) = 0;
+    void DrawArc(const IGPPenPtr& Pen, const TGPRect& Rect, float StartAngle, float SweepAngle)
+    {
+        DrawArc(Pen, Rect.X, Rect.Y, Rect.Width, Rect.Height, StartAngle, SweepAngle);
+    }
+    void DrawArc(const IGPPenPtr& Pen, int32_t X, int32_t Y, int32_t Width, int32_t Height, float StartAngle,
+                 float SweepAngle)
+    {
+        DrawArc(Pen, float(X), float(Y), float(Width), float(Height), StartAngle, SweepAngle);
+    }
+    void DrawBezier(const IGPPenPtr& Pen, const TGPPointF& Pt1, const TGPPointF& Pt2, const TGPPointF& Pt3,
+                    const TGPPointF& Pt4)
+    {
+        DrawBeziers(Pen, std::vector<TGPPointF>{Pt1, Pt2, Pt3, Pt4});
+    }
+    void DrawBezier(const IGPPenPtr& Pen, float X1, float Y1, float X2, float Y2, float X3, float Y3, float X4,
+                    float Y4)
+    {
+        DrawBeziers(Pen, std::vector<TGPPointF>{{X1, Y1}, {X2, Y2}, {X3, Y3}, {X4, Y4}});
+    }
+    void DrawBezier(const IGPPenPtr& Pen, const TGPPoint& Pt1, const TGPPoint& Pt2, const TGPPoint& Pt3,
+                    const TGPPoint& Pt4)
+    {
+        DrawBeziers(Pen, std::vector<TGPPoint>{Pt1, Pt2, Pt3, Pt4});
+    }
+    void DrawBezier(const IGPPenPtr& Pen, int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t X3, int32_t Y3,
+                    int32_t X4, int32_t Y4)
+    {
+        DrawBeziers(Pen, std::vector<TGPPoint>{{X1, Y1}, {X2, Y2}, {X3, Y3}, {X4, Y4}});
+    }
+    virtual void DrawBeziers(const IGPPenPtr& Pen, const std::vector<TGPPointF>& Points) = 0;
+    virtual void DrawBeziers(const IGPPenPtr& Pen, const std::vector<TGPPoint>& Points) = 0;
+    void DrawRectangle(const IGPPenPtr& Pen, const TGPRectF& Rect)
+    {
+        DrawRectangle(Pen, Rect.X, Rect.Y, Rect.Width, Rect.Height);
+    }
+    void DrawRectangle(const IGPPenPtr& Pen, const TGPRect& Rect)
+    {
+        DrawRectangle(Pen, Rect.X, Rect.Y, Rect.Width, Rect.Height);
+    }
+    void DrawRectangle(const IGPPenPtr& Pen, float X, float Y, float Width, float Height)
+    {
+        DrawRectangles(Pen, std::vector<TGPRectF>{{X, Y, Width, Height}});
+    }
+    void DrawRectangle(const IGPPenPtr& Pen, int32_t X, int32_t Y, int32_t Width, int32_t Height)
+    {
+        DrawRectangle(Pen, float(X), float(Y), float(Width), float(Height));
+    }
+    virtual void DrawRectangles(const IGPPenPtr& Pen, const std::vector<TGPRectF>& Rects) = 0;
+    virtual void DrawRectangles(const IGPPenPtr& Pen, const std::vector<TGPRect>& Rects) = 0;
+    void DrawEllipse(const IGPPenPtr& Pen, const TGPRectF& Rect)
+    {
+        DrawEllipse(Pen, Rect.X, Rect.Y, Rect.Width, Rect.Height);
+    }
+    virtual void DrawEllipse(const IGPPenPtr& Pen, float X, float Y, float Width, float Height) = 0;
+    void DrawEllipse(const IGPPenPtr& Pen, const TGPRect& Rect)
+    {
+        DrawEllipse(Pen, Rect.X, Rect.Y, Rect.Width, Rect.Height);
+    }
+    void DrawEllipse(const IGPPenPtr& Pen, int32_t X, int32_t Y, int32_t Width, int32_t Height)
+    {
+        DrawEllipse(Pen, float(X), float(Y), float(Width), float(Height));
+    }
+    void DrawPie(const IGPPenPtr& Pen, const TGPRectF& Rect, float StartAngle, float SweepAngle)
+    {
+        DrawPie(Pen, Rect.X, Rect.Y, Rect.Width, Rect.Height, StartAngle, SweepAngle);
+    }
+    virtual void DrawPie(const IGPPenPtr& Pen, float X, float Y, float Width, float Height, float StartAngle,
+                         float SweepAngle) = 0;
+    void DrawPie(const IGPPenPtr& Pen, const TGPRect& Rect, float StartAngle, float SweepAngle)
+    {
+        DrawPie(Pen, Rect.X, Rect.Y, Rect.Width, Rect.Height, StartAngle, SweepAngle);
+    }
+    void DrawPie(const IGPPenPtr& Pen, int32_t X, int32_t Y, int32_t Width, int32_t Height, float StartAngle,
+                 float SweepAngle)
+    {
+        DrawPie(Pen, float(X), float(Y), float(Width), float(Height), StartAngle, SweepAngle);
+    }
+    virtual void DrawPolygon(const IGPPenPtr& Pen, const std::vector<TGPPointF>& Points) = 0;
+    virtual void DrawPolygon(const IGPPenPtr& Pen, const std::vector<TGPPoint>& Points) = 0;
+    virtual void DrawPath(const IGPPenPtr& Pen, const IGPGraphicsPathPtr& Path) = 0;
+    void DrawCurve(const IGPPenPtr& Pen, const std::vector<TGPPointF>& Points) { DrawCurve(Pen, Points, 0.5f); }
+    void DrawCurve(const IGPPenPtr& Pen, const std::vector<TGPPointF>& Points, float Tension)
+    {
+        DrawCurve(Pen, Points, 0, int32_t(Points.size()) - 1, Tension);
+    }
+    virtual void DrawCurve(const IGPPenPtr& Pen, const std::vector<TGPPointF>& Points, int32_t Offset,
+                           int32_t NumberOfSegments, float Tension) = 0;
+    void DrawCurve(const IGPPenPtr& Pen, const std::vector<TGPPoint>& Points) { DrawCurve(Pen, Points, 0.5f); }
+    void DrawCurve(const IGPPenPtr& Pen, const std::vector<TGPPoint>& Points, float Tension)
+    {
+        DrawCurve(Pen, Points, 0, int32_t(Points.size()) - 1, Tension);
+    }
+    virtual void DrawCurve(const IGPPenPtr& Pen, const std::vector<TGPPoint>& Points, int32_t Offset,
+                           int32_t NumberOfSegments, float Tension) = 0;
+    void DrawClosedCurve(const IGPPenPtr& Pen, const std::vector<TGPPointF>& Points)
+    {
+        DrawClosedCurve(Pen, Points, 0.5f);
+    }
+    virtual void DrawClosedCurve(const IGPPenPtr& Pen, const std::vector<TGPPointF>& Points, float Tension) = 0;
+    void DrawClosedCurve(const IGPPenPtr& Pen, const std::vector<TGPPoint>& Points)
+    {
+        DrawClosedCurve(Pen, Points, 0.5f);
+    }
+    virtual void DrawClosedCurve(const IGPPenPtr& Pen, const std::vector<TGPPoint>& Points, float Tension) = 0;
+    virtual void Clear(TGPColor Color) = 0;
+
+    // Fills.
+    void FillRectangle(const IGPBrushPtr& Brush, const TGPRectF& Rect)
+    {
+        FillRectangle(Brush, Rect.X, Rect.Y, Rect.Width, Rect.Height);
+    }
+    void FillRectangle(const IGPBrushPtr& Brush, const TGPRect& Rect)
+    {
+        FillRectangle(Brush, Rect.X, Rect.Y, Rect.Width, Rect.Height);
+    }
+    void FillRectangle(const IGPBrushPtr& Brush, float X, float Y, float Width, float Height)
+    {
+        FillRectangles(Brush, std::vector<TGPRectF>{{X, Y, Width, Height}});
+    }
+    void FillRectangle(const IGPBrushPtr& Brush, int32_t X, int32_t Y, int32_t Width, int32_t Height)
+    {
+        FillRectangle(Brush, float(X), float(Y), float(Width), float(Height));
+    }
+    virtual void FillRectangles(const IGPBrushPtr& Brush, const std::vector<TGPRectF>& Rects) = 0;
+    virtual void FillRectangles(const IGPBrushPtr& Brush, const std::vector<TGPRect>& Rects) = 0;
+    void FillPolygon(const IGPBrushPtr& Brush, const std::vector<TGPPointF>& Points)
+    {
+        FillPolygon(Brush, Points, TGPFillMode::FillModeAlternate);
+    }
+    void FillPolygon(const IGPBrushPtr& Brush, const std::vector<TGPPoint>& Points)
+    {
+        FillPolygon(Brush, Points, TGPFillMode::FillModeAlternate);
+    }
+    virtual void FillPolygon(const IGPBrushPtr& Brush, const std::vector<TGPPointF>& Points,
+                             TGPFillMode FillMode) = 0;
+    virtual void FillPolygon(const IGPBrushPtr& Brush, const std::vector<TGPPoint>& Points,
+                             TGPFillMode FillMode) = 0;
+    void FillEllipse(const IGPBrushPtr& Brush, const TGPRectF& Rect)
+    {
+        FillEllipse(Brush, Rect.X, Rect.Y, Rect.Width, Rect.Height);
+    }
+    virtual void FillEllipse(const IGPBrushPtr& Brush, float X, float Y, float Width, float Height) = 0;
+    void FillEllipse(const IGPBrushPtr& Brush, const TGPRect& Rect)
+    {
+        FillEllipse(Brush, Rect.X, Rect.Y, Rect.Width, Rect.Height);
+    }
+    void FillEllipse(const IGPBrushPtr& Brush, int32_t X, int32_t Y, int32_t Width, int32_t Height)
+    {
+        FillEllipse(Brush, float(X), float(Y), float(Width), float(Height));
+    }
+    void FillPie(const IGPBrushPtr& Brush, const TGPRectF& Rect, float StartAngle, float SweepAngle)
+    {
+        FillPie(Brush, Rect.X, Rect.Y, Rect.Width, Rect.Height, StartAngle, SweepAngle);
+    }
+    virtual void FillPie(const IGPBrushPtr& Brush, float X, float Y, float Width, float Height, float StartAngle,
+                         float SweepAngle) = 0;
+    void FillPie(const IGPBrushPtr& Brush, const TGPRect& Rect, float StartAngle, float SweepAngle)
+    {
+        FillPie(Brush, Rect.X, Rect.Y, Rect.Width, Rect.Height, StartAngle, SweepAngle);
+    }
+    void FillPie(const IGPBrushPtr& Brush, int32_t X, int32_t Y, int32_t Width, int32_t Height, float StartAngle,
+                 float SweepAngle)
+    {
+        FillPie(Brush, float(X), float(Y), float(Width), float(Height), StartAngle, SweepAngle);
+    }
+    virtual void FillPath(const IGPBrushPtr& Brush, const IGPGraphicsPathPtr& Path) = 0;
+    void FillClosedCurve(const IGPBrushPtr& Brush, const std::vector<TGPPointF>& Points)
+    {
+        FillClosedCurve(Brush, Points, TGPFillMode::FillModeAlternate, 0.5f);
+    }
+    virtual void FillClosedCurve(const IGPBrushPtr& Brush, const std::vector<TGPPointF>& Points,
+                                 TGPFillMode FillMode, float Tension) = 0;
+    void FillClosedCurve(const IGPBrushPtr& Brush, const std::vector<TGPPoint>& Points)
+    {
+        FillClosedCurve(Brush, Points, TGPFillMode::FillModeAlternate, 0.5f);
+    }
+    virtual void FillClosedCurve(const IGPBrushPtr& Brush, const std::vector<TGPPoint>& Points,
+                                 TGPFillMode FillMode, float Tension) = 0;
+    virtual void FillRegion(const IGPBrushPtr& Brush, const IGPRegionPtr& Region) = 0;
+
+    // Text.
+    void DrawString(const QString& Str, const IGPFontPtr& Font, const TGPPointF& Origin, const IGPBrushPtr& Brush)
+    {
+        DrawString(Str, Font, TGPRectF{Origin.X, Origin.Y, 0, 0}, nullptr, Brush);
+    }
+    virtual void DrawString(const QString& Str, const IGPFontPtr& Font, const TGPRectF& LayoutRect,
+                            const IGPStringFormatPtr& Format, const IGPBrushPtr& Brush) = 0;
+    void DrawString(const QString& Str, const IGPFontPtr& Font, const TGPPointF& Origin,
+                    const IGPStringFormatPtr& Format, const IGPBrushPtr& Brush)
+    {
+        DrawString(Str, Font, TGPRectF{Origin.X, Origin.Y, 0, 0}, Format, Brush);
+    }
+    TGPRectF MeasureString(const QString& Str, const IGPFontPtr& Font, const TGPRectF& LayoutRect,
+                           const IGPStringFormatPtr& Format) const
+    {
+        int32_t fitted = 0, lines = 0;
+        return MeasureString(Str, Font, LayoutRect, Format, fitted, lines);
+    }
+    virtual TGPRectF MeasureString(const QString& Str, const IGPFontPtr& Font, const TGPRectF& LayoutRect,
+                                   const IGPStringFormatPtr& Format, int32_t& CodepointsFitted,
+                                   int32_t& LinesFilled) const = 0;
+    TGPSizeF MeasureString(const QString& Str, const IGPFontPtr& Font, const TGPSizeF& LayoutRectSize,
+                           const IGPStringFormatPtr& Format) const
+    {
+        int32_t fitted = 0, lines = 0;
+        return MeasureString(Str, Font, LayoutRectSize, Format, fitted, lines);
+    }
+    TGPSizeF MeasureString(const QString& Str, const IGPFontPtr& Font, const TGPSizeF& LayoutRectSize,
+                           const IGPStringFormatPtr& Format, int32_t& CodepointsFitted, int32_t& LinesFilled) const
+    {
+        const TGPRectF r = MeasureString(Str, Font, TGPRectF{0, 0, LayoutRectSize.Width, LayoutRectSize.Height},
+                                         Format, CodepointsFitted, LinesFilled);
+        return TGPSizeF{r.Width, r.Height};
+    }
+    TGPRectF MeasureString(const QString& Str, const IGPFontPtr& Font, const TGPPointF& Origin,
+                           const IGPStringFormatPtr& Format) const
+    {
+        return MeasureString(Str, Font, TGPRectF{Origin.X, Origin.Y, 0, 0}, Format);
+    }
+    TGPRectF MeasureString(const QString& Str, const IGPFontPtr& Font, const TGPRectF& LayoutRect) const
+    {
+        return MeasureString(Str, Font, LayoutRect, nullptr);
+    }
+    TGPRectF MeasureString(const QString& Str, const IGPFontPtr& Font, const TGPPointF& Origin) const
+    {
+        return MeasureString(Str, Font, TGPRectF{Origin.X, Origin.Y, 0, 0}, nullptr);
+    }
+    // One region per measurable character range of the format; status 2
+    // without a format.
+    virtual IGPArrayPtr<IGPRegionPtr> MeasureCharacterRanges(const QString& Str, const IGPFontPtr& Font,
+                                                             const TGPRectF& LayoutRect,
+                                                             const IGPStringFormatPtr& Format) const = 0;
+    virtual void DrawDriverString(const char16_t* Text, int32_t Length, const IGPFontPtr& Font,
+                                  const IGPBrushPtr& Brush, const TGPPointF* Positions, TGPDriverStringOptions Flags,
+                                  const IGPMatrixPtr& Matrix) = 0;
+    virtual TGPRectF MeasureDriverString(const char16_t* Text, int32_t Length, const IGPFontPtr& Font,
+                                         const TGPPointF* Positions, TGPDriverStringOptions Flags,
+                                         const IGPMatrixPtr& Matrix) const = 0;
+    // Cached bitmaps are the window system's; status 6.
+    virtual void DrawCachedBitmap(TGPCachedBitmap CachedBitmap, int32_t X, int32_t Y) = 0;
+
+    // Images: at their physical size, into a rectangle or a parallelogram,
+    // or a part of them.
+    void DrawImage(const IGPImagePtr& Image, const TGPPointF& Point) { DrawImage(Image, Point.X, Point.Y); }
+    virtual void DrawImage(const IGPImagePtr& Image, float X, float Y) = 0;
+    void DrawImage(const IGPImagePtr& Image, const TGPRectF& Rect)
+    {
+        DrawImage(Image, Rect.X, Rect.Y, Rect.Width, Rect.Height);
+    }
+    virtual void DrawImage(const IGPImagePtr& Image, float X, float Y, float Width, float Height) = 0;
+    void DrawImage(const IGPImagePtr& Image, const TGPPoint& Point) { DrawImage(Image, Point.X, Point.Y); }
+    void DrawImage(const IGPImagePtr& Image, int32_t X, int32_t Y) { DrawImage(Image, float(X), float(Y)); }
+    void DrawImage(const IGPImagePtr& Image, const TGPRect& Rect)
+    {
+        DrawImage(Image, Rect.X, Rect.Y, Rect.Width, Rect.Height);
+    }
+    void DrawImage(const IGPImagePtr& Image, int32_t X, int32_t Y, int32_t Width, int32_t Height)
+    {
+        DrawImage(Image, float(X), float(Y), float(Width), float(Height));
+    }
+    virtual void DrawImage(const IGPImagePtr& Image, const TGPPlgPointsF& DestPoints) = 0;
+    void DrawImage(const IGPImagePtr& Image, const TGPPlgPoints& DestPoints)
+    {
+        DrawImage(Image, TGPGraphicsPlg(DestPoints));
+    }
+    virtual void DrawImage(const IGPImagePtr& Image, float X, float Y, float SrcX, float SrcY, float SrcWidth,
+                           float SrcHeight, TGPUnit SrcUnit) = 0;
+    void DrawImage(const IGPImagePtr& Image, const TGPRectF& DestRect, float SrcX, float SrcY, float SrcWidth,
+                   float SrcHeight, TGPUnit SrcUnit, const IGPImageAttributesPtr& ImageAttributes = nullptr,
+                   TGPDrawImageAbort Callback = nullptr, void* CallbackData = nullptr)
+    {
+        DrawImage(Image, DestRect.X, DestRect.Y, DestRect.Width, DestRect.Height, SrcX, SrcY, SrcWidth, SrcHeight,
+                  SrcUnit, ImageAttributes, Callback, CallbackData);
+    }
+    virtual void DrawImage(const IGPImagePtr& Image, float DestX, float DestY, float DestWidth, float DestHeight,
+                           float SrcX, float SrcY, float SrcWidth, float SrcHeight, TGPUnit SrcUnit,
+                           const IGPImageAttributesPtr& ImageAttributes = nullptr,
+                           TGPDrawImageAbort Callback = nullptr, void* CallbackData = nullptr) = 0;
+    virtual void DrawImage(const IGPImagePtr& Image, const TGPPlgPointsF& DestPoints, float SrcX, float SrcY,
+                           float SrcWidth, float SrcHeight, TGPUnit SrcUnit,
+                           const IGPImageAttributesPtr& ImageAttributes = nullptr,
+                           TGPDrawImageAbort Callback = nullptr, void* CallbackData = nullptr) = 0;
+    void DrawImage(const IGPImagePtr& Image, int32_t X, int32_t Y, int32_t SrcX, int32_t SrcY, int32_t SrcWidth,
+                   int32_t SrcHeight, TGPUnit SrcUnit)
+    {
+        DrawImage(Image, float(X), float(Y), float(SrcX), float(SrcY), float(SrcWidth), float(SrcHeight), SrcUnit);
+    }
+    void DrawImage(const IGPImagePtr& Image, const TGPRect& DestRect, int32_t SrcX, int32_t SrcY, int32_t SrcWidth,
+                   int32_t SrcHeight, TGPUnit SrcUnit, const IGPImageAttributesPtr& ImageAttributes = nullptr,
+                   TGPDrawImageAbort Callback = nullptr, void* CallbackData = nullptr)
+    {
+        DrawImage(Image, float(DestRect.X), float(DestRect.Y), float(DestRect.Width), float(DestRect.Height),
+                  float(SrcX), float(SrcY), float(SrcWidth), float(SrcHeight), SrcUnit, ImageAttributes, Callback,
+                  CallbackData);
+    }
+    void DrawImage(const IGPImagePtr& Image, int32_t DestX, int32_t DestY, int32_t DestWidth, int32_t DestHeight,
+                   int32_t SrcX, int32_t SrcY, int32_t SrcWidth, int32_t SrcHeight, TGPUnit SrcUnit,
+                   const IGPImageAttributesPtr& ImageAttributes = nullptr, TGPDrawImageAbort Callback = nullptr,
+                   void* CallbackData = nullptr)
+    {
+        DrawImage(Image, float(DestX), float(DestY), float(DestWidth), float(DestHeight), float(SrcX), float(SrcY),
+                  float(SrcWidth), float(SrcHeight), SrcUnit, ImageAttributes, Callback, CallbackData);
+    }
+    void DrawImage(const IGPImagePtr& Image, const TGPPlgPoints& DestPoints, int32_t SrcX, int32_t SrcY,
+                   int32_t SrcWidth, int32_t SrcHeight, TGPUnit SrcUnit,
+                   const IGPImageAttributesPtr& ImageAttributes = nullptr, TGPDrawImageAbort Callback = nullptr,
+                   void* CallbackData = nullptr)
+    {
+        DrawImage(Image, TGPGraphicsPlg(DestPoints), float(SrcX), float(SrcY), float(SrcWidth), float(SrcHeight),
+                  SrcUnit, ImageAttributes, Callback, CallbackData);
+    }
+
+    // Metafiles are the window system's: every form gives status 6.
+    virtual void EnumerateMetafile(const IGPImagePtr& Metafile, const TGPPointF& DestPoint,
+                                   TGPEnumerateMetafileProc Callback, void* CallbackData = nullptr,
+                                   const IGPImageAttributesPtr& ImageAttributes = nullptr) = 0;
+    virtual void EnumerateMetafile(const IGPImagePtr& Metafile, const TGPPoint& DestPoint,
+                                   TGPEnumerateMetafileProc Callback, void* CallbackData = nullptr,
+                                   const IGPImageAttributesPtr& ImageAttributes = nullptr) = 0;
+    virtual void EnumerateMetafile(const IGPImagePtr& Metafile, const TGPRectF& DestRect,
+                                   TGPEnumerateMetafileProc Callback, void* CallbackData = nullptr,
+                                   const IGPImageAttributesPtr& ImageAttributes = nullptr) = 0;
+    virtual void EnumerateMetafile(const IGPImagePtr& Metafile, const TGPRect& DestRect,
+                                   TGPEnumerateMetafileProc Callback, void* CallbackData = nullptr,
+                                   const IGPImageAttributesPtr& ImageAttributes = nullptr) = 0;
+    virtual void EnumerateMetafile(const IGPImagePtr& Metafile, const TGPPlgPointsF& DestPoints,
+                                   TGPEnumerateMetafileProc Callback, void* CallbackData = nullptr,
+                                   const IGPImageAttributesPtr& ImageAttributes = nullptr) = 0;
+    virtual void EnumerateMetafile(const IGPImagePtr& Metafile, const TGPPlgPoints& DestPoints,
+                                   TGPEnumerateMetafileProc Callback, void* CallbackData = nullptr,
+                                   const IGPImageAttributesPtr& ImageAttributes = nullptr) = 0;
+    virtual void EnumerateMetafile(const IGPImagePtr& Metafile, const TGPPointF& DestPoint, const TGPRectF& SrcRect,
+                                   TGPUnit SrcUnit, TGPEnumerateMetafileProc Callback, void* CallbackData = nullptr,
+                                   const IGPImageAttributesPtr& ImageAttributes = nullptr) = 0;
+    virtual void EnumerateMetafile(const IGPImagePtr& Metafile, const TGPPoint& DestPoint, const TGPRect& SrcRect,
+                                   TGPUnit SrcUnit, TGPEnumerateMetafileProc Callback, void* CallbackData = nullptr,
+                                   const IGPImageAttributesPtr& ImageAttributes = nullptr) = 0;
+    virtual void EnumerateMetafile(const IGPImagePtr& Metafile, const TGPRectF& DestRect, const TGPRectF& SrcRect,
+                                   TGPUnit SrcUnit, TGPEnumerateMetafileProc Callback, void* CallbackData = nullptr,
+                                   const IGPImageAttributesPtr& ImageAttributes = nullptr) = 0;
+    virtual void EnumerateMetafile(const IGPImagePtr& Metafile, const TGPRect& DestRect, const TGPRect& SrcRect,
+                                   TGPUnit SrcUnit, TGPEnumerateMetafileProc Callback, void* CallbackData = nullptr,
+                                   const IGPImageAttributesPtr& ImageAttributes = nullptr) = 0;
+    virtual void EnumerateMetafile(const IGPImagePtr& Metafile, const TGPPlgPointsF& DestPoints,
+                                   const TGPRectF& SrcRect, TGPUnit SrcUnit, TGPEnumerateMetafileProc Callback,
+                                   void* CallbackData = nullptr,
+                                   const IGPImageAttributesPtr& ImageAttributes = nullptr) = 0;
+    virtual void EnumerateMetafile(const IGPImagePtr& Metafile, const TGPPlgPoints& DestPoints,
+                                   const TGPRect& SrcRect, TGPUnit SrcUnit, TGPEnumerateMetafileProc Callback,
+                                   void* CallbackData = nullptr,
+                                   const IGPImageAttributesPtr& ImageAttributes = nullptr) = 0;
+
+    // Clipping.
+    virtual void SetClip(const IGPGraphicsPtr& Graphics, TGPCombineMode CombineMode) = 0;
+    virtual void SetClip(const TGPRectF& Rect, TGPCombineMode CombineMode) = 0;
+    void SetClip(const TGPRect& Rect, TGPCombineMode CombineMode)
+    {
+        SetClip(TGPRectF{float(Rect.X), float(Rect.Y), float(Rect.Width), float(Rect.Height)}, CombineMode);
+    }
+    virtual void SetClip(const IGPGraphicsPathPtr& Path, TGPCombineMode CombineMode) = 0;
+    virtual void SetClip(const IGPRegionPtr& Region, TGPCombineMode CombineMode) = 0;
+    virtual void SetClip(HRGN Region, TGPCombineMode CombineMode) = 0;
+    void IntersectClip(const TGPRectF& Rect) { SetClip(Rect, CombineModeIntersect); }
+    void IntersectClip(const TGPRect& Rect) { SetClip(Rect, CombineModeIntersect); }
+    void IntersectClip(const IGPRegionPtr& Region) { SetClip(Region, CombineModeIntersect); }
+    void ExcludeClip(const TGPRectF& Rect) { SetClip(Rect, CombineModeExclude); }
+    void ExcludeClip(const TGPRect& Rect) { SetClip(Rect, CombineModeExclude); }
+    void ExcludeClip(const IGPRegionPtr& Region) { SetClip(Region, CombineModeExclude); }
+    virtual void ResetClip() = 0;
+    virtual void TranslateClip(float DX, float DY) = 0;
+    void TranslateClip(int32_t DX, int32_t DY) { TranslateClip(float(DX), float(DY)); }
+    bool IsVisible(int32_t X, int32_t Y) const { return IsVisible(float(X), float(Y)); }
+    bool IsVisible(const TGPPoint& Point) const { return IsVisible(float(Point.X), float(Point.Y)); }
+    bool IsVisible(int32_t X, int32_t Y, int32_t Width, int32_t Height) const
+    {
+        return IsVisible(TGPRectF{float(X), float(Y), float(Width), float(Height)});
+    }
+    bool IsVisible(const TGPRect& Rect) const
+    {
+        return IsVisible(TGPRectF{float(Rect.X), float(Rect.Y), float(Rect.Width), float(Rect.Height)});
+    }
+    virtual bool IsVisible(float X, float Y) const = 0;
+    bool IsVisible(const TGPPointF& Point) const { return IsVisible(Point.X, Point.Y); }
+    bool IsVisible(float X, float Y, float Width, float Height) const
+    {
+        return IsVisible(TGPRectF{X, Y, Width, Height});
+    }
+    virtual bool IsVisible(const TGPRectF& Rect) const = 0;
+
+    // States and containers.
+    virtual uint32_t Save() = 0;
+    virtual void Restore(uint32_t State) = 0;
+    virtual uint32_t BeginContainer(const TGPRectF& DestRect, const TGPRectF& SrcRect, TGPUnit Unit) = 0;
+    uint32_t BeginContainer(const TGPRect& DestRect, const TGPRect& SrcRect, TGPUnit Unit)
+    {
+        return BeginContainer(
+            TGPRectF{float(DestRect.X), float(DestRect.Y), float(DestRect.Width), float(DestRect.Height)},
+            TGPRectF{float(SrcRect.X), float(SrcRect.Y), float(SrcRect.Width), float(SrcRect.Height)}, Unit);
+    }
+    virtual uint32_t BeginContainer() = 0;
+    virtual void EndContainer(uint32_t State) = 0;
+    virtual void Comment(const std::vector<uint8_t>& Data) = 0;
+
+private:
+    static TGPPlgPointsF TGPGraphicsPlg(const TGPPlgPoints& p)
+    {
+        TGPPlgPointsF f;
+        for (int i = 0; i < 3; ++i)
+            f.Points[i] = TGPPointF{float(p.Points[i].X), float(p.Points[i].Y)};
+        return f;
+    }
+};
+
 // Declared as a parameter type only: always passed as nil.
 class IGPImageAttributes : public IGdiplusBase
 {
@@ -1369,6 +1865,21 @@ public:
 
 // ---------------------------------------------------------------------------
 // Constructors and class functions
+
+struct TGPGraphics
+{
+    // On a canvas (the form this system's drawing code uses); the canvas
+    // must outlive the graphics object.
+    static IGPGraphicsPtr Create(HDC DC);
+    static IGPGraphicsPtr Create(HDC DC, uint32_t Device);
+    // Windows are the window system's: status 6.
+    static IGPGraphicsPtr Create(HWND Window, bool ICM = false);
+    static IGPGraphicsPtr Create(const IGPImagePtr& Image);
+    static IGPGraphicsPtr FromHDC(HDC DC) { return Create(DC); }
+    static IGPGraphicsPtr FromHDC(HDC DC, uint32_t Device) { return Create(DC, Device); }
+    static IGPGraphicsPtr FromHWnd(HWND Window, bool ICM = false) { return Create(Window, ICM); }
+    static IGPGraphicsPtr FromImage(const IGPImagePtr& Image) { return Create(Image); }
+};
 
 struct TGPPen
 {

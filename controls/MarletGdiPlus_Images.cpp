@@ -620,8 +620,11 @@ private:
         if (params) {
             for (int32_t i = 0; i < params->GetCount(); ++i) {
                 const TGPNativeEncoderParameter* p = params->GetParam(i);
-                if (p->Guid == EncoderQuality && p->ValueType == 4 && p->NumberOfValues == 1)
-                    writer.setQuality(int(*static_cast<const uint32_t*>(p->Value)));
+                if (p->Guid == EncoderQuality && p->ValueType == 4 && p->NumberOfValues == 1) {
+                    uint32_t quality = 0; // values lie packed, not aligned
+                    std::memcpy(&quality, p->Value, sizeof quality);
+                    writer.setQuality(int(std::min<uint32_t>(quality, 100)));
+                }
             }
         }
         if (!writer.write(Img()))

@@ -215,6 +215,9 @@ struct TTextLayoutResult
     int LinesFilled = 0;
     double Ascent = 0;
     double LineHeight = 0;
+    // Characters shown with a hot-key underline (indexes into the text
+    // without its prefixes).
+    std::vector<int> Underlined;
 };
 TTextLayoutResult LayoutText(const QString& text, const QFont& font, const QRectF& layout,
                              const TNativeStringFormat* format, QPaintDevice* device);

@@ -23,14 +23,17 @@ QPaintDevice* GdipReferenceDevice()
     return &device;
 }
 
-// Removes hot-key prefixes: "&x" becomes "x", "&&" becomes "&".
-QString GdipStripPrefixes(const QString& text)
+// Removes hot-key prefixes: "&x" becomes "x", "&&" becomes "&"; keeps
+// where the prefixed characters went.
+QString GdipStripPrefixes(const QString& text, std::vector<int>& marked)
 {
     QString out;
     out.reserve(text.size());
     for (int i = 0; i < text.size(); ++i) {
         if (text[i] == QLatin1Char('&') && i + 1 < text.size()) {
             ++i;
+            if (text[i] != QLatin1Char('&'))
+                marked.push_back(int(out.size()));
         } else if (text[i] == QLatin1Char('&')) {
             continue;
         }
@@ -74,14 +77,16 @@ TTextLayoutResult LayoutText(const QString& rawText, const QFont& font, const QR
     const TNativeStringFormat& f = format ? *format : defaults;
     if (!device)
         device = GdipReferenceDevice();
-    const QString text =
-        f.HotkeyPrefix == HotkeyPrefixNone ? rawText : GdipStripPrefixes(rawText);
+    std::vector<int> marked;
+    const QString text = f.HotkeyPrefix == HotkeyPrefixNone ? rawText : GdipStripPrefixes(rawText, marked);
     const QFontMetricsF fm(font, device);
     const bool noWrap = f.Flags.Contains(TGPStringFormatFlag::StringFormatFlagsNoWrap) || layout.width() <= 0;
     const bool lineLimit = f.Flags.Contains(TGPStringFormatFlag::StringFormatFlagsLineLimit);
     const bool trailing = f.Flags.Contains(TGPStringFormatFlag::StringFormatFlagsMeasureTrailingSpaces);
 
     TTextLayoutResult result;
+    if (f.HotkeyPrefix == HotkeyPrefixShow)
+        result.Underlined = marked;
     result.Ascent = fm.ascent();
     result.LineHeight = fm.lineSpacing();
     if (text.isEmpty()) {
@@ -182,6 +187,10 @@ TTextLayoutResult LayoutText(const QString& rawText, const QFont& font, const QR
     result.LinesFilled = int(result.Lines.size());
 
     // Place the lines by the alignments; a side of 0 aligns about the origin.
+    // Right-to-left text exchanges near and far.
+    TGPStringAlignment align = f.Align;
+    if (f.Flags.Contains(TGPStringFormatFlag::StringFormatFlagsDirectionRightToLeft) && align != StringAlignmentCenter)
+        align = align == StringAlignmentNear ? StringAlignmentFar : StringAlignmentNear;
     const double total = result.Lines.size() * result.LineHeight;
     double top = layout.top();
     if (f.LineAlign == StringAlignmentCenter)
@@ -192,9 +201,9 @@ TTextLayoutResult LayoutText(const QString& rawText, const QFont& font, const QR
     for (size_t i = 0; i < result.Lines.size(); ++i) {
         TTextLine& line = result.Lines[i];
         double x = layout.left();
-        if (f.Align == StringAlignmentCenter)
+        if (align == StringAlignmentCenter)
             x = layout.width() > 0 ? layout.left() + (layout.width() - line.Width) / 2 : layout.left() - line.Width / 2;
-        else if (f.Align == StringAlignmentFar)
+        else if (align == StringAlignmentFar)
             x = layout.width() > 0 ? layout.right() - line.Width : layout.left() - line.Width;
         const double lineTop = top + i * result.LineHeight;
         line.Origin = QPointF(x, lineTop + result.Ascent);

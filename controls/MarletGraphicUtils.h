@@ -1,26 +1,30 @@
 #pragma once
-// Class-free drawing helpers: the two-colour gradient in 24 shapes that
-// panels, buttons and custom-drawn cells fill their backgrounds with.
-#include "controls/MarletColorTypes.h"
-
-#include <QRect>
-
+// Class-free graphic utilities: the two-colour gradient painter.
 #include <cstdint>
 
-class QPainter;
+#include "controls/MarletGdiPlus.h"
+#include "controls/VclColors.h"
 
-enum class TMarletGradientStyle {
+namespace platform {
+class TPaintCanvas;
+}
+
+enum class TMarletGradientStyle : uint8_t {
     gsRadialC, gsRadialT, gsRadialB, gsRadialL, gsRadialR, gsRadialTL, gsRadialTR, gsRadialBL, gsRadialBR,
     gsLinearH, gsLinearV, gsReflectedH, gsReflectedV, gsDiagonalLF, gsDiagonalLB, gsDiagonalRF, gsDiagonalRB,
     gsArrowL, gsArrowR, gsArrowU, gsArrowD, gsDiamond, gsButterfly, gsRadialRect, gsGlass
 };
 
-// Percent, -100 .. 100.
+// Percentages -100 .. 100 (values outside are clamped).
 using TMarletGradientShift = int8_t;
 using TMarletGradientRotation = int8_t;
 
-// Fills Rect with the gradient: a 256-entry ramp from ColorBegin to
-// ColorEnd (moved by Shift, turned by Rotation), laid out in a small pattern
-// of the style's shape that is stretched onto the rectangle.
-void DrawGradient(QPainter& Canvas, const QRect& Rect, TColor ColorBegin, TColor ColorEnd,
-                  TMarletGradientStyle Style, TMarletGradientShift Shift, TMarletGradientRotation Rotation);
+// The 256 colours of a gradient (0xFFRRGGBB) after shift and rotation.
+void MakeGradientRamp(TColor ColorBegin, TColor ColorEnd, TMarletGradientShift Shift,
+                      TMarletGradientRotation Rotation, uint32_t Ramp[256]);
+
+// Fills Rect of the canvas with the gradient in a shape: a small pattern of
+// ramp indexes per style, stretched onto the rectangle. gsGlass draws
+// nothing.
+void DrawGradient(platform::TPaintCanvas* Canvas, const TRect& Rect, TColor ColorBegin, TColor ColorEnd,
+                  TMarletGradientStyle Style, TMarletGradientShift Shift = 0, TMarletGradientRotation Rotation = 0);

@@ -1,5 +1,6 @@
 #include "controls/MarletPanels.h"
 
+#include "controls/PaintCanvas.h"
 #include "foundation/MarletUtils.h"
 
 #include <QCoreApplication>
@@ -12,12 +13,6 @@
 #include <algorithm>
 
 namespace {
-
-QColor PanelQColor(TColor AColor)
-{
-    const TColor rgb = ColorToRGB(AColor);
-    return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
-}
 
 // The embed request: the form class and whether to show the form.
 class TEmbedFormEvent : public QEvent
@@ -149,20 +144,21 @@ void TMarletPanel::UpdateClientMargins()
 
 void TMarletPanel::paintEvent(QPaintEvent*)
 {
-    QPainter painter(this);
+    platform::TPaintCanvas canvas(this);
+    QPainter& painter = *canvas.Painter();
     QRect r = rect();
     if (FShowFrame) {
-        painter.setPen(QPen(PanelQColor(FFrameColor), 1));
+        painter.setPen(QPen(ColorToQColor(FFrameColor), 1));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(r.adjusted(0, 0, -1, -1));
         r.adjust(1, 1, -1, -1);
     }
     if (!FParentBackground) {
         if (FGradient.Enabled())
-            DrawGradient(painter, r, FGradient.ColorBegin(), FGradient.ColorEnd(), FGradient.Style(),
-                         FGradient.Shift(), FGradient.Rotation());
+            DrawGradient(&canvas, TRect{r.left(), r.top(), r.right() + 1, r.bottom() + 1}, FGradient.ColorBegin(),
+                         FGradient.ColorEnd(), FGradient.Style(), FGradient.Shift(), FGradient.Rotation());
         else
-            painter.fillRect(r, PanelQColor(FColor));
+            painter.fillRect(r, ColorToQColor(FColor));
     }
     if (!FCaption.isEmpty()) {
         painter.setFont(font());

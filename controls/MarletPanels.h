@@ -1,7 +1,7 @@
 #pragma once
 // The panel of the forms (frame, gradient or plain background, caption) and
 // the form container, a panel that shows one embedded form at a time.
-#include "controls/MarletColorTypes.h"
+#include "controls/VclColors.h"
 #include "controls/MarletForms.h"
 #include "controls/MarletGraphicUtils.h"
 

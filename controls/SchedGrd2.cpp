@@ -21,12 +21,6 @@ bool SchedGrd2WeekLike(TScheduleGridLayout L)
     return L == TScheduleGridLayout::loNone || L == TScheduleGridLayout::loWeek || L == TScheduleGridLayout::loMatrix;
 }
 
-QColor SchedGrd2QColor(TColor AColor)
-{
-    const TColor rgb = ColorToRGB(AColor);
-    return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
-}
-
 } // namespace
 
 TScheduleGrid2::TScheduleGrid2(QWidget* AParent)
@@ -956,8 +950,8 @@ void TScheduleGrid2::PaintContent(QPainter& Painter)
         return;
     ++FPaintCount;
     if (FColSpace >= 0 && FInvalidateCells.empty()) {
-        Painter.fillRect(rect(), SchedGrd2QColor(FBkgrdColor));
-        Painter.setPen(SchedGrd2QColor(FFrameColor));
+        Painter.fillRect(rect(), ColorToQColor(FBkgrdColor));
+        Painter.setPen(ColorToQColor(FFrameColor));
         Painter.drawRect(rect().adjusted(0, 0, -1, -1));
     }
     PrepareMatrix();

@@ -6,7 +6,7 @@
 // row Row x SubRowCount + SubRow. Views refill the grid completely inside
 // BeginUpdate/EndUpdate; the end of the outermost update recalculates the
 // visible range, prepares the cell matrix and paints once.
-#include "controls/MarletColorTypes.h"
+#include "controls/VclColors.h"
 #include "foundation/MarletClasses.h"
 
 #include <QPoint>

@@ -1,6 +1,6 @@
 #include "controls/fAbstractForm.h"
 
-#include "controls/MarletColorTypes.h"
+#include "controls/VclColors.h"
 #include "foundation/MarletI18n.h"
 
 #include <QFont>

@@ -9,26 +9,16 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstring>
 
 #include "controls/MarletGdiPlus.h"
 #include "controls/MarletGdiPlus_Internal.h"
 #include "controls/PaintCanvas.h"
 #include "controls/SysColors.h"
 #include "platform/SystemErrors.h"
+#include "tests/controls/GdiPlusTestSupport.h"
 
 namespace tMarletGdiPlus_ {
-
-// The status an operation raises, Ok when it raises nothing.
-template <typename F>
-TGPStatus StatusOf(F&& f)
-{
-    try {
-        f();
-    } catch (const EGdipError& e) {
-        return e.Status();
-    }
-    return TGPStatus::Ok;
-}
 
 template <typename F>
 bool Asserts(F&& f)
@@ -64,6 +54,15 @@ QImage PaintBrush(const IGPBrushPtr& brush, int w, int h)
                                          << QString::number(expected, 16).toStdString();
 }
 
+// Value n of a parameter; the values lie packed, so they are copied out.
+template <typename T>
+T ValueOf(const TGPNativeEncoderParameter& p, int n)
+{
+    T v;
+    std::memcpy(&v, static_cast<const uint8_t*>(p.Value) + n * sizeof(T), sizeof(T));
+    return v;
+}
+
 std::vector<uint8_t> TypesOf(const IGPGraphicsPathPtr& path)
 {
     std::vector<uint8_t> t;
@@ -77,7 +76,7 @@ std::vector<uint8_t> TypesOf(const IGPGraphicsPathPtr& path)
 
 using tMarletGdiPlus_::Asserts;
 using tMarletGdiPlus_::Near;
-using tMarletGdiPlus_::StatusOf;
+using GdiPlusTestSupport::StatusOf;
 
 TEST(MarletGdiPlus, ErrorMessagesByStatus)
 {
@@ -894,15 +893,15 @@ TEST(MarletGdiPlus, EncoderParameterLists)
     native = list->GetNativeParams();
     ASSERT_EQ(native->Count, 7u);
     EXPECT_STREQ(static_cast<const char*>(native->Parameter[0].Value), "abc");
-    EXPECT_EQ(*static_cast<const uint32_t*>(native->Parameter[1].Value), 7u);
+    EXPECT_EQ(tMarletGdiPlus_::ValueOf<uint32_t>(native->Parameter[1], 0), 7u);
     EXPECT_EQ(native->Parameter[2].ValueType, 5u);
-    EXPECT_EQ(static_cast<const uint32_t*>(native->Parameter[2].Value)[1], 4u);
+    EXPECT_EQ(tMarletGdiPlus_::ValueOf<uint32_t>(native->Parameter[2], 1), 4u);
     EXPECT_EQ(native->Parameter[3].ValueType, 6u);
-    EXPECT_EQ(static_cast<const uint16_t*>(native->Parameter[4].Value)[2], 3u);
+    EXPECT_EQ(tMarletGdiPlus_::ValueOf<uint16_t>(native->Parameter[4], 2), 3u);
     EXPECT_EQ(native->Parameter[5].ValueType, 7u);
     EXPECT_EQ(native->Parameter[5].NumberOfValues, 100u);
-    EXPECT_EQ(static_cast<const uint8_t*>(native->Parameter[5].Value)[99], 9u);
-    EXPECT_EQ(static_cast<const uint32_t*>(native->Parameter[6].Value)[3], 4u);
+    EXPECT_EQ(tMarletGdiPlus_::ValueOf<uint8_t>(native->Parameter[5], 99), 9u);
+    EXPECT_EQ(tMarletGdiPlus_::ValueOf<uint32_t>(native->Parameter[6], 3), 4u);
     EXPECT_EQ(native->Parameter[6].ValueType, 8u);
 
     auto e = list->GetEnumerator();

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "controls/MarletGraphicUtils.h"
 #include "controls/MarletPanels.h"
 #include "controls/fAbstractForm.h"
 
@@ -36,52 +35,9 @@ public:
     explicit TViewA2(QWidget* AOwner = nullptr) : TViewA(AOwner) {}
 };
 
-QRgb GradientPixel(TMarletGradientStyle AStyle, int AX, int AY, TColor ABegin = clBlack, TColor AEnd = clWhite,
-                   int AShift = 0, int ARotation = 0)
-{
-    // 256 pixels square: the linear patterns map one to one.
-    QImage image(256, 256, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    {
-        QPainter painter(&image);
-        DrawGradient(painter, image.rect(), ABegin, AEnd, AStyle, TMarletGradientShift(AShift),
-                     TMarletGradientRotation(ARotation));
-    }
-    return image.pixel(AX, AY) & 0xFFFFFF;
-}
-
 } // namespace tMarletPanels_
 
 using namespace tMarletPanels_;
-
-TEST(MarletGraphicUtils, GradientShapesRampsShiftsAndRotations)
-{
-    using S = TMarletGradientStyle;
-    // Vertical linear black to white: top black, bottom white, middle grey.
-    EXPECT_EQ(GradientPixel(S::gsLinearV, 50, 0), 0x000000u);
-    EXPECT_EQ(GradientPixel(S::gsLinearV, 50, 255), 0xFFFFFFu);
-    EXPECT_EQ(GradientPixel(S::gsLinearV, 50, 127), 0x7F7F7Fu); // 127 x 255 / 255
-    // Shift 50: the begin colour becomes mid grey (0 + MulDiv(255, 50, 100) = 128).
-    EXPECT_EQ(GradientPixel(S::gsLinearV, 50, 0, clBlack, clWhite, 50), 0x808080u);
-    // Shift -40: the end colour moves 40 % towards the begin colour: 255 - 102.
-    EXPECT_EQ(GradientPixel(S::gsLinearV, 50, 255, clBlack, clWhite, -40), 0x999999u);
-    // Rotation 100 equals swapping the colours.
-    EXPECT_EQ(GradientPixel(S::gsLinearV, 50, 0, clBlack, clWhite, 0, 100), 0xFFFFFFu);
-    EXPECT_EQ(GradientPixel(S::gsLinearV, 50, 255, clBlack, clWhite, 0, 100), 0x000000u);
-    // Rotation 50 (g = 128): the end colour in the middle, the begin colour at both ends.
-    EXPECT_EQ(GradientPixel(S::gsLinearH, 0, 50, clBlack, clWhite, 0, 50), 0x000000u);
-    EXPECT_EQ(GradientPixel(S::gsLinearH, 127, 50, clBlack, clWhite, 0, 50), 0xFFFFFFu);
-    EXPECT_EQ(GradientPixel(S::gsLinearH, 255, 50, clBlack, clWhite, 0, 50), 0x000000u);
-    // Radial centre: begin in the centre, end in the corners.
-    EXPECT_LT(qRed(GradientPixel(S::gsRadialC, 128, 128)), 0x04);
-    EXPECT_GT(qRed(GradientPixel(S::gsRadialC, 0, 0)), 0xFA);
-    // Reflected: the far colour at both edges, the begin colour in the middle.
-    EXPECT_GT(qRed(GradientPixel(S::gsReflectedV, 0, 50)), 0xFA);
-    EXPECT_GT(qRed(GradientPixel(S::gsReflectedV, 255, 50)), 0xFA);
-    EXPECT_LT(qRed(GradientPixel(S::gsReflectedV, 128, 50)), 0x04);
-    // Glass draws nothing.
-    EXPECT_EQ(GradientPixel(S::gsGlass, 50, 50), 0xFF0000u);
-}
 
 TEST(MarletPanel, FrameBackgroundAndParentBackground)
 {
