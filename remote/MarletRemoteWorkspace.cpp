@@ -448,6 +448,12 @@ void TMarletRemoteWorkspaceFolder::WriteProperties(TMarletDataObjectWriter& AWri
 void TMarletRemoteWorkspaceParty::SetName(const QString& Value) { RemoteSetField(this, FName, Value); }
 void TMarletRemoteWorkspaceParty::SetEnabled(bool Value) { RemoteSetField(this, FEnabled, Value); }
 
+void TMarletRemoteWorkspaceParty::ReleaseReferences()
+{
+    if (TMarletRemoteWorkspace* workspace = DataCast<TMarletRemoteWorkspace>(Storage()))
+        workspace->ReleaseReferencesTo(this);
+}
+
 void TMarletRemoteWorkspaceParty::ReadProperties(TMarletDataObjectReader& AReader)
 {
     TMarletDataObject::ReadProperties(AReader);
@@ -463,6 +469,12 @@ void TMarletRemoteWorkspaceParty::WriteProperties(TMarletDataObjectWriter& AWrit
 }
 
 void TMarletRemoteWorkspaceTenant::SetDescription(const QString& Value) { RemoteSetField(this, FDescription, Value); }
+
+void TMarletRemoteWorkspaceTenant::FreeProperties()
+{
+    ReleaseReferences();
+    TMarletRemoteWorkspaceParty::FreeProperties();
+}
 
 void TMarletRemoteWorkspaceTenant::ReadProperties(TMarletDataObjectReader& AReader)
 {
@@ -515,6 +527,7 @@ void TMarletRemoteWorkspaceUser::InitProperties()
 
 void TMarletRemoteWorkspaceUser::FreeProperties()
 {
+    ReleaseReferences();
     Release(FMemberships);
     FMemberships = nullptr;
     TMarletRemoteWorkspaceParty::FreeProperties();
@@ -573,6 +586,7 @@ void TMarletRemoteWorkspaceUserGroup::InitProperties()
 
 void TMarletRemoteWorkspaceUserGroup::FreeProperties()
 {
+    ReleaseReferences();
     Release(FMembers);
     FMembers = nullptr;
     TMarletRemoteWorkspaceParty::FreeProperties();
@@ -787,6 +801,52 @@ bool TMarletRemoteWorkspace::ValidateUser(const QString& UserName, const QString
     return user->CheckPassword(Password) && user->Enabled();
 }
 
+void TMarletRemoteWorkspace::DeleteAccessesOf(TMarletRemoteWorkspaceAbstractFile* AFile,
+                                              const TMarletRemoteWorkspaceParty* AParty)
+{
+    for (TMarletRemoteWorkspaceAccessList* list : {AFile->UserAccess(), AFile->UserGroupAccess()})
+        for (int32_t i = list->Count() - 1; i >= 0; --i)
+            if (list->Items(i)->Party() == AParty)
+                list->Delete(i);
+    if (auto* folder = DataCast<TMarletRemoteWorkspaceAbstractFolder>(AFile)) {
+        for (int32_t i = 0; i < folder->Folders()->Count(); ++i)
+            DeleteAccessesOf(folder->Folders()->Items(i), AParty);
+        for (int32_t i = 0; i < folder->Documents()->Count(); ++i)
+            DeleteAccessesOf(folder->Documents()->Items(i), AParty);
+    }
+}
+
+void TMarletRemoteWorkspace::ReleaseReferencesTo(const TMarletRemoteWorkspaceParty* AParty)
+{
+    if (FReleasing || !AParty || !FUsers || !FUserGroups || !FFileSpace)
+        return;
+    if (const auto* user = DataCast<TMarletRemoteWorkspaceUser>(AParty)) {
+        for (int32_t i = 0; i < FUserGroups->Count(); ++i)
+            if (auto* group = DataCast<TMarletRemoteWorkspaceUserGroup>(FUserGroups->Item(i)))
+                group->Members()->Remove(user);
+        DeleteAccessesOf(FFileSpace, user);
+    } else if (const auto* group = DataCast<TMarletRemoteWorkspaceUserGroup>(AParty)) {
+        for (int32_t i = 0; i < FUsers->Count(); ++i)
+            if (auto* member = DataCast<TMarletRemoteWorkspaceUser>(FUsers->Item(i)))
+                member->Memberships()->Remove(group);
+        DeleteAccessesOf(FFileSpace, group);
+    } else if (const auto* tenant = DataCast<TMarletRemoteWorkspaceTenant>(AParty)) {
+        for (int32_t i = 0; i < FUsers->Count(); ++i)
+            if (auto* user = DataCast<TMarletRemoteWorkspaceUser>(FUsers->Item(i)))
+                if (user->Tenant() == tenant) {
+                    user->SetTenant(nullptr);
+                    user->SetAdmin(false);
+                }
+        for (int32_t i = 0; i < FUserGroups->Count(); ++i)
+            if (auto* group = DataCast<TMarletRemoteWorkspaceUserGroup>(FUserGroups->Item(i)))
+                if (group->Tenant() == tenant)
+                    group->SetTenant(nullptr);
+        for (int32_t i = 0; i < FFileSpace->Folders()->Count(); ++i)
+            if (FFileSpace->Folders()->Items(i)->Tenant() == tenant)
+                FFileSpace->Folders()->Items(i)->SetTenant(nullptr);
+    }
+}
+
 void TMarletRemoteWorkspace::InitProperties()
 {
     TMarletDataStorage::InitProperties();
@@ -800,6 +860,7 @@ void TMarletRemoteWorkspace::InitProperties()
 
 void TMarletRemoteWorkspace::FreeProperties()
 {
+    FReleasing = true;
     // The file space first: its access entries refer to the parties.
     Release(FFileSpace);
     FFileSpace = nullptr;

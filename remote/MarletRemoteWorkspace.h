@@ -307,6 +307,8 @@ public:
 
 protected:
     TMarletRemoteWorkspaceParty() = default;
+    // Calls the workspace's clean-up for this party.
+    void ReleaseReferences();
 
 private:
     QString FName;
@@ -320,6 +322,7 @@ public:
     const QString& Description() const { return FDescription; }
     void SetDescription(const QString& Value);
 
+    void FreeProperties() override;
     void ReadProperties(TMarletDataObjectReader& AReader) override;
     void WriteProperties(TMarletDataObjectWriter& AWriter) override;
 
@@ -549,6 +552,12 @@ public:
     TMarletRemoteWorkspaceUserGroupList* UserGroups() const { return FUserGroups; }
 
     void CreateDefaultAdminUser();
+    // What a released party leaves behind: a user leaves every group and
+    // loses its access entries in the whole tree, a group leaves every
+    // user's memberships and loses its entries, a tenant is taken from its
+    // users (with their Admin flag), its groups and the folders directly
+    // below the file space. Nothing while the workspace itself is freed.
+    void ReleaseReferencesTo(const TMarletRemoteWorkspaceParty* AParty);
     // An enabled user of that name (letter case ignored) whose password
     // matches; two empty passwords match.
     bool ValidateUser(const QString& UserName, const QString& Password) const;
@@ -564,7 +573,9 @@ protected:
 
 private:
     void FixPermissions();
+    void DeleteAccessesOf(TMarletRemoteWorkspaceAbstractFile* AFile, const TMarletRemoteWorkspaceParty* AParty);
 
+    bool FReleasing = false;
     QString FDataformatVersion;
     TMarletRemoteWorkspaceFileSpace* FFileSpace = nullptr;
     std::unique_ptr<TMarletRemoteWorkspacePolicyManager> FPolicyManager;

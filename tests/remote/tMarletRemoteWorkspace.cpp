@@ -273,3 +273,27 @@ TEST(MarletRemoteWorkspace, DeepValuesComeFromTheUserItsGroupsAndTheLevelsAbove)
 }
 
 } // namespace tMarletRemoteWorkspace_
+
+namespace tMarletRemoteWorkspace_ {
+
+TEST(MarletRemoteWorkspace, ReleasedPartiesLeaveNoReferencesBehind)
+{
+    SampleWorkspace sample;
+    TMarletRemoteWorkspace* w = sample.Workspace.get();
+    sample.Anna->SetAdmin(true);
+    w->Tenants()->Remove(sample.Tenant);
+    EXPECT_EQ(sample.Anna->Tenant(), nullptr);
+    EXPECT_FALSE(sample.Anna->Admin());
+    EXPECT_EQ(sample.Folder->Tenant(), nullptr);
+
+    w->Users()->Remove(sample.Anna);
+    EXPECT_EQ(sample.Group->Members()->Count(), 0);
+    EXPECT_EQ(sample.Plan->UserAccess()->Count(), 0);
+    EXPECT_EQ(sample.Folder->UserAccess()->Count(), 0);
+    EXPECT_EQ(w->FileSpace()->UserAccess()->Count(), 0);
+
+    w->UserGroups()->Remove(sample.Group);
+    EXPECT_EQ(sample.Folder->UserGroupAccess()->Count(), 0);
+}
+
+} // namespace tMarletRemoteWorkspace_
