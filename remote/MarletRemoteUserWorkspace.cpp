@@ -29,14 +29,22 @@ void ReadOwnedItems(TMarletArrayList& List, TMarletObjectReader& Reader, TMarlet
         TMarletPersistent* item = Reader.ReadObject();
         if (!item)
             continue;
+        // A second mention of an object, or one whose own properties are
+        // being read (it would contain itself), is refused without touching it.
         if (!MarletRemoteUtils::TRemoteReadScope::Claim(item))
             throw EMarletRemoteError(SItemTwice, MarletRemoteUtils::RemoteErrorBadAnswer);
-        // Claimed just now, so nothing else holds it.
-        std::unique_ptr<TMarletPersistent> owned(item);
-        if (!item->InheritsFrom(ItemClass))
-            throw EMarletRemoteError(SWrongItem.arg(item->ClassName(), ItemClass->Name()),
-                                     MarletRemoteUtils::RemoteErrorBadAnswer);
-        List.Add(owned.release());
+        if (!item->InheritsFrom(ItemClass)) {
+            const QString className = item->ClassName();
+            // Every class of a profile marks itself while it is read, so a
+            // profile object claimed just now is new and nobody else holds
+            // it. Any other class only comes without a class filter; it is
+            // left alone rather than freed under someone's feet.
+            if (item->InheritsFrom(TMarletRemoteUserWorkspacePermission::StaticClassInfo()) ||
+                item->InheritsFrom(TMarletRemoteUserWorkspaceAbstractFile::StaticClassInfo()))
+                delete item;
+            throw EMarletRemoteError(SWrongItem.arg(className, ItemClass->Name()), MarletRemoteUtils::RemoteErrorBadAnswer);
+        }
+        List.Add(item);
     }
 }
 
@@ -61,6 +69,7 @@ void TMarletRemoteUserWorkspacePermission::WriteProperties(TMarletObjectWriter& 
 
 void TMarletRemoteUserWorkspacePermission::ReadProperties(TMarletObjectReader& Reader)
 {
+    const MarletRemoteUtils::TRemoteReadScope::Reading reading(this);
     FPolicyName = MarletRemoteUtils::ReadLimitedString(Reader.Reader());
     FPolicyValue = Reader.ReadLongInt();
 }
@@ -107,6 +116,7 @@ void TMarletRemoteUserWorkspaceAbstractFile::WriteProperties(TMarletObjectWriter
 
 void TMarletRemoteUserWorkspaceAbstractFile::ReadProperties(TMarletObjectReader& Reader)
 {
+    const MarletRemoteUtils::TRemoteReadScope::Reading reading(this);
     FID = Reader.ReadGuid();
     FPermissions->ReadProperties(Reader);
 }

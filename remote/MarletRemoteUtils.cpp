@@ -49,7 +49,8 @@ QString ReadLimitedString(TMarletReader& Reader, int32_t Limit)
 struct TRemoteReadScope::Data
 {
     std::unordered_set<const TMarletObject*> Claimed;
-    std::unordered_set<const TMarletObject*> Reading;
+    // Counted: a class and its base may both mark the same object.
+    std::unordered_multiset<const TMarletObject*> Reading;
 };
 
 namespace {
@@ -89,8 +90,21 @@ void TRemoteReadScope::BeginRead(const TMarletObject* AnObject)
 
 void TRemoteReadScope::EndRead(const TMarletObject* AnObject)
 {
-    if (tRemoteReadScopeCurrent)
-        tRemoteReadScopeCurrent->Reading.erase(AnObject);
+    if (!tRemoteReadScopeCurrent)
+        return;
+    const auto it = tRemoteReadScopeCurrent->Reading.find(AnObject);
+    if (it != tRemoteReadScopeCurrent->Reading.end())
+        tRemoteReadScopeCurrent->Reading.erase(it);
+}
+
+TRemoteReadScope::Reading::Reading(const TMarletObject* AnObject) : FObject(AnObject)
+{
+    BeginRead(FObject);
+}
+
+TRemoteReadScope::Reading::~Reading()
+{
+    EndRead(FObject);
 }
 
 bool TRemoteReadScope::IsReading(const TMarletObject* AnObject)

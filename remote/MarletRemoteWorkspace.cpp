@@ -43,6 +43,31 @@ bool WorkspaceNameTaken(const TMarletDataList* AList, const TMarletDataObject* A
     return false;
 }
 
+MARLET_RESOURCESTRING(SNameTaken, "Der Name \"%1\" ist bereits vorhanden");
+
+// The list a played-back object is checked in: the owning list named by
+// the playback, or the one that holds it.
+template <class L>
+const L* WorkspacePlaybackList(TMarletDataObject* AnObject, TMarletDataList* AList)
+{
+    if (AList) {
+        const L* list = DataCast<L>(AList);
+        return list && list->ItemOwner() ? list : nullptr;
+    }
+    return DataCast<L>(AnObject->Owner());
+}
+
+template <class L>
+void WorkspaceCheckName(TMarletDataObject* AnObject, int AKind, TMarletDataList* AList, const QString& AName)
+{
+    if (AKind != MarletDataOperationKind::Modification && AKind != MarletDataOperationKind::Insertion)
+        return;
+    const L* list = WorkspacePlaybackList<L>(AnObject, AList);
+    if (list && !list->Validate(AnObject, AName))
+        throw EMarletDataConflict(TMarletDataConflictType::ctSemanticConflict,
+                                  platform::ResStr(SNameTaken).arg(AName));
+}
+
 } // namespace MarletRemoteWorkspace_
 
 // ---------------------------------------------------------------------------
@@ -262,6 +287,12 @@ QString TMarletRemoteWorkspaceDocument::FileName() const
     return TMarletFilePath::Combine(workspace ? workspace->RootFolder() : QString(), name);
 }
 
+void TMarletRemoteWorkspaceDocument::AfterPlayback(int AKind, TMarletDataList* AList)
+{
+    TMarletRemoteWorkspaceAbstractFile::AfterPlayback(AKind, AList);
+    MarletRemoteWorkspace_::WorkspaceCheckName<TMarletRemoteWorkspaceDocumentList>(this, AKind, AList, FName);
+}
+
 void TMarletRemoteWorkspaceDocument::ReadProperties(TMarletDataObjectReader& AReader)
 {
     TMarletRemoteWorkspaceAbstractFile::ReadProperties(AReader);
@@ -428,6 +459,12 @@ void TMarletRemoteWorkspaceAbstractFolder::WriteProperties(TMarletDataObjectWrit
 void TMarletRemoteWorkspaceFolder::SetName(const QString& Value) { RemoteSetField(this, FName, Value); }
 void TMarletRemoteWorkspaceFolder::SetTenant(TMarletRemoteWorkspaceTenant* Value) { RemoteSetField(this, FTenant, Value); }
 
+void TMarletRemoteWorkspaceFolder::AfterPlayback(int AKind, TMarletDataList* AList)
+{
+    TMarletRemoteWorkspaceAbstractFolder::AfterPlayback(AKind, AList);
+    MarletRemoteWorkspace_::WorkspaceCheckName<TMarletRemoteWorkspaceFolderList>(this, AKind, AList, FName);
+}
+
 void TMarletRemoteWorkspaceFolder::ReadProperties(TMarletDataObjectReader& AReader)
 {
     TMarletRemoteWorkspaceAbstractFolder::ReadProperties(AReader);
@@ -452,6 +489,12 @@ void TMarletRemoteWorkspaceParty::ReleaseReferences()
 {
     if (TMarletRemoteWorkspace* workspace = DataCast<TMarletRemoteWorkspace>(Storage()))
         workspace->ReleaseReferencesTo(this);
+}
+
+void TMarletRemoteWorkspaceParty::AfterPlayback(int AKind, TMarletDataList* AList)
+{
+    TMarletDataObject::AfterPlayback(AKind, AList);
+    MarletRemoteWorkspace_::WorkspaceCheckName<TMarletRemoteWorkspacePartyList>(this, AKind, AList, FName);
 }
 
 void TMarletRemoteWorkspaceParty::ReadProperties(TMarletDataObjectReader& AReader)

@@ -199,6 +199,9 @@ public:
     // data never names a file outside the root folder.
     QString FileName() const;
 
+    // After a played-back modification or insertion: a name that another
+    // item of its list holds raises EMarletDataConflict (semantic).
+    void AfterPlayback(int AKind, TMarletDataList* AList) override;
     void ReadProperties(TMarletDataObjectReader& AReader) override;
     void WriteProperties(TMarletDataObjectWriter& AWriter) override;
 
@@ -274,6 +277,9 @@ public:
     TMarletRemoteWorkspaceTenant* Tenant() const { return FTenant; }
     void SetTenant(TMarletRemoteWorkspaceTenant* Value);
 
+    // After a played-back modification or insertion: a name that another
+    // item of its list holds raises EMarletDataConflict (semantic).
+    void AfterPlayback(int AKind, TMarletDataList* AList) override;
     void ReadProperties(TMarletDataObjectReader& AReader) override;
     void WriteProperties(TMarletDataObjectWriter& AWriter) override;
 
@@ -302,6 +308,9 @@ public:
     bool Enabled() const { return FEnabled; }
     void SetEnabled(bool Value);
 
+    // After a played-back modification or insertion: a name that another
+    // item of its list holds raises EMarletDataConflict (semantic).
+    void AfterPlayback(int AKind, TMarletDataList* AList) override;
     void ReadProperties(TMarletDataObjectReader& AReader) override;
     void WriteProperties(TMarletDataObjectWriter& AWriter) override;
 

@@ -297,3 +297,32 @@ TEST(MarletRemoteWorkspace, ReleasedPartiesLeaveNoReferencesBehind)
 }
 
 } // namespace tMarletRemoteWorkspace_
+
+namespace tMarletRemoteWorkspace_ {
+
+TEST(MarletRemoteWorkspace, PlayedBackNamesMustBeFreeInTheirLists)
+{
+    SampleWorkspace sample;
+    auto* twin = AddTo<TMarletRemoteWorkspaceFolder>(sample.Workspace->FileSpace()->Folders());
+    twin->SetName(QStringLiteral("SCHULE"));
+    try {
+        twin->AfterPlayback(MarletDataOperationKind::Modification, nullptr);
+        ADD_FAILURE() << "no conflict";
+    } catch (const EMarletDataConflict& e) {
+        EXPECT_EQ(e.ConflictType(), TMarletDataConflictType::ctSemanticConflict);
+        EXPECT_EQ(e.Message(), QStringLiteral("Der Name \"SCHULE\" ist bereits vorhanden"));
+    }
+    // Only modifications and insertions are checked; a removed twin does not count.
+    twin->AfterPlayback(MarletDataOperationKind::Creation, nullptr);
+    sample.Folder->SetRemoved(true);
+    twin->AfterPlayback(MarletDataOperationKind::Insertion, nullptr);
+
+    auto* second = AddTo<TMarletRemoteWorkspaceUser>(sample.Workspace->Users());
+    second->SetName(QStringLiteral("Anna"));
+    EXPECT_THROW(second->AfterPlayback(MarletDataOperationKind::Insertion, nullptr), EMarletDataConflict);
+    auto* plan2 = AddTo<TMarletRemoteWorkspaceDocument>(sample.Folder->Documents());
+    plan2->SetName(QStringLiteral("plan"));
+    EXPECT_THROW(plan2->AfterPlayback(MarletDataOperationKind::Modification, nullptr), EMarletDataConflict);
+}
+
+} // namespace tMarletRemoteWorkspace_
