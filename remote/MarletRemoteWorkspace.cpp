@@ -621,6 +621,42 @@ void TMarletRemoteWorkspaceUserGroup::SetTenant(TMarletRemoteWorkspaceTenant* Va
     RemoteSetField(this, FTenant, Value);
 }
 
+namespace MarletRemoteWorkspace_ {
+void WorkspaceCopyGroupAccesses(TMarletRemoteWorkspaceAbstractFile* AFile,
+                                const TMarletRemoteWorkspaceUserGroup* ASource, TMarletRemoteWorkspaceUserGroup* ATwin)
+{
+    TMarletRemoteWorkspaceAccessList* list = AFile->UserGroupAccess();
+    const int32_t count = list->Count(); // the twins appended here are not visited again
+    for (int32_t i = 0; i < count; ++i) {
+        const auto* access = DataCast<TMarletRemoteWorkspaceUserGroupAccess>(list->Item(i));
+        if (!access || access->UserGroup() != ASource)
+            continue;
+        auto* twin = NewDataObject<TMarletRemoteWorkspaceUserGroupAccess>(list);
+        twin->SetUserGroup(ATwin);
+        twin->Permissions()->Assign(access->Permissions());
+        list->Add(twin);
+    }
+    if (auto* folder = DataCast<TMarletRemoteWorkspaceAbstractFolder>(AFile)) {
+        for (int32_t i = 0; i < folder->Folders()->Count(); ++i)
+            WorkspaceCopyGroupAccesses(folder->Folders()->Items(i), ASource, ATwin);
+        for (int32_t i = 0; i < folder->Documents()->Count(); ++i)
+            WorkspaceCopyGroupAccesses(folder->Documents()->Items(i), ASource, ATwin);
+    }
+}
+} // namespace MarletRemoteWorkspace_
+
+void TMarletRemoteWorkspaceUserGroup::CopyReferences(const TMarletRemoteWorkspaceUserGroup* ASource)
+{
+    TMarletRemoteWorkspace* workspace = DataCast<TMarletRemoteWorkspace>(Storage());
+    if (!ASource || ASource == this || !workspace)
+        return;
+    for (int32_t i = 0; i < workspace->Users()->Count(); ++i)
+        if (auto* user = DataCast<TMarletRemoteWorkspaceUser>(workspace->Users()->Item(i)))
+            if (user->Memberships()->Contains(ASource))
+                user->Memberships()->Add(this);
+    MarletRemoteWorkspace_::WorkspaceCopyGroupAccesses(workspace->FileSpace(), ASource, this);
+}
+
 void TMarletRemoteWorkspaceUserGroup::InitProperties()
 {
     TMarletRemoteWorkspaceParty::InitProperties();

@@ -415,6 +415,12 @@ public:
     TMarletRemoteWorkspaceTenant* Tenant() const { return FTenant; }
     void SetTenant(TMarletRemoteWorkspaceTenant* Value);
 
+    // Makes this group a twin of ASource: every user that is a member of
+    // ASource (by its Memberships) becomes one of this group too, and every
+    // access entry of ASource in the file space gets one for this group
+    // with a copy of its permissions, in the same list.
+    void CopyReferences(const TMarletRemoteWorkspaceUserGroup* ASource);
+
     void InitProperties() override;
     void FreeProperties() override;
     void ReadProperties(TMarletDataObjectReader& AReader) override;

@@ -326,3 +326,23 @@ TEST(MarletRemoteWorkspace, PlayedBackNamesMustBeFreeInTheirLists)
 }
 
 } // namespace tMarletRemoteWorkspace_
+
+namespace tMarletRemoteWorkspace_ {
+
+TEST(MarletRemoteWorkspace, AGroupCopiesTheMembershipsAndAccessesOfAnother)
+{
+    SampleWorkspace sample;
+    auto* twin = AddTo<TMarletRemoteWorkspaceUserGroup>(sample.Workspace->UserGroups());
+    twin->SetName(QStringLiteral("Kollegium 2"));
+    twin->CopyReferences(sample.Group);
+    EXPECT_TRUE(sample.Anna->Memberships()->Contains(twin));
+    EXPECT_FALSE(twin->Members()->Contains(sample.Anna)) << "only the users' side is copied";
+    ASSERT_EQ(sample.Folder->UserGroupAccess()->Count(), 2);
+    const auto* copy = DataCast<TMarletRemoteWorkspaceUserGroupAccess>(sample.Folder->UserGroupAccess()->Item(1));
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->UserGroup(), twin);
+    EXPECT_EQ(copy->Permissions()->Find(QStringLiteral("TesmarOndo.EditRooms"))->Value(), 4);
+    EXPECT_NE(copy->Permissions()->Items(0), sample.Folder->UserGroupAccess()->Items(0)->Permissions()->Items(0));
+}
+
+} // namespace tMarletRemoteWorkspace_
