@@ -8,6 +8,9 @@
 #include "tests/remote/RemoteTestSupport.h"
 #include "tools/TestPlanServer.h"
 
+#include <QCoreApplication>
+#include <QThread>
+
 #include <functional>
 #include <optional>
 
@@ -133,6 +136,32 @@ TEST_F(MarletRemoteClient, LogoffAndPingHaveTheirBytes)
     EXPECT_EQ(log[1].Sent, Bytes({0}));
     EXPECT_EQ(log[2].Received, Bytes({5, 0}));
     EXPECT_EQ(log[2].Sent, Bytes({0}));
+}
+
+TEST_F(MarletRemoteClient, KeepAliveSendsItsCommandAndStopsWhenTheSessionIsGone)
+{
+    Client.Login();
+    const TGUID session = Client.SessionID();
+    Client.ForceKeepAlive();
+    const auto log = Log(2);
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[1].Received, Bytes({4}) + GuidBytes(session) + Bytes({0}));
+    EXPECT_EQ(log[1].Sent, Bytes({0}));
+
+    // The timer sends it by itself, on the user-interface thread.
+    Client.SetKeepAliveInterval(20);
+    Client.SetKeepAlive(true);
+    Server.ScriptStatus(4, {0, 4});
+    for (int round = 0; round < 300 && Client.KeepAlive(); ++round) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(5);
+    }
+    EXPECT_FALSE(Client.KeepAlive()) << "an answer other than 0 switches keep-alive off";
+    EXPECT_TRUE(Client.Connected());
+    const auto later = Log(4);
+    ASSERT_GE(later.size(), 4u);
+    EXPECT_EQ(later[3].Received, Bytes({4}) + GuidBytes(session) + Bytes({0}));
+    EXPECT_EQ(later[3].Sent, Bytes({4}));
 }
 
 TEST_F(MarletRemoteClient, NestedOpensShareOneConnectionAndSendOneEndByte)
