@@ -263,17 +263,19 @@ TEST_F(MarletRemoteClient, ScriptedStatusesGiveTheClientBehaviour)
             message = e.Message();
         }
         EXPECT_EQ(code, c.Code);
-        if (c.Code)
+        if (c.Code) {
             EXPECT_EQ(message, c.Message);
+        }
         EXPECT_EQ(client.Connected(), c.ConnectedAfter);
         EXPECT_FALSE(channel.IsOpen());
         ASSERT_TRUE(server.WaitForFinished(1, 5000));
         const QByteArray received = server.Connections().at(0).Received;
         EXPECT_EQ(received.count(LoginCommand()), c.LoginCommands);
         EXPECT_TRUE(received.endsWith('\0')) << "every operation ends with the end byte";
-        if (c.Code == 3 && std::string(c.Name) == "request 3")
+        if (c.Code == 3 && std::string(c.Name) == "request 3") {
             EXPECT_EQ(received, Bytes({3}) + GuidBytes(server.IssuedSessions().at(0)) + Bytes({0}))
                 << "nothing but the end byte follows status 3";
+        }
         if (std::string(c.Name) == "response error code") {
             EXPECT_EQ(client.Response()->ErrorCode(), 17);
             EXPECT_EQ(client.Response()->ErrorMessage(), QStringLiteral("Plan gesperrt"));
