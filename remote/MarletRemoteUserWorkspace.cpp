@@ -50,7 +50,6 @@ void ReadOwnedItems(TMarletArrayList& List, TMarletObjectReader& Reader, TMarlet
 
 } // namespace MarletRemoteUserWorkspace_
 
-using MarletRemoteUserWorkspace_::ReadOwnedItems;
 
 // ---------------------------------------------------------------------------
 // Permissions
@@ -89,7 +88,7 @@ TMarletRemoteUserWorkspacePermission* TMarletRemoteUserWorkspacePermissionList::
 
 void TMarletRemoteUserWorkspacePermissionList::ReadProperties(TMarletObjectReader& Reader)
 {
-    ReadOwnedItems(*this, Reader, TMarletRemoteUserWorkspacePermission::StaticClassInfo());
+    MarletRemoteUserWorkspace_::ReadOwnedItems(*this, Reader, TMarletRemoteUserWorkspacePermission::StaticClassInfo());
 }
 
 // ---------------------------------------------------------------------------
@@ -133,7 +132,7 @@ TMarletRemoteUserWorkspaceAbstractFile* TMarletRemoteUserWorkspaceAbstractFileLi
 
 void TMarletRemoteUserWorkspaceAbstractFileList::ReadItems(TMarletObjectReader& Reader, TMarletPersistentClass ItemClass)
 {
-    ReadOwnedItems(*this, Reader, ItemClass);
+    MarletRemoteUserWorkspace_::ReadOwnedItems(*this, Reader, ItemClass);
 }
 
 void TMarletRemoteUserWorkspaceDocument::WriteProperties(TMarletObjectWriter& Writer)
