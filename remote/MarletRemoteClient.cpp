@@ -49,7 +49,6 @@ std::exception_ptr AsRemoteFailure(const std::exception& E)
 
 } // namespace MarletRemoteClient_
 
-using MarletRemoteClient_::LogRemote;
 
 // ---------------------------------------------------------------------------
 // Channel
@@ -269,7 +268,7 @@ void TMarletRemoteClient::DoLogin()
 
 void TMarletRemoteClient::LogSession(const QString& AText) const
 {
-    LogRemote(QStringLiteral("%1 %2").arg(TMarletGuid(FSessionID).ToString(), AText));
+    MarletRemoteClient_::LogRemote(QStringLiteral("%1 %2").arg(TMarletGuid(FSessionID).ToString(), AText));
 }
 
 void TMarletRemoteClient::LoginExchange(Exchange& AnExchange)
@@ -300,15 +299,15 @@ void TMarletRemoteClient::LoginExchange(Exchange& AnExchange)
     }
     case 6:
         FSessionID = TGUID();
-        LogRemote(QStringLiteral("Client too old. Please update your client."));
+        MarletRemoteClient_::LogRemote(QStringLiteral("Client too old. Please update your client."));
         throw EMarletRemoteError(MarletRemoteClient_::SClientTooOld, 6);
     case 7:
         FSessionID = TGUID();
-        LogRemote(QStringLiteral("Server too old. Please update your server."));
+        MarletRemoteClient_::LogRemote(QStringLiteral("Server too old. Please update your server."));
         throw EMarletRemoteError(MarletRemoteClient_::SServerTooOld, 7);
     default:
         FSessionID = TGUID();
-        LogRemote(QStringLiteral("Login not successfull"));
+        MarletRemoteClient_::LogRemote(QStringLiteral("Login not successfull"));
         throw EMarletRemoteError(MarletRemoteClient_::SLoginFailed, status);
     }
 }
@@ -379,7 +378,7 @@ void TMarletRemoteClient::RequestExchange(const QByteArray& RequestBytes, TMarle
         LoginExchange(exchange);
     int relogins = 0;
     for (;;) {
-        LogRemote(QStringLiteral("Request %1.%2 with %3 params").arg(ARequest->ServiceID()).arg(ARequest->ID()).arg(ParamCount));
+        MarletRemoteClient_::LogRemote(QStringLiteral("Request %1.%2 with %3 params").arg(ARequest->ServiceID()).arg(ARequest->ID()).arg(ParamCount));
         exchange.Out().WriteByte(MarletRemoteClient_::CommandRequest);
         exchange.Out().WriteGuid(FSessionID);
         exchange.Send();
@@ -409,7 +408,7 @@ void TMarletRemoteClient::RequestExchange(const QByteArray& RequestBytes, TMarle
             throw EMarletRemoteError(MarletRemoteClient_::SServiceNotFound, 3);
         case 4:
             FSessionID = TGUID();
-            LogRemote(QStringLiteral("Session not available"));
+            MarletRemoteClient_::LogRemote(QStringLiteral("Session not available"));
             if (++relogins > MaxSessionRelogins)
                 throw EMarletRemoteError(MarletRemoteClient_::SSessionRefused, 4);
             LoginExchange(exchange);
@@ -468,10 +467,10 @@ void TMarletRemoteClient::Ping()
     exchange.Send();
     const uint8_t status = exchange.In().ReadByte();
     if (status == 0) {
-        LogRemote(QStringLiteral("Ping successfull"));
+        MarletRemoteClient_::LogRemote(QStringLiteral("Ping successfull"));
         return;
     }
-    LogRemote(QStringLiteral("Ping not successfull"));
+    MarletRemoteClient_::LogRemote(QStringLiteral("Ping not successfull"));
     throw EMarletRemoteError(MarletRemoteClient_::SPingFailed, status);
 }
 

@@ -29,20 +29,27 @@ void ReadOwnedItems(TMarletArrayList& List, TMarletObjectReader& Reader, TMarlet
         TMarletPersistent* item = Reader.ReadObject();
         if (!item)
             continue;
+        // A second mention of an object, or one whose own properties are
+        // being read (it would contain itself), is refused without touching it.
         if (!MarletRemoteUtils::TRemoteReadScope::Claim(item))
             throw EMarletRemoteError(SItemTwice, MarletRemoteUtils::RemoteErrorBadAnswer);
-        // Claimed just now, so nothing else holds it.
-        std::unique_ptr<TMarletPersistent> owned(item);
-        if (!item->InheritsFrom(ItemClass))
-            throw EMarletRemoteError(SWrongItem.arg(item->ClassName(), ItemClass->Name()),
-                                     MarletRemoteUtils::RemoteErrorBadAnswer);
-        List.Add(owned.release());
+        if (!item->InheritsFrom(ItemClass)) {
+            const QString className = item->ClassName();
+            // Every class of a profile marks itself while it is read, so a
+            // profile object claimed just now is new and nobody else holds
+            // it. Any other class only comes without a class filter; it is
+            // left alone rather than freed under someone's feet.
+            if (item->InheritsFrom(TMarletRemoteUserWorkspacePermission::StaticClassInfo()) ||
+                item->InheritsFrom(TMarletRemoteUserWorkspaceAbstractFile::StaticClassInfo()))
+                delete item;
+            throw EMarletRemoteError(SWrongItem.arg(className, ItemClass->Name()), MarletRemoteUtils::RemoteErrorBadAnswer);
+        }
+        List.Add(item);
     }
 }
 
 } // namespace MarletRemoteUserWorkspace_
 
-using MarletRemoteUserWorkspace_::ReadOwnedItems;
 
 // ---------------------------------------------------------------------------
 // Permissions
@@ -61,6 +68,7 @@ void TMarletRemoteUserWorkspacePermission::WriteProperties(TMarletObjectWriter& 
 
 void TMarletRemoteUserWorkspacePermission::ReadProperties(TMarletObjectReader& Reader)
 {
+    const MarletRemoteUtils::TRemoteReadScope::Reading reading(this);
     FPolicyName = MarletRemoteUtils::ReadLimitedString(Reader.Reader());
     FPolicyValue = Reader.ReadLongInt();
 }
@@ -80,7 +88,7 @@ TMarletRemoteUserWorkspacePermission* TMarletRemoteUserWorkspacePermissionList::
 
 void TMarletRemoteUserWorkspacePermissionList::ReadProperties(TMarletObjectReader& Reader)
 {
-    ReadOwnedItems(*this, Reader, TMarletRemoteUserWorkspacePermission::StaticClassInfo());
+    MarletRemoteUserWorkspace_::ReadOwnedItems(*this, Reader, TMarletRemoteUserWorkspacePermission::StaticClassInfo());
 }
 
 // ---------------------------------------------------------------------------
@@ -107,6 +115,7 @@ void TMarletRemoteUserWorkspaceAbstractFile::WriteProperties(TMarletObjectWriter
 
 void TMarletRemoteUserWorkspaceAbstractFile::ReadProperties(TMarletObjectReader& Reader)
 {
+    const MarletRemoteUtils::TRemoteReadScope::Reading reading(this);
     FID = Reader.ReadGuid();
     FPermissions->ReadProperties(Reader);
 }
@@ -123,7 +132,7 @@ TMarletRemoteUserWorkspaceAbstractFile* TMarletRemoteUserWorkspaceAbstractFileLi
 
 void TMarletRemoteUserWorkspaceAbstractFileList::ReadItems(TMarletObjectReader& Reader, TMarletPersistentClass ItemClass)
 {
-    ReadOwnedItems(*this, Reader, ItemClass);
+    MarletRemoteUserWorkspace_::ReadOwnedItems(*this, Reader, ItemClass);
 }
 
 void TMarletRemoteUserWorkspaceDocument::WriteProperties(TMarletObjectWriter& Writer)

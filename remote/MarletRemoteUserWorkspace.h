@@ -38,6 +38,9 @@ class TMarletRemoteUserWorkspacePermissionList : public TMarletArrayList
 public:
     TMarletRemoteUserWorkspacePermissionList() : TMarletArrayList(true) {}
 
+    using TMarletArrayList::Contains;
+    using TMarletArrayList::Find;
+
     TMarletRemoteUserWorkspacePermission* Items(int32_t Index) const;
     // The first permission of that name (case-sensitive), nil if none.
     TMarletRemoteUserWorkspacePermission* Find(const QString& APolicyName) const;
@@ -74,6 +77,7 @@ class TMarletRemoteUserWorkspaceAbstractFileList : public TMarletArrayList
 public:
     TMarletRemoteUserWorkspaceAbstractFileList() : TMarletArrayList(true) {}
 
+    using TMarletArrayList::Find;
     TMarletRemoteUserWorkspaceAbstractFile* Find(const TGUID& AnID) const;
 
 protected:

@@ -49,7 +49,8 @@ QString ReadLimitedString(TMarletReader& Reader, int32_t Limit)
 struct TRemoteReadScope::Data
 {
     std::unordered_set<const TMarletObject*> Claimed;
-    std::unordered_set<const TMarletObject*> Reading;
+    // Counted: a class and its base may both mark the same object.
+    std::unordered_multiset<const TMarletObject*> Reading;
 };
 
 namespace {
@@ -89,8 +90,21 @@ void TRemoteReadScope::BeginRead(const TMarletObject* AnObject)
 
 void TRemoteReadScope::EndRead(const TMarletObject* AnObject)
 {
-    if (tRemoteReadScopeCurrent)
-        tRemoteReadScopeCurrent->Reading.erase(AnObject);
+    if (!tRemoteReadScopeCurrent)
+        return;
+    const auto it = tRemoteReadScopeCurrent->Reading.find(AnObject);
+    if (it != tRemoteReadScopeCurrent->Reading.end())
+        tRemoteReadScopeCurrent->Reading.erase(it);
+}
+
+TRemoteReadScope::Reading::Reading(const TMarletObject* AnObject) : FObject(AnObject)
+{
+    BeginRead(FObject);
+}
+
+TRemoteReadScope::Reading::~Reading()
+{
+    EndRead(FObject);
 }
 
 bool TRemoteReadScope::IsReading(const TMarletObject* AnObject)
@@ -139,8 +153,6 @@ std::function<bool(TMarletPersistentClass)> ClassFilterOf(std::vector<TMarletPer
 
 } // namespace MarletRemoteUtils
 
-using MarletRemoteUtils::CheckedCount;
-using MarletRemoteUtils::TRemoteReadScope;
 
 // ---------------------------------------------------------------------------
 // TMarletRemoteParamsQueue
@@ -395,11 +407,11 @@ void TMarletRemoteParamsQueue::WriteProperties(TMarletObjectWriter& Writer)
 
 void TMarletRemoteParamsQueue::ReadProperties(TMarletObjectReader& Reader)
 {
-    TRemoteReadScope scope;
+    MarletRemoteUtils::TRemoteReadScope scope;
     Clear();
     TMarletReader& reader = Reader.Reader();
     // Every value takes at least its kind byte.
-    const int32_t count = CheckedCount(reader, reader.ReadLongInt(), MarletRemoteUtils::MaxQueueValues, 1);
+    const int32_t count = MarletRemoteUtils::CheckedCount(reader, reader.ReadLongInt(), MarletRemoteUtils::MaxQueueValues, 1);
     for (int32_t i = 0; i < count; ++i)
         ReadValue(Reader, reader.ReadByte() & 0x7F);
 }
@@ -414,12 +426,12 @@ void TMarletRemoteParamsQueue::ReadValue(TMarletObjectReader& Reader, uint8_t Ki
         TMarletPersistent* object = Reader.ReadObject();
         // The first box of an object owns it; an object the message names
         // again (or that an earlier value holds) is only referred to.
-        const bool owner = object && TRemoteReadScope::Claim(object);
+        const bool owner = object && MarletRemoteUtils::TRemoteReadScope::Claim(object);
         PushObject(object, owner);
         break;
     }
     case TMarletValueType::vtypeBinary: {
-        const int32_t size = CheckedCount(reader, reader.ReadLongInt(), MaxBinarySize, 1);
+        const int32_t size = MarletRemoteUtils::CheckedCount(reader, reader.ReadLongInt(), MaxBinarySize, 1);
         auto stream = std::make_unique<TMarletMemoryStream>();
         if (size > 0) {
             QByteArray bytes;
@@ -433,7 +445,7 @@ void TMarletRemoteParamsQueue::ReadValue(TMarletObjectReader& Reader, uint8_t Ki
     case TMarletValueType::vtypeBitmap:
     case TMarletValueType::vtypeIcon: {
         const bool bitmap = TMarletValueType(Kind) == TMarletValueType::vtypeBitmap;
-        const int32_t size = CheckedCount(reader, reader.ReadLongInt(), MaxGraphicSize, 1);
+        const int32_t size = MarletRemoteUtils::CheckedCount(reader, reader.ReadLongInt(), MaxGraphicSize, 1);
         std::unique_ptr<platform::TGraphic> graphic;
         if (size > 0) {
             QByteArray bytes;

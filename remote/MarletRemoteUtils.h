@@ -73,6 +73,19 @@ public:
     static void EndRead(const TMarletObject* AnObject);
     static bool IsReading(const TMarletObject* AnObject);
 
+    // Marks an object for the time its properties are read.
+    class Reading
+    {
+    public:
+        explicit Reading(const TMarletObject* AnObject);
+        ~Reading();
+        Reading(const Reading&) = delete;
+        Reading& operator=(const Reading&) = delete;
+
+    private:
+        const TMarletObject* FObject;
+    };
+
     struct Data;
 
 private:

@@ -1,6 +1,7 @@
 #include "remote/RemoteInit.h"
 
 #include "remote/MarletRemoteUserWorkspace.h"
+#include "remote/MarletRemoteWorkspace.h"
 #include "remote/MarletRemoteUtils.h"
 #include "remote/uBenutzerdaten.h"
 #include "remote/uServerConfiguration.h"
@@ -12,6 +13,7 @@ void InitializeRemote()
 {
     InitializeMarletRemoteUtils();
     InitializeMarletRemoteUserWorkspace();
+    InitializeMarletRemoteWorkspace();
     InitializeServerConfiguration();
     InitializeBenutzerdaten();
 }
@@ -20,6 +22,7 @@ void FinalizeRemote()
 {
     FinalizeBenutzerdaten();
     FinalizeServerConfiguration();
+    FinalizeMarletRemoteWorkspace();
     FinalizeMarletRemoteUserWorkspace();
     FinalizeMarletRemoteUtils();
 }

@@ -1,11 +1,16 @@
 #include "tools/TestPlanServer.h"
 
 #include "foundation/MarletGuid.h"
+#include "foundation/MarletIO.h"
 #include "foundation/MarletSockets.h"
 #include "remote/MarletRemoteUserWorkspace.h"
+#include "remote/MarletRemoteWorkspace.h"
 #include "remote/MarletRemoteUtils.h"
 
 #include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
 #include <QRandomGenerator>
 
 #include <chrono>
@@ -65,6 +70,75 @@ bool PlanServerSameBytes(const QByteArray& A, const QByteArray& B)
     return diff == 0;
 }
 
+// The permissions a user holds on a file: the own values, and for names
+// without one the best value of the enabled groups the user belongs to.
+void PlanServerCopyPermissions(const TMarletRemoteWorkspaceUser& AUser, const TMarletRemoteWorkspaceAbstractFile& AFile,
+                               TMarletRemoteUserWorkspaceAbstractFile& ATarget)
+{
+    QStringList names;
+    std::map<QString, int32_t> values;
+    std::set<QString> own;
+    auto take = [&](const TMarletRemoteWorkspaceAccess* AnAccess, bool IsOwn) {
+        TMarletRemoteWorkspacePermissionList* permissions = AnAccess->Permissions();
+        for (int32_t i = 0; i < permissions->Count(); ++i) {
+            const TMarletRemoteWorkspacePermission* permission = permissions->Items(i);
+            const QString& name = permission->PolicyName();
+            if (!values.count(name))
+                names.append(name);
+            if (IsOwn) {
+                own.insert(name);
+                values[name] = permission->Value();
+            } else if (!own.count(name)) {
+                values[name] = values.count(name) ? std::max(values[name], permission->Value()) : permission->Value();
+            }
+        }
+    };
+    if (!AUser.Enabled())
+        return;
+    if (const TMarletRemoteWorkspaceAccess* access = AFile.UserAccess()->Find(&AUser))
+        take(access, true);
+    for (int32_t i = 0; i < AFile.UserGroupAccess()->Count(); ++i) {
+        const auto* access = DataCast<TMarletRemoteWorkspaceUserGroupAccess>(AFile.UserGroupAccess()->Item(i));
+        const TMarletRemoteWorkspaceUserGroup* group = access ? access->UserGroup() : nullptr;
+        if (group && group->Enabled() && group->Members()->Contains(&AUser))
+            take(access, false);
+    }
+    for (const QString& name : names)
+        ATarget.Permissions()->Add(new TMarletRemoteUserWorkspacePermission(name, values[name]));
+}
+
+// The part of a folder the user sees: documents with a permission, and
+// folders with one or with something seen inside.
+void PlanServerCopyFolder(const TMarletRemoteWorkspaceUser& AUser, const TMarletRemoteWorkspaceAbstractFolder& AFrom,
+                          TMarletRemoteUserWorkspaceAbstractFolder& ATo)
+{
+    for (int32_t i = 0; i < AFrom.Folders()->Count(); ++i) {
+        const TMarletRemoteWorkspaceFolder* folder = AFrom.Folders()->Items(i);
+        if (folder->Removed() || !folder->Enabled())
+            continue;
+        auto seen = std::make_unique<TMarletRemoteUserWorkspaceFolder>();
+        seen->SetID(folder->ID());
+        seen->SetName(folder->Name());
+        seen->SetTenant(folder->Tenant() ? folder->Tenant()->Name() : QString());
+        PlanServerCopyPermissions(AUser, *folder, *seen);
+        PlanServerCopyFolder(AUser, *folder, *seen);
+        if (seen->Permissions()->Count() > 0 || seen->Folders()->Count() > 0 || seen->Documents()->Count() > 0)
+            ATo.Folders()->Add(seen.release());
+    }
+    for (int32_t i = 0; i < AFrom.Documents()->Count(); ++i) {
+        const TMarletRemoteWorkspaceDocument* document = AFrom.Documents()->Items(i);
+        if (document->Removed() || !document->Enabled())
+            continue;
+        auto seen = std::make_unique<TMarletRemoteUserWorkspaceDocument>();
+        seen->SetID(document->ID());
+        seen->SetName(document->Name());
+        seen->SetDescription(document->Description());
+        PlanServerCopyPermissions(AUser, *document, *seen);
+        if (seen->Permissions()->Count() > 0)
+            ATo.Documents()->Add(seen.release());
+    }
+}
+
 } // namespace TestPlanServer_
 
 namespace platform {
@@ -74,6 +148,7 @@ TTestPlanServer::TTestPlanServer() : FAcceptedClasses(TMarletRemoteUserWorkspace
 TTestPlanServer::~TTestPlanServer()
 {
     Stop();
+    TMarletDataAbstractObject::Release(FWorkspace);
 }
 
 void TTestPlanServer::Start()
@@ -167,6 +242,8 @@ std::optional<uint8_t> TTestPlanServer::NextScripted(uint8_t Command)
 bool TTestPlanServer::CheckUser(const QString& UserName, const QString& Password) const
 {
     std::lock_guard<std::mutex> guard(FMutex);
+    if (FWorkspace)
+        return FWorkspace->ValidateUser(UserName, Password);
     if (FUsers.empty())
         return true;
     const auto it = FUsers.find(UserName);
@@ -204,8 +281,8 @@ void TTestPlanServer::Serve(std::unique_ptr<TMarletTCPSocket> Socket, int Index)
     };
     auto sessionKnown = [this](const TGUID& Session) {
         std::lock_guard<std::mutex> guard(FMutex);
-        for (const TGUID& known : FSessions)
-            if (known == Session)
+        for (const auto& known : FSessions)
+            if (known.first == Session)
                 return true;
         return false;
     };
@@ -225,6 +302,7 @@ void TTestPlanServer::Serve(std::unique_ptr<TMarletTCPSocket> Socket, int Index)
                 Q_UNUSED(version);
                 const std::optional<uint8_t> scripted = NextScripted(1);
                 const uint8_t status = scripted ? *scripted : (CheckUser(user, password) ? 0 : 1);
+                QString account;
                 out.WriteByte(status);
                 if (status == 0) {
                     std::optional<std::pair<QByteArray, bool>> raw;
@@ -235,6 +313,11 @@ void TTestPlanServer::Serve(std::unique_ptr<TMarletTCPSocket> Socket, int Index)
                         raw = TestPlanServer_::PlanServerTakeFront(FRawLogins);
                         profile = FProfileBytes;
                         hasProfile = FHasProfile;
+                        if (FWorkspace) {
+                            account = user;
+                            profile = WorkspaceProfile(user);
+                            hasProfile = true;
+                        }
                     }
                     if (raw) {
                         if (sendRaw(*raw))
@@ -244,7 +327,7 @@ void TTestPlanServer::Serve(std::unique_ptr<TMarletTCPSocket> Socket, int Index)
                     const TGUID session = TMarletGuid::NewGuid();
                     {
                         std::lock_guard<std::mutex> guard(FMutex);
-                        FSessions.push_back(session);
+                        FSessions.emplace_back(session, account);
                         FIssued.push_back(session);
                     }
                     out.WriteGuid(session);
@@ -261,7 +344,7 @@ void TTestPlanServer::Serve(std::unique_ptr<TMarletTCPSocket> Socket, int Index)
                 const uint8_t status = scripted ? *scripted : (sessionKnown(session) ? 0 : 4);
                 {
                     std::lock_guard<std::mutex> guard(FMutex);
-                    std::erase(FSessions, session);
+                    std::erase_if(FSessions, [&](const auto& known) { return known.first == session; });
                 }
                 out.WriteByte(status);
                 send();
@@ -269,6 +352,13 @@ void TTestPlanServer::Serve(std::unique_ptr<TMarletTCPSocket> Socket, int Index)
             }
             case 3: {
                 const TGUID session = in.ReadGuid();
+                QString account;
+                {
+                    std::lock_guard<std::mutex> guard(FMutex);
+                    for (const auto& known : FSessions)
+                        if (known.first == session)
+                            account = known.second;
+                }
                 const std::optional<uint8_t> scripted = NextScripted(3);
                 const uint8_t first = scripted ? *scripted : (sessionKnown(session) ? 0 : 4);
                 out.WriteByte(first);
@@ -310,9 +400,16 @@ void TTestPlanServer::Serve(std::unique_ptr<TMarletTCPSocket> Socket, int Index)
                     break;
                 }
                 TMarletRemoteResponse response;
+                bool workspace;
+                {
+                    std::lock_guard<std::mutex> guard(FMutex);
+                    workspace = FWorkspace != nullptr;
+                    if (!handler && workspace)
+                        ServeDocument(account, request, response);
+                }
                 if (handler)
                     handler(request, response);
-                else
+                else if (!workspace)
                     response.ParamsQueue()->PushQueue(request.ParamsQueue());
                 if (error) {
                     response.SetErrorCode(error->first);
@@ -345,6 +442,81 @@ void TTestPlanServer::Serve(std::unique_ptr<TMarletTCPSocket> Socket, int Index)
     } catch (const std::exception&) {
         // A client that sent something malformed, went silent or went away.
     }
+}
+
+void TTestPlanServer::LoadWorkspace(const QString& AFileName)
+{
+    TMarletDataPtr<TMarletRemoteWorkspace> workspace(NewDataObject<TMarletRemoteWorkspace>());
+    workspace->LoadFromFile(AFileName);
+    // The document files lie beside the workspace file.
+    workspace->SetRootFolder(QFileInfo(AFileName).absolutePath());
+    TMarletRemoteWorkspace* old;
+    {
+        std::lock_guard<std::mutex> guard(FMutex);
+        old = FWorkspace;
+        FWorkspace = workspace.release();
+        FSessions.clear();
+    }
+    TMarletDataAbstractObject::Release(old);
+}
+
+QByteArray TTestPlanServer::WorkspaceProfile(const QString& UserName) const
+{
+    const TMarletRemoteWorkspaceUser* user = FWorkspace->Users()->Find(UserName);
+    TMarletRemoteUserWorkspace profile;
+    if (user) {
+        profile.SetUserName(user->Name());
+        profile.SetLastname(user->Lastname());
+        profile.SetMiddleName(user->MiddleName());
+        profile.SetFirstName(user->FirstName());
+        profile.SetEMail(user->EMail());
+        profile.SetSite(user->Site());
+        profile.SetAdmin(user->Admin());
+        profile.SetTenant(user->Tenant() ? user->Tenant()->Name() : QString());
+        profile.SetCanChangePassword(user->CanChangePassword());
+        profile.FileSpace()->SetID(FWorkspace->FileSpace()->ID());
+        TestPlanServer_::PlanServerCopyPermissions(*user, *FWorkspace->FileSpace(), *profile.FileSpace());
+        TestPlanServer_::PlanServerCopyFolder(*user, *FWorkspace->FileSpace(), *profile.FileSpace());
+    }
+    MarletRemoteUtils::TRemoteBufferWriter buffer;
+    TMarletObjectWriter writer(buffer);
+    writer.WriteObjectProperties(&profile);
+    return buffer.Bytes;
+}
+
+void TTestPlanServer::ServeDocument(const QString& UserName, TMarletRemoteRequest& Request,
+                                    TMarletRemoteResponse& Response) const
+{
+    if (Request.ServiceID() != 4 || Request.ID() != 1) {
+        Response.SetErrorCode(1);
+        Response.SetErrorMessage(QStringLiteral("Die Methode wird von diesem Server nicht angeboten."));
+        return;
+    }
+    const QString notFound = QStringLiteral("Das Dokument wurde nicht gefunden.");
+    const TMarletRemoteWorkspaceUser* user = FWorkspace->Users()->Find(UserName);
+    TGUID id;
+    try {
+        id = Request.ParamsQueue()->PopGuid();
+    } catch (const EMarletException&) {
+        Response.SetErrorCode(2);
+        Response.SetErrorMessage(notFound);
+        return;
+    }
+    const TMarletRemoteWorkspaceDocument* document = FWorkspace->FileSpace()->FindDocument(TMarletGuid(id));
+    TMarletRemoteUserWorkspaceDocument seen;
+    if (document && user && !document->Removed())
+        TestPlanServer_::PlanServerCopyPermissions(*user, *document, seen);
+    QFile file(document ? document->FileName() : QString());
+    if (seen.Permissions()->Count() == 0 || file.fileName().isEmpty() || !file.open(QIODevice::ReadOnly)) {
+        Response.SetErrorCode(2);
+        Response.SetErrorMessage(notFound);
+        return;
+    }
+    const QByteArray bytes = file.readAll();
+    auto* stream = new TMarletMemoryStream();
+    stream->WriteBuffer(bytes.constData(), bytes.size());
+    stream->SetPosition(0);
+    Response.ParamsQueue()->PushBinary(stream, true);
 }
 
 void TTestPlanServer::ScriptStatus(uint8_t Command, std::vector<uint8_t> Statuses)

@@ -28,6 +28,7 @@
 class TMarletRemoteRequest;
 class TMarletRemoteResponse;
 class TMarletRemoteUserWorkspace;
+class TMarletRemoteWorkspace;
 class TMarletTCPSocket;
 
 namespace platform {
@@ -87,6 +88,11 @@ public:
     void AddUser(const QString& UserName, const QString& Password);
     // The profile sent with a successful login (copied); none by default.
     void SetLoginProfile(const TMarletRemoteUserWorkspace* AProfile);
+    // Checks logins against the users of a workspace file from now on and
+    // sends each user's profile from it; serves the documents of the file
+    // space (storage service 4, method 1: document GUID -> its file) to
+    // users who see them. Raises when the file cannot be read.
+    void LoadWorkspace(const QString& AFileName);
     // The services the server offers; every service while the set is empty.
     void SetServices(std::set<uint16_t> Services);
     // The handler that answers requests; by default the response echoes the
@@ -114,6 +120,10 @@ private:
     void Serve(std::unique_ptr<TMarletTCPSocket> Socket, int Index);
     std::optional<uint8_t> NextScripted(uint8_t Command);
     bool CheckUser(const QString& UserName, const QString& Password) const;
+    // The profile bytes of a workspace user; FMutex held.
+    QByteArray WorkspaceProfile(const QString& UserName) const;
+    // The answer to a storage load from the workspace; FMutex held.
+    void ServeDocument(const QString& UserName, TMarletRemoteRequest& Request, TMarletRemoteResponse& Response) const;
     void AppendLog(int Index, bool FromClient, const char* Data, int32_t Count);
 
     std::unique_ptr<TMarletTCPSocket> FListener;
@@ -135,7 +145,9 @@ private:
     std::set<uint16_t> FServices;
     RequestHandler FHandler;
     std::vector<TMarletPersistentClass> FAcceptedClasses;
-    std::vector<TGUID> FSessions;
+    // Sessions and the users they belong to (empty without a workspace).
+    std::vector<std::pair<TGUID, QString>> FSessions;
+    TMarletRemoteWorkspace* FWorkspace = nullptr;
     std::vector<TGUID> FIssued;
     std::vector<ConnectionLog> FLog;
     size_t FLogBase = 0; // entries before it were cleared

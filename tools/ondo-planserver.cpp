@@ -1,7 +1,10 @@
 // The loopback plan server for development: serves the plan-server protocol
 // on 127.0.0.1 until it has been idle for the given time.
 //
-//   ondo-planserver [--port N] [--idle SECONDS] [--user NAME:PASSWORD]...
+//   ondo-planserver [--port N] [--idle SECONDS] [--workspace FILE] [--user NAME:PASSWORD]...
+//
+// With a workspace file, logins are checked against its users and each
+// user gets its profile and documents from it.
 #include "foundation/FoundationInit.h"
 #include "plan/PlanInit.h"
 #include "remote/RemoteInit.h"
@@ -32,6 +35,13 @@ int main(int argc, char** argv)
                 server.RequestedPort = uint16_t(args.at(++i).toUInt());
             } else if (arg == QLatin1String("--idle") && hasValue) {
                 server.IdleTimeout = int(qBound(1u, args.at(++i).toUInt(), 86400u) * 1000);
+            } else if (arg == QLatin1String("--workspace") && hasValue) {
+                try {
+                    server.LoadWorkspace(args.at(++i));
+                } catch (const std::exception& e) {
+                    std::fprintf(stderr, "%s\n", e.what());
+                    return 1;
+                }
             } else if (arg == QLatin1String("--user") && hasValue) {
                 const QString value = args.at(++i);
                 const qsizetype colon = value.indexOf(u':');
@@ -41,7 +51,7 @@ int main(int argc, char** argv)
                 }
                 server.AddUser(value.left(colon), value.mid(colon + 1));
             } else {
-                std::fprintf(stderr, "Aufruf: ondo-planserver [--port N] [--idle SEKUNDEN] [--user NAME:KENNWORT]...\n");
+                std::fprintf(stderr, "Aufruf: ondo-planserver [--port N] [--idle SEKUNDEN] [--workspace DATEI] [--user NAME:KENNWORT]...\n");
                 return 2;
             }
         }

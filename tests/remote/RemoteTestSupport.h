@@ -4,6 +4,7 @@
 // by hand from their definitions (Int32 count of UTF-16 units, then the
 // units; 16 bytes in memory order).
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 
 #include <cstring>
@@ -62,6 +63,20 @@ inline int64_t ReadProperties(const QByteArray& Bytes, TMarletPersistent* AnObje
     objectReader.ClassFilter = std::move(Filter);
     objectReader.ReadObjectProperties(AnObject);
     return reader.Position();
+}
+
+inline QByteArray FileBytes(const QString& AFileName)
+{
+    QFile file(AFileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.readAll();
+}
+
+inline bool WriteFileBytes(const QString& AFileName, const QByteArray& ABytes)
+{
+    QFile file(AFileName);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(ABytes) == ABytes.size();
 }
 
 } // namespace remotetest

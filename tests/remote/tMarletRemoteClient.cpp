@@ -8,6 +8,9 @@
 #include "tests/remote/RemoteTestSupport.h"
 #include "tools/TestPlanServer.h"
 
+#include <QCoreApplication>
+#include <QThread>
+
 #include <functional>
 #include <optional>
 
@@ -135,6 +138,32 @@ TEST_F(MarletRemoteClient, LogoffAndPingHaveTheirBytes)
     EXPECT_EQ(log[2].Sent, Bytes({0}));
 }
 
+TEST_F(MarletRemoteClient, KeepAliveSendsItsCommandAndStopsWhenTheSessionIsGone)
+{
+    Client.Login();
+    const TGUID session = Client.SessionID();
+    Client.ForceKeepAlive();
+    const auto log = Log(2);
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[1].Received, Bytes({4}) + GuidBytes(session) + Bytes({0}));
+    EXPECT_EQ(log[1].Sent, Bytes({0}));
+
+    // The timer sends it by itself, on the user-interface thread.
+    Client.SetKeepAliveInterval(20);
+    Client.SetKeepAlive(true);
+    Server.ScriptStatus(4, {0, 4});
+    for (int round = 0; round < 300 && Client.KeepAlive(); ++round) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(5);
+    }
+    EXPECT_FALSE(Client.KeepAlive()) << "an answer other than 0 switches keep-alive off";
+    EXPECT_TRUE(Client.Connected());
+    const auto later = Log(4);
+    ASSERT_GE(later.size(), 4u);
+    EXPECT_EQ(later[3].Received, Bytes({4}) + GuidBytes(session) + Bytes({0}));
+    EXPECT_EQ(later[3].Sent, Bytes({4}));
+}
+
 TEST_F(MarletRemoteClient, NestedOpensShareOneConnectionAndSendOneEndByte)
 {
     Channel.Open();
@@ -234,17 +263,19 @@ TEST_F(MarletRemoteClient, ScriptedStatusesGiveTheClientBehaviour)
             message = e.Message();
         }
         EXPECT_EQ(code, c.Code);
-        if (c.Code)
+        if (c.Code) {
             EXPECT_EQ(message, c.Message);
+        }
         EXPECT_EQ(client.Connected(), c.ConnectedAfter);
         EXPECT_FALSE(channel.IsOpen());
         ASSERT_TRUE(server.WaitForFinished(1, 5000));
         const QByteArray received = server.Connections().at(0).Received;
         EXPECT_EQ(received.count(LoginCommand()), c.LoginCommands);
         EXPECT_TRUE(received.endsWith('\0')) << "every operation ends with the end byte";
-        if (c.Code == 3 && std::string(c.Name) == "request 3")
+        if (c.Code == 3 && std::string(c.Name) == "request 3") {
             EXPECT_EQ(received, Bytes({3}) + GuidBytes(server.IssuedSessions().at(0)) + Bytes({0}))
                 << "nothing but the end byte follows status 3";
+        }
         if (std::string(c.Name) == "response error code") {
             EXPECT_EQ(client.Response()->ErrorCode(), 17);
             EXPECT_EQ(client.Response()->ErrorMessage(), QStringLiteral("Plan gesperrt"));

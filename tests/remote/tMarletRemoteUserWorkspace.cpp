@@ -130,6 +130,14 @@ TEST(MarletRemoteUserWorkspace, HostileProfilesRaiseAndLeaveTheOldOneInPlace)
     const QByteArray cycleBytes = PropertiesBytes(&cycle);
     looping->Folders()->Clear(false);
 
+    // A document that names itself among its permissions.
+    TMarletRemoteUserWorkspace selfish;
+    TMarletRemoteUserWorkspaceDocument* self = AddDocument(selfish.FileSpace(), 4, QStringLiteral("S"));
+    self->Permissions()->SetItemOwner(false);
+    self->Permissions()->Add(self);
+    const QByteArray selfBytes = PropertiesBytes(&selfish);
+    self->Permissions()->Clear(false);
+
     // A document where folders belong.
     TMarletRemoteUserWorkspace wrong;
     auto* misplaced = new TMarletRemoteUserWorkspaceDocument();
@@ -149,7 +157,7 @@ TEST(MarletRemoteUserWorkspace, HostileProfilesRaiseAndLeaveTheOldOneInPlace)
     {
         const char* Name;
         QByteArray Bytes;
-    } cases[] = {{"twice", twiceBytes}, {"cycle", cycleBytes}, {"wrong class", wrongBytes},
+    } cases[] = {{"twice", twiceBytes}, {"cycle", cycleBytes}, {"itself", selfBytes}, {"wrong class", wrongBytes},
                  {"too deep", chain(TMarletRemoteUserWorkspaceAbstractFolder::MaxFolderDepth)}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);

@@ -203,8 +203,9 @@ TEST(MarletRemoteUtils, KindBytesAreReadAsTheirLowSevenBits)
         queue.PushLongInt(1); // cleared by the read
         EXPECT_EQ(ReadProperties(c.Bytes, &queue), c.Consumed);
         EXPECT_EQ(queue.Size(), c.Values);
-        if (c.Values == 1)
+        if (c.Values == 1) {
             EXPECT_TRUE(queue.PopBoolean());
+        }
     }
 }
 

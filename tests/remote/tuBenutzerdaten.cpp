@@ -1,25 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "tests/remote/RemoteTestSupport.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 
 #include "remote/uBenutzerdaten.h"
 
 namespace tuBenutzerdaten_ {
-
-QByteArray UsersFileText(const QString& AFileName)
-{
-    QFile file(AFileName);
-    file.open(QIODevice::ReadOnly);
-    return file.readAll();
-}
-
-void WriteUsersText(const QString& AFileName, const QByteArray& AText)
-{
-    QFile file(AFileName);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(AText);
-}
 
 TEST(uBenutzerdaten, RolesAreStoredAsBitsAndShownInOrdinalOrder)
 {
@@ -60,7 +48,7 @@ TEST(uBenutzerdaten, AccountsRoundTripWithTheirPasswordsAsVerifiers)
         users->Benutzer()->Add(anna);
         users->SaveToFile(fileName);
     }
-    const QByteArray text = UsersFileText(fileName);
+    const QByteArray text = remotetest::FileBytes(fileName);
     EXPECT_FALSE(text.contains("Geheim-42"));
     EXPECT_TRUE(text.contains("pbkdf2-sha256$"));
     EXPECT_TRUE(text.contains("<Roles>2</Roles>"));
@@ -91,7 +79,7 @@ TEST(uBenutzerdaten, MissingRequiredElementsFailAndOldScrambledPasswordsAreTaken
         users->Benutzer()->Items(0)->SetKennwortVerifier(QString(u'X'));
         users->SaveToFile(fileName);
     }
-    const QByteArray text = UsersFileText(fileName);
+    const QByteArray text = remotetest::FileBytes(fileName);
     // "X" is the old scrambled form of the one character whose units are
     // its complement.
     TMarletDataPtr<TZETBenutzerdaten> loaded(NewDataObject<TZETBenutzerdaten>());
@@ -110,7 +98,7 @@ TEST(uBenutzerdaten, MissingRequiredElementsFailAndOldScrambledPasswordsAreTaken
         ASSERT_GE(from, 0);
         ASSERT_GT(to, from);
         damaged.remove(from, to + close.size() - from);
-        WriteUsersText(fileName, damaged);
+        ASSERT_TRUE(remotetest::WriteFileBytes(fileName, damaged));
         TMarletDataPtr<TZETBenutzerdaten> target(NewDataObject<TZETBenutzerdaten>());
         EXPECT_ANY_THROW(target->LoadFromFile(fileName));
         EXPECT_EQ(target->Benutzer()->Count(), 1) << "a failed load keeps what was there";

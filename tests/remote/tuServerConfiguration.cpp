@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/remote/RemoteTestSupport.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -8,20 +10,6 @@
 #include "remote/uServerConfiguration.h"
 
 namespace tuServerConfiguration_ {
-
-QByteArray FileText(const QString& AFileName)
-{
-    QFile file(AFileName);
-    file.open(QIODevice::ReadOnly);
-    return file.readAll();
-}
-
-void WriteText(const QString& AFileName, const QByteArray& AText)
-{
-    QFile file(AFileName);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(AText);
-}
 
 TEST(uServerConfiguration, ANewConfigurationHasTheDefaultsAtCreation)
 {
@@ -47,7 +35,7 @@ TEST(uServerConfiguration, DefaultsAreLeftOutAndEverythingElseRoundTrips)
     TMarletDataPtr<TZETServerConfiguration> configuration(NewDataObject<TZETServerConfiguration>());
     configuration->SetDataFolder(QString());
     configuration->SaveToFile(fileName);
-    const QByteArray defaults = FileText(fileName);
+    const QByteArray defaults = remotetest::FileBytes(fileName);
     for (const char* absent : {"<LocalPort", "<LocalHost", "<DataFolder", "<RemoveBackupAfter", "<CreateBackup",
                                "<SendHTML", "<SendTime"})
         EXPECT_FALSE(defaults.contains(absent)) << absent;
@@ -99,7 +87,7 @@ TEST(uServerConfiguration, AMissingFolderElementLoadsEmptyAndADamagedFileGivesTh
     EXPECT_TRUE(ServerConfiguration()->HTMLFolder().isEmpty());
     EXPECT_EQ(ServerConfiguration()->LocalPort(), 9000);
 
-    WriteText(fileName, "<?xml version=\"1.0\"?><kaputt");
+    ASSERT_TRUE(remotetest::WriteFileBytes(fileName, "<?xml version=\"1.0\"?><kaputt"));
     LoadServerConfiguration(fileName);
     EXPECT_EQ(ServerConfiguration()->LocalPort(), 8100);
     EXPECT_EQ(ServerConfiguration()->DataFolder(), WorkspaceFolder());
