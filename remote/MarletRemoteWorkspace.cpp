@@ -539,7 +539,7 @@ void TMarletRemoteWorkspaceUser::SetPassword(const QString& APassword)
 void TMarletRemoteWorkspaceUser::SetPasswordVerifier(const QString& AVerifier) { RemoteSetField(this, FPassword, AVerifier); }
 bool TMarletRemoteWorkspaceUser::CheckPassword(const QString& APassword) const
 {
-    return platform::CheckPasswordVerifier(FPassword, APassword);
+    return platform::CheckAccountPassword(FPassword, APassword);
 }
 void TMarletRemoteWorkspaceUser::SetLastname(const QString& Value) { RemoteSetField(this, FLastname, Value); }
 void TMarletRemoteWorkspaceUser::SetMiddleName(const QString& Value) { RemoteSetField(this, FMiddleName, Value); }

@@ -11,4 +11,11 @@ QString StoredPasswordToVerifier(const QString& AStored)
     return MakePasswordVerifier(ScrambleString(AStored));
 }
 
+bool CheckAccountPassword(const QString& AVerifier, const QString& APassword)
+{
+    if (AVerifier.isEmpty())
+        return APassword.isEmpty();
+    return CheckPasswordVerifier(AVerifier, APassword);
+}
+
 } // namespace platform

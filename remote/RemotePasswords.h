@@ -11,5 +11,8 @@ namespace platform {
 // A stored password element: a verifier stays as it is; anything else is
 // the old scrambled form, which is unscrambled and made a verifier.
 QString StoredPasswordToVerifier(const QString& AStored);
+// Whether an account's password is APassword: an account without a password
+// takes only the empty one, any other one its verifier's password.
+bool CheckAccountPassword(const QString& AVerifier, const QString& APassword);
 
 } // namespace platform

@@ -58,10 +58,7 @@ void TZETBenutzer::SetKennwort(const QString& APassword)
 void TZETBenutzer::SetKennwortVerifier(const QString& AVerifier) { RemoteSetField(this, FKennwort, AVerifier); }
 bool TZETBenutzer::CheckKennwort(const QString& APassword) const
 {
-    // An account without a password takes only the empty password.
-    if (FKennwort.isEmpty())
-        return APassword.isEmpty();
-    return platform::CheckPasswordVerifier(FKennwort, APassword);
+    return platform::CheckAccountPassword(FKennwort, APassword);
 }
 void TZETBenutzer::SetNachname(const QString& Value) { RemoteSetField(this, FNachname, Value); }
 void TZETBenutzer::SetVorname(const QString& Value) { RemoteSetField(this, FVorname, Value); }
