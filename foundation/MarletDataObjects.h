@@ -149,6 +149,10 @@ public:
     TMarletDataClockFreeze& operator=(const TMarletDataClockFreeze&) = delete;
 };
 
+// A total order of IDs, the one of their texts, the last tie-break of
+// sorted lists.
+int32_t MarletDataCompareIds(const TMarletGuid& A, const TMarletGuid& B);
+
 // Frees a data object through its release path (for unique_ptr).
 struct TMarletDataDeleter
 {

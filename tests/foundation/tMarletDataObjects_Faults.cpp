@@ -171,3 +171,46 @@ TEST_F(MarletDataObjectsFaults, ARegisteredIdResolvesBeforeTheClassNameIsChecked
                                                       "ID=\"{00000000-0000-0000-0000-0000000000D2}\"/></Items></Chosen>")),
                  EMarletDataObjectReaderError);
 }
+
+namespace tMarletDataObjects_Faults_ {
+
+QStringList FaultItemIds(const TMarletDataList* AList)
+{
+    QStringList ids;
+    for (int32_t i = 0; i < AList->Count(); ++i)
+        ids << AList->Item(i)->ID().ToString().right(3);
+    return ids;
+}
+
+} // namespace tMarletDataObjects_Faults_
+
+// Items whose keys are equal stand in the order of their IDs, after every
+// sort and every reload: two copies of one document hold one order.
+TEST_F(MarletDataObjectsFaults, SortedListsOrderEqualKeysByIdOnEveryLoad)
+{
+    for (const char* id : {"{00000000-0000-0000-0000-0000000000E3}", "{00000000-0000-0000-0000-0000000000E1}",
+                           "{00000000-0000-0000-0000-0000000000E5}", "{00000000-0000-0000-0000-0000000000E2}",
+                           "{00000000-0000-0000-0000-0000000000E4}"}) {
+        auto* item = NewDataObject<TToyItem>(Storage.get(), toys::Guid(id));
+        item->FName = QStringLiteral("same");
+        Storage->FItems->Add(item);
+    }
+    const QStringList byId = {QStringLiteral("E1}"), QStringLiteral("E2}"), QStringLiteral("E3}"),
+                              QStringLiteral("E4}"), QStringLiteral("E5}")};
+    Storage->FItems->SetSorted(true);
+    EXPECT_EQ(FaultItemIds(Storage->FItems), byId);
+    Storage->FItems->Sort();
+    EXPECT_EQ(FaultItemIds(Storage->FItems), byId);
+
+    TMarletMemoryStream image;
+    Storage->SaveToBinStream(image);
+    TMarletDataPtr<TToyStorage> copy(NewDataObject<TToyStorage>());
+    LoadBinary(copy.get(), image.ToByteArray());
+    copy->FItems->SetSorted(true);
+    EXPECT_EQ(FaultItemIds(copy->FItems), byId);
+    // A new item with an equal key goes to its place by ID.
+    auto* late = NewDataObject<TToyItem>(copy.get(), toys::Guid("{00000000-0000-0000-0000-0000000000E0}"));
+    late->FName = QStringLiteral("same");
+    copy->FItems->Add(late);
+    EXPECT_EQ(FaultItemIds(copy->FItems).first(), QStringLiteral("E0}"));
+}
