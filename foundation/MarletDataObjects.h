@@ -1399,6 +1399,9 @@ protected:
     void BeforeDestruction() override;
 
 private:
+    // Writes AContent into a temporary file beside AFileName and renames it
+    // over AFileName only once all of it was written.
+    static void WriteFileWhole(const QString& AFileName, const QByteArray& AContent);
     struct THeldFile;
     struct TSavedState;
     void FreePlaceholders();

@@ -407,11 +407,12 @@ void TMarletDataStorage::SaveToSnapshot(TMarletDataSnapshot* ASnapshot)
     if (fileName.isEmpty())
         return;
     TMarletFileSystem::ForceDirectory(TMarletFilePath::GetDirectoryName(fileName));
-    {
-        TMarletFileStream stream(fileName, TMarletFileOpenMode::fomCreate, TMarletFileAccessMode::famShareExclusive);
-        SaveToBinStream(stream);
-        FChangeLog->SaveToStream(stream);
-    }
+    // Written whole into a new file that then replaces the old one, so that
+    // a failed write leaves the previous snapshot.
+    TMarletMemoryStream stream;
+    SaveToBinStream(stream);
+    FChangeLog->SaveToStream(stream);
+    WriteFileWhole(fileName, stream.ToByteArray());
     FModified = false;
 }
 

@@ -8,6 +8,7 @@
 #include "tests/foundation/ToyDataClasses.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 
 namespace tMarletDataObjects_Faults_ {
 
@@ -20,6 +21,12 @@ QByteArray ReadFaultFixture(const QString& AName)
     QFile file(testsupport::DataPath(AName));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << AName.toStdString();
     return file.readAll();
+}
+
+QByteArray FileBytes(const QString& AName)
+{
+    QFile file(AName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QByteArray FaultDocument(const char* ABody)
@@ -213,4 +220,78 @@ TEST_F(MarletDataObjectsFaults, SortedListsOrderEqualKeysByIdOnEveryLoad)
     late->FName = QStringLiteral("same");
     copy->FItems->Add(late);
     EXPECT_EQ(FaultItemIds(copy->FItems).first(), QStringLiteral("E0}"));
+}
+
+namespace tMarletDataObjects_Faults_ {
+
+QString FirstItemName(const QString& AFileName)
+{
+    TMarletDataPtr<TToyStorage> reader(NewDataObject<TToyStorage>());
+    reader->LoadFromFile(AFileName);
+    return reader->FItems->Count() > 0 ? static_cast<TToyItem*>(reader->FItems->Item(0))->FName : QString();
+}
+
+void SetFirstItemName(TToyStorage* AStorage, const QString& AName)
+{
+    if (AStorage->FItems->Count() == 0)
+        AStorage->FItems->Add(NewDataObject<TToyItem>(AStorage));
+    static_cast<TToyItem*>(AStorage->FItems->Item(0))->SetName(AName);
+}
+
+} // namespace tMarletDataObjects_Faults_
+
+// A held file replaced by a save stays held as the file on disk: the next
+// store reaches it. Every store replaces the file whole, so that a reader
+// that had it open keeps the complete old content.
+TEST_F(MarletDataObjectsFaults, SavesReplaceTheFileWholeAndKeepTheHoldOnIt)
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("plan.tesmar"));
+    SetFirstItemName(Storage.get(), QStringLiteral("first"));
+    Storage->SaveToFile(name);
+    Storage->OpenFile(name, false);
+    ASSERT_TRUE(Storage->FileIsOpen());
+    ASSERT_FALSE(Storage->FileIsReadOnly());
+
+    SetFirstItemName(Storage.get(), QStringLiteral("saved"));
+    Storage->SaveToFile(name);
+    EXPECT_EQ(FirstItemName(name), QStringLiteral("saved"));
+    SetFirstItemName(Storage.get(), QStringLiteral("stored"));
+    Storage->StoreFile();
+    EXPECT_EQ(FirstItemName(name), QStringLiteral("stored")) << "the store went into the replaced file";
+
+    QFile before(name);
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    const QByteArray old = FileBytes(name);
+    SetFirstItemName(Storage.get(), QStringLiteral("again"));
+    Storage->StoreFile();
+    EXPECT_EQ(before.readAll(), old) << "a store never rewrites the file in place";
+    EXPECT_EQ(FirstItemName(name), QStringLiteral("again"));
+}
+
+// While one storage holds a file for writing, a second one (another program
+// instance) opens it read-only and can neither store nor save into it.
+TEST_F(MarletDataObjectsFaults, ASecondStorageCannotWriteAHeldFile)
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("plan.tesmar"));
+    SetFirstItemName(Storage.get(), QStringLiteral("first"));
+    Storage->StoreFile(name, true);
+    ASSERT_TRUE(Storage->FileIsOpen());
+
+    TMarletDataPtr<TToyStorage> other(NewDataObject<TToyStorage>());
+    other->OpenFile(name, false);
+    ASSERT_TRUE(other->FileIsOpen());
+    EXPECT_TRUE(other->FileIsReadOnly());
+    SetFirstItemName(other.get(), QStringLiteral("other"));
+    EXPECT_THROW(other->StoreFile(), EMarletException);
+    other->CloseFile();
+    EXPECT_THROW(other->SaveToFile(name), EMarletException);
+    EXPECT_THROW(other->StoreFile(name, true), EMarletException);
+    EXPECT_EQ(FirstItemName(name), QStringLiteral("first"));
+
+    // Once the first lets go, the second may write.
+    Storage->CloseFile();
+    other->SaveToFile(name);
+    EXPECT_EQ(FirstItemName(name), QStringLiteral("other"));
 }
