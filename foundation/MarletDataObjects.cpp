@@ -401,6 +401,13 @@ void TMarletDataList::CheckIndex(int32_t Index, int32_t Limit) const
 
 void TMarletDataList::CheckNewItem(TMarletDataObject* AnItem) const
 {
+    // A list holds items of its item class only: its comparison and every
+    // caller cast the items to that class.
+    if (FItemClass && !AnItem->DataClass()->InheritsFrom(FItemClass))
+        throw EMarletDataObjectError(QStringLiteral("%1 kann nicht in %2 aufgenommen werden: die Liste nimmt nur "
+                                                    "Objekte der Klasse \"%3\" auf.")
+                                         .arg(AnItem->DisplayName(), ListDisplayName(),
+                                              QString::fromLatin1(FItemClass->ClassName)));
     // No object is owned twice: an owning list refuses an object that it or
     // another owning list holds.
     if (FItemOwner && AnItem->FHeldBy)
@@ -871,6 +878,8 @@ void TMarletDataList::InternalAdd(TMarletDataObject* AnItem)
 {
     if (!AnItem)
         return;
+    if (!FItemOwner)
+        CheckNewItem(AnItem);
     if (FItemOwner) {
         if (AnItem->FHeldBy == this)
             return;

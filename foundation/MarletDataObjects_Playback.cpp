@@ -199,6 +199,13 @@ void TMarletDataInsertion::Playback(TMarletDataStorage* AStorage)
     if (list->Contains(object))
         return;
     CheckListVersion(list, FListVersion, FListDisplayName);
+    // An owning list takes only a loose object (made by a creation, held by
+    // no list and no field): an object that another object owns, such as the
+    // storage's own settings, would be freed twice.
+    TMarletDataAbstractObject* owner = object->Owner();
+    if (list->ItemOwner() && owner && owner != list && !(owner == AStorage && AStorage->IsPlaceholder(object)))
+        throw EMarletDataObjectError(QStringLiteral("%1 gehört bereits zu %2 und kann nicht in %3 aufgenommen werden.")
+                                         .arg(object->DisplayName(), owner->DisplayName(), list->ListDisplayName()));
     object = AsItemClassOf(AStorage, list, object);
     list->BeforePlayback(MarletDataOperationKind::Insertion, object);
     if (FListIndex < 0 || FListIndex > list->Count())

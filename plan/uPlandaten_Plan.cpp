@@ -389,6 +389,52 @@ void InitializePlandaten()
           TZETZeitraum::StaticDataClass(), TZETZusatzunterricht::StaticDataClass(),
           TZETZuweisung::StaticDataClass()})
         registry->AddClass(cls);
+    // The item class of every plan list: readers, playback and adds refuse
+    // an item of another class, so that no list casts a foreign object.
+    const std::pair<TMarletDataClass, TMarletDataClass> listItems[] = {
+        {TZETAenderungsliste::StaticDataClass(), TZETAenderung::StaticDataClass()},
+        {TZETZuweisungsliste::StaticDataClass(), TZETZuweisung::StaticDataClass()},
+        {TZETAnrechnungsliste::StaticDataClass(), TZETAnrechnung::StaticDataClass()},
+        {TZETStammobjektliste::StaticDataClass(), TZETStammobjekt::StaticDataClass()},
+        {TZETPlanobjektliste::StaticDataClass(), TZETPlanobjekt::StaticDataClass()},
+        {TZETFehlzeitenliste::StaticDataClass(), TZETFehlzeit::StaticDataClass()},
+        {TZETTeamsliste::StaticDataClass(), TZETTeam::StaticDataClass()},
+        {TZETGebaeudeliste::StaticDataClass(), TZETGebaeude::StaticDataClass()},
+        {TZETAufsichtsbereichsliste::StaticDataClass(), TZETAufsichtsbereich::StaticDataClass()},
+        {TZETPeriodenliste::StaticDataClass(), TZETPeriode::StaticDataClass()},
+        {TZETZeitraumliste::StaticDataClass(), TZETZeitraum::StaticDataClass()},
+        {TZETPositionsschemata::StaticDataClass(), TZETPositionsschema::StaticDataClass()},
+        {TZETKalenderEintragList::StaticDataClass(), TZETKalendereintrag::StaticDataClass()},
+        {TZETAufgabenListe::StaticDataClass(), TZETAufgabe::StaticDataClass()},
+        {TZETKlassenliste::StaticDataClass(), TZETKlasse::StaticDataClass()},
+        {TZETSchuelerliste::StaticDataClass(), TZETSchueler::StaticDataClass()},
+        {TZETKurswahlliste::StaticDataClass(), TZETKurswahl::StaticDataClass()},
+        {TZETLehrerliste::StaticDataClass(), TZETLehrer::StaticDataClass()},
+        {TZETLehrerfachliste::StaticDataClass(), TZETLehrerfach::StaticDataClass()},
+        {TZETLehrerSollAenderungsListe::StaticDataClass(), TZETLehrerSollAenderung::StaticDataClass()},
+        {TZETRaumliste::StaticDataClass(), TZETRaum::StaticDataClass()},
+        {TZETFachliste::StaticDataClass(), TZETFach::StaticDataClass()},
+        {TZETRessourcenvorgaben::StaticDataClass(), TZETRessourcenvorgabe::StaticDataClass()},
+        {TZETAusstattungsliste::StaticDataClass(), TZETAusstattung::StaticDataClass()},
+        {TZETRessourcenliste::StaticDataClass(), TZETRessource::StaticDataClass()},
+        {TZETTeilnehmerListe::StaticDataClass(), TZETTeilnehmer::StaticDataClass()},
+        {TZETStundentafelliste::StaticDataClass(), TZETStundentafel::StaticDataClass()},
+        {TZETStundentafelEintragsliste::StaticDataClass(), TZETStundentafelEintrag::StaticDataClass()},
+        {TZETFachkombinationeintragliste::StaticDataClass(), TZETFachkombinationEintrag::StaticDataClass()},
+        {TZETTerminliste::StaticDataClass(), TZETTermin::StaticDataClass()},
+        {TZETAufsichtsliste::StaticDataClass(), TZETAufsicht::StaticDataClass()},
+        {TZETAbstraktePraeferenzenliste::StaticDataClass(), TZETAbstraktePraeferenz::StaticDataClass()},
+        {TZETZeitPraeferenzenliste::StaticDataClass(), TZETZeitpraeferenz::StaticDataClass()},
+        {TZETVeranstaltungsliste::StaticDataClass(), TZETVeranstaltung::StaticDataClass()},
+        {TZETBlockliste::StaticDataClass(), TZETBlock::StaticDataClass()},
+        {TZETBlockInfoListe::StaticDataClass(), TZETBlockInfo::StaticDataClass()},
+        {TZETZeitrahmenzeilenliste::StaticDataClass(), TZETZeitrahmenzeile::StaticDataClass()},
+        {TZETZeitrahmenmarkierungsliste::StaticDataClass(), TZETZeitrahmenmarkierung::StaticDataClass()},
+        {TZETZeitrahmenliste::StaticDataClass(), TZETZeitrahmen::StaticDataClass()},
+        {TZETSchluesselverzeichnis::StaticDataClass(), TZETSchluessel::StaticDataClass()},
+    };
+    for (const auto& [list, item] : listItems)
+        RegisterZETListItemClass(list, item);
     if (!GPlan)
         GPlan = NewDataObject<TZETPlan>();
 }

@@ -295,3 +295,35 @@ TEST_F(MarletDataObjectsFaults, ASecondStorageCannotWriteAHeldFile)
     other->SaveToFile(name);
     EXPECT_EQ(FirstItemName(name), QStringLiteral("other"));
 }
+
+// A played-back insertion of an object that another object owns (here the
+// storage's own settings) into an owning list is refused: the list would
+// free it a second time. The storage keeps it, and the rollback keeps the
+// list as it was.
+TEST_F(MarletDataObjectsFaultsPlayback, AnOwningListRefusesAnObjectThatAnotherOwns)
+{
+    Target->FSettings->ChangeID(Storage->FSettings->ID());
+    Target->FItems->ChangeID(Storage->FItems->ID());
+    Storage->ChangeLog()->LogInsertion(Storage->FItems, Storage->FSettings, -1);
+    {
+        TMarletChangeLogLock lock(Target->ChangeLog());
+        EXPECT_THROW(Storage->ChangeLog()->Playback(Target.get()), EMarletException);
+    }
+    EXPECT_EQ(Target->FItems->Count(), 0);
+    EXPECT_EQ(Target->ObjectRegistry()->GetObject(Storage->FSettings->ID()), Target->FSettings);
+    EXPECT_EQ(Target->FSettings->Owner(), Target.get());
+}
+
+// A list with an item class takes no item of another class, from a document
+// or an add.
+TEST_F(MarletDataObjectsFaults, AListTakesOnlyItemsOfItsClass)
+{
+    Storage->FItems->SetItemClass(TToyItem::StaticDataClass());
+    auto* tiny = NewDataObject<toys::TToyTiny>(Storage.get());
+    EXPECT_THROW(Storage->FItems->Add(tiny), EMarletDataObjectError);
+    tiny->Free();
+    EXPECT_THROW(LoadXml(Storage.get(), FaultDocument("<Items><Items><Item Class=\"Tiny\" "
+                                                      "ID=\"{00000000-0000-0000-0000-0000000000F1}\"/></Items></Items>")),
+                 EMarletDataObjectReaderError);
+    EXPECT_EQ(Storage->FItems->Count(), 0);
+}
