@@ -343,17 +343,24 @@ void TMarletDataStorage::ReadSnapshot(platform::TStream& AStream)
         return logStream.ToByteArray();
     }();
     const bool wasModified = FModified;
-    try {
-        FChangeLog->Clear();
-        LoadFromBinStream(AStream);
-        FChangeLog->LoadFromStream(AStream);
-    } catch (...) {
-        ReadImage(image, TMarletDataFileFormat::ffBinary);
+    // The change log is replaced only after the image was read; when the
+    // snapshot's log then fails, the log from before comes back first, and
+    // the content after it, so that no failure loses the unsent records.
+    auto restoreLog = [this, &log] {
         FChangeLog->Clear();
         TMarletMemoryStream logStream;
         logStream.WriteBuffer(log.constData(), log.size());
         logStream.SetPosition(0);
         FChangeLog->LoadFromStream(logStream);
+    };
+    try {
+        LoadFromBinStream(AStream);
+        FChangeLog->Clear();
+        FChangeLog->LoadFromStream(AStream);
+    } catch (...) {
+        restoreLog();
+        FModified = wasModified;
+        ReadImage(image, TMarletDataFileFormat::ffBinary);
         FModified = wasModified;
         throw;
     }

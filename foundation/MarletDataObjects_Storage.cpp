@@ -285,7 +285,8 @@ TMarletDataStorage::TSavedState TMarletDataStorage::SaveState()
 
 void TMarletDataStorage::RestoreState(const TSavedState& AState)
 {
-    ReadImage(AState.Image, TMarletDataFileFormat::ffBinary);
+    // The change log first: it holds the user's unsent records, which must
+    // survive even a restore of the content that fails.
     FChangeLog->Clear();
     TMarletMemoryStream log;
     log.WriteBuffer(AState.Log.constData(), AState.Log.size());
@@ -293,14 +294,17 @@ void TMarletDataStorage::RestoreState(const TSavedState& AState)
     FChangeLog->LoadFromStream(log);
     FFileName = AState.FileName;
     FModified = AState.Modified;
+    ReadImage(AState.Image, TMarletDataFileFormat::ffBinary);
+    FModified = AState.Modified;
 }
 
 void TMarletDataStorage::LoadFileContent(const QString& AFileName, QByteArray AContent)
 {
     // The state before the load comes back when the load fails, so that a
     // damaged file never leaves a half-read document that could be saved.
+    // The change log is emptied only once the new content stands (reading
+    // records nothing: the log is locked meanwhile).
     const TSavedState before = SaveState();
-    FChangeLog->Clear();
     LockChangeTracking();
     try {
         FFileName = AFileName;
@@ -311,6 +315,7 @@ void TMarletDataStorage::LoadFileContent(const QString& AFileName, QByteArray AC
         throw;
     }
     UnlockChangeTracking();
+    FChangeLog->Clear();
 }
 
 void TMarletDataStorage::LoadFromFile(const QString& AFileName)

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "foundation/MarletIO.h"
+#include "support/TestSupport.h"
 #include "plan/uPlandaten.h"
 #include "tests/plan/PlanFixtureSupport.h"
 
@@ -34,6 +35,18 @@ QByteArray MoveItem(const QByteArray& AnXml, const char* AFrom, const char* ATo)
     std::ostringstream out;
     doc.save(out, "  ");
     return QByteArray::fromStdString(out.str());
+}
+
+QString FaultPlanFile(const char* AName)
+{
+    return testsupport::DataPath(QStringLiteral("plans/") + QString::fromLatin1(AName));
+}
+
+QByteArray FaultLogBytes(TMarletDataChangeLog* ALog)
+{
+    TMarletMemoryStream stream;
+    ALog->SaveToStream(stream);
+    return stream.ToByteArray();
 }
 
 } // namespace tuPlandaten_Faults_
@@ -84,4 +97,59 @@ TEST(uPlandatenFaults, APlayedBackInsertionOfAnotherClassIsRolledBack)
     EXPECT_EQ(plantests::SaveXml(copy.get()), before);
     log->Deactivate();
     teacher->Free();
+}
+
+// References to objects that the file does not hold (as a played-back log
+// leaves them) keep stand-ins: the plan opens, and saves and opens again.
+TEST(uPlandatenFaults, APlanWithReferencesToMissingObjectsOpensAndSavesAgain)
+{
+    TMarletDataPtr<TZETPlan> plan(NewDataObject<TZETPlan>());
+    ASSERT_NO_THROW(plan->LoadFromFile(FaultPlanFile("plan-missing-object.tesmar")));
+    EXPECT_GT(plan->PlaceholderCount(), 0u);
+    const QByteArray xml = plantests::SaveXml(plan.get());
+    TMarletDataPtr<TZETPlan> again(NewDataObject<TZETPlan>());
+    ASSERT_NO_THROW(plantests::LoadXml(again.get(), xml));
+    EXPECT_EQ(plantests::SaveXml(again.get()), xml);
+}
+
+// A plan with stand-ins and unsent change records: a failed load, a failed
+// playback and a damaged snapshot each bring back the content, the change
+// log and the molecule index from before.
+TEST(uPlandatenFaults, FailedLoadsAndRollbacksKeepTheUnsentChanges)
+{
+    TMarletDataPtr<TZETPlan> plan(NewDataObject<TZETPlan>());
+    plan->LoadFromFile(FaultPlanFile("plan-missing-object.tesmar"));
+    TMarletDataChangeLog* log = plan->ChangeLog();
+    log->SetUserName(QStringLiteral("U"));
+    log->Activate();
+    plan->Lehrer()->GetItem(0)->SetBezeichnung(QStringLiteral("geändert"));
+    ASSERT_GT(log->OperationCount(), 0);
+    const QByteArray content = plantests::SaveXml(plan.get());
+    const QByteArray records = FaultLogBytes(log);
+    const int32_t molecules = plan->Molecules()->Count();
+    auto unchanged = [&](const char* AWhat) {
+        SCOPED_TRACE(AWhat);
+        EXPECT_EQ(plantests::SaveXml(plan.get()), content);
+        EXPECT_EQ(FaultLogBytes(log), records);
+        EXPECT_EQ(plan->Molecules()->Count(), molecules);
+    };
+
+    EXPECT_THROW(plan->LoadFromFile(FaultPlanFile("plan-damaged.tesmar")), EMarletException);
+    unchanged("failed load");
+
+    // The undo copy around an editing dialog, as a playback takes it.
+    {
+        TMarletDataMemorySnapshot snapshot(plan.get());
+        snapshot.Request();
+        plan->Lehrer()->GetItem(0)->SetBezeichnung(QStringLiteral("später"));
+        snapshot.Rollback();
+    }
+    EXPECT_EQ(FaultLogBytes(log), records);
+    EXPECT_EQ(plantests::SaveXml(plan.get()), content);
+
+    TMarletDataMemorySnapshot damaged(plan.get());
+    damaged.Request();
+    damaged.Stream().SetSize(damaged.Stream().Size() / 2);
+    EXPECT_THROW(damaged.Rollback(), EMarletException);
+    unchanged("damaged snapshot");
 }
