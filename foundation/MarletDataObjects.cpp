@@ -104,6 +104,20 @@ TMarletDataClass GetCommonDataBaseClass(TMarletDataClass A, TMarletDataClass B)
     return nullptr;
 }
 
+int32_t MarletDataCompareIds(const TMarletGuid& A, const TMarletGuid& B)
+{
+    const TGUID a = A;
+    const TGUID b = B;
+    if (a.Data1 != b.Data1)
+        return a.Data1 < b.Data1 ? -1 : 1;
+    if (a.Data2 != b.Data2)
+        return a.Data2 < b.Data2 ? -1 : 1;
+    if (a.Data3 != b.Data3)
+        return a.Data3 < b.Data3 ? -1 : 1;
+    const int result = std::memcmp(a.Data4, b.Data4, sizeof(a.Data4));
+    return result < 0 ? -1 : (result > 0 ? 1 : 0);
+}
+
 void TMarletDataDeleter::operator()(TMarletDataAbstractObject* AnObject) const
 {
     TMarletDataAbstractObject::Release(AnObject);
@@ -387,6 +401,13 @@ void TMarletDataList::CheckIndex(int32_t Index, int32_t Limit) const
 
 void TMarletDataList::CheckNewItem(TMarletDataObject* AnItem) const
 {
+    // A list holds items of its item class only: its comparison and every
+    // caller cast the items to that class.
+    if (FItemClass && !AnItem->DataClass()->InheritsFrom(FItemClass))
+        throw EMarletDataObjectError(QStringLiteral("%1 kann nicht in %2 aufgenommen werden: die Liste nimmt nur "
+                                                    "Objekte der Klasse \"%3\" auf.")
+                                         .arg(AnItem->DisplayName(), ListDisplayName(),
+                                              QString::fromLatin1(FItemClass->ClassName)));
     // No object is owned twice: an owning list refuses an object that it or
     // another owning list holds.
     if (FItemOwner && AnItem->FHeldBy)
@@ -408,9 +429,13 @@ void TMarletDataList::SetOnCompare(TMarletDataCompareEvent Value)
 
 int32_t TMarletDataList::CompareItems(TMarletDataAbstractObject* A, TMarletDataAbstractObject* B) const
 {
-    if (FOnCompare)
-        return (*FOnCompare)(A, B);
-    return A->Compare(B);
+    const int32_t result = FOnCompare ? (*FOnCompare)(A, B) : A->Compare(B);
+    if (result != 0 || A == B)
+        return result;
+    // Items with equal keys stand in the order of their IDs: a sorted list
+    // then has one order only, the same after every load and on every
+    // client that holds the plan, whatever order the items arrived in.
+    return MarletDataCompareIds(A->ID(), B->ID());
 }
 
 int32_t TMarletDataList::SortedIndexOf(TMarletDataAbstractObject* AnItem) const
@@ -788,41 +813,6 @@ void TMarletDataList::Exchange(int32_t FirstIndex, int32_t SecondIndex)
     Move(s, f);
 }
 
-namespace {
-
-// The library's quicksort (middle pivot tracked through exchanges).
-template <class Compare, class Swap>
-void QuickSort(int32_t L, int32_t R, const Compare& compare, const Swap& swap)
-{
-    int32_t i;
-    do {
-        i = L;
-        int32_t j = R;
-        int32_t p = (L + R) >> 1;
-        do {
-            while (compare(i, p) < 0)
-                ++i;
-            while (compare(j, p) > 0)
-                --j;
-            if (i <= j) {
-                if (i != j)
-                    swap(i, j);
-                if (p == i)
-                    p = j;
-                else if (p == j)
-                    p = i;
-                ++i;
-                --j;
-            }
-        } while (i <= j);
-        if (L < j)
-            QuickSort(L, j, compare, swap);
-        L = i;
-    } while (i < R);
-}
-
-} // namespace
-
 void TMarletDataList::Sort()
 {
     if (Count() < 2)
@@ -833,28 +823,37 @@ void TMarletDataList::Sort()
         explicit TSortScope(TMarletDataList* AList) : List(AList) { List->BeforeSort(); }
         ~TSortScope() { List->AfterSort(); }
     } scope(this);
-    // A list in strictly ascending order has only this one sorted order, so
-    // the quicksort would leave it as it is (the lists of a plan file
-    // arrive sorted).
+    // The lists of a plan file arrive sorted: a list in ascending order is
+    // left as it is.
     bool ascending = true;
     for (int32_t i = 1; ascending && i < Count(); ++i)
         ascending = CompareItems(FItems[size_t(i - 1)], FItems[size_t(i)]) < 0;
     if (ascending)
         return;
-    QuickSort(
-        0, Count() - 1,
-        [this](int32_t a, int32_t b) { return CompareItems(FItems[size_t(a)], FItems[size_t(b)]); },
-        [this](int32_t a, int32_t b) { std::swap(FItems[size_t(a)], FItems[size_t(b)]); });
+    // Stable: a comparison routine that is not a strict weak ordering cannot
+    // make it read outside the list, and items the routine cannot tell apart
+    // keep their order.
+    std::stable_sort(FItems.begin(), FItems.end(), [this](TMarletDataObject* a, TMarletDataObject* b) {
+        return CompareItems(a, b) < 0;
+    });
 }
 
 void TMarletDataList::Sort(const TMarletDataCompareEvent& Compare)
 {
     if (Count() < 2 || !Compare)
         return;
-    QuickSort(
-        0, Count() - 1,
-        [this, &Compare](int32_t a, int32_t b) { return Compare(FItems[size_t(a)], FItems[size_t(b)]); },
-        [this](int32_t a, int32_t b) { Exchange(a, b); });
+    // The order is found stably on a copy first, then reached by logged
+    // moves, each with its hooks.
+    std::vector<TMarletDataObject*> target = FItems;
+    std::stable_sort(target.begin(), target.end(),
+                     [&Compare](TMarletDataObject* a, TMarletDataObject* b) { return Compare(a, b) < 0; });
+    for (int32_t i = 0; i < int32_t(target.size()) && i < Count(); ++i) {
+        if (FItems[size_t(i)] == target[size_t(i)])
+            continue;
+        const auto at = std::find(FItems.begin() + i, FItems.end(), target[size_t(i)]);
+        if (at != FItems.end())
+            Move(int32_t(at - FItems.begin()), i);
+    }
 }
 
 void TMarletDataList::Pack()
@@ -879,6 +878,8 @@ void TMarletDataList::InternalAdd(TMarletDataObject* AnItem)
 {
     if (!AnItem)
         return;
+    if (!FItemOwner)
+        CheckNewItem(AnItem);
     if (FItemOwner) {
         if (AnItem->FHeldBy == this)
             return;

@@ -149,6 +149,10 @@ public:
     TMarletDataClockFreeze& operator=(const TMarletDataClockFreeze&) = delete;
 };
 
+// A total order of IDs, the one of their texts, the last tie-break of
+// sorted lists.
+int32_t MarletDataCompareIds(const TMarletGuid& A, const TMarletGuid& B);
+
 // Frees a data object through its release path (for unique_ptr).
 struct TMarletDataDeleter
 {
@@ -1395,6 +1399,9 @@ protected:
     void BeforeDestruction() override;
 
 private:
+    // Writes AContent into a temporary file beside AFileName and renames it
+    // over AFileName only once all of it was written.
+    static void WriteFileWhole(const QString& AFileName, const QByteArray& AContent);
     struct THeldFile;
     struct TSavedState;
     void FreePlaceholders();

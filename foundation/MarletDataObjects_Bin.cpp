@@ -305,7 +305,8 @@ TMarletDataList* TMarletDataObjectBinReader::ReadDataList(const QString&, TMarle
     const int32_t count = FStreamReader->ReadCount(MinItemBytes);
     for (int32_t i = 0; i < count; ++i) {
         FReadingListItem = AList->ItemOwner();
-        ExpectClass(AList->ItemClass());
+        // An item of another class than the list's is damaged data.
+        RequireClass(AList->ItemClass());
         TMarletDataAbstractObject* item = AList->ItemOwner() ? ReadDataObject(QStringLiteral("Item"), nullptr)
                                                              : ReadDataObjectRef(QStringLiteral("Item"));
         AList->InternalAdd(CheckedDataCast<TMarletDataObject>(item));

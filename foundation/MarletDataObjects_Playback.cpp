@@ -199,6 +199,13 @@ void TMarletDataInsertion::Playback(TMarletDataStorage* AStorage)
     if (list->Contains(object))
         return;
     CheckListVersion(list, FListVersion, FListDisplayName);
+    // An owning list takes only a loose object (made by a creation, held by
+    // no list and no field): an object that another object owns, such as the
+    // storage's own settings, would be freed twice.
+    TMarletDataAbstractObject* owner = object->Owner();
+    if (list->ItemOwner() && owner && owner != list && !(owner == AStorage && AStorage->IsPlaceholder(object)))
+        throw EMarletDataObjectError(QStringLiteral("%1 gehört bereits zu %2 und kann nicht in %3 aufgenommen werden.")
+                                         .arg(object->DisplayName(), owner->DisplayName(), list->ListDisplayName()));
     object = AsItemClassOf(AStorage, list, object);
     list->BeforePlayback(MarletDataOperationKind::Insertion, object);
     if (FListIndex < 0 || FListIndex > list->Count())
@@ -336,17 +343,24 @@ void TMarletDataStorage::ReadSnapshot(platform::TStream& AStream)
         return logStream.ToByteArray();
     }();
     const bool wasModified = FModified;
-    try {
-        FChangeLog->Clear();
-        LoadFromBinStream(AStream);
-        FChangeLog->LoadFromStream(AStream);
-    } catch (...) {
-        ReadImage(image, TMarletDataFileFormat::ffBinary);
+    // The change log is replaced only after the image was read; when the
+    // snapshot's log then fails, the log from before comes back first, and
+    // the content after it, so that no failure loses the unsent records.
+    auto restoreLog = [this, &log] {
         FChangeLog->Clear();
         TMarletMemoryStream logStream;
         logStream.WriteBuffer(log.constData(), log.size());
         logStream.SetPosition(0);
         FChangeLog->LoadFromStream(logStream);
+    };
+    try {
+        LoadFromBinStream(AStream);
+        FChangeLog->Clear();
+        FChangeLog->LoadFromStream(AStream);
+    } catch (...) {
+        restoreLog();
+        FModified = wasModified;
+        ReadImage(image, TMarletDataFileFormat::ffBinary);
         FModified = wasModified;
         throw;
     }
@@ -407,11 +421,12 @@ void TMarletDataStorage::SaveToSnapshot(TMarletDataSnapshot* ASnapshot)
     if (fileName.isEmpty())
         return;
     TMarletFileSystem::ForceDirectory(TMarletFilePath::GetDirectoryName(fileName));
-    {
-        TMarletFileStream stream(fileName, TMarletFileOpenMode::fomCreate, TMarletFileAccessMode::famShareExclusive);
-        SaveToBinStream(stream);
-        FChangeLog->SaveToStream(stream);
-    }
+    // Written whole into a new file that then replaces the old one, so that
+    // a failed write leaves the previous snapshot.
+    TMarletMemoryStream stream;
+    SaveToBinStream(stream);
+    FChangeLog->SaveToStream(stream);
+    WriteFileWhole(fileName, stream.ToByteArray());
     FModified = false;
 }
 

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSaveFile>
 
 namespace {
@@ -43,6 +44,36 @@ void WriteFileAtomically(const QString& AFileName, const QByteArray& AContent)
             QStringLiteral("Die Datei \"%1\" konnte nicht gespeichert werden: %2").arg(AFileName, file.errorString()));
 }
 
+// The lock that one program instance holds on a document file while it may
+// write it: "<file>.lock" beside the file, with the holder's process ID, so
+// that a lock left by a program that died is taken over. A file held by
+// another instance opens read-only here, and saves into it are refused.
+// HeldByOther tells a lock of another instance from a folder where no lock
+// file can be made (a save there fails on its own).
+std::unique_ptr<QLockFile> TryLockStorageFile(const QString& AFileName, bool* HeldByOther = nullptr)
+{
+    auto lock = std::make_unique<QLockFile>(QFileInfo(AFileName).absoluteFilePath() + QStringLiteral(".lock"));
+    lock->setStaleLockTime(0);
+    const bool locked = lock->tryLock(0);
+    if (HeldByOther)
+        *HeldByOther = !locked && lock->error() == QLockFile::LockFailedError;
+    if (!locked)
+        return nullptr;
+    return lock;
+}
+
+[[noreturn]] void RaiseStorageFileInUse(const QString& AFileName)
+{
+    throw EMarletDataObjectReaderError(
+        QStringLiteral("Die Datei \"%1\" wird von einem anderen Programm bearbeitet und kann nicht gespeichert werden.")
+            .arg(AFileName));
+}
+
+bool SameStorageFile(const QString& A, const QString& B)
+{
+    return QFileInfo(A).absoluteFilePath() == QFileInfo(B).absoluteFilePath();
+}
+
 void ForceDirectoryOf(const QString& AFileName)
 {
     const QString dir = QFileInfo(AFileName).absolutePath();
@@ -56,6 +87,17 @@ struct TMarletDataStorage::THeldFile
 {
     QFile File;
     bool ReadOnly = false;
+    // Held while the file may be written (not for a read-only hold).
+    std::unique_ptr<QLockFile> Lock;
+
+    // Saves replace the file by a new one: the hold moves to it.
+    void Reopen()
+    {
+        File.close();
+        if (!File.open(ReadOnly ? QIODevice::ReadOnly : QIODevice::ReadWrite))
+            throw EMarletDataObjectReaderError(
+                QStringLiteral("Die Datei \"%1\" konnte nicht geöffnet werden: %2").arg(File.fileName(), File.errorString()));
+    }
 };
 
 struct TMarletDataStorage::TSavedState
@@ -243,7 +285,8 @@ TMarletDataStorage::TSavedState TMarletDataStorage::SaveState()
 
 void TMarletDataStorage::RestoreState(const TSavedState& AState)
 {
-    ReadImage(AState.Image, TMarletDataFileFormat::ffBinary);
+    // The change log first: it holds the user's unsent records, which must
+    // survive even a restore of the content that fails.
     FChangeLog->Clear();
     TMarletMemoryStream log;
     log.WriteBuffer(AState.Log.constData(), AState.Log.size());
@@ -251,14 +294,17 @@ void TMarletDataStorage::RestoreState(const TSavedState& AState)
     FChangeLog->LoadFromStream(log);
     FFileName = AState.FileName;
     FModified = AState.Modified;
+    ReadImage(AState.Image, TMarletDataFileFormat::ffBinary);
+    FModified = AState.Modified;
 }
 
 void TMarletDataStorage::LoadFileContent(const QString& AFileName, QByteArray AContent)
 {
     // The state before the load comes back when the load fails, so that a
     // damaged file never leaves a half-read document that could be saved.
+    // The change log is emptied only once the new content stands (reading
+    // records nothing: the log is locked meanwhile).
     const TSavedState before = SaveState();
-    FChangeLog->Clear();
     LockChangeTracking();
     try {
         FFileName = AFileName;
@@ -269,6 +315,7 @@ void TMarletDataStorage::LoadFileContent(const QString& AFileName, QByteArray AC
         throw;
     }
     UnlockChangeTracking();
+    FChangeLog->Clear();
 }
 
 void TMarletDataStorage::LoadFromFile(const QString& AFileName)
@@ -317,7 +364,17 @@ void TMarletDataStorage::SaveToFile(const QString& AFileName)
     BeforeSave();
     if (!FFileStream)
         FFileName = AFileName;
+    // While the file is held for writing, its lock is this storage's; else
+    // the lock is taken for the time of the save, and a file that another
+    // instance holds is not written.
+    THeldFile* held = FFileStream.get();
+    if (held && held->ReadOnly)
+        RaiseStorageFileInUse(FFileName);
     ForceDirectoryOf(FFileName);
+    std::unique_ptr<QLockFile> lock;
+    bool heldByOther = false;
+    if (!held && !(lock = TryLockStorageFile(FFileName, &heldByOther)) && heldByOther)
+        RaiseStorageFileInUse(FFileName);
     const QByteArray image = WriteImage(FFileFormat);
     if (FCreateBackups && QFileInfo::exists(FFileName)) {
         // A copy, not a move: the file stays in place until its replacement
@@ -327,6 +384,8 @@ void TMarletDataStorage::SaveToFile(const QString& AFileName)
             QFile::copy(FFileName, backup);
     }
     WriteFileAtomically(FFileName, image);
+    if (held)
+        held->Reopen();
     FModified = false;
     AfterSave();
 }
@@ -339,10 +398,17 @@ void TMarletDataStorage::OpenFile(const QString& AFileName, bool ReadOnly)
     BeforeLoad();
     auto held = std::make_unique<THeldFile>();
     held->File.setFileName(AFileName);
-    held->ReadOnly = ReadOnly || !held->File.open(QIODevice::ReadWrite);
-    if (held->ReadOnly && !held->File.isOpen() && !held->File.open(QIODevice::ReadOnly))
-        throw EMarletDataObjectReaderError(
-            QStringLiteral("Die Datei \"%1\" konnte nicht geöffnet werden: %2").arg(AFileName, held->File.errorString()));
+    // Held for writing only with the file's lock; a file that another
+    // instance holds is opened read-only.
+    if (!ReadOnly)
+        held->Lock = TryLockStorageFile(AFileName);
+    held->ReadOnly = !held->Lock || !held->File.open(QIODevice::ReadWrite);
+    if (held->ReadOnly) {
+        held->Lock.reset();
+        if (!held->File.isOpen() && !held->File.open(QIODevice::ReadOnly))
+            throw EMarletDataObjectReaderError(QStringLiteral("Die Datei \"%1\" konnte nicht geöffnet werden: %2")
+                                                   .arg(AFileName, held->File.errorString()));
+    }
     LoadFileContent(AFileName, ReadWholeFile(held->File, AFileName));
     FFileStream = std::move(held);
     FModified = false;
@@ -358,7 +424,11 @@ void TMarletDataStorage::OpenFileExclusive(const QString& AFileName)
         CloseFile();
         FModified = false;
         AfterLoad();
+        return;
     }
+    // Exclusive means writable: a file another instance holds is not kept.
+    if (FFileStream && FFileStream->ReadOnly)
+        CloseFile();
 }
 
 void TMarletDataStorage::StoreFile()
@@ -369,11 +439,9 @@ void TMarletDataStorage::StoreFile()
         throw EMarletDataObjectReaderError(
             QStringLiteral("Die Datei \"%1\" ist schreibgeschützt geöffnet.").arg(FFileStream->File.fileName()));
     BeforeSave();
-    const QByteArray image = WriteImage(FFileFormat);
-    QFile& file = FFileStream->File;
-    if (!file.resize(0) || !file.seek(0) || file.write(image) != image.size() || !file.flush())
-        throw EMarletDataObjectReaderError(
-            QStringLiteral("Die Datei \"%1\" konnte nicht gespeichert werden: %2").arg(file.fileName(), file.errorString()));
+    // A new file replaces the held one whole; a failure leaves the old one.
+    WriteFileAtomically(FFileStream->File.fileName(), WriteImage(FFileFormat));
+    FFileStream->Reopen();
     FModified = false;
     AfterSave();
 }
@@ -384,15 +452,16 @@ void TMarletDataStorage::StoreFile(const QString& AFileName, bool TakeFileName)
         return;
     CloseFile();
     BeforeSave();
+    ForceDirectoryOf(AFileName);
+    auto held = std::make_unique<THeldFile>();
+    held->Lock = TryLockStorageFile(AFileName);
+    if (!held->Lock)
+        RaiseStorageFileInUse(AFileName);
     if (TakeFileName)
         FFileName = AFileName;
-    ForceDirectoryOf(AFileName);
     WriteFileAtomically(AFileName, WriteImage(FFileFormat));
-    auto held = std::make_unique<THeldFile>();
     held->File.setFileName(AFileName);
-    if (!held->File.open(QIODevice::ReadWrite))
-        throw EMarletDataObjectReaderError(
-            QStringLiteral("Die Datei \"%1\" konnte nicht geöffnet werden: %2").arg(AFileName, held->File.errorString()));
+    held->Reopen();
     FFileStream = std::move(held);
     FModified = false;
     AfterSave();
@@ -478,7 +547,19 @@ void TMarletDataStorage::LoadFromBinFile(const QString& AFileName)
 
 void TMarletDataStorage::SaveToBinFile(const QString& AFileName)
 {
+    std::unique_ptr<QLockFile> lock;
+    bool heldByOther = false;
+    if (!(FFileStream && !FFileStream->ReadOnly && SameStorageFile(FFileStream->File.fileName(), AFileName)) &&
+        !(lock = TryLockStorageFile(AFileName, &heldByOther)) && heldByOther)
+        RaiseStorageFileInUse(AFileName);
     WriteFileAtomically(AFileName, WriteImage(TMarletDataFileFormat::ffBinary));
+    if (FFileStream && SameStorageFile(FFileStream->File.fileName(), AFileName))
+        FFileStream->Reopen();
+}
+
+void TMarletDataStorage::WriteFileWhole(const QString& AFileName, const QByteArray& AContent)
+{
+    WriteFileAtomically(AFileName, AContent);
 }
 
 void TMarletDataStorage::Overwrite(TMarletDataStorage* AStorage)

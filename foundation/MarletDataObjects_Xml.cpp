@@ -1169,7 +1169,8 @@ TMarletDataList* TMarletDataObjectXMLReader::ReadDataList(const QString& T, TMar
             // The item is found at the hint: the frame looks at this child.
             FImpl->Top().Hint = child;
             FReadingListItem = owning;
-            ExpectClass(AList->ItemClass());
+            // An item of another class than the list's is damaged data.
+        RequireClass(AList->ItemClass());
             TMarletDataAbstractObject* item = owning ? ReadDataObject(QStringLiteral("Item"), nullptr)
                                                      : ReadDataObjectRef(QStringLiteral("Item"));
             AList->AddForReading(CheckedDataCast<TMarletDataObject>(item));

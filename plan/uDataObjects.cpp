@@ -1,5 +1,7 @@
 #include "plan/uDataObjects.h"
 
+#include <unordered_map>
+
 #include <QFileInfo>
 
 #include <zip.h>
@@ -114,6 +116,35 @@ TZETDataObject* TZETDataList::GetZETItem(int32_t Index) const
         throw EMarletDataObjectError(QStringLiteral("Ungültige Typumwandlung: %1 ist kein TZETDataObject.")
                                          .arg(item->GetPublicClassName()));
     return result;
+}
+
+namespace uDataObjects_ {
+
+std::unordered_map<TMarletDataClass, TMarletDataClass>& ListItemClasses()
+{
+    static std::unordered_map<TMarletDataClass, TMarletDataClass> table;
+    return table;
+}
+
+} // namespace uDataObjects_
+
+void RegisterZETListItemClass(TMarletDataClass AListClass, TMarletDataClass AnItemClass)
+{
+    uDataObjects_::ListItemClasses()[AListClass] = AnItemClass;
+}
+
+TMarletDataClass ZETListItemClass(TMarletDataClass AListClass)
+{
+    const auto& table = uDataObjects_::ListItemClasses();
+    const auto found = table.find(AListClass);
+    return found == table.end() ? nullptr : found->second;
+}
+
+void TZETDataList::InitProperties()
+{
+    TMarletDataList::InitProperties();
+    if (!ItemClass())
+        SetItemClass(ZETListItemClass(DataClass()));
 }
 
 TZETDataObject* TZETDataList::FindCustomID(const QString& ACustomID) const

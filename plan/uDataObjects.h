@@ -49,10 +49,17 @@ public:
     void SetZETItem(int32_t Index, TZETDataObject* AnItem) { SetItem(Index, AnItem); }
     // The first item whose custom ID equals the text exactly (case-sensitive).
     TZETDataObject* FindCustomID(const QString& ACustomID) const;
+    // Gives the list the item class registered for its class.
+    void InitProperties() override;
 
 protected:
     TZETDataList() = default;
 };
+
+// The class that every item of a plan list of class AListClass must be of;
+// the plan unit registers its lists at start-up.
+void RegisterZETListItemClass(TMarletDataClass AListClass, TMarletDataClass AnItemClass);
+TMarletDataClass ZETListItemClass(TMarletDataClass AListClass);
 
 class TZETDataStorage : public TMarletDataStorage
 {

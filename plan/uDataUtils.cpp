@@ -227,18 +227,8 @@ QString GUIDToText(const TMarletGuid& ID)
 
 int CompareGUIDTexts(const TMarletGuid& A, const TMarletGuid& B)
 {
-    const TGUID a = A;
-    const TGUID b = B;
-    if (a.Data1 != b.Data1)
-        return a.Data1 < b.Data1 ? -1 : 1;
-    if (a.Data2 != b.Data2)
-        return a.Data2 < b.Data2 ? -1 : 1;
-    if (a.Data3 != b.Data3)
-        return a.Data3 < b.Data3 ? -1 : 1;
-    for (int i = 0; i < 8; ++i)
-        if (a.Data4[i] != b.Data4[i])
-            return a.Data4[i] < b.Data4[i] ? -1 : 1;
-    return 0;
+    // The fields in order compare as their hexadecimal texts do.
+    return MarletDataCompareIds(A, B);
 }
 
 QString GetObjektIDText(const TZETDataObject* Objekt)

@@ -756,8 +756,12 @@ QString TZETZuweisungsliste::GetListDisplayName() const
 // Start, end, the kind of substitution, then the GUID text: a total order.
 int32_t TZETAenderungsliste::CompareItems(TMarletDataAbstractObject* Item1, TMarletDataAbstractObject* Item2)
 {
-    const auto* a = static_cast<const TZETAenderung*>(Item1);
-    const auto* b = static_cast<const TZETAenderung*>(Item2);
+    // The list takes items of its class only; should another item stand in
+    // it, it sorts in front instead of being read as one of this class.
+    const auto* a = DataCast<TZETAenderung>(Item1);
+    const auto* b = DataCast<TZETAenderung>(Item2);
+    if (!a || !b)
+        return int32_t(a != nullptr) - int32_t(b != nullptr);
     if (int32_t result = ZETCompareDateTimes(a->Start(), b->Start()))
         return result;
     if (int32_t result = ZETCompareDateTimes(a->Ende(), b->Ende()))

@@ -72,8 +72,12 @@ QString TZETAnrechnungsliste::GetListDisplayName() const
 // Start, then the teacher's code ignoring the case of A to Z only.
 int32_t TZETAnrechnungsliste::CompareItems(TMarletDataAbstractObject* Item1, TMarletDataAbstractObject* Item2)
 {
-    const auto* a = static_cast<const TZETAnrechnung*>(Item1);
-    const auto* b = static_cast<const TZETAnrechnung*>(Item2);
+    // The list takes items of its class only; should another item stand in
+    // it, it sorts in front instead of being read as one of this class.
+    const auto* a = DataCast<TZETAnrechnung>(Item1);
+    const auto* b = DataCast<TZETAnrechnung>(Item2);
+    if (!a || !b)
+        return int32_t(a != nullptr) - int32_t(b != nullptr);
     if (int32_t result = ZETCompareDateTimes(a->Start(), b->Start()))
         return result;
     const int c = QString::compare(UpperCaseAscii(GetStammobjektKuerzel(a->Lehrer())),

@@ -316,8 +316,12 @@ QString AbsentCode(const TZETFehlzeit* AnAbsence)
 // Start, then the absent object's code ignoring case by the locale's rules.
 int32_t TZETFehlzeitenliste::CompareItems(TMarletDataAbstractObject* Item1, TMarletDataAbstractObject* Item2)
 {
-    const auto* a = static_cast<const TZETFehlzeit*>(Item1);
-    const auto* b = static_cast<const TZETFehlzeit*>(Item2);
+    // The list takes items of its class only; should another item stand in
+    // it, it sorts in front instead of being read as one of this class.
+    const auto* a = DataCast<TZETFehlzeit>(Item1);
+    const auto* b = DataCast<TZETFehlzeit>(Item2);
+    if (!a || !b)
+        return int32_t(a != nullptr) - int32_t(b != nullptr);
     if (int32_t result = ZETCompareDateTimes(a->Start(), b->Start()))
         return result;
     const int c = QString::localeAwareCompare(AbsentCode(a).toCaseFolded(), AbsentCode(b).toCaseFolded());

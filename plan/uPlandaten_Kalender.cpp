@@ -238,8 +238,12 @@ QString TZETKalenderEintragList::GetListDisplayName() const
 
 int32_t TZETKalenderEintragList::CompareItems(TMarletDataAbstractObject* Item1, TMarletDataAbstractObject* Item2)
 {
-    const auto* a = CheckedDataCast<TZETKalendereintrag>(Item1);
-    const auto* b = CheckedDataCast<TZETKalendereintrag>(Item2);
+    // Never raises inside a sort: the list takes entries only, and another
+    // item would sort in front.
+    const auto* a = DataCast<TZETKalendereintrag>(Item1);
+    const auto* b = DataCast<TZETKalendereintrag>(Item2);
+    if (!a || !b)
+        return int32_t(a != nullptr) - int32_t(b != nullptr);
     const int64_t startA = Milliseconds(a->Start());
     const int64_t startB = Milliseconds(b->Start());
     if (startA != startB)

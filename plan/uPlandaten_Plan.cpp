@@ -4,6 +4,7 @@
 
 #include "foundation/MarletStrUtils.h"
 #include "foundation/MarletIO.h"
+#include "foundation/MarletLogs.h"
 #include "foundation/PlatformStreams.h"
 #include "foundation/TesmarPaths.h"
 #include "plan/uPlandaten.h"
@@ -29,7 +30,8 @@ constexpr const char* SNewerDataFormat =
     "Neues Datenformat \"%1\" erkannt, aber diese Tesmar Version erwartet Datenformat \"%2\". "
     "Bitte updaten Sie Tesmar.";
 constexpr const char* SMissingObjects =
-    "Die Plandatei ist beschädigt: %1 Verweis(e) zeigen auf Objekte, die in der Datei fehlen.";
+    "Die Plandatei enthält %1 Verweis(e) auf Objekte, die in der Datei fehlen; sie bleiben als leere Platzhalter "
+    "erhalten.";
 
 TZETPlan* GPlan = nullptr;
 
@@ -276,10 +278,15 @@ void TZETPlan::ReadProperties(TMarletDataObjectReader& AReader)
     AReader.ReadDataList(QStringLiteral("TimeFrame"), FZeitrahmen);
     AReader.ReadDataList(QStringLiteral("AssignmentList"), FZuweisungen);
 
-    // A reference that no object of the file answers would leave an empty
-    // stand-in in the plan: the file is damaged.
+    // A reference that no object of the file answers keeps an empty
+    // stand-in of the named class, which the storage owns and frees; its ID
+    // is written again on the next save. The program's own plans carry such
+    // references after a played-back log that named objects the plan did
+    // not hold, and refusing them would leave a plan that can be saved but
+    // neither reopened nor rolled back. So the load goes on with a warning.
     if (PlaceholderCount() > 0)
-        throw EMarletDataObjectReaderError(QString::fromUtf8(SMissingObjects).arg(PlaceholderCount()));
+        platform::LogEvent(TMarletLogEventType::letWarning, QStringLiteral("Plandaten"),
+                           QString::fromUtf8(SMissingObjects).arg(PlaceholderCount()));
 
     ApplyVersionFixups(FDataformatVersion);
     SetListsSorted(true);
@@ -339,19 +346,23 @@ void TZETPlan::LoadFromFile(const QString& AFileName)
     ChangeLog()->SaveToStream(log);
     const QString fileName = FileName();
     const bool modified = Modified();
-    ChangeLog()->Clear();
+    // The change log goes only once the new content stands, and on failure
+    // it is back before the content is restored, so that a failed restore
+    // still keeps the unsent records.
     try {
         LoadFromZipFile(AFileName);
     } catch (...) {
-        image.SetPosition(0);
-        LoadFromBinStream(image);
         ChangeLog()->Clear();
         log.SetPosition(0);
         ChangeLog()->LoadFromStream(log);
         SetFileName(fileName);
         SetModified(modified);
+        image.SetPosition(0);
+        LoadFromBinStream(image);
+        SetModified(modified);
         throw;
     }
+    ChangeLog()->Clear();
     SetFileName(AFileName);
     SetModified(false);
     AfterLoad();
@@ -389,6 +400,52 @@ void InitializePlandaten()
           TZETZeitraum::StaticDataClass(), TZETZusatzunterricht::StaticDataClass(),
           TZETZuweisung::StaticDataClass()})
         registry->AddClass(cls);
+    // The item class of every plan list: readers, playback and adds refuse
+    // an item of another class, so that no list casts a foreign object.
+    const std::pair<TMarletDataClass, TMarletDataClass> listItems[] = {
+        {TZETAenderungsliste::StaticDataClass(), TZETAenderung::StaticDataClass()},
+        {TZETZuweisungsliste::StaticDataClass(), TZETZuweisung::StaticDataClass()},
+        {TZETAnrechnungsliste::StaticDataClass(), TZETAnrechnung::StaticDataClass()},
+        {TZETStammobjektliste::StaticDataClass(), TZETStammobjekt::StaticDataClass()},
+        {TZETPlanobjektliste::StaticDataClass(), TZETPlanobjekt::StaticDataClass()},
+        {TZETFehlzeitenliste::StaticDataClass(), TZETFehlzeit::StaticDataClass()},
+        {TZETTeamsliste::StaticDataClass(), TZETTeam::StaticDataClass()},
+        {TZETGebaeudeliste::StaticDataClass(), TZETGebaeude::StaticDataClass()},
+        {TZETAufsichtsbereichsliste::StaticDataClass(), TZETAufsichtsbereich::StaticDataClass()},
+        {TZETPeriodenliste::StaticDataClass(), TZETPeriode::StaticDataClass()},
+        {TZETZeitraumliste::StaticDataClass(), TZETZeitraum::StaticDataClass()},
+        {TZETPositionsschemata::StaticDataClass(), TZETPositionsschema::StaticDataClass()},
+        {TZETKalenderEintragList::StaticDataClass(), TZETKalendereintrag::StaticDataClass()},
+        {TZETAufgabenListe::StaticDataClass(), TZETAufgabe::StaticDataClass()},
+        {TZETKlassenliste::StaticDataClass(), TZETKlasse::StaticDataClass()},
+        {TZETSchuelerliste::StaticDataClass(), TZETSchueler::StaticDataClass()},
+        {TZETKurswahlliste::StaticDataClass(), TZETKurswahl::StaticDataClass()},
+        {TZETLehrerliste::StaticDataClass(), TZETLehrer::StaticDataClass()},
+        {TZETLehrerfachliste::StaticDataClass(), TZETLehrerfach::StaticDataClass()},
+        {TZETLehrerSollAenderungsListe::StaticDataClass(), TZETLehrerSollAenderung::StaticDataClass()},
+        {TZETRaumliste::StaticDataClass(), TZETRaum::StaticDataClass()},
+        {TZETFachliste::StaticDataClass(), TZETFach::StaticDataClass()},
+        {TZETRessourcenvorgaben::StaticDataClass(), TZETRessourcenvorgabe::StaticDataClass()},
+        {TZETAusstattungsliste::StaticDataClass(), TZETAusstattung::StaticDataClass()},
+        {TZETRessourcenliste::StaticDataClass(), TZETRessource::StaticDataClass()},
+        {TZETTeilnehmerListe::StaticDataClass(), TZETTeilnehmer::StaticDataClass()},
+        {TZETStundentafelliste::StaticDataClass(), TZETStundentafel::StaticDataClass()},
+        {TZETStundentafelEintragsliste::StaticDataClass(), TZETStundentafelEintrag::StaticDataClass()},
+        {TZETFachkombinationeintragliste::StaticDataClass(), TZETFachkombinationEintrag::StaticDataClass()},
+        {TZETTerminliste::StaticDataClass(), TZETTermin::StaticDataClass()},
+        {TZETAufsichtsliste::StaticDataClass(), TZETAufsicht::StaticDataClass()},
+        {TZETAbstraktePraeferenzenliste::StaticDataClass(), TZETAbstraktePraeferenz::StaticDataClass()},
+        {TZETZeitPraeferenzenliste::StaticDataClass(), TZETZeitpraeferenz::StaticDataClass()},
+        {TZETVeranstaltungsliste::StaticDataClass(), TZETVeranstaltung::StaticDataClass()},
+        {TZETBlockliste::StaticDataClass(), TZETBlock::StaticDataClass()},
+        {TZETBlockInfoListe::StaticDataClass(), TZETBlockInfo::StaticDataClass()},
+        {TZETZeitrahmenzeilenliste::StaticDataClass(), TZETZeitrahmenzeile::StaticDataClass()},
+        {TZETZeitrahmenmarkierungsliste::StaticDataClass(), TZETZeitrahmenmarkierung::StaticDataClass()},
+        {TZETZeitrahmenliste::StaticDataClass(), TZETZeitrahmen::StaticDataClass()},
+        {TZETSchluesselverzeichnis::StaticDataClass(), TZETSchluessel::StaticDataClass()},
+    };
+    for (const auto& [list, item] : listItems)
+        RegisterZETListItemClass(list, item);
     if (!GPlan)
         GPlan = NewDataObject<TZETPlan>();
 }

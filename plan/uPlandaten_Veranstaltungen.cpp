@@ -641,8 +641,12 @@ QString SortText(const TZETVeranstaltung* ALesson)
 
 int32_t TZETVeranstaltungsliste::CompareItems(TMarletDataAbstractObject* Item1, TMarletDataAbstractObject* Item2)
 {
-    const auto* a = static_cast<TZETVeranstaltung*>(Item1);
-    const auto* b = static_cast<TZETVeranstaltung*>(Item2);
+    // The list takes items of its class only; should another item stand in
+    // it, it sorts in front instead of being read as one of this class.
+    const auto* a = DataCast<TZETVeranstaltung>(Item1);
+    const auto* b = DataCast<TZETVeranstaltung>(Item2);
+    if (!a || !b)
+        return int32_t(a != nullptr) - int32_t(b != nullptr);
     // The difference, without overflow for extreme indexes.
     const int64_t difference = int64_t(a->BlockIndex()) - int64_t(b->BlockIndex());
     if (difference != 0)

@@ -230,8 +230,9 @@ TEST_F(MarletDataObjects, ListOperationsRunTheirHooksAndKeepOrder)
         {"move item first", [&] { list->MoveToFirstIndex(d); }, "BM3,AM0", "D,C,B,A"},
         {"extract", [&] { EXPECT_EQ(list->Extract(1), c); }, "BE1,AE1", "D,B,A"},
         {"delete", [&] { list->Delete(Guid(G1)); list->Remove(b); }, "BD1,AD1", "D,A"},
+        // A stable sort, reached by the fewest logged moves: A moves in front.
         {"sort through moves", [&] { list->Sort([](auto* x, auto* y) { return x->Compare(y); }); },
-         "BM0,AM0,BM1,AM0", "A,D"},
+         "BM1,AM0", "A,D"},
         {"clear", [&] { list->Clear(); }, "BC,AC", ""},
     };
     for (const Step& step : steps) {

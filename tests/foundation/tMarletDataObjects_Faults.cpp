@@ -8,6 +8,7 @@
 #include "tests/foundation/ToyDataClasses.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 
 namespace tMarletDataObjects_Faults_ {
 
@@ -20,6 +21,12 @@ QByteArray ReadFaultFixture(const QString& AName)
     QFile file(testsupport::DataPath(AName));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << AName.toStdString();
     return file.readAll();
+}
+
+QByteArray FileBytes(const QString& AName)
+{
+    QFile file(AName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QByteArray FaultDocument(const char* ABody)
@@ -170,4 +177,153 @@ TEST_F(MarletDataObjectsFaults, ARegisteredIdResolvesBeforeTheClassNameIsChecked
     EXPECT_THROW(LoadXml(Storage.get(), FaultDocument("<Chosen><Items><Item Class=\"Renamed\" "
                                                       "ID=\"{00000000-0000-0000-0000-0000000000D2}\"/></Items></Chosen>")),
                  EMarletDataObjectReaderError);
+}
+
+namespace tMarletDataObjects_Faults_ {
+
+QStringList FaultItemIds(const TMarletDataList* AList)
+{
+    QStringList ids;
+    for (int32_t i = 0; i < AList->Count(); ++i)
+        ids << AList->Item(i)->ID().ToString().right(3);
+    return ids;
+}
+
+} // namespace tMarletDataObjects_Faults_
+
+// Items whose keys are equal stand in the order of their IDs, after every
+// sort and every reload: two copies of one document hold one order.
+TEST_F(MarletDataObjectsFaults, SortedListsOrderEqualKeysByIdOnEveryLoad)
+{
+    for (const char* id : {"{00000000-0000-0000-0000-0000000000E3}", "{00000000-0000-0000-0000-0000000000E1}",
+                           "{00000000-0000-0000-0000-0000000000E5}", "{00000000-0000-0000-0000-0000000000E2}",
+                           "{00000000-0000-0000-0000-0000000000E4}"}) {
+        auto* item = NewDataObject<TToyItem>(Storage.get(), toys::Guid(id));
+        item->FName = QStringLiteral("same");
+        Storage->FItems->Add(item);
+    }
+    const QStringList byId = {QStringLiteral("E1}"), QStringLiteral("E2}"), QStringLiteral("E3}"),
+                              QStringLiteral("E4}"), QStringLiteral("E5}")};
+    Storage->FItems->SetSorted(true);
+    EXPECT_EQ(FaultItemIds(Storage->FItems), byId);
+    Storage->FItems->Sort();
+    EXPECT_EQ(FaultItemIds(Storage->FItems), byId);
+
+    TMarletMemoryStream image;
+    Storage->SaveToBinStream(image);
+    TMarletDataPtr<TToyStorage> copy(NewDataObject<TToyStorage>());
+    LoadBinary(copy.get(), image.ToByteArray());
+    copy->FItems->SetSorted(true);
+    EXPECT_EQ(FaultItemIds(copy->FItems), byId);
+    // A new item with an equal key goes to its place by ID.
+    auto* late = NewDataObject<TToyItem>(copy.get(), toys::Guid("{00000000-0000-0000-0000-0000000000E0}"));
+    late->FName = QStringLiteral("same");
+    copy->FItems->Add(late);
+    EXPECT_EQ(FaultItemIds(copy->FItems).first(), QStringLiteral("E0}"));
+}
+
+namespace tMarletDataObjects_Faults_ {
+
+QString FirstItemName(const QString& AFileName)
+{
+    TMarletDataPtr<TToyStorage> reader(NewDataObject<TToyStorage>());
+    reader->LoadFromFile(AFileName);
+    return reader->FItems->Count() > 0 ? static_cast<TToyItem*>(reader->FItems->Item(0))->FName : QString();
+}
+
+void SetFirstItemName(TToyStorage* AStorage, const QString& AName)
+{
+    if (AStorage->FItems->Count() == 0)
+        AStorage->FItems->Add(NewDataObject<TToyItem>(AStorage));
+    static_cast<TToyItem*>(AStorage->FItems->Item(0))->SetName(AName);
+}
+
+} // namespace tMarletDataObjects_Faults_
+
+// A held file replaced by a save stays held as the file on disk: the next
+// store reaches it. Every store replaces the file whole, so that a reader
+// that had it open keeps the complete old content.
+TEST_F(MarletDataObjectsFaults, SavesReplaceTheFileWholeAndKeepTheHoldOnIt)
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("plan.tesmar"));
+    SetFirstItemName(Storage.get(), QStringLiteral("first"));
+    Storage->SaveToFile(name);
+    Storage->OpenFile(name, false);
+    ASSERT_TRUE(Storage->FileIsOpen());
+    ASSERT_FALSE(Storage->FileIsReadOnly());
+
+    SetFirstItemName(Storage.get(), QStringLiteral("saved"));
+    Storage->SaveToFile(name);
+    EXPECT_EQ(FirstItemName(name), QStringLiteral("saved"));
+    SetFirstItemName(Storage.get(), QStringLiteral("stored"));
+    Storage->StoreFile();
+    EXPECT_EQ(FirstItemName(name), QStringLiteral("stored")) << "the store went into the replaced file";
+
+    QFile before(name);
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    const QByteArray old = FileBytes(name);
+    SetFirstItemName(Storage.get(), QStringLiteral("again"));
+    Storage->StoreFile();
+    EXPECT_EQ(before.readAll(), old) << "a store never rewrites the file in place";
+    EXPECT_EQ(FirstItemName(name), QStringLiteral("again"));
+}
+
+// While one storage holds a file for writing, a second one (another program
+// instance) opens it read-only and can neither store nor save into it.
+TEST_F(MarletDataObjectsFaults, ASecondStorageCannotWriteAHeldFile)
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("plan.tesmar"));
+    SetFirstItemName(Storage.get(), QStringLiteral("first"));
+    Storage->StoreFile(name, true);
+    ASSERT_TRUE(Storage->FileIsOpen());
+
+    TMarletDataPtr<TToyStorage> other(NewDataObject<TToyStorage>());
+    other->OpenFile(name, false);
+    ASSERT_TRUE(other->FileIsOpen());
+    EXPECT_TRUE(other->FileIsReadOnly());
+    SetFirstItemName(other.get(), QStringLiteral("other"));
+    EXPECT_THROW(other->StoreFile(), EMarletException);
+    other->CloseFile();
+    EXPECT_THROW(other->SaveToFile(name), EMarletException);
+    EXPECT_THROW(other->StoreFile(name, true), EMarletException);
+    EXPECT_EQ(FirstItemName(name), QStringLiteral("first"));
+
+    // Once the first lets go, the second may write.
+    Storage->CloseFile();
+    other->SaveToFile(name);
+    EXPECT_EQ(FirstItemName(name), QStringLiteral("other"));
+}
+
+// A played-back insertion of an object that another object owns (here the
+// storage's own settings) into an owning list is refused: the list would
+// free it a second time. The storage keeps it, and the rollback keeps the
+// list as it was.
+TEST_F(MarletDataObjectsFaultsPlayback, AnOwningListRefusesAnObjectThatAnotherOwns)
+{
+    Target->FSettings->ChangeID(Storage->FSettings->ID());
+    Target->FItems->ChangeID(Storage->FItems->ID());
+    Storage->ChangeLog()->LogInsertion(Storage->FItems, Storage->FSettings, -1);
+    {
+        TMarletChangeLogLock lock(Target->ChangeLog());
+        EXPECT_THROW(Storage->ChangeLog()->Playback(Target.get()), EMarletException);
+    }
+    EXPECT_EQ(Target->FItems->Count(), 0);
+    EXPECT_EQ(Target->ObjectRegistry()->GetObject(Storage->FSettings->ID()), Target->FSettings);
+    EXPECT_EQ(Target->FSettings->Owner(), Target.get());
+}
+
+// A list with an item class takes no item of another class, from a document
+// or an add.
+TEST_F(MarletDataObjectsFaults, AListTakesOnlyItemsOfItsClass)
+{
+    Storage->FItems->SetItemClass(TToyItem::StaticDataClass());
+    auto* tiny = NewDataObject<toys::TToyTiny>(Storage.get());
+    EXPECT_THROW(Storage->FItems->Add(tiny), EMarletDataObjectError);
+    tiny->Free();
+    EXPECT_THROW(LoadXml(Storage.get(), FaultDocument("<Items><Items><Item Class=\"Tiny\" "
+                                                      "ID=\"{00000000-0000-0000-0000-0000000000F1}\"/></Items></Items>")),
+                 EMarletDataObjectReaderError);
+    EXPECT_EQ(Storage->FItems->Count(), 0);
 }

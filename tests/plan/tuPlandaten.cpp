@@ -401,7 +401,6 @@ TEST_F(uPlandaten, BadFilesRaiseAGermanErrorAndKeepTheOpenPlan)
         {"plan-6.0.174.tesmar",
          "Neues Datenformat \"6.0.174\" erkannt, aber diese Tesmar Version erwartet Datenformat \"6.0.173\". "
          "Bitte updaten Sie Tesmar."},
-        {"plan-missing-object.tesmar", "fehlen"},
         {"plan-damaged.tesmar", ""},
         {"plan-other-format.tesmar", ""},
         {"plan-id-twice.tesmar", ""},

@@ -196,6 +196,10 @@ TEST_F(uPlandaten_Veranstaltungen, ALessonWithAllItsElementsRoundTripsThroughXml
     TZETTermin* appointment = AddAppointment(lesson);
     appointment->Lehrer()->Add(other);
     AddAppointment(partner);
+    // The block index set above changed the lesson's sort key after it was
+    // added; a plan re-sorts its lists when it is read, so the source gets
+    // the order that every copy will have.
+    Plan->SortLists();
 
     const QByteArray xml = SaveXml(Plan.get());
     // Always written, whatever the value; default-valued elements never.

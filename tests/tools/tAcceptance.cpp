@@ -54,13 +54,14 @@ const QByteArray& LargeXml()
     return xml;
 }
 
-// The document with the items of every list in a canonical order. Sorted
-// lists place items with equal keys (changes at the same time, lessons of
-// the same classes) in front of each other as they arrive and sort with a
-// quicksort, so a load may reorder such items; everything else must be equal.
-// WithoutFileVersion drops the storage's change counter, which counts the
-// edits on one side and the played-back records on the other.
-std::string Canonical(const QByteArray& AnXml, bool WithoutFileVersion = false)
+// The document as pugixml prints it, with the items of every list in their
+// real order: sorted lists order items with equal keys by ID, so two loads
+// of one document hold the same order. WithoutFileVersion drops the
+// storage's change counter, which counts the edits on one side and the
+// played-back records on the other. SortItems puts the items of every list
+// in a canonical order, for the generator's document, whose lists are not
+// in the order that a plan sorts them into.
+std::string Normalized(const QByteArray& AnXml, bool WithoutFileVersion = false, bool SortItems = false)
 {
     pugi::xml_document doc;
     if (!doc.load_buffer(AnXml.constData(), size_t(AnXml.size())))
@@ -68,8 +69,9 @@ std::string Canonical(const QByteArray& AnXml, bool WithoutFileVersion = false)
     if (WithoutFileVersion)
         doc.document_element().remove_child("FileVersion");
     std::vector<pugi::xml_node> lists;
-    for (const pugi::xpath_node& found : doc.select_nodes("//Items"))
-        lists.push_back(found.node());
+    if (SortItems)
+        for (const pugi::xpath_node& found : doc.select_nodes("//Items"))
+            lists.push_back(found.node());
     for (pugi::xml_node list : lists) {
         std::vector<std::pair<std::string, pugi::xml_node>> items;
         for (pugi::xml_node item : list.children()) {
@@ -105,12 +107,18 @@ TEST(Acceptance, LargePlanKeepsItsDocumentThroughXmlBinaryAndZlib)
     auto fromZlib = NewPlan();
     Load(fromZlib.get(), &TMarletDataStorage::LoadFromZIPStream, zlib);
 
-    const QByteArray xmlAgain = Save(fromZlib.get(), &TMarletDataStorage::SaveToXMLStream);
-    EXPECT_EQ(xmlAgain.size(), xml.size());
-    const std::string expected = Canonical(xml);
-    ASSERT_FALSE(expected.empty());
-    EXPECT_TRUE(Canonical(xmlAgain) == expected);
-    EXPECT_TRUE(Canonical(Save(fromBinary.get(), &TMarletDataStorage::SaveToXMLStream)) == expected);
+    // The generator's document holds what the plan holds; once loaded, every
+    // list keeps its order through every form and every further load.
+    const QByteArray firstXml = Save(first.get(), &TMarletDataStorage::SaveToXMLStream);
+    EXPECT_EQ(firstXml.size(), xml.size());
+    ASSERT_FALSE(Normalized(xml).empty());
+    EXPECT_TRUE(Normalized(firstXml, false, true) == Normalized(xml, false, true));
+    const std::string expected = Normalized(firstXml);
+    EXPECT_TRUE(Normalized(Save(fromZlib.get(), &TMarletDataStorage::SaveToXMLStream)) == expected);
+    EXPECT_TRUE(Normalized(Save(fromBinary.get(), &TMarletDataStorage::SaveToXMLStream)) == expected);
+    auto again = NewPlan();
+    Load(again.get(), &TMarletDataStorage::LoadFromXMLStream, firstXml);
+    EXPECT_TRUE(Save(again.get(), &TMarletDataStorage::SaveToXMLStream) == firstXml);
     EXPECT_EQ(fromZlib->Aenderungen()->Count(), first->Aenderungen()->Count());
     EXPECT_EQ(fromZlib->Veranstaltungen()->Count(), first->Veranstaltungen()->Count());
 }
@@ -127,8 +135,8 @@ TEST(Acceptance, EditSessionPlaysBackOntoACopyToTheSameImage)
     // The copy is made as the server hands a plan out: from the binary image.
     auto copy = NewPlan();
     Load(copy.get(), &TMarletDataStorage::LoadFromBinStream, Save(edited.get(), &TMarletDataStorage::SaveToBinStream));
-    ASSERT_TRUE(Canonical(Save(edited.get(), &TMarletDataStorage::SaveToXMLStream)) ==
-                Canonical(Save(copy.get(), &TMarletDataStorage::SaveToXMLStream)));
+    ASSERT_TRUE(Normalized(Save(edited.get(), &TMarletDataStorage::SaveToXMLStream)) ==
+                Normalized(Save(copy.get(), &TMarletDataStorage::SaveToXMLStream)));
 
     TMarletDataChangeLog* log = edited->ChangeLog();
     log->Activate();
@@ -175,8 +183,11 @@ TEST(Acceptance, EditSessionPlaysBackOntoACopyToTheSameImage)
     ASSERT_GT(log->OperationCount(), 150);
     ASSERT_TRUE(log->Playback(copy.get()));
     const QByteArray expected = Save(edited.get(), &TMarletDataStorage::SaveToXMLStream);
-    EXPECT_TRUE(Canonical(Save(copy.get(), &TMarletDataStorage::SaveToXMLStream), true) ==
-                Canonical(expected, true));
-    // The edits are really there, not lost on both sides.
-    EXPECT_TRUE(expected.contains("Schulversammlung in der Aula") || expected.contains("NEU"));
+    const QByteArray played = Save(copy.get(), &TMarletDataStorage::SaveToXMLStream);
+    EXPECT_TRUE(Normalized(played, true) == Normalized(expected, true));
+    // The edits really reached the copy, not lost on both sides.
+    EXPECT_TRUE(played.contains("<Code>NEU</Code>"));
+    EXPECT_TRUE(played.contains("Geändert 49"));
+    EXPECT_TRUE(played.contains("Notiz 49"));
+    EXPECT_TRUE(played.contains("Lehrkraft 49"));
 }
