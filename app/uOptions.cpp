@@ -203,8 +203,11 @@ void CheckEnumValue(T& AField, const T& AMissing)
     }
 }
 
+// Kept out of line: inlined three hundred times they would only make the
+// reading and writing functions slow to compile.
 template <class K, class T>
-void ReadOption(TReader& AReader, const QString& AKey, T& AField, TOptionRule ARule, const T& AMissing)
+[[gnu::noinline]] void ReadOption(TReader& AReader, const QString& AKey, T& AField, TOptionRule ARule,
+                                  const T& AMissing)
 {
     using S = typename K::S;
     switch (ARule) {
@@ -224,7 +227,8 @@ void ReadOption(TReader& AReader, const QString& AKey, T& AField, TOptionRule AR
 // The binary form writes every value whatever the rule, so the rule goes
 // through the writer's default forms, never through a test here.
 template <class K, class T>
-void WriteOption(TWriter& AWriter, const QString& AKey, const T& AField, TOptionRule ARule, const T& AMissing)
+[[gnu::noinline]] void WriteOption(TWriter& AWriter, const QString& AKey, const T& AField, TOptionRule ARule,
+                                   const T& AMissing)
 {
     using S = typename K::S;
     switch (ARule) {

@@ -325,7 +325,7 @@ void TZETViewInfo::Assign(const TMarletObject* AnObject)
     SetViewIndex(source->FViewIndex);
     SetFollow(source->FFollow);
     SetName(source->FName);
-    FStammobjektListe->Assign(source->FStammobjektListe);
+    SetStammobjektListe(source->FStammobjektListe);
     FReferences->Assign(source->FReferences);
 }
 

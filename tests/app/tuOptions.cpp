@@ -834,3 +834,38 @@ TEST_F(uOptions, NumbersOutsideAnEnumerationReadAsTheMissingValue)
     // The last value of an enumeration is still one.
     EXPECT_EQ(back->NeueAenderungAb(), TZETNeueAenderungAb::nc2Days);
 }
+
+TEST_F(uOptions, CutOrGarbledDocumentsFailCleanlyOrReadWhole)
+{
+    TMarletDataPtr<TZETPlan> plan{NewDataObject<TZETPlan>()};
+    auto options = NewOptions();
+    options->SetSMTPPassword(QStringLiteral("smtp"));
+    options->SetDetailsSeparator(QStringLiteral("\" ; "));
+    options->ViewInfo1()->SetName(QStringLiteral("Eins"));
+    options->ViewInfo1()->References()->AddObject(plantests::AddTo<TZETKlasse>(plan->Klassen(), QStringLiteral("5a")));
+    const QByteArray xml = Save(options.get());
+    int failed = 0;
+    int read = 0;
+    for (qsizetype cut = xml.size(); cut > 0; cut -= 61) {
+        for (bool garble : {false, true}) {
+            QByteArray bytes = xml.left(cut);
+            if (garble)
+                for (qsizetype k = 40; k < bytes.size(); k += 173)
+                    bytes[k] = char(bytes[k] ^ 0x21);
+            auto back = NewOptions();
+            try {
+                plantests::LoadXml(back.get(), bytes);
+            } catch (const EMarletException&) {
+                ++failed;
+                continue;
+            }
+            ++read;
+            // What loads writes itself again and loads from its own document.
+            auto again = NewOptions();
+            EXPECT_NO_THROW(plantests::LoadXml(again.get(), Save(back.get()))) << cut;
+            EXPECT_EQ(again->Gruppen()->Count(), back->Gruppen()->Count());
+        }
+    }
+    EXPECT_GT(failed, 0);
+    EXPECT_GT(read, 0);
+}

@@ -373,3 +373,27 @@ TEST_F(uReferences, ViewInfoListResolvesEveryInfo)
     EXPECT_EQ(Storage->Infos()->GetItem(0)->StammobjektListe()->Count(), 1);
     EXPECT_EQ(Storage->Infos()->GetItem(1)->References()->Count(), 0);
 }
+
+TEST_F(uReferences, ViewInfosFindTheirObjectsAgainAfterAPlanReload)
+{
+    // The plan of the first load, freed as a reload frees it.
+    TMarletGuid id;
+    {
+        TMarletDataPtr<TZETPlan> first{NewDataObject<TZETPlan>()};
+        Add<TZETKlasse>(first->Klassen(), "5a");
+        auto* klasse = Add<TZETKlasse>(first->Klassen(), "5b");
+        id = klasse->TMarletDataAbstractObject::ID();
+        Info()->AssignObject(klasse);
+        ASSERT_EQ(Info()->StammobjektListe()->Count(), 2);
+    }
+    // Until the next resolve the object list holds what is gone; resolving
+    // looks at none of it.
+    // The reloaded plan has the object again, by its ID.
+    auto* again = NewDataObject<TZETKlasse>(Plan->Klassen(), id);
+    Plan->Klassen()->Add(again);
+    again->SetKuerzel(QStringLiteral("5b"));
+    Info()->ResolveReferences(Plan.get());
+    ASSERT_EQ(Info()->StammobjektListe()->Count(), 1);
+    EXPECT_EQ(Info()->Stammobjekt(), again);
+    EXPECT_EQ(Info()->SelItemIndex(), 0);
+}
