@@ -125,7 +125,8 @@ public:
     // The image of a status panel (2 online, 3 offline, 14 remark; -1 none).
     int32_t StatusImage(int APanel) const;
     bool StatusBold(int APanel) const;
-    TMainNavBar* NavBar() const { return FNavBar; }
+    // The navigation bar.
+    QWidget* NavBar() const { return FNavBarWidget; }
 
     // Screen modes
     void FullScreen(TZETScreenMode AValue);
@@ -228,6 +229,7 @@ private:
     std::unique_ptr<TCommandRegistry> FCommands;
     std::vector<QAction*> FSkinActions;
     TMainNavBar* FNavBar = nullptr;
+    QWidget* FNavBarWidget = nullptr;
     QWidget* FClientPanel = nullptr;
     QString FNavBarSkinName;
     bool FBorderless = false;

@@ -520,6 +520,7 @@ QWidget* TMainForm::CreateNavBar(QWidget* AParent)
         else
             GotoPlan();
     };
+    FNavBarWidget = FNavBar;
     return FNavBar;
 }
 
