@@ -48,6 +48,7 @@ TPasswordDialog::TPasswordDialog(QWidget* AOwner) : TAbstractDialog(AOwner)
     connect(FCancelButton, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
     connect(FPasswordEdit, &QLineEdit::textChanged, this, [this] { UpdateControls(); });
     connect(FPasswordEdit, &QLineEdit::returnPressed, FOkButton, &QPushButton::click);
+    UpdateControls();
 }
 
 void TPasswordDialog::SetPrompt(const QString& AText, std::function<bool(const QString&)> ACheck)
