@@ -628,6 +628,8 @@ void TMainForm::Shutdown()
     if (FShutdown)
         return;
     FShutdown = true;
+    // A splash still up (a window that was never shown) goes with the window.
+    FreeInfoWindow();
     Step(QStringLiteral("Destroy"));
     FAppClose = true;
     CloseAllFloatForms();
