@@ -15,7 +15,13 @@
 //
 // TPlanBuilder::Schule() builds the standard school of TStandardSchule in
 // one call: a plan with every kind of object, for tests that read more than
-// they build. TPlanFixture is the gtest fixture around a builder; it keeps
+// they build:
+//
+//     struct uMeineUnit : plantests::TPlanFixture
+//     {
+//         const plantests::TStandardSchule& S = B.Schule();
+//     };
+//     TEST_F(uMeineUnit, ...) { ... S.MathAMo ... S.Vertretung ... } TPlanFixture is the gtest fixture around a builder; it keeps
 // the German locale and fixes "now" through the program's one clock
 // (platform::Clock) while a test runs.
 //

@@ -445,4 +445,39 @@ TEST_F(uPlaneintraege_Termine, ValidityWeekAndDayTexts)
     EXPECT_EQ(GetTerminWochenbeschreibung(t, 0), QStringLiteral("Einmalig 10.09 Mi 09:00-10:00"));
 }
 
+TEST_F(uPlaneintraege_Termine, AMoleculeIsUnscheduledAndRestored)
+{
+    // Two appointments with one block identity form one molecule.
+    S.MathAMo->SetBlockID(QStringLiteral("B7.1"));
+    S.MathBFr->SetBlockID(QStringLiteral("B7.1"));
+    Plan()->Molecules()->Update();
+    ASSERT_NE(S.MathAMo->Molecule(), nullptr);
+    ASSERT_EQ(S.MathAMo->Molecule()->Atoms()->Count(), 2);
+    EntplaneMolekuel(S.MathAMo);
+    for (const TZETTermin* t : {S.MathAMo, S.MathBFr}) {
+        EXPECT_FALSE(t->Scheduled());
+        EXPECT_EQ(t->OrgStart(), Uhr(8, 0));
+        EXPECT_EQ(t->OrgEnde(), Uhr(8, 45));
+    }
+    EXPECT_EQ(S.MathAMo->OrgWochentag(), TZETDay::zetMonday);
+    EXPECT_EQ(S.MathBFr->OrgWochentag(), TZETDay::zetFriday);
+    EXPECT_TRUE(S.MathAMi->Scheduled());  // not of the molecule
+    StelleMolekuelZeitenWiederHer(S.MathAMo);
+    EXPECT_EQ(S.MathAMo->Start(), Uhr(8, 0));
+    EXPECT_EQ(S.MathAMo->Ende(), Uhr(8, 45));
+    EXPECT_EQ(S.MathBFr->Wochentag(), TZETDay::zetFriday);
+    EntplaneMolekuel(nullptr);
+    StelleMolekuelZeitenWiederHer(nullptr);
+}
+
+TEST_F(uPlaneintraege_Termine, TheRequiredEndInAnAdaptiveTimeFrame)
+{
+    TZETZeitrahmen* frame = B.Zeitrahmen();  // one unit per row of 45 minutes
+    S.MathAMi->SetSollDauer(90);
+    // Two units from the row of 08:50: the end of the row of 09:55.
+    EXPECT_EQ(GetSollEndeImZeitrahmen(S.MathAMi, frame, DatumUhr(2025, 9, 10, 8, 50)), DatumUhr(2025, 9, 10, 10, 40));
+    frame->SetBookAdaptive(false);
+    EXPECT_EQ(GetSollEndeImZeitrahmen(S.MathAMi, frame, DatumUhr(2025, 9, 10, 8, 50)), DatumUhr(2025, 9, 10, 10, 20));
+}
+
 } // namespace tuPlaneintraege_Termine_
