@@ -456,7 +456,7 @@ TEST_F(uPlaneintraege_Zeit, DurationTexts)
     EXPECT_EQ(GetTageDauerText(Datum(2025, 9, 5), Datum(2025, 9, 1)), QStringLiteral("5T"));
 }
 
-TEST_F(uPlaneintraege_Zeit, NumbersTracksAndPlanIssues)
+TEST_F(uPlaneintraege_Zeit, NumbersTracksAndPlanEditions)
 {
     EXPECT_EQ(StrToIntSicher(QStringLiteral("12")), 12);
     EXPECT_EQ(StrToIntSicher(QString()), 0);
