@@ -228,3 +228,142 @@ INSTANTIATE_TEST_SUITE_P(EachKindOfChange, uPlaneintraege_AnwendenArten,
                          ::testing::Range<size_t>(0, AnwendenFaelle().size()));
 
 } // namespace tuPlaneintraege_Anwenden_
+
+namespace tuPlaneintraege_Anwenden_ {
+
+TEST_F(uPlaneintraege_Anwenden, AnAbsentTeacherCancelsTheEntryForHimWithoutAChange)
+{
+    B.Lehrerfehlzeit(MUE, Montag + Uhr(7, 0), Montag + Uhr(12, 0));
+    TZETPlaneintrag e;
+    Setze(e, T1, nullptr, Montag);
+    AktualisierePlaneintrag(&e, true, false);
+    EXPECT_EQ(Codes(e.FehlendeLehrer()), QStringLiteral("MUE"));
+    EXPECT_TRUE(e.Changes());
+    EXPECT_TRUE(IstEntfall(MUE, &e, false, true));
+    // The class still has its lesson; nobody else is absent.
+    EXPECT_FALSE(IstEntfall(K5a, &e, false, true));
+    EXPECT_FALSE(IstEntfall(R1, &e, false, true));
+    // Without absences only the change decides.
+    EXPECT_FALSE(IstEntfall(MUE, &e, true, true));
+
+    TZETPlaneintrag dienstag;
+    Setze(dienstag, T1, nullptr, Montag + 7);
+    AktualisierePlaneintrag(&dienstag, true, false);
+    EXPECT_FALSE(IstEntfall(MUE, &dienstag, false, true));
+}
+
+TEST_F(uPlaneintraege_Anwenden, CancellingChangesAndAbsentClassesCancelTheEntry)
+{
+    TZETPlaneintrag e;
+    TZETVertretung* v = Vertretung({}, {}, TZETFehlstellengrund::vaKein);
+    Setze(e, T1, v, Montag);
+    AktualisierePlaneintrag(&e, true, false);
+    EXPECT_FALSE(IstEntfall(K5a, &e, false, true));
+    v->SetVertretungsmerkmal(TZETVertretungsmerkmal::vmEntfaellt);
+    EXPECT_TRUE(IstEntfall(K5a, &e, false, true));
+    v->SetVertretungsmerkmal(TZETVertretungsmerkmal::vmAenderung);
+    v->SetFehlstellengrund(TZETFehlstellengrund::vaWeggezogen);
+    EXPECT_TRUE(IstEntfall(K5a, &e, false, true));
+    // Moved away: any entry of the appointment in the span is cancelled.
+    TZETPlaneintrag ohne;
+    Setze(ohne, T1, nullptr, Montag);
+    EXPECT_TRUE(IstTerminWeggezogen(T1, Montag, Montag + 1));
+    EXPECT_TRUE(IstEntfall(MUE, &ohne, false, true));
+    EXPECT_FALSE(IstTerminWeggezogen(T1, Montag + 1, Montag + 2));
+
+    // Every class of the lesson absent: cancelled for every object when
+    // asked with classes.
+    TZETPlaneintrag mi;
+    Setze(mi, T3, nullptr, Montag + 2);
+    B.Klassenfehlzeit(K5a, Montag + 2, Montag + 3);
+    EXPECT_FALSE(IstEntfall(KRA, &mi, false, true));
+    B.Klassenfehlzeit(K5b, Montag + 2, Montag + 3);
+    EXPECT_TRUE(IstEntfall(KRA, &mi, false, true));
+    EXPECT_FALSE(IstEntfall(KRA, &mi, false, false));
+}
+
+TEST_F(uPlaneintraege_Anwenden, ACourseBoundClassAbsenceCountsOnlyForItsCourse)
+{
+    TZETKlassenfehlzeit* f = B.Klassenfehlzeit(K5a, Montag, Montag + 1);
+    f->SetKurs(L3);
+    TZETPlaneintrag e;
+    Setze(e, T1, nullptr, Montag);
+    AktualisierePlaneintrag(&e, true, false);
+    EXPECT_EQ(Codes(e.FehlendeKlassen()), QString());
+    EXPECT_FALSE(e.KlasseFehlt());
+    EXPECT_FALSE(e.Changes());
+    f->SetKurs(L1);
+    AktualisierePlaneintrag(&e, true, false);
+    EXPECT_EQ(Codes(e.FehlendeKlassen()), QStringLiteral("5a"));
+    EXPECT_TRUE(e.KlasseFehlt());
+    EXPECT_EQ(e.Fehlzeiten()->Count(), 1);
+}
+
+// Today is Wednesday 10 September; with two released school days Monday 8
+// September is released, Monday 15 September is not.
+TEST_F(uPlaneintraege_Anwenden, AbsencesApplyOnlyOnReleasedDates)
+{
+    B.Einstellungen()->SetAenderungenFreigeben(true);
+    B.Einstellungen()->SetPublishDaysScope(2);
+    B.Lehrerfehlzeit(MUE, Datum(2025, 9, 8), Datum(2025, 9, 16));
+    TZETPlaneintrag frei;
+    Setze(frei, T1, nullptr, Datum(2025, 9, 8));
+    AktualisierePlaneintrag(&frei, true, false);
+    EXPECT_EQ(Codes(frei.FehlendeLehrer()), QStringLiteral("MUE"));
+    TZETPlaneintrag spaeter;
+    Setze(spaeter, T1, nullptr, Montag);
+    AktualisierePlaneintrag(&spaeter, true, false);
+    EXPECT_EQ(Codes(spaeter.FehlendeLehrer()), QString());
+    EXPECT_EQ(spaeter.Fehlzeiten()->Count(), 0);
+    EXPECT_FALSE(spaeter.Changes());
+}
+
+TEST_F(uPlaneintraege_Anwenden, WithoutAbsencesChangesAndModifiedKeepTheirValues)
+{
+    // The change is stamped when it is made (now, 10 September 10:00).
+    TZETVertretung* v = Vertretung({MUE}, {SCH}, TZETFehlstellengrund::vaKein);
+    ASSERT_GT(v->Modified(), DatumUhr(2025, 9, 1, 12, 0));
+    TZETPlaneintrag e;
+    Setze(e, T1, v, Montag);
+    e.SetModified(DatumUhr(2025, 9, 1, 12, 0));
+    AktualisierePlaneintrag(&e, false, false);
+    EXPECT_FALSE(e.Changes());
+    EXPECT_DOUBLE_EQ(e.Modified(), DatumUhr(2025, 9, 1, 12, 0));
+    EXPECT_EQ(Codes(e.NeueLehrer()), QStringLiteral("SCH"));
+    AktualisierePlaneintrag(&e, true, false);
+    EXPECT_TRUE(e.Changes());
+    EXPECT_DOUBLE_EQ(e.Modified(), v->Modified());
+    // A later stamp of the entry stays.
+    e.SetModified(DatumUhr(2025, 9, 11, 12, 0));
+    AktualisierePlaneintrag(&e, true, false);
+    EXPECT_DOUBLE_EQ(e.Modified(), DatumUhr(2025, 9, 11, 12, 0));
+}
+
+TEST_F(uPlaneintraege_Anwenden, OpenEntriesAndConcernedObjects)
+{
+    TZETPlaneintrag e;
+    TZETVertretung* v = Vertretung({MUE}, {}, TZETFehlstellengrund::vaFreigestellt);
+    v->SetAenderungsstatus(TZETAenderungsStatus::aeFinished);
+    Setze(e, T1, v, Montag);
+    AktualisierePlaneintrag(&e, true, false);
+    // A missing teacher without a new one still needs work.
+    EXPECT_TRUE(IstPlaneintragOffen(&e));
+    v->Neu()->Add(SCH);
+    AktualisierePlaneintrag(&e, true, false);
+    EXPECT_FALSE(IstPlaneintragOffen(&e));
+    v->SetAenderungsstatus(TZETAenderungsStatus::aeOpen);
+    EXPECT_TRUE(IstPlaneintragOffen(&e));
+    v->SetAenderungsstatus(TZETAenderungsStatus::aeClosed);
+    EXPECT_FALSE(IstPlaneintragOffen(&e));
+    EXPECT_FALSE(IstPlaneintragOffen(nullptr));
+
+    EXPECT_TRUE(BetrifftPlaneintrag(K5a, &e));
+    EXPECT_TRUE(BetrifftPlaneintrag(MUE, &e));
+    EXPECT_FALSE(BetrifftPlaneintrag(K5b, &e));
+    EXPECT_TRUE(PlaneintragEnthaeltRaumOderKlasse(R1, &e));
+    EXPECT_TRUE(PlaneintragEnthaeltRaumOderKlasse(K5a, &e));
+    EXPECT_FALSE(PlaneintragEnthaeltRaumOderKlasse(MUE, &e));
+    EXPECT_FALSE(PlaneintragEnthaeltRaumOderKlasse(R2, &e));
+}
+
+} // namespace tuPlaneintraege_Anwenden_
