@@ -1,5 +1,8 @@
 #include "plan/uPlaneintraege_Aenderungen.h"
 
+#include <QStringList>
+
+#include <algorithm>
 #include <cmath>
 
 #include "foundation/MarletDateTime.h"
@@ -70,6 +73,16 @@ int32_t FirstScanIndex(const L* AList, TZETDateTime Day, Overlapping AnOverlapTe
         if (AnOverlapTest(AList->GetItem(i)))
             result = i;
     return result < n ? result : n - 1;
+}
+
+// The object's time frame, else the plan's.
+const TZETZeitrahmen* TimeframeOf(const TZETDataObject* Objekt)
+{
+    if (const auto* s = As<TZETStammobjekt>(Objekt))
+        if (const TZETZeitrahmen* frame = s->Timeframe())
+            return frame;
+    const TZETPlan* plan = PlanOf(Objekt);
+    return plan ? plan->Einstellungen()->Zeitrahmen() : nullptr;
 }
 
 bool StartsAfter(TZETDateTime Start, TZETDateTime Bis)
@@ -856,4 +869,271 @@ bool GetFehlzeitSchnitt(const TZETFehlzeit* Fehlzeit, TZETDateTime& Von, TZETDat
     Von = std::max(Fehlzeit->Start(), SpanVon);
     Bis = std::min(Fehlzeit->Ende(), SpanBis);
     return true;
+}
+
+bool IstFehlzeitBeginn(const TZETDataObject* Objekt, const TZETFehlzeit* Fehlzeit, TZETDateTime Zeit)
+{
+    if (!Objekt || !Fehlzeit)
+        return false;
+    const TZETZeitrahmen* frame = upa::TimeframeOf(Objekt);
+    const int32_t slot = GetZeitrahmenzeile(frame, Zeit);
+    if (std::floor(Zeit) > std::floor(Fehlzeit->Start()))
+        return slot == 0;
+    return slot == GetZeitrahmenzeile(frame, Fehlzeit->Start());
+}
+
+// --- Further searches over changes ------------------------------------------------
+
+TZETVertretung* FindKlassenVertretung(const TZETPlan* Plan, const TZETPlaneintrag* Planeintrag,
+                                      const TZETAenderung* Ausser, TZETDateTime Von, TZETDateTime Bis)
+{
+    if (!Planeintrag || Planeintrag->Klassen()->IsEmpty())
+        return nullptr;
+    const TZETDataObject* klasse = Planeintrag->Klassen()->GetItem(0);
+    const TZETDateTime from = Von - 60.0 / 86400.0;
+    return dynamic_cast<TZETVertretung*>(upa::ScanChanges(Plan, from, Bis, [&](const TZETAenderung* c) {
+        const TZETTermin* t = c->Termin();
+        return c != Ausser && upa::As<TZETVertretung>(c) && t && t->Klassen() && !t->Klassen()->IsEmpty() &&
+               t->Klassen()->GetItem(0) == klasse;
+    }));
+}
+
+TZETVertretung* FindPlaneintragVertretung(const TZETPlaneintrag* Planeintrag)
+{
+    const TZETVertretung* v = Planeintrag ? Planeintrag->Vertretung() : nullptr;
+    if (!v)
+        return nullptr;
+    const TZETPlan* plan = upa::PlanOf(v);
+    if (const TZETTermin* t = v->Termin())
+        return FindKlassenVertretung(plan, Planeintrag, nullptr, std::floor(v->Start()) + t->Start(),
+                                     std::floor(v->Ende()) + t->Ende());
+    return FindTerminVertretung(plan, nullptr, nullptr, nullptr, v->Start(), v->Ende());
+}
+
+bool HatGleicheAufsichtsVertretung(const TZETAenderung* Aenderung)
+{
+    const auto* a = upa::As<TZETAufsichtsVertretung>(Aenderung);
+    if (!a || !a->Lehrer())
+        return false;
+    const TZETPlan* plan = upa::PlanOf(a);
+    const TZETAenderungsliste* list = plan ? plan->Aenderungen() : nullptr;
+    for (int32_t i = 0; list && i < list->Count(); ++i) {
+        const auto* other = upa::As<TZETAufsichtsVertretung>(list->GetItem(i));
+        if (other && other->Lehrer() == a->Lehrer() &&
+            TageUeberschneiden(other->Start(), other->Ende(), a->Start(), a->Ende()))
+            return true;
+    }
+    return false;
+}
+
+int32_t GetAenderungenImZeitraum(const TZETPlan* Plan, QList<std::pair<QString, TZETAenderung*>>& Liste,
+                                 TZETDateTime Von, TZETDateTime Bis)
+{
+    upa::ScanChanges(Plan, Von, Bis, [&](TZETAenderung* c) {
+        Liste.append({GetAenderungsTitel(nullptr, c), c});
+        return false;
+    });
+    return int32_t(Liste.size());
+}
+
+namespace uPlaneintraegeAenderungen_ {
+
+bool PulledForwardOnly(const TZETVertretung* V)
+{
+    return V->Vertretungsmerkmal() == TZETVertretungsmerkmal::vmVorgezogen &&
+           V->Vertretungslehrermerkmal() <= TZETVertretungslehrermerkmal::vlmVerschoben;
+}
+
+// Whether the change C, which names the object, is listed for it.
+bool ListedForObject(const TZETAenderung* C, const TZETDataObject* Objekt)
+{
+    const auto* v = As<TZETVertretung>(C);
+    if (!v) {
+        if (const auto* r = As<TZETRaumaenderung>(C))
+            return r->Raum() && r->Raum() == Objekt;
+        return As<TZETMitteilung>(C) || As<TZETZusatzunterricht>(C) || As<TZETZuweisung>(C);
+    }
+    const TZETTermin* termin = v->Termin();
+    using VM = TZETVertretungsmerkmal;
+    using VLM = TZETVertretungslehrermerkmal;
+    if (PulledForwardOnly(v))
+        return !termin || (Objekt && !TerminBetrifftPlanobjekt(termin, Objekt));
+    if (Objekt && Holds(v->Fehlend(), Objekt) && v->Fehlstellengrund() == TZETFehlstellengrund::vaFehlstelle)
+        return true;
+    if (As<TZETLehrer>(Objekt)) {
+        if ((termin && Holds(termin->Lehrer(), Objekt)) || IstFreigestelltIn(Objekt, v))
+            return false;
+        if (v->Vertretungsmerkmal() == VM::vmLehrerRaumTausch)
+            return v->TauschTerminLehrer();
+        const VLM mark = v->Vertretungslehrermerkmal();
+        if (mark == VLM::vlmKein || mark == VLM::vlmZusaetzlich || mark == VLM::vlmFreigestellt ||
+            mark == VLM::vlmMehrfach)
+            return true;
+        return (v->Vertretungsmerkmal() != VM::vmVorgezogen || mark > VLM::vlmVerschoben) && v->TauschTerminLehrer() &&
+               v->NeuerTermin() && TerminBetrifftPlanobjekt(v->NeuerTermin(), Objekt);
+    }
+    if (As<TZETRaum>(Objekt)) {
+        const bool termConcerns = termin && TerminBetrifftPlanobjekt(termin, Objekt);
+        if (Holds(v->Neu(), Objekt) && !termConcerns)
+            return true;
+        if (v->TauschTerminRaum() && !termConcerns && v->NeuerTermin() &&
+            TerminBetrifftPlanobjekt(v->NeuerTermin(), Objekt))
+            return true;
+        return PulledForwardOnly(v) && !termin;
+    }
+    if (!termin)
+        return PulledForwardOnly(v) || (v->Vertretungsmerkmal() == VM::vmAenderung &&
+                                        v->Vertretungslehrermerkmal() == VLM::vlmZusaetzlich);
+    return false;
+}
+
+} // namespace uPlaneintraegeAenderungen_
+
+bool SammleObjektAenderungen(const TZETPlan* Plan, const TZETDataObject* Objekt, TMarletDataList* Liste,
+                             TZETDateTime Von, TZETDateTime Bis)
+{
+    if (!Liste)
+        return false;
+    upa::ScanChanges(Plan, Von, Bis, [&](TZETAenderung* c) {
+        if ((!Objekt || AenderungNenntObjekt(c, Objekt)) && upa::ListedForObject(c, Objekt) && !Liste->Contains(c))
+            Liste->Add(c);
+        return false;
+    });
+    return !Liste->IsEmpty();
+}
+
+// --- Daily texts ------------------------------------------------------------------
+
+namespace uPlaneintraegeAenderungen_ {
+
+MARLET_RESOURCESTRING(SGanztags, "ganztags");
+
+bool HasTimePart(TZETDateTime D)
+{
+    return D != std::floor(D);
+}
+
+// The last day shown: the day before an end at midnight.
+TZETDateTime LastShownDay(TZETDateTime Von, TZETDateTime Bis)
+{
+    const TZETDateTime day = std::floor(Bis);
+    return Bis == day && day > std::floor(Von) ? day - 1 : day;
+}
+
+QString JoinBreak(const QString& A, const QString& B, bool Html)
+{
+    if (A.isEmpty())
+        return B;
+    if (B.isEmpty())
+        return A;
+    return A + (Html ? QStringLiteral("<br>") : QStringLiteral("\n")) + B;
+}
+
+} // namespace uPlaneintraegeAenderungen_
+
+QString GetFehlzeitText(const TZETDataObject* Objekt, const TZETFehlzeit* Fehlzeit, const QString& Muster,
+                        TZETDateTime Von, TZETDateTime Bis)
+{
+    if (!Objekt || !Fehlzeit)
+        return QString();
+    QString name;
+    const auto* k = upa::As<TZETKlassenfehlzeit>(Fehlzeit);
+    if (k && k->Kurs())
+        name = GetVeranstaltungsKursText(k->Kurs()) + QStringLiteral(": ") + GetVeranstaltungFachText(k->Kurs(), false);
+    else
+        name = GetObjektAnzeigetext(Objekt, true, Muster);
+    const TZETZeitrahmen* frame = upa::TimeframeOf(Objekt);
+    const int32_t last = frame && frame->Zeilen() ? std::max(frame->Zeilen()->Count() - 1, 0) : 0;
+    int32_t h = 0;
+    if (std::floor(Fehlzeit->Start()) >= std::floor(Von) && upa::HasTimePart(Fehlzeit->Start()))
+        h = std::max(GetZeitrahmenzeile(frame, Fehlzeit->Start()), 0);
+    int32_t l = last;
+    if (std::floor(Fehlzeit->Ende()) <= upa::LastShownDay(Von, Bis) && upa::HasTimePart(Fehlzeit->Ende()))
+        l = std::max(GetZeitrahmenzeileVorher(frame, Fehlzeit->Ende()), 0);
+    QString slotText;
+    if (h == l)
+        slotText = QStringLiteral("(%1)").arg(GetZeilenBezeichnung(frame, h));
+    else if (h == 0 && l == last)
+        slotText = QStringLiteral("(%1)").arg(platform::ResStr(upa::SGanztags));
+    else
+        slotText = QStringLiteral("(%1-%2)").arg(GetZeilenBezeichnung(frame, h), GetZeilenBezeichnung(frame, l));
+    return name + QLatin1Char(' ') + slotText;
+}
+
+QString GetFehlzeitenText(const TZETPlan* Plan, const TMarletDataList* Liste, const QString& Muster, TZETDateTime Von,
+                          TZETDateTime Bis)
+{
+    Q_UNUSED(Plan);
+    if (!Liste)
+        return QString();
+    QStringList texts;
+    TMarletDataPtr<TZETFehlzeitenliste> found(NewDataList<TZETFehlzeitenliste>(nullptr, false));
+    for (int32_t i = 0; i < Liste->Count(); ++i) {
+        const auto* o = dynamic_cast<const TZETDataObject*>(Liste->Item(i));
+        if (!o || !SammleFehlzeiten(o, nullptr, true, found.get(), Von, Bis))
+            continue;
+        for (int32_t j = 0; j < found->Count(); ++j)
+            texts << GetFehlzeitText(o, found->GetItem(j), Muster, Von, Bis);
+    }
+    return texts.join(QStringLiteral(", "));
+}
+
+QString GetTagesFehlzeitenText(const TZETPlan* Plan, bool MitLehrern, bool MitKlassen, TZETDateTime Von,
+                               TZETDateTime Bis, bool Html, const QString& LehrerTitel, const QString& KlassenTitel,
+                               const QString& Muster)
+{
+    if (!Plan)
+        return QString();
+    QString teachers;
+    if (MitLehrern) {
+        teachers = GetFehlzeitenText(Plan, Plan->Lehrer(), Muster, Von, Bis);
+        if (!teachers.isEmpty())
+            teachers = LehrerTitel + QStringLiteral(": ") + teachers;
+    }
+    QString classes;
+    if (MitKlassen) {
+        classes = GetFehlzeitenText(Plan, Plan->Klassen(), QString(), Von, Bis);
+        if (!classes.isEmpty())
+            classes = KlassenTitel + QStringLiteral(": ") + classes;
+    }
+    return upa::JoinBreak(teachers, classes, Html);
+}
+
+bool SammleGanztaegigeMitteilungen(const TZETPlan* Plan, const TZETDataObject* Objekt, TMarletDataList* Liste,
+                                   TZETDateTime Von, TZETDateTime Bis)
+{
+    if (!Liste)
+        return false;
+    Liste->Clear();
+    const TZETAenderungsliste* list = Plan ? Plan->Aenderungen() : nullptr;
+    for (int32_t i = 0; list && i < list->Count(); ++i) {
+        auto* m = dynamic_cast<TZETMitteilung*>(list->GetItem(i));
+        if (!m || !m->Ganztaegig() || (Objekt && !AenderungNenntObjekt(m, Objekt)))
+            continue;
+        // An all-day message ends at midnight after its last day.
+        const TZETDateTime lastDay = m->Ende() > m->Start() && !upa::HasTimePart(m->Ende()) ? m->Ende() - 1 : m->Ende();
+        if (TageUeberschneiden(m->Start(), lastDay, Von, Bis - 1) && !Liste->Contains(m))
+            Liste->Add(m);
+    }
+    return !Liste->IsEmpty();
+}
+
+QString GetTagesMitteilungen(const TZETPlan* Plan, const TZETDataObject* Objekt, bool MitLehrern, TZETDateTime Von,
+                             TZETDateTime Bis, bool MitKlassen, bool Html, const QString& LehrerTitel,
+                             const QString& KlassenTitel, QString& Kopf, QString& Mitteilungen,
+                             const QString& Muster)
+{
+    Kopf = GetTagesFehlzeitenText(Plan, MitLehrern, MitKlassen, Von, Bis, Html, LehrerTitel, KlassenTitel, Muster);
+    Mitteilungen.clear();
+    TMarletDataPtr<TZETAenderungsliste> messages(NewDataList<TZETAenderungsliste>(nullptr, false));
+    SammleGanztaegigeMitteilungen(Plan, Objekt, messages.get(), Von, Bis);
+    for (int32_t i = 0; i < messages->Count(); ++i) {
+        const TZETAenderung* m = messages->GetItem(i);
+        QString text = m->Information();
+        if (!text.isEmpty() && !m->Mitteilung().isEmpty())
+            text += QStringLiteral(": ");
+        text += m->Mitteilung();
+        Mitteilungen = upa::JoinBreak(Mitteilungen, text, Html);
+    }
+    return upa::JoinBreak(Kopf, Mitteilungen, Html);
 }

@@ -5,9 +5,11 @@
 // assignments, and each object's own absence list, are sorted by start;
 // scans begin at a binary-searched index and stop at the first item that
 // starts after the span. Spans are half-open. Nothing here changes the plan.
+#include <QList>
 #include <QString>
 
 #include <cstdint>
+#include <utility>
 
 #include "plan/uDateTime.h"
 
@@ -113,3 +115,38 @@ bool SammleTerminFehlzeiten(const TZETTermin* Termin, const TZETFehlzeit* Ausser
                             TZETDateTime Von, TZETDateTime Bis, TMarletDataList* Liste);
 bool GetFehlzeitSchnitt(const TZETFehlzeit* Fehlzeit, TZETDateTime& Von, TZETDateTime& Bis, TZETDateTime SpanVon,
                         TZETDateTime SpanBis);
+// On a later day than the absence's start: Zeit lies in the first slot of
+// the object's time frame; on the first day: in the slot the absence starts in.
+bool IstFehlzeitBeginn(const TZETDataObject* Objekt, const TZETFehlzeit* Fehlzeit, TZETDateTime Zeit);
+
+// --- Further searches over changes ------------------------------------------------
+
+TZETVertretung* FindKlassenVertretung(const TZETPlan* Plan, const TZETPlaneintrag* Planeintrag,
+                                      const TZETAenderung* Ausser, TZETDateTime Von, TZETDateTime Bis);
+TZETVertretung* FindPlaneintragVertretung(const TZETPlaneintrag* Planeintrag);
+bool HatGleicheAufsichtsVertretung(const TZETAenderung* Aenderung);
+// The title of every change overlapping the span with the change; returns
+// the list's count.
+int32_t GetAenderungenImZeitraum(const TZETPlan* Plan, QList<std::pair<QString, TZETAenderung*>>& Liste,
+                                 TZETDateTime Von, TZETDateTime Bis);
+// The changes that name the object and are to be listed for it.
+bool SammleObjektAenderungen(const TZETPlan* Plan, const TZETDataObject* Objekt, TMarletDataList* Liste,
+                             TZETDateTime Von, TZETDateTime Bis);
+
+// --- Daily texts ------------------------------------------------------------------
+
+// The absent object's name and the slots of the absence on the days Von ..
+// Bis shown: "(3)", "(2-6)" or "(ganztags)".
+QString GetFehlzeitText(const TZETDataObject* Objekt, const TZETFehlzeit* Fehlzeit, const QString& Muster,
+                        TZETDateTime Von, TZETDateTime Bis);
+QString GetFehlzeitenText(const TZETPlan* Plan, const TMarletDataList* Liste, const QString& Muster, TZETDateTime Von,
+                          TZETDateTime Bis);
+QString GetTagesFehlzeitenText(const TZETPlan* Plan, bool MitLehrern, bool MitKlassen, TZETDateTime Von,
+                               TZETDateTime Bis, bool Html, const QString& LehrerTitel, const QString& KlassenTitel,
+                               const QString& Muster);
+bool SammleGanztaegigeMitteilungen(const TZETPlan* Plan, const TZETDataObject* Objekt, TMarletDataList* Liste,
+                                   TZETDateTime Von, TZETDateTime Bis);
+QString GetTagesMitteilungen(const TZETPlan* Plan, const TZETDataObject* Objekt, bool MitLehrern, TZETDateTime Von,
+                             TZETDateTime Bis, bool MitKlassen, bool Html, const QString& LehrerTitel,
+                             const QString& KlassenTitel, QString& Kopf, QString& Mitteilungen,
+                             const QString& Muster);

@@ -304,3 +304,60 @@ TEST_F(uPlaneintraege_Aenderungen, MembersOnlyEntriesAreShownOfflineAsTheUsersOw
 }
 
 } // namespace tuPlaneintraege_Aenderungen_
+
+namespace tuPlaneintraege_Aenderungen_ {
+
+// The daily texts over the standard school: six slots from 08:00 to 13:25.
+struct uPlaneintraege_AenderungenTexte : plantests::TPlanFixture
+{
+    const plantests::TStandardSchule& S = B.Schule();
+};
+
+TEST_F(uPlaneintraege_AenderungenTexte, TheDailyAbsenceHeaderNamesTheSlots)
+{
+    // From the second slot on 10 September to the end of 11 September.
+    B.Klassenfehlzeit(S.K5a, DatumUhr(2025, 9, 10, 8, 50), Datum(2025, 9, 12));
+    B.Lehrerfehlzeit(S.KRA, DatumUhr(2025, 9, 10, 9, 55), DatumUhr(2025, 9, 10, 11, 30));
+    const QString lehrer = QStringLiteral("Lehrer");
+    const QString klassen = QStringLiteral("Klassen");
+    EXPECT_EQ(GetTagesFehlzeitenText(Plan(), false, true, Datum(2025, 9, 10), Datum(2025, 9, 11), false, lehrer,
+                                     klassen, QString()),
+              QStringLiteral("Klassen: 5a (2-6)"));
+    EXPECT_EQ(GetTagesFehlzeitenText(Plan(), false, true, Datum(2025, 9, 11), Datum(2025, 9, 12), false, lehrer,
+                                     klassen, QString()),
+              QStringLiteral("Klassen: 5a (ganztags)"));
+    EXPECT_EQ(GetTagesFehlzeitenText(Plan(), true, true, Datum(2025, 9, 10), Datum(2025, 9, 11), true, lehrer,
+                                     klassen, QString()),
+              QStringLiteral("Lehrer: KRA (3-4)<br>Klassen: 5a (2-6)"));
+    EXPECT_EQ(GetTagesFehlzeitenText(Plan(), true, true, Datum(2025, 9, 15), Datum(2025, 9, 16), true, lehrer,
+                                     klassen, QString()),
+              QString());
+
+    // The all-day message to 5a on 11 September joins the header.
+    QString kopf;
+    QString mitteilungen;
+    EXPECT_EQ(GetTagesMitteilungen(Plan(), S.K5a, false, Datum(2025, 9, 11), Datum(2025, 9, 12), true, false, lehrer,
+                                   klassen, kopf, mitteilungen, QString()),
+              QStringLiteral("Klassen: 5a (ganztags)\nWandertag"));
+    EXPECT_EQ(kopf, QStringLiteral("Klassen: 5a (ganztags)"));
+    EXPECT_EQ(mitteilungen, QStringLiteral("Wandertag"));
+    // It ends at midnight: not a message of the next day, nor of another class.
+    TMarletDataPtr<TZETAenderungsliste> liste(NewDataList<TZETAenderungsliste>(nullptr, false));
+    EXPECT_FALSE(SammleGanztaegigeMitteilungen(Plan(), S.K5a, liste.get(), Datum(2025, 9, 12), Datum(2025, 9, 13)));
+    EXPECT_FALSE(SammleGanztaegigeMitteilungen(Plan(), S.K5b, liste.get(), Datum(2025, 9, 11), Datum(2025, 9, 12)));
+    EXPECT_TRUE(SammleGanztaegigeMitteilungen(Plan(), nullptr, liste.get(), Datum(2025, 9, 11), Datum(2025, 9, 12)));
+}
+
+TEST_F(uPlaneintraege_AenderungenTexte, SupervisionSubstitutionsOfOneTeacherOnADay)
+{
+    EXPECT_TRUE(HatGleicheAufsichtsVertretung(S.AufsichtsVertretung));
+    TZETAufsichtsVertretung* ohne = B.AufsichtsVertretung(S.AufsichtMo, Datum(2025, 9, 15), nullptr);
+    EXPECT_FALSE(HatGleicheAufsichtsVertretung(ohne));
+    EXPECT_EQ(FindAufsichtsVertretung(Plan(), nullptr, S.AufsichtMo, Datum(2025, 9, 8), Datum(2025, 9, 9)),
+              S.AufsichtsVertretung);
+    EXPECT_EQ(FindAufsichtsVertretung(Plan(), S.KRA, nullptr, Datum(2025, 9, 8), Datum(2025, 9, 9)),
+              S.AufsichtsVertretung);
+    EXPECT_EQ(FindAufsichtsVertretung(Plan(), S.MUE, nullptr, Datum(2025, 9, 8), Datum(2025, 9, 9)), nullptr);
+}
+
+} // namespace tuPlaneintraege_Aenderungen_
