@@ -361,3 +361,42 @@ TEST_F(uPlaneintraege_AenderungenTexte, SupervisionSubstitutionsOfOneTeacherOnAD
 }
 
 } // namespace tuPlaneintraege_Aenderungen_
+
+namespace tuPlaneintraege_Aenderungen_ {
+
+TEST_F(uPlaneintraege_Aenderungen, TheChangesListedForAnObject)
+{
+    const double mo = Montag;
+    B.Vertretung(T1, mo, {MUE}, {SCH});
+    TZETRaumaenderung* raum = B.Raumaenderung(T1, mo, R3);
+    TZETMitteilung* mitteilung = B.Mitteilung(mo, mo + 1, QStringLiteral("Wandertag"), {K5a});
+    struct TFall
+    {
+        const char* Name;
+        TZETDataObject* Objekt;
+        int32_t Anzahl;
+        TZETAenderung* Erste;
+    };
+    const TFall faelle[] = {
+        // The substitute sees the substitution; the missing teacher of the
+        // appointment does not.
+        {"substitute", SCH, 1, nullptr},
+        {"missing teacher", MUE, 0, nullptr},
+        {"new room", R3, 1, raum},
+        {"old room", R1, 0, nullptr},
+        {"addressed class", K5a, 1, mitteilung},
+        {"other class", K5b, 0, nullptr},
+        {"no object", nullptr, 1, mitteilung},
+    };
+    for (const TFall& f : faelle) {
+        SCOPED_TRACE(f.Name);
+        TMarletDataPtr<TZETAenderungsliste> liste(NewDataList<TZETAenderungsliste>(nullptr, false));
+        EXPECT_EQ(SammleObjektAenderungen(Plan(), f.Objekt, liste.get(), mo, mo + 1), f.Anzahl > 0);
+        ASSERT_EQ(liste->Count(), f.Anzahl);
+        if (f.Erste) {
+            EXPECT_EQ(liste->GetItem(0), f.Erste);
+        }
+    }
+}
+
+} // namespace tuPlaneintraege_Aenderungen_
