@@ -1,11 +1,15 @@
-# What keeps a cold build cheap: precompiled Qt and standard headers and no
-# more debug information than is read.
+# What keeps a cold build cheap: precompiled Qt and standard headers, sources
+# compiled in unity batches, and no more debug information than is read.
 #
 # Every translation unit used to parse the same Qt headers for seconds before
 # reaching its own code; with the headers precompiled once per kind of target
-# that cost is paid a few times per build.
+# and sources compiled in batches, that cost is paid a few times per build.
 
 option(ONDO_PCH "Precompile the Qt and standard headers" ON)
+option(ONDO_UNITY "Compile sources in unity batches" ON)
+# A batch is cut after about this many bytes of source, so that an edit
+# recompiles a few files' worth, not a whole folder.
+set(ONDO_UNITY_BYTES 50000 CACHE STRING "Bytes of source per unity batch")
 # full for local builds that a debugger reads; lines (-g1: enough for the
 # sanitizers' and crash stack traces) or none where nobody debugs, as in CI.
 set(ONDO_DEBUG_INFO full CACHE STRING "Debug information: full, lines or none")
@@ -73,10 +77,41 @@ function(_ondo_pch_owner kind)
 endfunction()
 
 # ondo_speed_up(<target> library|test|program): gives the target the
-# precompiled header of its kind.
+# precompiled header of its kind and compiles its sources in unity batches.
 function(ondo_speed_up target kind)
   if(ONDO_PCH)
     _ondo_pch_owner(${kind})
     target_precompile_headers(${target} REUSE_FROM ondo_pch_${kind})
   endif()
+  if(NOT ONDO_UNITY)
+    return()
+  endif()
+  # Batches in source order, each cut after ONDO_UNITY_BYTES; a source that
+  # is large on its own makes a batch by itself.
+  get_target_property(_sources ${target} SOURCES)
+  get_target_property(_dir ${target} SOURCE_DIR)
+  set(_batch 0)
+  set(_bytes 0)
+  foreach(_source IN LISTS _sources)
+    if(NOT _source MATCHES "\\.cpp$")
+      continue()
+    endif()
+    if(NOT IS_ABSOLUTE ${_source})
+      set(_source ${_dir}/${_source})
+    endif()
+    file(SIZE ${_source} _size)
+    if(_bytes GREATER 0)
+      math(EXPR _after "${_bytes} + ${_size}")
+      if(_after GREATER ONDO_UNITY_BYTES)
+        math(EXPR _batch "${_batch} + 1")
+        set(_bytes 0)
+      endif()
+    endif()
+    math(EXPR _bytes "${_bytes} + ${_size}")
+    set_property(SOURCE ${_source} TARGET_DIRECTORY ${target} PROPERTY UNITY_GROUP ${target}_${_batch})
+  endforeach()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  # A batch includes its sources, so GCC takes them for headers and warns of
+  # every class that uses a type of an anonymous namespace.
+  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
 endfunction()

@@ -17,7 +17,7 @@ MARLET_RESOURCESTRING(SHauptkalender, "Hauptkalender");
 constexpr const char* FirstFormatWithLineLists = "6.0.140";
 
 // The separator of listed texts until the program's options say otherwise.
-const QString DetailsSeparator = QStringLiteral(", ");
+const QString KalenderDetailsSeparator = QStringLiteral(", ");
 
 QString VerbindeMitDoppelpunkt(const QString& A, const QString& B)
 {
@@ -41,7 +41,7 @@ QString GetKalendereintragTitel(const TZETKalendereintrag* AnEntry)
         return place;
     if (place.isEmpty())
         return display;
-    return display + DetailsSeparator + place;
+    return display + KalenderDetailsSeparator + place;
 }
 
 // A list read from a file holds only items of its class; anything else is

@@ -344,7 +344,7 @@ void SortiereNachAnzeigetext(TMarletDataList* Liste, uint8_t Art, bool Aufsteige
 namespace {
 
 // The separator of joined details until the program's options say otherwise.
-const QString& DetailsSeparator()
+const QString& PlaneintragDetailsSeparator()
 {
     static const QString separator = QStringLiteral(", ");
     return separator;
@@ -374,7 +374,7 @@ QString GetObjektlistenText(const TMarletDataList* Liste, bool Kurz, int32_t Max
         const TMarletDataObject* item = Liste->Item(i);
         if (!item || (Filter && !item->DataClass()->InheritsFrom(Filter)))
             continue;
-        result = Joined(result, DetailsSeparator(), GetObjektName(dynamic_cast<const TZETDataObject*>(item), Kurz));
+        result = Joined(result, PlaneintragDetailsSeparator(), GetObjektName(dynamic_cast<const TZETDataObject*>(item), Kurz));
         if (MaxLaenge > 0 && result.size() >= MaxLaenge) {
             result += QStringLiteral("...");
             break;
@@ -416,7 +416,7 @@ QString GetVeranstaltungText(const TZETVeranstaltung* V)
 {
     if (!V)
         return QString();
-    return Joined(GetObjektlistenText(V->Klassen(), true), DetailsSeparator(), GetVeranstaltungsKursText(V));
+    return Joined(GetObjektlistenText(V->Klassen(), true), PlaneintragDetailsSeparator(), GetVeranstaltungsKursText(V));
 }
 
 void AktualisiereKurswahlUnterrichtsart(TZETVeranstaltung* V, TZETUnterrichtsart* Alt, TZETUnterrichtsart* Neu)
