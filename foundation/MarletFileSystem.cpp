@@ -671,7 +671,7 @@ QString Stamped(const QString& path, const QString& stamp, const Policy& p)
     return TMarletFilePath::Combine(TMarletFilePath::GetDirectoryName(path, p), file, p);
 }
 
-QString Two(int v)
+QString FileNameTwoDigits(int v)
 {
     return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0'));
 }
@@ -686,7 +686,7 @@ QString TMarletFilePath::GetDateStampedFileName(const QString& Path, const Polic
 QString TMarletFilePath::GetDateStampedFileName(const QString& Path, double DateStamp, const Policy& P)
 {
     const QDate d = FromDayNumber(DateStamp, Qt::LocalTime).date();
-    const QString stamp = QStringLiteral("-%1-%2-%3").arg(d.year(), 4, 10, QLatin1Char('0')).arg(Two(d.month()), Two(d.day()));
+    const QString stamp = QStringLiteral("-%1-%2-%3").arg(d.year(), 4, 10, QLatin1Char('0')).arg(FileNameTwoDigits(d.month()), FileNameTwoDigits(d.day()));
     return Stamped(Path, stamp, P);
 }
 
@@ -705,8 +705,8 @@ QString TMarletFilePath::GetTimeStampedFileName(const QString& Path, double Time
     day.remove(QLatin1Char('.'));
     const QString stamp = QStringLiteral("-%1-%2-%3-%4-%5-%6-%7")
                               .arg(d.year(), 4, 10, QLatin1Char('0'))
-                              .arg(Two(d.month()), Two(d.day()), day, Two(t.time().hour()),
-                                   Two(t.time().minute()), Two(t.time().second()));
+                              .arg(FileNameTwoDigits(d.month()), FileNameTwoDigits(d.day()), day, FileNameTwoDigits(t.time().hour()),
+                                   FileNameTwoDigits(t.time().minute()), FileNameTwoDigits(t.time().second()));
     return Stamped(Path, stamp, P);
 }
 

@@ -37,7 +37,7 @@ MARLET_RESOURCESTRING(SLanguageFileBadKey,
                       "Die Sprachdatei \"%s\" enthält in Zeile %d einen ungültigen Schlüssel \"%s\".");
 MARLET_RESOURCESTRING(SLanguageFileNotSaved, "Die Sprachdatei \"%s\" kann nicht geschrieben werden.");
 
-const QString kNamespace = QStringLiteral("Marlet.System.I18n");
+const QString kI18nNamespace = QStringLiteral("Marlet.System.I18n");
 const QString kSection = QStringLiteral("Dictionary");
 // A language file of the whole program is well below a megabyte.
 constexpr qint64 kMaxLanguageFileSize = 64 * 1024 * 1024;
@@ -464,15 +464,15 @@ void TMarletI18nManager::LoadStrings(const QString& AFileName)
     QHash<int32_t, QString> entries;
     QFileInfo info(AFileName);
     if (!info.exists()) {
-        platform::LogEvent(TMarletLogEventType::letWarning, kNamespace,
+        platform::LogEvent(TMarletLogEventType::letWarning, kI18nNamespace,
                            platform::ResFormat(SLanguageFileMissing, AFileName));
     } else if (info.size() > kMaxLanguageFileSize) {
-        platform::LogEvent(TMarletLogEventType::letError, kNamespace,
+        platform::LogEvent(TMarletLogEventType::letError, kI18nNamespace,
                            platform::ResFormat(SLanguageFileTooLarge, AFileName));
     } else {
         QFile file(AFileName);
         if (!file.open(QIODevice::ReadOnly)) {
-            platform::LogEvent(TMarletLogEventType::letError, kNamespace,
+            platform::LogEvent(TMarletLogEventType::letError, kI18nNamespace,
                                platform::ResFormat(SLanguageFileUnreadable, AFileName));
         } else {
             const QStringList lines = SplitLines(DecodeIniText(file.read(kMaxLanguageFileSize)));
@@ -495,7 +495,7 @@ void TMarletI18nManager::LoadStrings(const QString& AFileName)
                     continue;
                 int32_t key = 0;
                 if (eq < 0 || !ParseHexKey(name, key)) {
-                    platform::LogEvent(TMarletLogEventType::letWarning, kNamespace,
+                    platform::LogEvent(TMarletLogEventType::letWarning, kI18nNamespace,
                                        platform::ResFormat(SLanguageFileBadKey, AFileName, lineNo, name));
                     continue;
                 }

@@ -22,21 +22,21 @@ MARLET_RESOURCESTRING(SLogConfigDamaged, "Die Log-Konfiguration \"%s\" ist fehle
 MARLET_RESOURCESTRING(SLogConfigValue, "Die Log-Konfiguration \"%s\": %s");
 
 const QString kLimitLine = QStringLiteral("*** Log limit reached ***");
-const QString kNamespace = QStringLiteral("Marlet.System.Logs");
+const QString kLogsNamespace = QStringLiteral("Marlet.System.Logs");
 double NowAsDayNumber()
 {
     return platform::Clock::Now();
 }
 
-struct Stamp
+struct TLogStamp
 {
     int Year = 0, Month = 0, Day = 0, Hour = 0, Minute = 0, Second = 0, MSec = 0;
     int DayOfWeek = 1; // 1 Monday … 7 Sunday
 };
 
-Stamp Decode(double value)
+TLogStamp DecodeLogStamp(double value)
 {
-    Stamp t;
+    TLogStamp t;
     if (!std::isfinite(value) || value < -693593 || value > 2958465)
         value = 0;
     platform::DecodeDateTime(value, t.Year, t.Month, t.Day, t.Hour, t.Minute, t.Second, t.MSec);
@@ -44,7 +44,7 @@ Stamp Decode(double value)
     return t;
 }
 
-QString Two(int v)
+QString LogTwoDigits(int v)
 {
     return QStringLiteral("%1").arg(v, 2, 10, QChar(u'0'));
 }
@@ -52,9 +52,9 @@ QString Two(int v)
 // "dd.mm.yyyy hh:mm.ss"
 QString FormatLogTimeStamp(double timeStamp)
 {
-    const Stamp t = Decode(timeStamp);
-    return Two(t.Day) + u'.' + Two(t.Month) + u'.' + QStringLiteral("%1").arg(t.Year, 4, 10, QChar(u'0')) + u' ' +
-           Two(t.Hour) + u':' + Two(t.Minute) + u'.' + Two(t.Second);
+    const TLogStamp t = DecodeLogStamp(timeStamp);
+    return LogTwoDigits(t.Day) + u'.' + LogTwoDigits(t.Month) + u'.' + QStringLiteral("%1").arg(t.Year, 4, 10, QChar(u'0')) + u' ' +
+           LogTwoDigits(t.Hour) + u':' + LogTwoDigits(t.Minute) + u'.' + LogTwoDigits(t.Second);
 }
 
 bool SameNamespace(const QString& a, const QString& b)
@@ -241,10 +241,10 @@ void TMarletCSVLog::AddEntry(TMarletLogEventType EventType, const QString& Event
     try {
         if (!FStream)
             throw EMarletLogError(platform::ResFormat(SLogFileNotOpened, FActualFileName));
-        const Stamp t = Decode(TimeStamp);
+        const TLogStamp t = DecodeLogStamp(TimeStamp);
         const QStringList fields = {
-            Two(t.Day) + u'.' + Two(t.Month) + u'.' + QStringLiteral("%1").arg(t.Year, 4, 10, QChar(u'0')),
-            Two(t.Hour) + u':' + Two(t.Minute) + u':' + Two(t.Second),
+            LogTwoDigits(t.Day) + u'.' + LogTwoDigits(t.Month) + u'.' + QStringLiteral("%1").arg(t.Year, 4, 10, QChar(u'0')),
+            LogTwoDigits(t.Hour) + u':' + LogTwoDigits(t.Minute) + u':' + LogTwoDigits(t.Second),
             User, Namespace, LogEventTypeText(EventType), EventText};
         QStringList quoted;
         for (const QString& field : fields)
@@ -460,7 +460,7 @@ void TMarletLogManager::SelfConfiguration(const QString& AFileName)
     }
     for (const QString& problem : std::as_const(problems)) {
         std::fprintf(stderr, "%s\n", problem.toLocal8Bit().constData());
-        AddEntry(TMarletLogEventType::letWarning, problem, kNamespace);
+        AddEntry(TMarletLogEventType::letWarning, problem, kLogsNamespace);
     }
 }
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-[[noreturn]] void RaiseNoEntry()
+[[noreturn]] void RaiseNoMapEntry()
 {
     throw EMarletMapError(QStringLiteral("Angefordertes Listenelement nicht gefunden."));
 }
@@ -166,7 +166,7 @@ public:
     TMarletObject* Remove(bool FreeObject) override
     {
         if (!FLast)
-            RaiseNoEntry();
+            RaiseNoMapEntry();
         TMarletHashMap::Entry* e = FLast;
         FLast = nullptr;
         return FMap->RemoveEntry(e, FreeObject);
@@ -176,7 +176,7 @@ private:
     TMarletHashMap::Entry* Take()
     {
         if (!FNext)
-            RaiseNoEntry();
+            RaiseNoMapEntry();
         TMarletHashMap::Entry* e = FNext;
         FLast = e;
         FNext = e->Next;

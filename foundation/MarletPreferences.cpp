@@ -35,7 +35,7 @@ MARLET_RESOURCESTRING(SFileProtected,
 MARLET_RESOURCESTRING(SRegSetDataFailed, "Fehler beim Setzen der Daten für '%s'");
 MARLET_RESOURCESTRING(SInvalidRegType, "Ungültiger Datentyp für '%s'");
 
-const QString kNamespace = QStringLiteral("Marlet.System.Preferences");
+const QString kPreferencesNamespace = QStringLiteral("Marlet.System.Preferences");
 const char* const kRoot = "Preferences";
 const char* const kEntry = "Entry";
 const char* const kName = "Name";
@@ -294,11 +294,11 @@ void TMarletXMLPreferences::Load()
     const QString backup = FFileName + QStringLiteral(".bak");
     QFile::remove(backup);
     if (QFile::copy(FFileName, backup)) {
-        platform::LogEvent(TMarletLogEventType::letError, kNamespace,
+        platform::LogEvent(TMarletLogEventType::letError, kPreferencesNamespace,
                            platform::ResFormat(SFileDamaged, FFileName, reason, backup));
     } else {
         FProtectFile = true;
-        platform::LogEvent(TMarletLogEventType::letError, kNamespace,
+        platform::LogEvent(TMarletLogEventType::letError, kPreferencesNamespace,
                            platform::ResFormat(SFileDamagedNotKept, FFileName, reason));
     }
 }
@@ -308,7 +308,7 @@ TMarletXMLPreferences::~TMarletXMLPreferences()
     try {
         FlushBuffer();
     } catch (const std::exception& e) {
-        platform::LogEvent(TMarletLogEventType::letError, kNamespace, QString::fromUtf8(e.what()));
+        platform::LogEvent(TMarletLogEventType::letError, kPreferencesNamespace, QString::fromUtf8(e.what()));
     }
 }
 

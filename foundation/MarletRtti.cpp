@@ -9,7 +9,7 @@ namespace {
 
 const QString SPropertyNotFound = QStringLiteral("Eigenschaft wurde nicht gefunden.");
 const QString SUnknownProperty = QStringLiteral("Eigenschaft \"%1\" existiert nicht.");
-const QString SInvalidValue = QStringLiteral("\"%1\" ist kein gültiger Wert der Eigenschaft \"%2\".");
+const QString SRttiInvalidValue = QStringLiteral("\"%1\" ist kein gültiger Wert der Eigenschaft \"%2\".");
 const QString SInvalidSetElement = QStringLiteral("\"%1\" ist kein gültiges Element der Menge.");
 const QString SWrongKind = QStringLiteral("Die Eigenschaft \"%1\" hat nicht diesen Typ.");
 
@@ -327,7 +327,7 @@ void TMarletInstanceRTTI::SetEnumProperty(int32_t Index, const QString& Value)
         RaiseWrongKind(info);
     const int64_t v = info.EnumValue(Value);
     if (v < 0)
-        throw platform::EConvertError(SInvalidValue.arg(Value, QString::fromLatin1(info.Name)));
+        throw platform::EConvertError(SRttiInvalidValue.arg(Value, QString::fromLatin1(info.Name)));
     info.SetOrd(FClassInstance, v);
 }
 

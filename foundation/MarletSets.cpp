@@ -8,7 +8,7 @@
 
 namespace {
 
-[[noreturn]] void RaiseNoEntry()
+[[noreturn]] void RaiseNoSetEntry()
 {
     throw EMarletMapError(QStringLiteral("Angefordertes Listenelement nicht gefunden."));
 }
@@ -28,7 +28,7 @@ public:
     TMarletObject* Next() override
     {
         if (!FNext)
-            RaiseNoEntry();
+            RaiseNoSetEntry();
         FLast = FNext;
         FNext = FNext->Next;
         FSet->FTable.Advance(FIndex, FNext);
@@ -38,7 +38,7 @@ public:
     TMarletObject* Remove(bool FreeObject) override
     {
         if (!FLast)
-            RaiseNoEntry();
+            RaiseNoSetEntry();
         TMarletHashSet::Entry* e = FLast;
         FLast = nullptr;
         return FSet->RemoveEntry(e, FreeObject);

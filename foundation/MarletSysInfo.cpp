@@ -34,7 +34,7 @@ QString ExistingFolder(const QString& path)
 }
 
 // The first system-wide data folder of the XDG search path.
-QString CommonDataFolder(const QString& sub = QString())
+QString SysInfoCommonDataFolder(const QString& sub = QString())
 {
     const QStringList all = QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
     const QString own = Standard(QStandardPaths::GenericDataLocation);
@@ -145,12 +145,12 @@ QString TMarletSystemInfo::GetMyParentFolder() const
 }
 
 QString TMarletSystemInfo::GetAppDataFolder() const { return Standard(QStandardPaths::GenericDataLocation); }
-QString TMarletSystemInfo::GetCommonAppDataFolder() const { return CommonDataFolder(); }
+QString TMarletSystemInfo::GetCommonAppDataFolder() const { return SysInfoCommonDataFolder(); }
 QString TMarletSystemInfo::GetCommonDesktopFolder() const { return QString(); }
 QString TMarletSystemInfo::GetCommonDocumentsFolder() const { return QString(); }
 QString TMarletSystemInfo::GetCommonFavoritesFolder() const { return QString(); }
-QString TMarletSystemInfo::GetCommonProgramsFolder() const { return CommonDataFolder(QStringLiteral("applications")); }
-QString TMarletSystemInfo::GetCommonStartMenuFolder() const { return CommonDataFolder(QStringLiteral("applications")); }
+QString TMarletSystemInfo::GetCommonProgramsFolder() const { return SysInfoCommonDataFolder(QStringLiteral("applications")); }
+QString TMarletSystemInfo::GetCommonStartMenuFolder() const { return SysInfoCommonDataFolder(QStringLiteral("applications")); }
 QString TMarletSystemInfo::GetCommonStartupFolder() const { return ExistingFolder(QStringLiteral("/etc/xdg/autostart")); }
 QString TMarletSystemInfo::GetCommonTemplatesFolder() const { return QString(); }
 QString TMarletSystemInfo::GetCookiesFolder() const { return QString(); }

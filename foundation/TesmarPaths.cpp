@@ -17,7 +17,7 @@ MARLET_RESOURCESTRING(SPathsFileDamaged, "Die Pfaddatei \"%s\" kann nicht gelese
 MARLET_RESOURCESTRING(SPathsFileWithoutKey, "Die Pfaddatei \"%s\" enthält keinen Schlüssel \"\\Paths\".");
 MARLET_RESOURCESTRING(SPathsFileUsed, "Die Pfaddatei \"%s\" wird verwendet.");
 
-const QString kNamespace = QStringLiteral("Marlet.System.Paths");
+const QString kPathsNamespace = QStringLiteral("Marlet.System.Paths");
 const QString kMainKey = QStringLiteral("Software\\Korbel Systems\\Tesmar 6\\Main");
 const QString kOndoKey = QStringLiteral("Software\\Korbel Systems\\Tesmar 6\\Ondo");
 const QString kServerKey = QStringLiteral("Software\\Korbel Systems\\Tesmar 6\\Server");
@@ -68,16 +68,16 @@ void ApplyPathsFile(TTesmarPaths& paths, const QString& fileName,
         return;
     TMarletXMLPreferences prefs(fileName);
     if (!prefs.LoadError().isEmpty()) {
-        platform::LogEvent(TMarletLogEventType::letWarning, kNamespace,
+        platform::LogEvent(TMarletLogEventType::letWarning, kPathsNamespace,
                            platform::ResFormat(SPathsFileDamaged, fileName, prefs.LoadError()));
         return;
     }
     if (!prefs.OpenKey(QStringLiteral("\\Paths"), false)) {
-        platform::LogEvent(TMarletLogEventType::letWarning, kNamespace,
+        platform::LogEvent(TMarletLogEventType::letWarning, kPathsNamespace,
                            platform::ResFormat(SPathsFileWithoutKey, fileName));
         return;
     }
-    platform::LogEvent(TMarletLogEventType::letInfo, kNamespace, platform::ResFormat(SPathsFileUsed, fileName));
+    platform::LogEvent(TMarletLogEventType::letInfo, kPathsNamespace, platform::ResFormat(SPathsFileUsed, fileName));
     for (const auto& [name, member] : values) {
         // Used as written; an empty value would name no file and keeps the default.
         const QString value = prefs.ReadString(QString::fromLatin1(name), QString());

@@ -9,7 +9,9 @@ namespace {
 MARLET_RESOURCESTRING(SKlasse, "Klasse \"%s\"");
 MARLET_RESOURCESTRING(SSchueler, "Schüler \"%s\"");
 MARLET_RESOURCESTRING(SKurswahl, "Kurswahl (Fach: %s)");
+namespace uPlandaten_Klassen_ {
 MARLET_RESOURCESTRING(SUnbenannt, "Unbenannt");
+} // namespace uPlandaten_Klassen_
 
 // A grade level is stored as a 32-bit number; a value outside the 8-bit
 // range keeps its low 8 bits.
@@ -503,7 +505,7 @@ void TZETKurswahl::Assign(const TMarletObject* AnObject)
 
 QString TZETKurswahl::GetDisplayName() const
 {
-    return platform::ResFormat(SKurswahl, FFach ? FFach->Kuerzel() : platform::ResStr(SUnbenannt));
+    return platform::ResFormat(SKurswahl, FFach ? FFach->Kuerzel() : platform::ResStr(uPlandaten_Klassen_::SUnbenannt));
 }
 
 void TZETKurswahl::InitProperties()

@@ -7,7 +7,9 @@ namespace {
 
 MARLET_RESOURCESTRING(SLehrer, "Lehrer \"%s\"");
 MARLET_RESOURCESTRING(SLehrerfach, "Lehrerfach \"%s\"");
+namespace uPlandaten_Lehrer_ {
 MARLET_RESOURCESTRING(SUnbenannt, "Unbenannt");
+} // namespace uPlandaten_Lehrer_
 
 } // namespace
 
@@ -277,7 +279,7 @@ void TZETLehrerfach::Assign(const TMarletObject* AnObject)
 
 QString TZETLehrerfach::GetDisplayName() const
 {
-    return platform::ResFormat(SLehrerfach, FFach ? FFach->Kuerzel() : platform::ResStr(SUnbenannt));
+    return platform::ResFormat(SLehrerfach, FFach ? FFach->Kuerzel() : platform::ResStr(uPlandaten_Lehrer_::SUnbenannt));
 }
 
 void TZETLehrerfach::InitProperties()

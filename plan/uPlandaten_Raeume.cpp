@@ -10,7 +10,9 @@ MARLET_RESOURCESTRING(SRaum, "Raum \"%s\"");
 MARLET_RESOURCESTRING(SFach, "Fach \"%s\"");
 MARLET_RESOURCESTRING(SRessourcenvorgabe, "Ressourcenvorgabe \"%s\"");
 MARLET_RESOURCESTRING(SAusstattung, "Ausstattung \"%s\"");
+namespace uPlandaten_Raeume_ {
 MARLET_RESOURCESTRING(SUnbenannt, "Unbenannt");
+} // namespace uPlandaten_Raeume_
 
 // Data formats in which the room's elements changed form.
 constexpr const char* FormatGroupsAsList = "6.0.168";
@@ -350,7 +352,7 @@ void TZETRessourcenvorgabe::Assign(const TMarletObject* AnObject)
 
 QString TZETRessourcenvorgabe::KategorieText() const
 {
-    return FKategorie ? FKategorie->Kuerzel() : platform::ResStr(SUnbenannt);
+    return FKategorie ? FKategorie->Kuerzel() : platform::ResStr(uPlandaten_Raeume_::SUnbenannt);
 }
 
 QString TZETRessourcenvorgabe::GetDisplayName() const

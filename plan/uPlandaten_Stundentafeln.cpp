@@ -10,7 +10,9 @@ MARLET_RESOURCESTRING(SStundentafel, "Stundentafel \"%s\"");
 MARLET_RESOURCESTRING(SStundentafeleintrag, "Stundentafeleintrag \"%s\"");
 MARLET_RESOURCESTRING(SFachkombination, "Fachkombination \"%s\"");
 MARLET_RESOURCESTRING(SFachkombinationseintrag, "Fachkombinationseintrag \"%s\"");
+namespace uPlandaten_Stundentafeln_ {
 MARLET_RESOURCESTRING(SUnbenannt, "Unbenannt");
+} // namespace uPlandaten_Stundentafeln_
 
 // Before this data format a curriculum entry said "WholeClass" instead of
 // naming the group "G".
@@ -18,7 +20,7 @@ constexpr const char* FormatWithoutWholeClass = "6.0.101";
 
 QString SubjectText(const TZETFach* AFach)
 {
-    return AFach ? AFach->Kuerzel() : platform::ResStr(SUnbenannt);
+    return AFach ? AFach->Kuerzel() : platform::ResStr(uPlandaten_Stundentafeln_::SUnbenannt);
 }
 
 } // namespace

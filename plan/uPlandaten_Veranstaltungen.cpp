@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr int32_t NoColor = 536870911;
-
 // Files older than these data formats are repaired while a lesson is read.
 constexpr const char* GroupFixupFormat = "6.0.101";
 constexpr const char* CourseNoFixupFormat = "6.0.123";
@@ -806,7 +804,7 @@ void TZETBlockInfo::InitProperties()
     TZETBasisObject::InitProperties();
     FStd = 0;
     FStdAnzahl = 1;
-    FFarbe = NoColor;
+    FFarbe = TZETPlanobjekt::NoColor;
 }
 
 void TZETBlockInfo::ReadProperties(TMarletDataObjectReader& AReader)
@@ -814,7 +812,7 @@ void TZETBlockInfo::ReadProperties(TMarletDataObjectReader& AReader)
     TZETBasisObject::ReadProperties(AReader);
     FStd = AReader.ReadLongInt(QStringLiteral("Lesson"));
     FStdAnzahl = AReader.ReadLongInt(QStringLiteral("LessonsCount"), 1);
-    FFarbe = AReader.ReadLongInt(QStringLiteral("Color"), NoColor);
+    FFarbe = AReader.ReadLongInt(QStringLiteral("Color"), TZETPlanobjekt::NoColor);
 }
 
 void TZETBlockInfo::WriteProperties(TMarletDataObjectWriter& AWriter)
@@ -822,7 +820,7 @@ void TZETBlockInfo::WriteProperties(TMarletDataObjectWriter& AWriter)
     TZETBasisObject::WriteProperties(AWriter);
     AWriter.WriteLongInt(QStringLiteral("Lesson"), FStd);
     AWriter.WriteLongInt(QStringLiteral("LessonsCount"), FStdAnzahl, 1);
-    AWriter.WriteLongInt(QStringLiteral("Color"), FFarbe, NoColor);
+    AWriter.WriteLongInt(QStringLiteral("Color"), FFarbe, TZETPlanobjekt::NoColor);
 }
 
 TZETBlockInfo* TZETBlockInfoListe::GetItem(int32_t Index) const

@@ -8,8 +8,6 @@ MARLET_RESOURCESTRING(SZeitrahmen, "Zeitrahmen \"%s\"");
 MARLET_RESOURCESTRING(SZeitrahmenzeile, "Zeitrahmenzeile \"%s\"");
 MARLET_RESOURCESTRING(SZeitrahmenmarkierung, "Zeitrahmenmarkierung");
 
-constexpr int32_t NoColor = 536870911;
-
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -194,7 +192,7 @@ void TZETZeitrahmenzeile::InitProperties()
     FDoppelStd = false;
     FEnde = 0;
     FStart = 0;
-    FTrennlinienfarbe = NoColor;
+    FTrennlinienfarbe = TZETPlanobjekt::NoColor;
 }
 
 void TZETZeitrahmenzeile::ReadProperties(TMarletDataObjectReader& AReader)
@@ -204,7 +202,7 @@ void TZETZeitrahmenzeile::ReadProperties(TMarletDataObjectReader& AReader)
     FDoppelStd = AReader.ReadBoolean(QStringLiteral("DoubleLesson"), false);
     FStart = AReader.ReadDateTime(QStringLiteral("Start"), 0);
     FEnde = AReader.ReadDateTime(QStringLiteral("End"), 0);
-    FTrennlinienfarbe = AReader.ReadLongInt(QStringLiteral("SeparatorLineColor"), NoColor);
+    FTrennlinienfarbe = AReader.ReadLongInt(QStringLiteral("SeparatorLineColor"), TZETPlanobjekt::NoColor);
 }
 
 void TZETZeitrahmenzeile::WriteProperties(TMarletDataObjectWriter& AWriter)
@@ -214,7 +212,7 @@ void TZETZeitrahmenzeile::WriteProperties(TMarletDataObjectWriter& AWriter)
     AWriter.WriteBoolean(QStringLiteral("DoubleLesson"), FDoppelStd, false);
     AWriter.WriteDateTime(QStringLiteral("Start"), FStart, 0);
     AWriter.WriteDateTime(QStringLiteral("End"), FEnde, 0);
-    AWriter.WriteLongInt(QStringLiteral("SeparatorLineColor"), FTrennlinienfarbe, NoColor);
+    AWriter.WriteLongInt(QStringLiteral("SeparatorLineColor"), FTrennlinienfarbe, TZETPlanobjekt::NoColor);
 }
 
 void TZETZeitrahmenmarkierung::Assign(const TMarletObject* AnObject)
@@ -235,7 +233,7 @@ QString TZETZeitrahmenmarkierung::GetDisplayName() const
 void TZETZeitrahmenmarkierung::InitProperties()
 {
     TZETBasisObject::InitProperties();
-    FFarbe = NoColor;
+    FFarbe = TZETPlanobjekt::NoColor;
     FUnterzeile = 0;
     FZeile = 0;
 }
@@ -243,7 +241,7 @@ void TZETZeitrahmenmarkierung::InitProperties()
 void TZETZeitrahmenmarkierung::ReadProperties(TMarletDataObjectReader& AReader)
 {
     TZETBasisObject::ReadProperties(AReader);
-    FFarbe = AReader.ReadLongInt(QStringLiteral("Color"), NoColor);
+    FFarbe = AReader.ReadLongInt(QStringLiteral("Color"), TZETPlanobjekt::NoColor);
     FZeile = AReader.ReadLongInt(QStringLiteral("Row"));
     FUnterzeile = AReader.ReadLongInt(QStringLiteral("Subline"));
 }
@@ -251,7 +249,7 @@ void TZETZeitrahmenmarkierung::ReadProperties(TMarletDataObjectReader& AReader)
 void TZETZeitrahmenmarkierung::WriteProperties(TMarletDataObjectWriter& AWriter)
 {
     TZETBasisObject::WriteProperties(AWriter);
-    AWriter.WriteLongInt(QStringLiteral("Color"), FFarbe, NoColor);
+    AWriter.WriteLongInt(QStringLiteral("Color"), FFarbe, TZETPlanobjekt::NoColor);
     AWriter.WriteLongInt(QStringLiteral("Row"), FZeile);
     AWriter.WriteLongInt(QStringLiteral("Subline"), FUnterzeile);
 }

@@ -13,6 +13,8 @@ namespace {
 // The owner name that plans carry until a school's own data replaces it.
 const QString PlaceholderOwnerName = QStringLiteral("KORBEL SYSTEMS");
 
+// The standard captions; other units have strings of these names.
+namespace uSite_ {
 MARLET_RESOURCESTRING(SKlasse, "Klasse");
 MARLET_RESOURCESTRING(SKlassen, "Klassen");
 MARLET_RESOURCESTRING(SLehrer, "Lehrer");
@@ -33,6 +35,7 @@ MARLET_RESOURCESTRING(SVRaum, "VRaum");
 MARLET_RESOURCESTRING(SOriginalLehrer, "Original Lehrer");
 MARLET_RESOURCESTRING(SOriginalFach, "Original Fach");
 MARLET_RESOURCESTRING(SOriginalRaum, "Original Raum");
+} // namespace uSite_
 
 TZETSiteInfo* GSiteInfo = nullptr;
 
@@ -129,9 +132,10 @@ void SetStandardBezeichnungen(TZETPlan* Plan)
         return;
     QStringList labels;
     for (const platform::ResString* text :
-         {&SKlasse, &SKlassen, &SLehrer, &SLehrerPlural, &SRaum, &SRaeume, &SFach, &SFaecher, &SSchueler,
-          &SSchuelerPlural, &SPos, &SDauer, &SKlassenleitung, &SKlassenraum, &SVLehrer, &SVFach, &SVRaum,
-          &SOriginalLehrer, &SOriginalFach, &SOriginalRaum})
+         {&uSite_::SKlasse, &uSite_::SKlassen, &uSite_::SLehrer, &uSite_::SLehrerPlural, &uSite_::SRaum,
+          &uSite_::SRaeume, &uSite_::SFach, &uSite_::SFaecher, &uSite_::SSchueler, &uSite_::SSchuelerPlural,
+          &uSite_::SPos, &uSite_::SDauer, &uSite_::SKlassenleitung, &uSite_::SKlassenraum, &uSite_::SVLehrer,
+          &uSite_::SVFach, &uSite_::SVRaum, &uSite_::SOriginalLehrer, &uSite_::SOriginalFach, &uSite_::SOriginalRaum})
         labels.append(platform::ResStr(*text));
     TZETEinstellungen* settings = Plan->Einstellungen();
     settings->Bezeichnungen()->Clear();

@@ -10,7 +10,12 @@ export CCACHE_NOHASHDIR=1
 export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 
 args=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo)
-[ -n "${CI:-}" ] && args+=(-DONDO_WERROR=ON)
+# CI nobody debugs: line tables only, enough for stack traces.
+if [ -n "${CI:-}" ]; then
+  args+=(-DONDO_WERROR=ON -DONDO_DEBUG_INFO=lines)
+else
+  args+=(-DONDO_DEBUG_INFO=full)
+fi
 case "$flavour" in
   plain) ;;
   asan) args+=(-DONDO_SANITIZE=ON -DONDO_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug) ;;

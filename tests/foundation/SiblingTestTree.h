@@ -6,9 +6,9 @@
 
 #include "foundation/MarletDataStorage.h"
 
-namespace siblingtest {
-
-using namespace MarletDataStorage;
+// Inside the storage's namespace, so that its names win over the data-object
+// framework's equal names wherever both headers are seen.
+namespace MarletDataStorage::siblingtest {
 
 class TTestRecord : public TMarletDataProperty
 {
@@ -187,4 +187,6 @@ inline void RegisterTestClasses()
         DataClassRegistry()->AddClass(TTestStorage::StaticClassInfo(), TTestItem::StaticClassInfo());
 }
 
-} // namespace siblingtest
+} // namespace MarletDataStorage::siblingtest
+
+namespace siblingtest = MarletDataStorage::siblingtest;

@@ -9,7 +9,9 @@
 #include "SiblingTestTree.h"
 #include "foundation/MarletIO.h"
 
-using namespace MarletDataStorage;
+// In the storage's namespace: its names win over the data-object framework's.
+namespace MarletDataStorage::tMarletDataStorage_ {
+
 using namespace siblingtest;
 
 namespace {
@@ -732,3 +734,5 @@ TEST_F(MarletDataStorageFiles, TryLoadShowsTheSpecifiedTexts)
                             .arg(Folder));
     EXPECT_TRUE(Shown[1].startsWith(QStringLiteral("Systemfehler (Fehlercode: 32).")));
 }
+
+} // namespace MarletDataStorage::tMarletDataStorage_

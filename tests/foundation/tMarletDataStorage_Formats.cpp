@@ -13,7 +13,9 @@
 #include "foundation/MarletIO.h"
 #include "foundation/PlatformErrors.h"
 
-using namespace MarletDataStorage;
+// In the storage's namespace: its names win over the data-object framework's.
+namespace MarletDataStorage::tMarletDataStorage_Formats_ {
+
 using namespace siblingtest;
 
 namespace {
@@ -487,3 +489,5 @@ TEST_F(MarletDataStorageFormats, StringListsAsDelimitedText)
     EXPECT_EQ(detail::DelimitedText(Items), QStringLiteral("\"\",\"a b\",\"\"\"q\"\"\",\"x,y\""));
     EXPECT_EQ(detail::ParseDelimitedText(detail::DelimitedText(Items)), Items);
 }
+
+} // namespace MarletDataStorage::tMarletDataStorage_Formats_

@@ -12,6 +12,8 @@
 #include "foundation/MarletLogs.h"
 #include "foundation/MarletPreferences.h"
 
+namespace tMarletLogs_ {
+
 namespace {
 
 const QString kSockets = QStringLiteral("Marlet.System.Sockets");
@@ -282,3 +284,5 @@ TEST_F(MarletLogs, OneManagerOnly)
     EXPECT_THROW(TMarletLogManager(), EMarletSingletonError);
     EXPECT_NE(LogManager(), nullptr);
 }
+
+} // namespace tMarletLogs_

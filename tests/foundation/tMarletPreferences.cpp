@@ -13,6 +13,8 @@
 #include "foundation/MarletPreferences.h"
 #include "foundation/PlatformErrors.h"
 
+namespace tMarletPreferences_ {
+
 namespace {
 
 QByteArray ReadAll(const QString& name)
@@ -365,3 +367,5 @@ TEST_F(MarletPreferences, RegistryStoreKeepsTheSameKeys)
     prefs.GetValueNames(names);
     EXPECT_EQ(names.size(), 10);
 }
+
+} // namespace tMarletPreferences_

@@ -2,6 +2,8 @@
 
 #include "foundation/MarletStrUtils.h"
 
+namespace tMarletStrUtils_ {
+
 namespace {
 QString S(const char* text)
 {
@@ -282,3 +284,5 @@ TEST(MarletStrUtils, FontTextRoundTripAndPartialTexts)
         EXPECT_EQ(f.Style, c.Style);
     }
 }
+
+} // namespace tMarletStrUtils_

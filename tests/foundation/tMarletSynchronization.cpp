@@ -10,6 +10,8 @@
 
 #include "support/ChildProcess.h"
 
+namespace tMarletSynchronization_ {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -269,3 +271,5 @@ TEST(MarletSynchronization, ReadWriteMutexWriterWaitsForReaderAndOrdersWriters)
     for (int i = 0; i < 3; ++i)
         rw.EndRead();
 }
+
+} // namespace tMarletSynchronization_

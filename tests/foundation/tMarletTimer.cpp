@@ -9,6 +9,8 @@
 
 #include "foundation/MarletTimer.h"
 
+namespace tMarletTimer_ {
+
 namespace {
 
 // Runs the event loop until the condition holds or about two seconds passed.
@@ -193,3 +195,5 @@ TEST(MarletThreads, WorkerRunsItsEventOnce)
     raising.Start();
     EXPECT_TRUE(raising.wait(5000)) << "an exception ends the thread, not the process";
 }
+
+} // namespace tMarletTimer_

@@ -13,6 +13,8 @@
 #include "plan/uPlandaten.h"
 #include "tests/support/TestSupport.h"
 
+namespace tuPlandaten_ {
+
 namespace {
 
 QString PlanFile(const QString& AName)
@@ -448,3 +450,5 @@ TEST_F(uPlandaten, ZippedPlanLoadsAndKeepsItsName)
     EXPECT_EQ(loaded->FileName(), zipName);
     EXPECT_EQ(SaveXml(loaded.get()), xml);
 }
+
+} // namespace tuPlandaten_

@@ -6,6 +6,8 @@
 #include "foundation/MarletDateTime.h"
 #include "tests/plan/ChangesFixture.h"
 
+namespace tuPlandaten_Aenderungen_ {
+
 using namespace changestest;
 
 namespace {
@@ -692,3 +694,5 @@ TEST_F(uPlandaten_Aenderungen, ALogOfEditsPlaysBackOntoACopyAndAConflictRollsBac
     }
     ExpectSameDocument(SaveXml(copy.get()), kept);
 }
+
+} // namespace tuPlandaten_Aenderungen_

@@ -3,6 +3,8 @@
 #include "foundation/MarletDateTime.h"
 #include "tests/plan/ChangesFixture.h"
 
+namespace tuPlandaten_Anrechnungen_ {
+
 using namespace changestest;
 
 using uPlandaten_Anrechnungen = TPlanFixture;
@@ -116,3 +118,5 @@ TEST_F(uPlandaten_Anrechnungen, AssignCopiesEveryField)
     EXPECT_EQ(copy->Lehrer(), mue);
     EXPECT_EQ(copy->GetDisplayName(), QStringLiteral("Anrechnung"));
 }
+
+} // namespace tuPlandaten_Anrechnungen_

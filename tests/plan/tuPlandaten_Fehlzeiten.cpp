@@ -4,6 +4,8 @@
 #include "foundation/MarletDateTime.h"
 #include "tests/plan/ChangesFixture.h"
 
+namespace tuPlandaten_Fehlzeiten_ {
+
 using namespace changestest;
 
 using uPlandaten_Fehlzeiten = TPlanFixture;
@@ -243,3 +245,5 @@ TEST_F(uPlandaten_Fehlzeiten, AssignCopiesFromAnAbsenceOfTheSameKindOnly)
     EXPECT_EQ(room->Start(), 0);
     EXPECT_EQ(room->GetDisplayName(), QStringLiteral("Raumfehlzeit"));
 }
+
+} // namespace tuPlandaten_Fehlzeiten_

@@ -12,6 +12,8 @@
 #include "tests/plan/PlanFixtureSupport.h"
 #include "tests/support/TestSupport.h"
 
+namespace tuPlandaten_Kalender_ {
+
 namespace {
 
 using plantests::LoadXml;
@@ -397,3 +399,5 @@ TEST_F(uPlandaten_Kalender, DamagedCalendarsFailTheReadAndKeepThePlan)
         EXPECT_EQ(Plan->Kalender()->Eintraege()->GetItem(0)->Beschreibung(), QStringList{QStringLiteral("bleibt")});
     }
 }
+
+} // namespace tuPlandaten_Kalender_

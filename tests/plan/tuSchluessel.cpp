@@ -10,6 +10,8 @@
 #include "tests/plan/PlanFixtureSupport.h"
 #include "tests/support/TestSupport.h"
 
+namespace tuSchluessel_ {
+
 namespace {
 
 using plantests::SaveXml;
@@ -555,3 +557,5 @@ TEST_F(uSchluessel, AnEntryCreatedInTheSchoolTypeListByPlaybackKeepsItsClass)
     ASSERT_EQ(copy->Verzeichnisse()->Schulformen()->Count(), 1);
     EXPECT_EQ(copy->Verzeichnisse()->Schulformen()->GetItem(0)->DataClass(), TZETSchulform::StaticDataClass());
 }
+
+} // namespace tuSchluessel_

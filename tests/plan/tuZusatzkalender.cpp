@@ -14,8 +14,9 @@
 #include "plan/uZusatzkalender.h"
 #include "tests/support/TestSupport.h"
 
-namespace {
+namespace tuZusatzkalender_ {
 
+namespace {
 
 double At(int Day, int Hour = 0, int Minute = 0)
 {
@@ -303,3 +304,5 @@ TEST(uDetailkalender, TheConfiguredCalendarStoresTitleAddressAndVisibility)
     EXPECT_EQ(copy->Adresse(), QStringLiteral("/srv/kalender/ferien.xml"));
     EXPECT_FALSE(copy->Visible());
 }
+
+} // namespace tuZusatzkalender_
