@@ -30,6 +30,8 @@ class TMarletLongWordMatrix;
 class TMarletMatrix;
 class TScheduleGrid2;
 class TScheduleGrid2Item;
+class TGridCanvas;
+struct TRect;
 
 enum class TSymbolAlignment { saTop, saBottom };
 enum class TMarkPattern { pNoPattern, pDefault, pDiagonal, pHorizLines, pStrikeOut, pDisabled };
@@ -632,6 +634,8 @@ public:
     void ApplyButtonHints();
     void UpdateVScrollbar();
     void UpdateHScrollbar();
+    // The grid command of a button, then the grid's OnButtonClick.
+    void ButtonClick(TMarletButton* Sender);
 
 private:
     TScheduleGrid2* FGrid;
@@ -930,9 +934,53 @@ public:
     void SortItems();
     void Reset();
 
-    // The matrix of cells and the full paint pass.
+    // The matrix of cells and the full paint pass. The matrix is rebuilt
+    // only when it was marked out of date (an update ended, Reset, a new
+    // column or row count, items added or removed); MarkMatrixDirty asks
+    // for a rebuild after items were moved outside an update.
     void PrepareMatrix();
+    void MarkMatrixDirty() { FMatrixDirty = true; }
+    int32_t MatrixBuildCount() const { return FMatrixBuildCount; }
     void UpdateContent();
+    // Runs a full paint pass into the off-screen buffer and returns it
+    // (the widget shows the same picture).
+    const QImage& RenderContent();
+    void PaintAllCells();
+    void PaintCell(int32_t ACol, int32_t ASubCol, int32_t ARow, int32_t ASubRow, bool Focused,
+                   bool PaintSingleCell);
+    void ClearArrows();
+    bool ShowArrows() const { return FShowArrows; }
+    void SetShowArrows(bool Value) { SetAndRepaint(FShowArrows, Value); }
+    bool FocusVisible() const { return FFocusVisible; }
+    void SetFocusVisible(bool Value) { SetAndRepaint(FFocusVisible, Value); }
+    int32_t FocusedPressed() const { return FFocusedPressed; }
+    void SetFocusedPressed(int32_t Value) { SetAndRepaint(FFocusedPressed, Value); }
+    bool UseTextComplementColor() const { return FUseTextComplementColor; }
+    void SetUseTextComplementColor(bool Value) { SetAndRepaint(FUseTextComplementColor, Value); }
+    // The grid's own colour (the control colour items are framed from).
+    TColor Color() const { return FColor; }
+    void SetColor(TColor Value) { SetAndRepaint(FColor, Value); }
+    // The control font: cell texts and item lines.
+    QFont GridFont() const { return font(); }
+    void SetGridFont(const QFont& Value);
+
+    // Zoom and font-size commands of the size buttons.
+    void ZoomHorzPlus();
+    void ZoomHorzMinus();
+    void ZoomDaysVertPlus();
+    void ZoomDaysVertMinus();
+    void IncFontSize();
+    void DecFontSize();
+    bool ShowDataButtons() const;
+    void SetShowDataButtons(bool Value);
+    bool ShowSizeButtons() const;
+    void SetShowSizeButtons(bool Value);
+    bool PriorButtonDown() const;
+    void SetPriorButtonDown(bool Value);
+    bool NextButtonDown() const;
+    void SetOnGotoPrevData(const std::function<void(TMarletButton*)>& Value);
+    void SetOnGotoNextData(const std::function<void(TMarletButton*)>& Value);
+    std::function<void(TMarletButton* Sender)> OnButtonClick;
     // Full paint passes so far (for tests and benchmarks).
     int32_t PaintCount() const { return FPaintCount; }
 
@@ -979,7 +1027,32 @@ private:
     }
     friend class TChildControls;
     void PaintContent(QPainter& Painter);
+    void RenderBuffer();
     void CorrectFocus();
+    // Painting of cells and items (the canvas of the running pass).
+    bool CellInSelection(int32_t ACol, int32_t ASubCol, int32_t ARow, int32_t ASubRow) const;
+    bool IsOutsideDayRange(int32_t AAbsCol, int32_t AAbsRow) const;
+    int32_t ParallelCount(TScheduleGrid2Item* AItem);
+    void PaintCellBackground(int32_t ACol, int32_t ASubCol, int32_t ARow, int32_t ASubRow, bool Marked);
+    void PaintEmptyCell(int32_t ACol, int32_t ASubCol, int32_t ARow, int32_t ASubRow, TRect R, bool Marked);
+    void DrawCellText(const QString& Text, const TRect& R, int32_t Alignment, TColor Background);
+    void PaintCellFocus(const TRect& R, bool FrameOnly, bool Marked);
+    void DrawItemFocusFrame(const TRect& R, TColor AColor);
+    void PaintCellSpace(int32_t ACol, int32_t ASubCol, int32_t ARow, int32_t ASubRow, bool Marked);
+    void LayoutAndPaintItem(TScheduleGrid2Item* Item, int32_t ACol, bool Stretch, bool MoreItems, bool CellFocused,
+                            bool CellSelected);
+    void PaintItem(TScheduleGrid2Item* Item, const TRect& R, bool Focused, bool MoreItems);
+    int32_t GetTextHeight(const TRect& R, bool NoWrap, const QString& Text);
+    int32_t GetTextWidth(const TRect& R, bool NoWrap, const QString& Text);
+    void PaintRowLine(int32_t ACol, int32_t ASubCol, int32_t ARow);
+    void PaintMarkerLine(int32_t ACol, int32_t ASubCol, int32_t ARow, int32_t ASubRow);
+    void PaintLabel(int32_t ACol, int32_t ARow);
+    void PaintDaySeparators();
+    void PaintArrows();
+    void DrawArrow(TColor AColor, int32_t HeadLength, QPoint Tip, QPoint Tail, bool Filled, int32_t HeadAngle);
+    bool CellVisible(int32_t ACol, int32_t ARow) const;
+    void PaintHeaders();
+    void PaintHeaderFocus();
     void TabSetChanged();
 
     int32_t FVersion = 6;
@@ -1092,6 +1165,23 @@ private:
     bool FLoading = false;
     bool FTabSetHandlerAttached = true;
     int32_t FPaintCount = 0;
+    bool FMatrixDirty = true;
+    int32_t FMatrixBuildCount = 0;
+    int32_t FPreparedItemCount = -1;
+    int32_t FPreparedCols = -1;
+    int32_t FPreparedAbsRows = -1;
+    bool FShowArrows = false;
+    bool FMultiSelectRect = false;
+    bool FFocusVisible = true;
+    int32_t FFocusedPressed = 0;
+    bool FUseTextComplementColor = false;
+    TColor FColor = clBtnFace;
+    // The picture of the last pass, as large as the widget in device pixels.
+    std::unique_ptr<QImage> FBuffer;
+    TGridCanvas* FCanvas = nullptr;
+    QString FCurrentText;
+    std::unique_ptr<QFont> FCurrentFont;
+    int32_t FCurrentFontHeight = 0;
     QWidget* FTableControl = nullptr;
     QWidget* FVertButtonControl = nullptr;
     QWidget* FHorzButtonControl = nullptr;

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "controls/MarletButton.h"
 #include "controls/SchedGrd2.h"
+#include "controls/SchedGrd2Draw.h"
+#include "foundation/MarletMatrix.h"
 #include "foundation/MarletClasses.h"
 
 #include <QApplication>
 #include <QFont>
+#include <QImage>
 #include <QScrollBar>
 #include <QTabBar>
 
@@ -658,4 +662,229 @@ TEST(SchedGrd2, MarkerMatrixKeepsTheHighestLevel)
     EXPECT_EQ(color, grid.BkgrdColor());
     grid.DoGetCellAttr(1, 0, 3, 0, t1, t2, color);
     EXPECT_EQ(color, grid.FreeSlotColor());
+}
+
+// ---------------------------------------------------------------------------
+// Drawing helpers, child buttons, matrix and painting
+
+namespace tSchedGrd2_ {
+
+QRgb PixelAt(const QImage& AImage, const QPoint& APoint)
+{
+    return AImage.pixel(APoint) & 0xFFFFFF;
+}
+
+QRgb Rgb(TColor AColor)
+{
+    return ColorToQColor(AColor).rgb() & 0xFFFFFF;
+}
+
+QPoint CellCentre(const TScheduleGrid2& AGrid, int32_t ACol, int32_t ARow)
+{
+    QRect r;
+    AGrid.GetCellRect(ACol, 0, ARow, 0, 1, 1, r);
+    return r.center();
+}
+
+} // namespace tSchedGrd2_
+
+TEST(SchedGrd2, DrawingHelperValues)
+{
+    EXPECT_TRUE(InRange(5, 5, 5));
+    EXPECT_FALSE(InRange(4, 5, 7));
+    EXPECT_TRUE(InRange(7, 5, 7));
+    struct
+    {
+        TColor Color;
+        TColor Expected;
+    } const contrast[] = {{clBlack, clWhite}, {clWhite, clBlack}, {clNavy, clWhite}, {clYellow, clBlack}};
+    for (const auto& c : contrast)
+        EXPECT_EQ(GridContrastTextColor(c.Color, clBlack), c.Expected) << std::hex << c.Color;
+    // Red and blue change places, alpha is opaque.
+    EXPECT_EQ(uint32_t(GridColorToARGB(0x123456)), 0xFF563412u);
+    EXPECT_EQ(GridAdjustLuma(clWhite, 20), clWhite);
+    EXPECT_EQ(GridAdjustLuma(clBlack, -20), clBlack);
+}
+
+TEST(SchedGrd2, FilledWeekGridShowsCellsItemsAndMarkers)
+{
+    TGridFixture f(900, 500);
+    TScheduleGrid2& grid = f.Grid;
+    TScheduleGrid2* g = &grid;
+    grid.SetGradientItemBackground(false);
+    TScheduleGrid2Item* lime = nullptr;
+    WeekGrid(grid, [&] {
+        lime = AddItem(*g, 1, 2);
+        lime->SetColor(clLime);
+        TScheduleGrid2Item* tall = AddItem(*g, 3, 1, 3);
+        tall->SetColor(clAqua);
+        TCellMarker* marker = g->Markers()->Add();
+        marker->SetCol(4);
+        marker->SetRow(5);
+        marker->SetColor(clFuchsia);
+    });
+    grid.SetVisibleRows(8);
+    const QImage& image = grid.RenderContent();
+    EXPECT_EQ(image.size(), grid.size());
+    EXPECT_EQ(PixelAt(image, CellCentre(grid, 0, 0)), Rgb(grid.BkgrdColor()));
+    EXPECT_EQ(PixelAt(image, CellCentre(grid, 1, 2)), Rgb(clLime));
+    // The tall item covers rows 1 to 3 of its column; row 4 is empty again.
+    for (int32_t row = 1; row <= 3; ++row)
+        EXPECT_EQ(PixelAt(image, CellCentre(grid, 3, row)), Rgb(clAqua)) << row;
+    EXPECT_EQ(PixelAt(image, CellCentre(grid, 3, 4)), Rgb(grid.BkgrdColor()));
+    EXPECT_EQ(PixelAt(image, CellCentre(grid, 4, 5)), Rgb(clFuchsia));
+    // The painted rectangle of the item is stored back.
+    QRect cell;
+    grid.GetCellRect(1, 0, 2, 0, 1, 1, cell);
+    EXPECT_EQ(lime->Left(), cell.left());
+    EXPECT_EQ(lime->Top(), cell.top());
+    // What the widget shows is the same picture.
+    const QImage shown = grid.grab().toImage();
+    EXPECT_EQ(PixelAt(shown, CellCentre(grid, 1, 2)), Rgb(clLime));
+}
+
+TEST(SchedGrd2, ParallelItemsShareTheCellUnlessOverlapping)
+{
+    TGridFixture f(900, 500);
+    TScheduleGrid2& grid = f.Grid;
+    TScheduleGrid2* g = &grid;
+    grid.SetGradientItemBackground(false);
+    WeekGrid(grid, [&] {
+        AddItem(*g, 0, 0, 1, QStringLiteral("A"))->SetColor(clLime);
+        AddItem(*g, 0, 0, 1, QStringLiteral("B"))->SetColor(clAqua);
+    });
+    ASSERT_GE(grid.CellWidth(), 100);
+    QRect cell;
+    grid.GetCellRect(0, 0, 0, 0, 1, 1, cell);
+    const int32_t w = cell.width() - grid.ColSpace();
+    const QPoint leftQuarter(cell.left() + w / 4, cell.bottom() - 4);
+    const QPoint rightQuarter(cell.left() + 3 * w / 4, cell.bottom() - 4);
+    // Overlapping (the default): the first item across the full cell.
+    QImage image = grid.RenderContent();
+    EXPECT_EQ(PixelAt(image, leftQuarter), Rgb(clLime));
+    EXPECT_EQ(PixelAt(image, rightQuarter), Rgb(clLime));
+    grid.SetAlwaysOverlapping(false);
+    image = grid.RenderContent();
+    EXPECT_EQ(PixelAt(image, leftQuarter), Rgb(clLime));
+    EXPECT_EQ(PixelAt(image, rightQuarter), Rgb(clAqua));
+}
+
+TEST(SchedGrd2, MatrixTableOfItemsToCellPositions)
+{
+    TGridFixture f;
+    TScheduleGrid2& grid = f.Grid;
+    TScheduleGrid2* g = &grid;
+    struct TCase
+    {
+        int32_t Col, Row, Height;
+        int32_t CellPos, MaxCellPos;
+    };
+    // Hand computed: a run of four in one cell; a tall item with a shorter
+    // one beside it and a third in its last row (counts are per cell, so
+    // the third is the second there); a lone item.
+    const TCase cases[] = {
+        {0, 0, 1, 0, 3}, {0, 0, 1, 1, 3}, {0, 0, 1, 2, 3}, {0, 0, 1, 3, 3},
+        {2, 0, 3, 0, 1}, {2, 0, 2, 1, 1}, {2, 2, 1, 1, 1}, {4, 7, 1, 0, 0},
+    };
+    std::vector<TScheduleGrid2Item*> items;
+    WeekGrid(grid, [&] {
+        for (const TCase& c : cases)
+            items.push_back(AddItem(*g, c.Col, c.Row, c.Height, QString::number(items.size())));
+    });
+    for (size_t i = 0; i < items.size(); ++i) {
+        EXPECT_EQ(items[i]->CellPos(), cases[i].CellPos) << i;
+        EXPECT_EQ(items[i]->MaxCellPos(), cases[i].MaxCellPos) << i;
+    }
+    EXPECT_EQ(grid.MaxCellGroup(), 3);
+    EXPECT_EQ(grid.Matrix()->GetItem(0, 0), items[0]);
+    EXPECT_EQ(grid.Matrix()->GetItem(2, 2), items[4]);
+    EXPECT_EQ(grid.Matrix()->GetItem(1, 0), nullptr);
+}
+
+TEST(SchedGrd2, MatrixIsRebuiltOnlyWhenSomethingChanged)
+{
+    TGridFixture f;
+    TScheduleGrid2& grid = f.Grid;
+    TScheduleGrid2* g = &grid;
+    WeekGrid(grid, [&] { AddItem(*g, 0, 0); });
+    const int32_t builds = grid.MatrixBuildCount();
+    grid.RenderContent();
+    grid.RenderContent();
+    EXPECT_EQ(grid.MatrixBuildCount(), builds);
+    // An item added outside an update is noticed.
+    AddItem(grid, 1, 1);
+    grid.RenderContent();
+    EXPECT_EQ(grid.MatrixBuildCount(), builds + 1);
+    grid.BeginUpdate();
+    grid.EndUpdate(false);
+    EXPECT_EQ(grid.MatrixBuildCount(), builds + 2);
+    // A larger grid starts with cleared counts: the lone item is alone.
+    grid.BeginUpdate();
+    grid.Reset();
+    grid.SetDaysCount(7);
+    grid.InitLayout(TScheduleGridLayout::loWeek);
+    TScheduleGrid2Item* lone = AddItem(grid, 6, 3);
+    grid.EndUpdate(true);
+    EXPECT_EQ(lone->CellPos(), 0);
+    EXPECT_EQ(lone->MaxCellPos(), 0);
+}
+
+TEST(SchedGrd2, BufferFollowsTheWidgetBeyondTheScreen)
+{
+    TGridFixture f(2600, 1700);
+    TScheduleGrid2& grid = f.Grid;
+    TScheduleGrid2* g = &grid;
+    grid.SetGradientItemBackground(false);
+    TScheduleGrid2Item* last = nullptr;
+    WeekGrid(grid, [&] {
+        last = AddItem(*g, 4, 7);
+        last->SetColor(clLime);
+    });
+    grid.SetVisibleRows(8);
+    const QImage& image = grid.RenderContent();
+    ASSERT_EQ(image.size(), QSize(2600, 1700));
+    const QPoint centre = CellCentre(grid, 4, 7);
+    ASSERT_GT(centre.y(), 1200);
+    EXPECT_EQ(PixelAt(image, centre), Rgb(clLime));
+}
+
+TEST(SchedGrd2, ChildButtonsShowHintAndZoom)
+{
+    TGridFixture f;
+    TScheduleGrid2& grid = f.Grid;
+    TChildControls* child = grid.ChildControls();
+    for (int i = 0; i < 8; ++i)
+        ASSERT_NE(child->Buttons(TButtonType(i)), nullptr);
+    EXPECT_FALSE(grid.ShowSizeButtons());
+    grid.SetShowSizeButtons(true);
+    EXPECT_TRUE(grid.ShowSizeButtons());
+    EXPECT_TRUE(child->Buttons(TButtonType::btVIncFontSize)->isVisible());
+    QStringList hints;
+    for (int i = 0; i < 10; ++i)
+        hints << QStringLiteral("Hinweis %1").arg(i);
+    grid.SetButtonHints(hints);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(child->Buttons(TButtonType(i))->toolTip(), hints.at(i));
+
+    // A day-band layout with 8 positions per day and 24 visible rows.
+    grid.BeginUpdate();
+    grid.SetPosPerDay(8);
+    grid.SetDaysCount(5);
+    grid.SetItemCount(3);
+    grid.InitLayout(TScheduleGridLayout::loRessources);
+    grid.EndUpdate(true);
+    grid.resize(600, 2000);
+    grid.SetVisibleRows(24);
+    ASSERT_EQ(grid.VisibleRows(), 24);
+    int clicks = 0;
+    grid.OnButtonClick = [&](TMarletButton*) { ++clicks; };
+    child->ButtonClick(child->Buttons(TButtonType::btVZoomPlus));
+    EXPECT_EQ(grid.VisibleRows(), 16);
+    EXPECT_EQ(clicks, 1);
+    const int size = grid.font().pointSize();
+    child->ButtonClick(child->Buttons(TButtonType::btVIncFontSize));
+    EXPECT_EQ(grid.font().pointSize(), size + 1);
+    const int cols = grid.VisibleCols();
+    child->ButtonClick(child->Buttons(TButtonType::btHZoomPlus));
+    EXPECT_EQ(grid.VisibleCols(), cols - 1);
 }
