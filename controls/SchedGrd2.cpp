@@ -372,11 +372,6 @@ void TScheduleGrid2::SetCellPos(int32_t Value)
     FCellPos = Value;
 }
 
-void* TScheduleGrid2::FocusedData() const
-{
-    return FFocusedItem ? FFocusedItem->Data() : nullptr;
-}
-
 void TScheduleGrid2::ClearSelection()
 {
     FStartSelectCol = -1;
@@ -390,16 +385,6 @@ void TScheduleGrid2::TabSetChanged()
     // Detached from BeginUpdate of the outermost update to its end.
     if (FTabSetHandlerAttached && OnTabSetChange)
         OnTabSetChange(this);
-}
-
-void TScheduleGrid2::CorrectFocus()
-{
-    // The focus snaps to the item under it.
-    if (FCol < 0 || FRow < 0)
-        return;
-    TScheduleGrid2Item* item = FItems->Find(FCol, FSubCol, FRow, FSubRow, -1);
-    if (item)
-        FFocusedItem = item;
 }
 
 // ---------------------------------------------------------------------------

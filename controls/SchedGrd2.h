@@ -857,6 +857,51 @@ public:
     void SetFocusedItem(TScheduleGrid2Item* Value) { FFocusedItem = Value; }
     void* FocusedData() const;
     void ClearSelection();
+    void ClearDragSelect();
+    // Focus moves; -1 clears the focus column or row.
+    void SetCol(int32_t Value);
+    void SetRow(int32_t Value);
+    void SetSubCol(int32_t Value);
+    void SetSubRow(int32_t Value);
+    void SetAbsCol(int32_t Value);
+    void SetAbsRow(int32_t Value);
+    // Moves the focus to another of the parallel items of its cell.
+    void MoveCellPos(int32_t Value);
+    void SetDayPos(int32_t ADataIndex, int32_t ADay, int32_t AAbsDayPos);
+    bool GotoXY(int32_t X, int32_t Y, TScheduleTrackFocus ATrackFocus);
+    bool HitCellXY(int32_t X, int32_t Y, int32_t& ACol, int32_t& ASubCol, int32_t& ARow, int32_t& ASubRow) const;
+    TScheduleGrid2Item* FindItemAtPos(int32_t X, int32_t Y) const;
+    void GotoFirstRow();
+    void GotoLastRow();
+    void GotoPrevDay();
+    void GotoNextDay();
+    void ScrollUp();
+    void ScrollDown();
+    void ScrollLeft();
+    void ScrollRight();
+    void ZoomVertPlus();
+    void ZoomVertMinus();
+    bool MultiSelect() const { return FMultiSelect; }
+    void SetMultiSelect(bool Value) { FMultiSelect = Value; }
+    bool MultiSelectRect() const { return FMultiSelectRect; }
+    void SetMultiSelectRect(bool Value) { FMultiSelectRect = Value; }
+    bool AllowDragging() const { return FAllowDragging; }
+    void SetAllowDragging(bool Value) { FAllowDragging = Value; }
+    bool Selected() const { return FSelected; }
+    int32_t StartSelectCol() const { return FStartSelectCol; }
+    int32_t StartSelectAbsRow() const { return FStartSelectAbsRow; }
+    int32_t EndSelectCol() const { return FEndSelectCol; }
+    int32_t EndSelectAbsRow() const { return FEndSelectAbsRow; }
+    using TFocusChangedEvent = std::function<void(TScheduleGrid2* Sender, int32_t OldCol, int32_t OldSubCol,
+                                                  int32_t OldRow, int32_t OldSubRow)>;
+    TFocusChangedEvent OnFocusChanged;
+    // A dragged item was dropped on a cell (absolute column and row); the
+    // host turns the cell into its day and time (ColRowToDayPos).
+    using TItemDropEvent =
+        std::function<void(TScheduleGrid2* Sender, TScheduleGrid2Item* AItem, int32_t AAbsCol, int32_t AAbsRow)>;
+    TItemDropEvent OnItemDrop;
+    // Key handler before the grid's own; setting the key to 0 suppresses it.
+    std::function<void(TScheduleGrid2* Sender, int& Key, Qt::KeyboardModifiers Shift)> OnKeyDown;
 
     // Geometry
     int32_t GetBorderSize() const { return FBorderStyle == TBorderStyle::bsSingle ? 1 : 0; }
@@ -1007,6 +1052,12 @@ public:
 protected:
     void paintEvent(QPaintEvent* AEvent) override;
     void resizeEvent(QResizeEvent* AEvent) override;
+    void keyPressEvent(QKeyEvent* AEvent) override;
+    void mousePressEvent(QMouseEvent* AEvent) override;
+    void mouseMoveEvent(QMouseEvent* AEvent) override;
+    void mouseReleaseEvent(QMouseEvent* AEvent) override;
+    void mouseDoubleClickEvent(QMouseEvent* AEvent) override;
+    void wheelEvent(QWheelEvent* AEvent) override;
 
 private:
     struct TInvalidateCell
@@ -1051,6 +1102,16 @@ private:
     void PaintArrows();
     void DrawArrow(TColor AColor, int32_t HeadLength, QPoint Tip, QPoint Tail, bool Filled, int32_t HeadAngle);
     bool CellVisible(int32_t ACol, int32_t ARow) const;
+    void SaveOldFocus();
+    void PaintFocus();
+    void FireFocusChanged();
+    bool FocusCellAt(int32_t X, int32_t Y);
+    bool FocusItemAt(int32_t X, int32_t Y);
+    void MoveUp();
+    void MoveDown();
+    void MoveLeft();
+    void MoveRight();
+    void MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, bool Double, int32_t X, int32_t Y);
     void PaintHeaders();
     void PaintHeaderFocus();
     void TabSetChanged();
@@ -1171,7 +1232,14 @@ private:
     int32_t FPreparedCols = -1;
     int32_t FPreparedAbsRows = -1;
     bool FShowArrows = false;
-    bool FMultiSelectRect = false;
+    bool FMultiSelectRect = true;
+    bool FMultiSelect = false;
+    bool FAllowDragging = false;
+    bool FDragSelection = false;
+    bool FSelectFocus = false;
+    bool FSelected = false;
+    bool FDraggingItem = false;
+    void* FStartFocusedData = nullptr;
     bool FFocusVisible = true;
     int32_t FFocusedPressed = 0;
     bool FUseTextComplementColor = false;

@@ -99,10 +99,11 @@ TGPColor GridColorToARGB(TColor AColor)
     return TGPColor::Create(255, uint8_t(c), uint8_t(c >> 8), uint8_t(c >> 16));
 }
 
-TColor GridAdjustLuma(TColor AColor, int32_t APercent)
+TColor GridAdjustLuma(TColor AColor, int32_t ADelta)
 {
     QColor c = ColorToQColor(AColor).toHsl();
-    const int l = std::clamp(c.lightness() + APercent * 255 / 100, 0, 255);
+    // Steps of the classic 0..240 lightness scale.
+    const int l = std::clamp(c.lightness() + ADelta * 255 / 240, 0, 255);
     c.setHsl(c.hslHue(), c.hslSaturation(), l);
     const QColor rgb = c.toRgb();
     return RGBColor(uint8_t(rgb.red()), uint8_t(rgb.green()), uint8_t(rgb.blue()));

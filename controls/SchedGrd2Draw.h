@@ -50,8 +50,9 @@ bool InRange(int32_t AValue, int32_t ALow, int32_t AHigh);
 TColor GridContrastTextColor(TColor AColor, TColor ADefault);
 // The opaque ARGB value of a colour (system colours resolved).
 TGPColor GridColorToARGB(TColor AColor);
-// The colour with its lightness moved by APercent (negative darkens).
-TColor GridAdjustLuma(TColor AColor, int32_t APercent);
+// The colour with its lightness moved by ADelta steps of 240 (negative
+// darkens), as the classic shadow and highlight colours are made.
+TColor GridAdjustLuma(TColor AColor, int32_t ADelta);
 
 void GridDrawTextGP(TGridCanvas& Canvas, const QString& Text, const TRect& Rect, uint8_t HAlign, uint8_t VAlign,
                     bool NoWrap);

@@ -193,7 +193,10 @@ bool TScheduleGrid2::CellVisible(int32_t ACol, int32_t ARow) const
 
 bool TScheduleGrid2::CellInSelection(int32_t ACol, int32_t ASubCol, int32_t ARow, int32_t ASubRow) const
 {
-    if (FStartSelectAbsRow < 0 || FStartSelectCol < 0 || FCol < 0 || FRow < 0)
+    // The range stays shown after the button is released, until the next
+    // left click clears it.
+    if (!(FDragSelection || FSelectFocus || FSelected) || FStartSelectAbsRow < 0 || FStartSelectCol < 0 || FCol < 0
+        || FRow < 0)
         return false;
     const int32_t absRow = ConvertRow2Abs(ARow, ASubRow);
     const int32_t absCol = ConvertCol2Abs(ACol, ASubCol);

@@ -11,6 +11,8 @@
 #include <QImage>
 #include <QScrollBar>
 #include <QTabBar>
+#include <QTest>
+#include <QWheelEvent>
 
 namespace tSchedGrd2_ {
 
@@ -887,4 +889,108 @@ TEST(SchedGrd2, ChildButtonsShowHintAndZoom)
     const int cols = grid.VisibleCols();
     child->ButtonClick(child->Buttons(TButtonType::btHZoomPlus));
     EXPECT_EQ(grid.VisibleCols(), cols - 1);
+}
+
+// ---------------------------------------------------------------------------
+// Input
+
+TEST(SchedGrd2, KeysMoveTheFocusOnlyWhenThereIsOne)
+{
+    TGridFixture f(900, 600);
+    TScheduleGrid2& grid = f.Grid;
+    TScheduleGrid2* g = &grid;
+    TScheduleGrid2Item* tall = nullptr;
+    WeekGrid(grid, [&] { tall = AddItem(*g, 1, 1, 3, QStringLiteral("T")); });
+    grid.SetVisibleRows(8);
+    int changes = 0;
+    grid.OnFocusChanged = [&](TScheduleGrid2*, int32_t, int32_t, int32_t, int32_t) { ++changes; };
+    // No focus yet: the arrows do nothing.
+    QTest::keyClick(&grid, Qt::Key_Down);
+    QTest::keyClick(&grid, Qt::Key_Left);
+    EXPECT_EQ(grid.Col(), -1);
+    EXPECT_EQ(grid.Row(), -1);
+    EXPECT_EQ(changes, 0);
+    // A click on the item focuses it.
+    QRect r;
+    grid.GetCellRect(1, 0, 2, 0, 1, 1, r);
+    QTest::mouseClick(&grid, Qt::LeftButton, Qt::NoModifier, r.center());
+    EXPECT_EQ(grid.FocusedItem(), tall);
+    EXPECT_EQ(grid.Col(), 1);
+    EXPECT_EQ(grid.Row(), 1);
+    EXPECT_EQ(changes, 1);
+    // Down jumps below the item of height 3, right one column.
+    QTest::keyClick(&grid, Qt::Key_Down);
+    EXPECT_EQ(grid.Row(), 4);
+    EXPECT_EQ(grid.FocusedItem(), nullptr);
+    QTest::keyClick(&grid, Qt::Key_Right);
+    EXPECT_EQ(grid.Col(), 2);
+    QTest::keyClick(&grid, Qt::Key_Home);
+    EXPECT_EQ(grid.Row(), 0);
+    // A key handler that clears the key suppresses the move.
+    grid.OnKeyDown = [](TScheduleGrid2*, int& Key, Qt::KeyboardModifiers) { Key = 0; };
+    QTest::keyClick(&grid, Qt::Key_Down);
+    EXPECT_EQ(grid.Row(), 0);
+    // Shift and a left click do not move the focus.
+    grid.GetCellRect(4, 0, 6, 0, 1, 1, r);
+    QTest::mouseClick(&grid, Qt::LeftButton, Qt::ShiftModifier, r.center());
+    EXPECT_EQ(grid.Col(), 2);
+    QTest::mouseClick(&grid, Qt::LeftButton, Qt::NoModifier, r.center());
+    EXPECT_EQ(grid.Col(), 4);
+    EXPECT_EQ(grid.Row(), 6);
+    // The focus cell is painted in the focus colour.
+    const QImage& image = grid.RenderContent();
+    EXPECT_EQ(PixelAt(image, r.center()), Rgb(grid.FocusColor()));
+}
+
+TEST(SchedGrd2, WheelScrollsAndDragDropsOnACell)
+{
+    TGridFixture f(900, 600);
+    TScheduleGrid2& grid = f.Grid;
+    TScheduleGrid2* g = &grid;
+    TScheduleGrid2Item* item = nullptr;
+    WeekGrid(grid, [&] { item = AddItem(*g, 0, 1, 1, QStringLiteral("D")); });
+    grid.SetVisibleRows(4);
+    ASSERT_EQ(grid.TopRow(), 0);
+    auto wheel = [&](int ADelta) {
+        QWheelEvent event(QPointF(300, 200), grid.mapToGlobal(QPointF(300, 200)), QPoint(), QPoint(0, ADelta),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&grid, &event);
+    };
+    wheel(-120);
+    EXPECT_EQ(grid.TopRow(), 1);
+    wheel(-120);
+    EXPECT_EQ(grid.TopRow(), 2);
+    wheel(120);
+    EXPECT_EQ(grid.TopRow(), 1);
+    grid.SetTopRow(0);
+
+    int32_t dropCol = -1, dropRow = -1;
+    TScheduleGrid2Item* dropped = nullptr;
+    grid.SetAllowDragging(true);
+    grid.OnItemDrop = [&](TScheduleGrid2*, TScheduleGrid2Item* AItem, int32_t ACol, int32_t ARow) {
+        dropped = AItem;
+        dropCol = ACol;
+        dropRow = ARow;
+    };
+    QRect from, to;
+    grid.GetCellRect(0, 0, 1, 0, 1, 1, from);
+    grid.GetCellRect(3, 0, 2, 0, 1, 1, to);
+    QTest::mousePress(&grid, Qt::LeftButton, Qt::NoModifier, from.center());
+    // Four pixels start nothing; then the drag to the target cell.
+    QTest::mouseMove(&grid, from.center() + QPoint(4, 0));
+    QTest::mouseRelease(&grid, Qt::LeftButton, Qt::NoModifier, from.center() + QPoint(4, 0));
+    EXPECT_EQ(dropped, nullptr);
+    QTest::mousePress(&grid, Qt::LeftButton, Qt::NoModifier, from.center());
+    QMouseEvent move(QEvent::MouseMove, QPointF(to.center()), grid.mapToGlobal(QPointF(to.center())), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&grid, &move);
+    QTest::mouseRelease(&grid, Qt::LeftButton, Qt::NoModifier, to.center());
+    EXPECT_EQ(dropped, item);
+    EXPECT_EQ(dropCol, 3);
+    EXPECT_EQ(dropRow, 2);
+    // The host turns the cell into its day and period.
+    int32_t day = -1, pos = -1;
+    ASSERT_TRUE(grid.ColRowToDayPos(dropCol, dropRow, day, pos));
+    EXPECT_EQ(day, 3);
+    EXPECT_EQ(pos, 2);
 }
