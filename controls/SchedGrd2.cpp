@@ -234,6 +234,7 @@ void TScheduleGrid2::SetLeftHeaderPattern(const QString& Value)
     if (Value == FLeftHeaderPattern)
         return;
     FLeftHeaderPattern = Value;
+    UpdateLeftHeaderWidth();
     RecalcVisibleRange();
 }
 
@@ -304,6 +305,7 @@ void TScheduleGrid2::SetEventHeaderFont(const QFont& Value)
 void TScheduleGrid2::SetLeftHeaderFont(const QFont& Value)
 {
     *FLeftHeaderFont = Value;
+    UpdateLeftHeaderWidth();
     Repaint();
 }
 
@@ -585,6 +587,7 @@ void TScheduleGrid2::InitLayout(TScheduleGridLayout ALayout)
     FInternalVisibleCols = FVisibleCols;
     if (FLayout == TScheduleGridLayout::loRessources)
         FCurrentColHighlight = FItemIndex;
+    UpdateLeftHeaderWidth();
     RecalcVisibleRange();
     FFirstView = false;
 }
@@ -824,20 +827,8 @@ void TScheduleGrid2::Reset()
     FMarkerMatrix->Clear();
     FMarkers->Clear();
     FItems->Clear();
-    // The event buttons are children of the grid and go with their events.
-    for (const auto& event : *FEvents)
-        event->SetButton(nullptr);
-    FEvents->Clear();
-}
-
-void TScheduleGrid2::BuildCalendarButtons()
-{
-    // The calendar band with its event buttons is painted and placed by the
-    // header code; without it there is nothing to build.
-}
-
-void TScheduleGrid2::PlaceCalendarButtons()
-{
+    // The event buttons would stay on the grid without their events.
+    ResetCalendarButtons();
 }
 
 // ---------------------------------------------------------------------------

@@ -1039,6 +1039,13 @@ public:
     // The calendar-event buttons; the band itself comes with the headers.
     void BuildCalendarButtons();
     void PlaceCalendarButtons();
+    // Frees the event buttons and clears Events.
+    void ResetCalendarButtons();
+    bool ShowHeaderFocus() const { return FShowHeaderFocus; }
+    void SetShowHeaderFocus(bool Value) { SetAndRepaint(FShowHeaderFocus, Value); }
+    std::function<void(TMarletButton* Sender)> OnEventClick;
+    std::function<void(TMarletButton* Sender)> OnEventMouseEnter;
+    std::function<void(TMarletButton* Sender)> OnEventMouseLeave;
 
     // Events
     TLayoutChangeEvent OnLayoutChange;
@@ -1114,6 +1121,14 @@ private:
     void MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, bool Double, int32_t X, int32_t Y);
     void PaintHeaders();
     void PaintHeaderFocus();
+    void PaintLeftHeader(int32_t ARow, TColor Highlight, uint8_t Alpha);
+    void PaintTopHeader(int32_t ACol, TColor Highlight);
+    void PaintButtonFace(const TRect& R, TColor AColor, TRect& Inner);
+    int32_t LastHeaderCol(bool ForCalendar) const;
+    // The row header width that fits LeftHeaderPattern in the header font:
+    // worked out when the layout, the fonts or the pattern change, never
+    // inside a paint pass.
+    void UpdateLeftHeaderWidth();
     void TabSetChanged();
 
     int32_t FVersion = 6;
@@ -1234,6 +1249,7 @@ private:
     bool FShowArrows = false;
     bool FMultiSelectRect = true;
     bool FMultiSelect = false;
+    bool FShowHeaderFocus = true;
     bool FAllowDragging = false;
     bool FDragSelection = false;
     bool FSelectFocus = false;

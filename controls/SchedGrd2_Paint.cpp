@@ -56,6 +56,7 @@ struct TFontKeeper
 void TScheduleGrid2::SetGridFont(const QFont& Value)
 {
     setFont(Value);
+    UpdateLeftHeaderWidth();
     Repaint();
 }
 
@@ -821,75 +822,4 @@ void TScheduleGrid2::DrawArrow(TColor AColor, int32_t HeadLength, QPoint Tip, QP
         GridDrawLineGP(c, int32_t(p1.X), int32_t(p1.Y), Tip.x(), Tip.y(), 2, DashStyleSolid, 100);
         GridDrawLineGP(c, int32_t(p2.X), int32_t(p2.Y), Tip.x(), Tip.y(), 2, DashStyleSolid, 100);
     }
-}
-
-void TScheduleGrid2::PaintHeaders()
-{
-    using namespace SchedGrd2Paint_;
-    TGridCanvas& c = *FCanvas;
-    TFontKeeper keep(c);
-    const int32_t lastCol = std::min(FLeftCol + FVisibleCols, FColCount);
-    const int32_t lastRow = std::min(FTopRow + FVisibleRows, FRowCount);
-    // Left headers: the row's text, or its number.
-    c.Font = *FLeftHeaderFont;
-    for (int32_t r = FTopRow; r < lastRow; ++r) {
-        QString text;
-        TColor banner, line, highlight;
-        DoGetLeftHeaderAttr(r, text, banner, line, highlight);
-        if (text.isEmpty())
-            text = QString::number(r % std::max(1, FPosPerDay) + 1);
-        const TRect h = ToTRect(GetLeftHeaderRect(r));
-        const TColor back = highlight != clDefault && highlight != clNone ? highlight
-                            : r == FRow && FFocusVisible               ? FHeaderHighlightColor
-                                                                        : FHeaderBkgrdColor;
-        c.BrushColor = back;
-        c.PenColor = FFrameColor;
-        GridFillRectGP(c, h, true, 255);
-        c.FontColor = GridContrastTextColor(back, clBlack);
-        GridDrawTextGP(c, text, TRect{h.Left + 2, h.Top + 1, h.Right - 3, h.Bottom - 1}, 2, 0, false);
-        if (FLeftBannerWidth > 0)
-            Fill(c, ToTRect(GetLeftBannerRect(r)), banner);
-    }
-    // The corner, then the top headers.
-    c.BrushColor = FFlatGrid ? FBkgrdColor : FHeaderBkgrdColor;
-    c.PenColor = FFrameColor;
-    GridFillRectGP(c, ToTRect(GetCornerRect()), true, 255);
-    c.Font = *FTopHeaderFont;
-    for (int32_t col = FLeftCol; col < lastCol; ++col) {
-        QString text1, text2;
-        TColor highlight = clDefault;
-        DoGetTopHeaderAttr(col, FDataIndex, text1, text2, highlight);
-        TRect h = ToTRect(GetTopHeaderRect(col));
-        h.Right -= FColSpace > 0 ? 1 : 0;
-        const TColor back = highlight != clDefault && highlight != clNone ? highlight
-                            : col == FMarkColIndex                        ? FHeaderMarkBkgrdColor
-                                                                          : FHeaderBkgrdColor;
-        c.BrushColor = back;
-        GridFillRectGP(c, h, true, 255);
-        c.FontColor = GridContrastTextColor(back, clBlack);
-        if (!text2.isEmpty()) {
-            GridDrawTextGP(c, text1, TRect{h.Left + 3, h.Top, h.Right - 3, h.Bottom}, 0, 1, true);
-            GridDrawTextGP(c, text2, TRect{h.Left + 3, h.Top, h.Right - 3, h.Bottom}, 2, 1, true);
-        } else {
-            GridDrawTextGP(c, text1, TRect{h.Left + 2, h.Top, h.Right - 2, h.Bottom}, 1, 1, true);
-        }
-    }
-    // The calendar band under the top headers.
-    const int32_t band = GetCalendarBandHeight();
-    if (band > 0)
-        for (int32_t col = FLeftCol; col < lastCol; ++col) {
-            c.BrushColor = FBkgrdColor;
-            GridFillRectGP(c, ToTRect(GetCalendarHeaderRect(col)), true, 255);
-        }
-}
-
-void TScheduleGrid2::PaintHeaderFocus()
-{
-    using namespace SchedGrd2Paint_;
-    if (!FFocusVisible || FCol < FLeftCol || FCol >= FLeftCol + FVisibleCols || FRow < FTopRow
-        || FRow >= FTopRow + FVisibleRows)
-        return;
-    // A strip in the header colour of the focus marks its column.
-    const TRect h = ToTRect(GetTopHeaderRect(FCol));
-    Fill(*FCanvas, TRect{h.Left + 1, h.Bottom - 3, h.Right - 2, h.Bottom - 1}, FHeaderFocusColor);
 }

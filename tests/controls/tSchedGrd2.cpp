@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QFont>
 #include <QImage>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
@@ -205,6 +206,9 @@ TEST(SchedGrd2, CellGeometryFollowsTheFormulas)
     grid.SetDaysCount(5);
     grid.SetPosPerDay(8);
     grid.InitLayout(TScheduleGridLayout::loWeek);
+    // The layout fits the row header to its pattern; the formulas below are
+    // worked with an 80-pixel header.
+    grid.SetLeftHeaderWidth(80);
     grid.SetColSpace(3);
     grid.SetCalendarRowsCount(1);
     grid.SetVisibleRows(8);
@@ -993,4 +997,62 @@ TEST(SchedGrd2, WheelScrollsAndDragDropsOnACell)
     ASSERT_TRUE(grid.ColRowToDayPos(dropCol, dropRow, day, pos));
     EXPECT_EQ(day, 3);
     EXPECT_EQ(pos, 2);
+}
+
+TEST(SchedGrd2, RowHeaderWidthIsFittedAtLayoutTime)
+{
+    TGridFixture f(900, 600);
+    TScheduleGrid2& grid = f.Grid;
+    WeekGrid(grid, [] {});
+    const int32_t fitted = grid.LeftHeaderWidth();
+    EXPECT_GT(fitted, 44); // "Mo__12:00" is wider than 40 pixels at 8 points
+    // A short pattern gives the smallest header, 40 + 4 pixels.
+    grid.SetLeftHeaderPattern(QStringLiteral("1"));
+    EXPECT_EQ(grid.LeftHeaderWidth(), 44);
+    // Painting does not change it, a larger font does.
+    grid.RenderContent();
+    EXPECT_EQ(grid.LeftHeaderWidth(), 44);
+    grid.SetLeftHeaderPattern(QStringLiteral("Mo__12:00"));
+    EXPECT_EQ(grid.LeftHeaderWidth(), fitted);
+    QFont big = grid.font();
+    big.setPointSize(16);
+    grid.SetGridFont(big);
+    EXPECT_GT(grid.LeftHeaderWidth(), fitted);
+}
+
+TEST(SchedGrd2, HeadersAndCalendarButtonsArePlaced)
+{
+    TGridFixture f(900, 600);
+    TScheduleGrid2& grid = f.Grid;
+    grid.SetFlatGrid(true);
+    grid.OnGetTopHeaderAttr = [](TScheduleGrid2*, int32_t ACol, int32_t, QString& Text1, QString&, TColor& AColor) {
+        Text1 = QStringLiteral("Tag %1").arg(ACol);
+        if (ACol == 2)
+            AColor = clLime;
+    };
+    grid.BeginUpdate();
+    grid.SetDaysCount(5);
+    grid.SetPosPerDay(8);
+    grid.InitLayout(TScheduleGridLayout::loWeek);
+    grid.SetCalendarRowsCount(3);
+    TCalEvent* event = grid.Events()->Add();
+    event->SetCol(1);
+    event->SetRow(2);
+    event->SetCaption(QStringLiteral("Ausflug"));
+    grid.EndUpdate(true);
+    ASSERT_NE(event->Button(), nullptr);
+    const QRect band = grid.GetCalendarHeaderRect(1);
+    EXPECT_EQ(event->Button()->geometry(), QRect(band.x() + 1, band.y() + 52, band.width() - 4, 24));
+    EXPECT_TRUE(event->Button()->isVisible());
+    const QImage& image = grid.RenderContent();
+    // The column header of column 2 takes its highlight colour; probe off the
+    // centred text, near the left edge.
+    const QRect header = grid.GetTopHeaderRect(2);
+    EXPECT_EQ(PixelAt(image, QPoint(header.x() + 3, header.center().y())), Rgb(clLime));
+    const QRect other = grid.GetTopHeaderRect(0);
+    EXPECT_EQ(PixelAt(image, QPoint(other.x() + 3, other.center().y())), Rgb(grid.HeaderBkgrdColor()));
+    // Reset frees the event buttons with their events.
+    QPointer<TMarletButton> button(event->Button());
+    grid.Reset();
+    EXPECT_TRUE(button.isNull());
 }
