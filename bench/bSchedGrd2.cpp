@@ -5,12 +5,14 @@
 // The reference of each ratio is the same view with the base number of items,
 // measured in the same iteration; the ratio is that of the fastest of each.
 // A second reference, a plain fill of the same picture, gives the times a
-// scale of the machine. With "--show SECONDS" the program instead shows a
+// scale of the machine. draw_calls counts the drawing helper calls of one
+// pass, each of which sets the painter's pen, brush or font once. With "--show SECONDS" the program instead shows a
 // filled week grid in a window (for looking at it on a real display).
 #include <benchmark/benchmark.h>
 
 #include "controls/ControlsInit.h"
 #include "controls/SchedGrd2.h"
+#include "controls/SchedGrd2Draw.h"
 
 #include <QApplication>
 #include <QImage>
@@ -85,8 +87,11 @@ void GridBench(benchmark::State& State, bool AResources, int32_t AItems)
     TScheduleGrid2 grid;
     grid.resize(1920, 1080);
     double base = 1e9, doubled = 1e9, plain = 1e9;
+    int64_t calls = 0;
     for (auto _ : State) {
+        const int64_t before = GridDrawCalls();
         base = std::min(base, FillAndPaintMs(grid, AResources, AItems));
+        calls = GridDrawCalls() - before;
         doubled = std::min(doubled, FillAndPaintMs(grid, AResources, 2 * AItems));
         plain = std::min(plain, PlainFillMs());
     }
@@ -94,7 +99,7 @@ void GridBench(benchmark::State& State, bool AResources, int32_t AItems)
     State.counters["ms_2x"] = doubled;
     State.counters["ratio_2x"] = doubled / base;
     State.counters["ratio_plainfill"] = base / plain;
-    State.counters["paints"] = grid.PaintCount();
+    State.counters["draw_calls"] = double(calls);
 }
 
 void BM_WeekView300(benchmark::State& State)
@@ -122,7 +127,16 @@ int ShowWeekGrid(int ASeconds)
         if (ACol >= 0 && ACol < 5)
             Text1 = QString::fromLatin1(days[ACol]);
     };
+    grid.OnGetLeftHeaderAttr = [](TScheduleGrid2*, int32_t ARow, QString& Text, TColor&, TColor&, TColor&) {
+        const int minutes = 8 * 60 + ARow * 50;
+        Text = QStringLiteral("%1.\\n%2:%3")
+                   .arg(ARow + 1)
+                   .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+                   .arg(minutes % 60, 2, 10, QLatin1Char('0'));
+    };
     grid.show();
+    grid.SetCol(2);
+    grid.SetRow(3);
     QTimer::singleShot(ASeconds * 1000, qApp, &QApplication::quit);
     return QApplication::exec();
 }

@@ -31,6 +31,7 @@ class TMarletMatrix;
 class TScheduleGrid2;
 class TScheduleGrid2Item;
 class TGridCanvas;
+class IGPImage;
 struct TRect;
 
 enum class TSymbolAlignment { saTop, saBottom };
@@ -1002,6 +1003,9 @@ public:
     void SetFocusedPressed(int32_t Value) { SetAndRepaint(FFocusedPressed, Value); }
     bool UseTextComplementColor() const { return FUseTextComplementColor; }
     void SetUseTextComplementColor(bool Value) { SetAndRepaint(FUseTextComplementColor, Value); }
+    // The symbol images of the items, all of one size; owned by the host.
+    const std::vector<QImage>* ImageList() const { return FImageList; }
+    void SetImageList(const std::vector<QImage>* Value);
     // The grid's own colour (the control colour items are framed from).
     TColor Color() const { return FColor; }
     void SetColor(TColor Value) { SetAndRepaint(FColor, Value); }
@@ -1250,6 +1254,9 @@ private:
     bool FMultiSelectRect = true;
     bool FMultiSelect = false;
     bool FShowHeaderFocus = true;
+    const std::vector<QImage>* FImageList = nullptr;
+    // The images converted for drawing, made on first paint.
+    std::vector<std::shared_ptr<IGPImage>> FImageCache;
     bool FAllowDragging = false;
     bool FDragSelection = false;
     bool FSelectFocus = false;

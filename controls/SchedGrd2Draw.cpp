@@ -58,6 +58,8 @@ TGPRectF FloatRect(const TRect& R)
     return TGPRectF{float(R.Left), float(R.Top), float(R.Right - R.Left), float(R.Bottom - R.Top)};
 }
 
+int64_t DrawCalls = 0;
+
 bool IsEmptyRect(const TRect& R)
 {
     return R.Right <= R.Left || R.Bottom <= R.Top;
@@ -77,6 +79,11 @@ IGPGraphics& TGridCanvas::Graphics()
         FGraphics->SetTextRenderingHint(TextRenderingHintClearTypeGridFit);
     }
     return *FGraphics;
+}
+
+int64_t GridDrawCalls()
+{
+    return SchedGrd2Draw_::DrawCalls;
 }
 
 bool InRange(int32_t AValue, int32_t ALow, int32_t AHigh)
@@ -112,6 +119,7 @@ TColor GridAdjustLuma(TColor AColor, int32_t ADelta)
 void GridDrawTextGP(TGridCanvas& Canvas, const QString& Text, const TRect& Rect, uint8_t HAlign, uint8_t VAlign,
                     bool NoWrap)
 {
+    ++SchedGrd2Draw_::DrawCalls;
     using namespace SchedGrd2Draw_;
     if (Text.isEmpty() || IsEmptyRect(Rect))
         return;
@@ -123,6 +131,7 @@ void GridDrawTextGP(TGridCanvas& Canvas, const QString& Text, const TRect& Rect,
 void GridMeasureTextGP(TGridCanvas& Canvas, const QString& Text, const TRect& Rect, uint8_t HAlign, uint8_t VAlign,
                        bool NoWrap, TGPRectF& Bounds)
 {
+    ++SchedGrd2Draw_::DrawCalls;
     using namespace SchedGrd2Draw_;
     IGPFontPtr font = MakeFont(Canvas.Font, 6, 6);
     Bounds = Canvas.Graphics().MeasureString(Text, font, FloatRect(Rect), MakeFormat(HAlign, VAlign, NoWrap));
@@ -131,6 +140,7 @@ void GridMeasureTextGP(TGridCanvas& Canvas, const QString& Text, const TRect& Re
 void GridDrawLineGP(TGridCanvas& Canvas, int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t Width,
                     TGPDashStyle DashStyle, uint8_t Opacity)
 {
+    ++SchedGrd2Draw_::DrawCalls;
     TGPColor color = GridColorToARGB(Canvas.PenColor);
     if (Opacity < 100)
         color.SetAlpha(uint8_t(std::trunc(Opacity / 100.0 * 255)));
@@ -145,6 +155,7 @@ void GridDrawLineGP(TGridCanvas& Canvas, int32_t X1, int32_t Y1, int32_t X2, int
 
 void GridFillGradientGP(TGridCanvas& Canvas, const TRect& Rect, TColor TopColor, TColor BottomColor)
 {
+    ++SchedGrd2Draw_::DrawCalls;
     using namespace SchedGrd2Draw_;
     if (IsEmptyRect(Rect))
         return;
@@ -158,6 +169,7 @@ void GridFillGradientGP(TGridCanvas& Canvas, const TRect& Rect, TColor TopColor,
 void GridDrawRectGP(TGridCanvas& Canvas, const TRect& Rect, int32_t DTop, int32_t DRight, int32_t DBottom,
                     int32_t DLeft)
 {
+    ++SchedGrd2Draw_::DrawCalls;
     const TRect r{Rect.Left + DLeft, Rect.Top + DTop, Rect.Right + DRight, Rect.Bottom + DBottom};
     IGPPenPtr pen = TGPPen::Create(GridColorToARGB(Canvas.PenColor), float(Canvas.PenWidth));
     Canvas.Graphics().DrawRectangle(pen, float(r.Left), float(r.Top), float(r.Right - r.Left - 1),
@@ -167,6 +179,7 @@ void GridDrawRectGP(TGridCanvas& Canvas, const TRect& Rect, int32_t DTop, int32_
 void GridDrawHatchFrameGP(TGridCanvas& Canvas, TColor Color, int32_t Style, const TRect& Rect, int32_t DTop,
                           int32_t DRight, int32_t DBottom, int32_t DLeft)
 {
+    ++SchedGrd2Draw_::DrawCalls;
     using namespace SchedGrd2Draw_;
     TGPHatchStyle hatch = HatchDarkUpwardDiagonal;
     TColor back = clYellow;
@@ -188,6 +201,7 @@ void GridDrawHatchFrameGP(TGridCanvas& Canvas, TColor Color, int32_t Style, cons
 
 void GridFillRectGP(TGridCanvas& Canvas, const TRect& Rect, bool Frame, uint8_t Alpha)
 {
+    ++SchedGrd2Draw_::DrawCalls;
     using namespace SchedGrd2Draw_;
     if (IsEmptyRect(Rect))
         return;
@@ -206,6 +220,7 @@ void GridFillRectGP(TGridCanvas& Canvas, const TRect& Rect, bool Frame, uint8_t 
 
 void GridFillPatternGP(TGridCanvas& Canvas, const TRect& Rect, TColor Color, TColor BackColor, TMarkPattern Pattern)
 {
+    ++SchedGrd2Draw_::DrawCalls;
     using namespace SchedGrd2Draw_;
     if (IsEmptyRect(Rect))
         return;

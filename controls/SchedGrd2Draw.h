@@ -45,6 +45,9 @@ private:
     IGPGraphicsPtr FGraphics;
 };
 
+// Drawing and measuring calls so far (each sets the painter's state once).
+int64_t GridDrawCalls();
+
 bool InRange(int32_t AValue, int32_t ALow, int32_t AHigh);
 // White on dark colours, ADefault on light ones.
 TColor GridContrastTextColor(TColor AColor, TColor ADefault);

@@ -205,13 +205,15 @@ void TScheduleGrid2::PaintTopHeader(int32_t ACol, TColor Highlight)
     TRect r = ToTRect(GetTopHeaderRect(ACol));
     if (highlight == clDefault)
         highlight = FHeaderBkgrdColor;
+    // The focus highlight shows in both styles; the raised style would
+    // otherwise never show the header focus.
+    if (Highlight != clNone)
+        highlight = Highlight;
     if (!FFlatGrid) {
         TRect inner;
         PaintButtonFace(r, highlight, inner);
         r = inner;
     } else {
-        if (Highlight != clNone)
-            highlight = Highlight;
         r = TRect{r.Left - 1, r.Top, r.Right + 1, r.Bottom};
         c.BrushColor = highlight;
         c.PenColor = FFrameColor;

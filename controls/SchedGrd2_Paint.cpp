@@ -60,6 +60,13 @@ void TScheduleGrid2::SetGridFont(const QFont& Value)
     Repaint();
 }
 
+void TScheduleGrid2::SetImageList(const std::vector<QImage>* Value)
+{
+    FImageList = Value;
+    FImageCache.clear();
+    Repaint();
+}
+
 const QImage& TScheduleGrid2::RenderContent()
 {
     RenderBuffer();
@@ -107,6 +114,11 @@ void TScheduleGrid2::RenderBuffer()
     if (!FBuffer || FBuffer->size() != need) {
         FBuffer = std::make_unique<QImage>(need, QImage::Format_ARGB32_Premultiplied);
         FBuffer->setDevicePixelRatio(dpr);
+    }
+    if (FImageList && FImageCache.size() != FImageList->size()) {
+        FImageCache.clear();
+        for (const QImage& image : *FImageList)
+            FImageCache.push_back(TGPImage::Create(image));
     }
     platform::TPaintCanvas paintCanvas(FBuffer.get());
     TGridCanvas canvas(&paintCanvas);
@@ -618,8 +630,70 @@ void TScheduleGrid2::PaintItem(TScheduleGrid2Item* Item, const TRect& R, bool Fo
         if (frame != back)
             DrawItemFocusFrame(a, frame);
     }
-    // 11. Symbols need an image list, which this grid does not carry.
-    const int32_t sw = 0;
+    // 11. Symbols down the right edge.
+    int32_t sw = 0;
+    if (FImageList && !FImageList->empty() && !FImageCache.empty()) {
+        const int32_t iw = FImageList->front().width(), ih = FImageList->front().height();
+        if (Height(t) >= 16 && Width(t) >= 4 * iw) {
+            sw = iw;
+            IGPGraphics& g = c.Graphics();
+            auto draw = [&](int32_t AIndex, int32_t X, int32_t Y) {
+                if (AIndex >= 0 && AIndex < int32_t(FImageCache.size()))
+                    g.DrawImage(FImageCache[size_t(AIndex)], float(X), float(Y));
+            };
+            bool icons = false;
+            int32_t v = Height(R) - 5, y = R.Top + 1;
+            if (const QImage* icon = Item->Icon()) {
+                if (ih < v && R.Left < R.Right - icon->width()) {
+                    // White is the icon's transparent colour.
+                    QImage copy = icon->convertToFormat(QImage::Format_ARGB32);
+                    for (int py = 0; py < copy.height(); ++py) {
+                        auto* line = reinterpret_cast<QRgb*>(copy.scanLine(py));
+                        for (int px = 0; px < copy.width(); ++px)
+                            if ((line[px] & 0xFFFFFF) == 0xFFFFFF)
+                                line[px] = 0;
+                    }
+                    g.DrawImage(TGPImage::Create(copy), float(R.Right - icon->width() - 2), float(y));
+                    v -= icon->height();
+                    y += icon->height();
+                    icons = true;
+                }
+            }
+            if (MoreItems && (FVersion == 6 || FVersion == 7)) {
+                if (ih < v) {
+                    draw(0, R.Right - iw - 2, y);
+                    v -= ih;
+                    y += ih;
+                }
+                icons = true;
+            }
+            TSymbols* symbols = Item->Symbols();
+            for (const auto& symbol : *symbols) {
+                if (symbol->Alignment() != TSymbolAlignment::saTop)
+                    continue;
+                if (ih >= v)
+                    break;
+                if (!(MoreItems && symbol->Image() == 0))
+                    draw(symbol->Image(), R.Right - iw - 2, y);
+                v -= ih;
+                y += ih;
+            }
+            y = R.Bottom - ih - 2;
+            for (int32_t k = symbols->Count() - 1; k >= 0; --k) {
+                TSymbol* symbol = symbols->GetItem(k);
+                if (symbol->Alignment() != TSymbolAlignment::saBottom)
+                    continue;
+                if (ih >= v)
+                    break;
+                draw(symbol->Image(), R.Right - iw - 4, y);
+                v -= ih;
+                y -= ih;
+            }
+            if (symbols->Count() > 0)
+                icons = true;
+            Item->SetIcons(icons);
+        }
+    }
     // 12. Text lines.
     TTextLines* lines = Item->TextLines();
     lines->Compress();

@@ -1056,3 +1056,80 @@ TEST(SchedGrd2, HeadersAndCalendarButtonsArePlaced)
     grid.Reset();
     EXPECT_TRUE(button.isNull());
 }
+
+TEST(SchedGrd2, ItemsShowSymbolsTimeStripesAndFrames)
+{
+    TGridFixture f(900, 600);
+    TScheduleGrid2& grid = f.Grid;
+    TScheduleGrid2* g = &grid;
+    grid.SetGradientItemBackground(false);
+    std::vector<QImage> images;
+    for (TColor color : {clBlue, clRed}) {
+        QImage image(16, 16, QImage::Format_ARGB32);
+        image.fill(ColorToQColor(color));
+        images.push_back(image);
+    }
+    grid.SetImageList(&images);
+    TScheduleGrid2Item *symbols = nullptr, *timed = nullptr, *marked = nullptr;
+    WeekGrid(grid, [&] {
+        symbols = AddItem(*g, 0, 0);
+        symbols->SetColor(clLime);
+        symbols->Symbols()->Add()->SetImage(1);
+        TSymbol* bottom = symbols->Symbols()->Add();
+        bottom->SetImage(0);
+        bottom->SetAlignment(TSymbolAlignment::saBottom);
+        timed = AddItem(*g, 1, 0);
+        timed->SetColor(clLime);
+        timed->SetTimelineOffset(0.5);
+        timed->SetTimelineHeight(0.25);
+        marked = AddItem(*g, 2, 0);
+        marked->SetColor(clLime);
+        marked->SetStrikeOut(true);
+    });
+    grid.SetVisibleRows(8);
+    const QImage& image = grid.RenderContent();
+    // A top symbol at the top right, a bottom symbol at the bottom right.
+    const QRect a(QPoint(symbols->Left(), symbols->Top()), QPoint(symbols->Right() - 1, symbols->Bottom() - 1));
+    EXPECT_EQ(PixelAt(image, QPoint(a.right() - 2 - 8, a.top() + 1 + 8)), Rgb(clRed));
+    EXPECT_EQ(PixelAt(image, QPoint(a.right() - 4 - 8, a.bottom() - 2 - 8)), Rgb(clBlue));
+    EXPECT_EQ(PixelAt(image, a.center() - QPoint(30, 0)), Rgb(clLime));
+    EXPECT_TRUE(symbols->Icons());
+    // The time stripe: white above the middle, the time-line colour in the
+    // second quarter from the middle, white again below.
+    const int32_t x = timed->Left() + 2;
+    const int32_t top = timed->Top(), h = timed->Bottom() + 1 - timed->Top();
+    EXPECT_EQ(PixelAt(image, QPoint(x, top + h / 4)), Rgb(clWhite));
+    EXPECT_EQ(PixelAt(image, QPoint(x, top + h * 5 / 8)), Rgb(grid.TimeLineColor()));
+    EXPECT_EQ(PixelAt(image, QPoint(x, top + h * 7 / 8)), Rgb(clWhite));
+    EXPECT_EQ(PixelAt(image, QPoint(timed->Left() + 20, top + h / 2)), Rgb(clLime));
+    // A struck-out item shows a hatch instead of its colour.
+    const QPoint centre((marked->Left() + marked->Right()) / 2, (marked->Top() + marked->Bottom()) / 2);
+    bool anyLime = false;
+    for (int dy = 0; dy < 8; ++dy)
+        anyLime = anyLime || PixelAt(image, centre + QPoint(0, dy)) == Rgb(clLime);
+    EXPECT_FALSE(anyLime);
+}
+
+TEST(SchedGrd2, ArrowPointsFromItemToItsTarget)
+{
+    TGridFixture f(900, 600);
+    TScheduleGrid2& grid = f.Grid;
+    TScheduleGrid2* g = &grid;
+    grid.SetShowArrows(true);
+    TScheduleGrid2Item* from = nullptr;
+    WeekGrid(grid, [&] {
+        from = AddItem(*g, 1, 0);
+        TScheduleGrid2Item* to = AddItem(*g, 1, 4);
+        from->SetToItem(to);
+    });
+    grid.SetVisibleRows(8);
+    const QImage& image = grid.RenderContent();
+    // The shaft runs down the middle of the column between the two items.
+    QRect cell;
+    grid.GetCellRect(1, 0, 2, 0, 1, 1, cell);
+    const int32_t x = cell.x() + cell.width() / 2;
+    EXPECT_EQ(PixelAt(image, QPoint(x, cell.center().y())), Rgb(grid.ArrowColor()));
+    grid.ClearArrows();
+    EXPECT_EQ(from->ToItem(), nullptr);
+    EXPECT_EQ(from->ToCol(), -1);
+}
