@@ -22,6 +22,7 @@
 
 class QFont;
 class QImage;
+class QMenu;
 class QPainter;
 class QScrollBar;
 class QTabBar;
@@ -995,6 +996,13 @@ public:
     void PaintCell(int32_t ACol, int32_t ASubCol, int32_t ARow, int32_t ASubRow, bool Focused,
                    bool PaintSingleCell);
     void ClearArrows();
+    // The drop-down list of the items parallel to the focused one; choosing
+    // one brings it to the front of its cell.
+    void ShowPopup(const QPoint& Where);
+    QMenu* DropDownMenu() const { return FDropDownMenu; }
+    bool ShowPopupAtDblClick() const { return FShowPopupAtDblClick; }
+    void SetShowPopupAtDblClick(bool Value) { FShowPopupAtDblClick = Value; }
+    TNotifyEvent OnDropDown;
     bool ShowArrows() const { return FShowArrows; }
     void SetShowArrows(bool Value) { SetAndRepaint(FShowArrows, Value); }
     bool FocusVisible() const { return FFocusVisible; }
@@ -1254,6 +1262,8 @@ private:
     bool FMultiSelectRect = true;
     bool FMultiSelect = false;
     bool FShowHeaderFocus = true;
+    bool FShowPopupAtDblClick = false;
+    QMenu* FDropDownMenu = nullptr;
     const std::vector<QImage>* FImageList = nullptr;
     // The images converted for drawing, made on first paint.
     std::vector<std::shared_ptr<IGPImage>> FImageCache;

@@ -6,6 +6,7 @@
 #include "foundation/MarletMatrix.h"
 
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QWheelEvent>
 
@@ -424,12 +425,15 @@ void TScheduleGrid2::MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shi
         FStartFocusedData = nullptr;
         if (FLayout != TScheduleGridLayout::loWeek)
             FItemIndex = FCol;
+        GotoXY(X, Y, TScheduleTrackFocus::tfItem);
+        if ((FShowPopupAtDblClick && Double) || (Shift & Qt::ControlModifier)) {
+            ShowPopup(QPoint(X, Y));
+            return;
+        }
         if (FSelected) {
             ClearDragSelect();
             Repaint();
         }
-        GotoXY(X, Y, TScheduleTrackFocus::tfItem);
-        (void)Double;
         FStartSelectX = X;
         FStartSelectY = Y;
         FStartFocusedData = FocusedData();
@@ -515,4 +519,52 @@ void TScheduleGrid2::wheelEvent(QWheelEvent* AEvent)
         ScrollDown();
     }
     AEvent->accept();
+}
+
+// ---------------------------------------------------------------------------
+// Drop-down list of parallel items
+
+namespace SchedGrd2Input_ {
+
+bool QualifiesForPopup(const TScheduleGrid2Item* AItem)
+{
+    const int32_t group = AItem->OverlappedGroup();
+    return (group >= 0 || group < -3) && AItem->TextLines()->Count() > 0 && AItem->Data();
+}
+
+} // namespace SchedGrd2Input_
+
+void TScheduleGrid2::ShowPopup(const QPoint& Where)
+{
+    using namespace SchedGrd2Input_;
+    if (!FDropDown || !FFocusedItem)
+        return;
+    auto list = FItems->GetOverlappedItems(AbsCol(), AbsRow());
+    if (!FDropDownMenu)
+        FDropDownMenu = new QMenu(this);
+    FDropDownMenu->clear();
+    if (!QualifiesForPopup(FFocusedItem))
+        return;
+    for (int32_t i = 0; i < list->Count(); ++i) {
+        TScheduleGrid2Item* item = list->Items(i);
+        if (!QualifiesForPopup(item))
+            continue;
+        QAction* action = FDropDownMenu->addAction(item->TextLines()->AsString());
+        action->setData(QVariant::fromValue(static_cast<void*>(item)));
+        QObject::connect(action, &QAction::triggered, this, [this, item] {
+            const int32_t from = FItems->IndexOf(item), to = FItems->IndexOf(FFocusedItem);
+            if (from >= 0 && to >= 0 && from != to) {
+                FItems->Move(from, to);
+                FMatrixDirty = true;
+            }
+            // The focus follows the chosen item, so that the repaint's focus
+            // correction keeps it.
+            FFocusedItem = item;
+            FCellPos = item->CellPos();
+            Repaint();
+            if (OnDropDown)
+                OnDropDown(this);
+        });
+    }
+    FDropDownMenu->popup(mapToGlobal(Where));
 }

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QFont>
 #include <QImage>
+#include <QMenu>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTabBar>
@@ -1132,4 +1133,39 @@ TEST(SchedGrd2, ArrowPointsFromItemToItsTarget)
     grid.ClearArrows();
     EXPECT_EQ(from->ToItem(), nullptr);
     EXPECT_EQ(from->ToCol(), -1);
+}
+
+TEST(SchedGrd2, DropDownListsParallelItemsAndBringsTheChoiceToFront)
+{
+    TGridFixture f(900, 600);
+    TScheduleGrid2& grid = f.Grid;
+    TScheduleGrid2* g = &grid;
+    int dataA = 1, dataB = 2;
+    TScheduleGrid2Item *a = nullptr, *b = nullptr;
+    WeekGrid(grid, [&] {
+        a = AddItem(*g, 0, 0, 1, QStringLiteral("A"));
+        a->SetData(&dataA);
+        b = AddItem(*g, 0, 0, 1, QStringLiteral("B"));
+        b->SetData(&dataB);
+    });
+    QRect cell;
+    grid.GetCellRect(0, 0, 0, 0, 1, 1, cell);
+    int dropDowns = 0;
+    grid.OnDropDown = [&](TScheduleGrid2*) { ++dropDowns; };
+    QTest::mouseClick(&grid, Qt::LeftButton, Qt::ControlModifier, cell.center());
+    ASSERT_EQ(grid.FocusedItem(), a);
+    QMenu* menu = grid.DropDownMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->actions().size(), 2);
+    EXPECT_EQ(menu->actions().at(1)->text(), QStringLiteral("B"));
+    menu->actions().at(1)->trigger();
+    menu->hide();
+    EXPECT_EQ(grid.FocusedItem(), b);
+    EXPECT_EQ(grid.Items()->IndexOf(b), 0);
+    EXPECT_EQ(dropDowns, 1);
+    // A focused item of group -2 opens no list.
+    b->SetOverlappedGroup(-2);
+    grid.ShowPopup(cell.center());
+    EXPECT_TRUE(menu->actions().isEmpty());
+    EXPECT_FALSE(menu->isVisible());
 }
