@@ -993,6 +993,13 @@ public:
     // (the widget shows the same picture).
     const QImage& RenderContent();
     void PaintAllCells();
+    // The reduced pass for pending cells; the pending list stays empty, so
+    // it is the full pass.
+    void UpdateCell() { UpdateContent(); }
+    // The host's context menu, opened by a right click.
+    QMenu* PopupMenu() const { return FPopupMenu; }
+    void SetPopupMenu(QMenu* Value) { FPopupMenu = Value; }
+    void ShowContextPopup(const QPoint& Where);
     void PaintCell(int32_t ACol, int32_t ASubCol, int32_t ARow, int32_t ASubRow, bool Focused,
                    bool PaintSingleCell);
     void ClearArrows();
@@ -1264,6 +1271,7 @@ private:
     bool FShowHeaderFocus = true;
     bool FShowPopupAtDblClick = false;
     QMenu* FDropDownMenu = nullptr;
+    QMenu* FPopupMenu = nullptr;
     const std::vector<QImage>* FImageList = nullptr;
     // The images converted for drawing, made on first paint.
     std::vector<std::shared_ptr<IGPImage>> FImageCache;

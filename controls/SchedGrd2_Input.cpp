@@ -439,6 +439,7 @@ void TScheduleGrid2::MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shi
         FStartFocusedData = FocusedData();
     } else if (Button == Qt::RightButton) {
         GotoXY(X, Y, TScheduleTrackFocus::tfItem);
+        ShowContextPopup(QPoint(X, Y));
     }
 }
 
@@ -567,4 +568,10 @@ void TScheduleGrid2::ShowPopup(const QPoint& Where)
         });
     }
     FDropDownMenu->popup(mapToGlobal(Where));
+}
+
+void TScheduleGrid2::ShowContextPopup(const QPoint& Where)
+{
+    if (FPopupMenu)
+        FPopupMenu->popup(mapToGlobal(Where));
 }

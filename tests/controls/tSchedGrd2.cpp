@@ -1169,3 +1169,27 @@ TEST(SchedGrd2, DropDownListsParallelItemsAndBringsTheChoiceToFront)
     EXPECT_TRUE(menu->actions().isEmpty());
     EXPECT_FALSE(menu->isVisible());
 }
+
+TEST(SchedGrd2, ManyItemsInOneCellShareOneGroup)
+{
+    TGridFixture f;
+    TScheduleGrid2& grid = f.Grid;
+    TScheduleGrid2* g = &grid;
+    constexpr int32_t count = 3000;
+    std::vector<TScheduleGrid2Item*> items;
+    TScheduleGrid2Item* lone = nullptr;
+    WeekGrid(grid, [&] {
+        for (int32_t i = 0; i < count; ++i)
+            items.push_back(AddItem(*g, 2, 3, 1, QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0'))));
+        // A lone item in the next row stays alone.
+        lone = AddItem(*g, 2, 4);
+    });
+    EXPECT_EQ(lone->CellPos(), 0);
+    EXPECT_EQ(lone->MaxCellPos(), 0);
+    // Sorted by text, each takes the next position; all share the top one.
+    for (int32_t i = 0; i < count; ++i) {
+        ASSERT_EQ(items[size_t(i)]->CellPos(), i);
+        ASSERT_EQ(items[size_t(i)]->MaxCellPos(), count - 1);
+    }
+    EXPECT_EQ(grid.MaxCellGroup(), count - 1);
+}
