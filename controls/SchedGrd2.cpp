@@ -2,6 +2,7 @@
 // conversions, update batching, the cell matrix and the paint pass.
 #include "controls/SchedGrd2.h"
 
+#include "controls/MarletButton.h"
 #include "foundation/MarletMatrix.h"
 
 #include <QColor>
@@ -36,7 +37,11 @@ TScheduleGrid2::TScheduleGrid2(QWidget* AParent)
     , FMatrix(std::make_unique<TMarletMatrix>())
     , FMarkerMatrix(std::make_unique<TMarletMatrix>())
     , FCellCount(std::make_unique<TMarletLongWordMatrix>())
+    , FCurrentFont(std::make_unique<QFont>())
 {
+    QFont initial = font();
+    initial.setPointSize(FDefaultFontSize);
+    setFont(initial);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     resize(200, 200);
@@ -75,6 +80,7 @@ void TScheduleGrid2::SetColCount(int32_t Value)
         return;
     FColCount = Value;
     FMaxCellGroup = 0;
+    FMatrixDirty = true;
 }
 
 void TScheduleGrid2::SetRowCount(int32_t Value)
@@ -228,6 +234,7 @@ void TScheduleGrid2::SetLeftHeaderPattern(const QString& Value)
     if (Value == FLeftHeaderPattern)
         return;
     FLeftHeaderPattern = Value;
+    UpdateLeftHeaderWidth();
     RecalcVisibleRange();
 }
 
@@ -298,6 +305,7 @@ void TScheduleGrid2::SetEventHeaderFont(const QFont& Value)
 void TScheduleGrid2::SetLeftHeaderFont(const QFont& Value)
 {
     *FLeftHeaderFont = Value;
+    UpdateLeftHeaderWidth();
     Repaint();
 }
 
@@ -366,11 +374,6 @@ void TScheduleGrid2::SetCellPos(int32_t Value)
     FCellPos = Value;
 }
 
-void* TScheduleGrid2::FocusedData() const
-{
-    return FFocusedItem ? FFocusedItem->Data() : nullptr;
-}
-
 void TScheduleGrid2::ClearSelection()
 {
     FStartSelectCol = -1;
@@ -384,16 +387,6 @@ void TScheduleGrid2::TabSetChanged()
     // Detached from BeginUpdate of the outermost update to its end.
     if (FTabSetHandlerAttached && OnTabSetChange)
         OnTabSetChange(this);
-}
-
-void TScheduleGrid2::CorrectFocus()
-{
-    // The focus snaps to the item under it.
-    if (FCol < 0 || FRow < 0)
-        return;
-    TScheduleGrid2Item* item = FItems->Find(FCol, FSubCol, FRow, FSubRow, -1);
-    if (item)
-        FFocusedItem = item;
 }
 
 // ---------------------------------------------------------------------------
@@ -594,6 +587,7 @@ void TScheduleGrid2::InitLayout(TScheduleGridLayout ALayout)
     FInternalVisibleCols = FVisibleCols;
     if (FLayout == TScheduleGridLayout::loRessources)
         FCurrentColHighlight = FItemIndex;
+    UpdateLeftHeaderWidth();
     RecalcVisibleRange();
     FFirstView = false;
 }
@@ -782,6 +776,8 @@ void TScheduleGrid2::EndUpdate(bool DoRefresh)
     PlaceCalendarButtons();
     FItems->EndUpdate();
     RecalcVisibleRange();
+    // Views refill the grid inside an update: its end always rebuilds.
+    FMatrixDirty = true;
     PrepareMatrix();
     if (DoRefresh)
         UpdateContent();
@@ -822,6 +818,7 @@ void TScheduleGrid2::SortItems()
 void TScheduleGrid2::Reset()
 {
     FMaxCellGroup = 0;
+    FMatrixDirty = true;
     FFocusedItem = nullptr;
     FMarkerLines->Clear();
     FLabels->Clear();
@@ -830,20 +827,8 @@ void TScheduleGrid2::Reset()
     FMarkerMatrix->Clear();
     FMarkers->Clear();
     FItems->Clear();
-    // The event buttons are children of the grid and go with their events.
-    for (const auto& event : *FEvents)
-        event->SetButton(nullptr);
-    FEvents->Clear();
-}
-
-void TScheduleGrid2::BuildCalendarButtons()
-{
-    // The calendar band with its event buttons is painted and placed by the
-    // header code; without it there is nothing to build.
-}
-
-void TScheduleGrid2::PlaceCalendarButtons()
-{
+    // The event buttons would stay on the grid without their events.
+    ResetCalendarButtons();
 }
 
 // ---------------------------------------------------------------------------
@@ -851,11 +836,20 @@ void TScheduleGrid2::PlaceCalendarButtons()
 
 void TScheduleGrid2::PrepareMatrix()
 {
-    if (FMaxCellGroup > 0)
-        return;
-    FMaxCellGroup = 0;
     const int32_t absRows = AbsRowCount();
+    // Rebuilt only when something changed, not on every paint.
+    if (!FMatrixDirty && FPreparedItemCount == FItems->Count() && FPreparedCols == FColCount
+        && FPreparedAbsRows == absRows)
+        return;
+    FMatrixDirty = false;
+    FPreparedItemCount = FItems->Count();
+    FPreparedCols = FColCount;
+    FPreparedAbsRows = absRows;
+    ++FMatrixBuildCount;
+    FMaxCellGroup = 0;
     FCellCount->ChangeDimension(FColCount, absRows);
+    // Counts of an earlier size would leak into the new cells.
+    FCellCount->Fill(0);
     FSortedItems.clear();
     FSortedItems.reserve(size_t(FItems->Count()));
     for (const auto& item : *FItems) {
@@ -871,6 +865,25 @@ void TScheduleGrid2::PrepareMatrix()
                      });
     FMatrix->ChangeDimension(FColCount, absRows);
     FMatrix->Clear();
+    // Raising every sorted item between a cell's first item and the new one
+    // costs the length of that run for each item that joins the cell; the
+    // raise is kept pending instead and applied once, when a later step
+    // reads or writes an item inside the run or a raise of another run
+    // comes. Within one cell the runs grow and the counts rise, so the
+    // later raise covers the earlier one.
+    size_t pendingFrom = 0, pendingTo = 0; // the run [from, to), empty when equal
+    int32_t pendingValue = 0;
+    auto flush = [&]() {
+        for (size_t k = pendingFrom; k < pendingTo; ++k)
+            if (FSortedItems[k]->MaxCellPos() < pendingValue)
+                FSortedItems[k]->SetMaxCellPos(pendingValue);
+        pendingFrom = pendingTo = 0;
+    };
+    auto touch = [&](const TScheduleGrid2Item* AItem) {
+        const size_t k = size_t(AItem->SortedIndex());
+        if (k >= pendingFrom && k < pendingTo)
+            flush();
+    };
     for (size_t i = 0; i < FSortedItems.size(); ++i) {
         TScheduleGrid2Item* item = FSortedItems[i];
         item->SetSortedIndex(int32_t(i));
@@ -892,6 +905,7 @@ void TScheduleGrid2::PrepareMatrix()
             }
             const int32_t count = int32_t(FCellCount->GetValue(col, r)) + 1;
             FCellCount->SetValue(col, r, uint32_t(count));
+            touch(o);
             if (j > 0) {
                 if (o->MaxCellPos() < count)
                     o->SetMaxCellPos(count);
@@ -901,15 +915,18 @@ void TScheduleGrid2::PrepareMatrix()
                 item->SetMaxCellPos(count);
                 if (o->MaxCellPos() < count)
                     o->SetMaxCellPos(count);
-                for (size_t k = size_t(o->SortedIndex()) + 1; k <= i; ++k) {
-                    TScheduleGrid2Item* other = FSortedItems[k];
-                    if (other->MaxCellPos() < item->MaxCellPos())
-                        other->SetMaxCellPos(item->MaxCellPos());
-                    FMaxCellGroup = std::max(FMaxCellGroup, other->MaxCellPos());
-                }
+                // Raise the run after o up to and including the item.
+                const size_t from = size_t(o->SortedIndex()) + 1;
+                if (pendingTo > pendingFrom && !(from == pendingFrom && count >= pendingValue))
+                    flush();
+                pendingFrom = from;
+                pendingTo = i + 1;
+                pendingValue = count;
+                FMaxCellGroup = std::max(FMaxCellGroup, count);
             }
         }
     }
+    flush();
     FMarkerMatrix->ChangeDimension(FColCount, absRows);
     FMarkerMatrix->Clear();
     for (const auto& marker : *FMarkers) {
@@ -921,41 +938,6 @@ void TScheduleGrid2::PrepareMatrix()
         if (!held || held->Level() < marker->Level())
             FMarkerMatrix->SetItem(c, r, marker.get());
     }
-}
-
-// ---------------------------------------------------------------------------
-// Painting
-
-void TScheduleGrid2::UpdateContent()
-{
-    if (FUpdating > 0)
-        return;
-    // A paint pass runs inside the widget's paint event; asking for it
-    // repaints at once when the grid is on screen.
-    if (isVisible())
-        repaint();
-    else
-        PrepareMatrix();
-}
-
-void TScheduleGrid2::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    PaintContent(painter);
-}
-
-void TScheduleGrid2::PaintContent(QPainter& Painter)
-{
-    if (FUpdating > 0)
-        return;
-    ++FPaintCount;
-    if (FColSpace >= 0 && FInvalidateCells.empty()) {
-        Painter.fillRect(rect(), ColorToQColor(FBkgrdColor));
-        Painter.setPen(ColorToQColor(FFrameColor));
-        Painter.drawRect(rect().adjusted(0, 0, -1, -1));
-    }
-    PrepareMatrix();
-    FInvalidateCells.clear();
 }
 
 void TScheduleGrid2::resizeEvent(QResizeEvent* AEvent)
@@ -972,6 +954,24 @@ void TScheduleGrid2::resizeEvent(QResizeEvent* AEvent)
 
 TChildControls::TChildControls(TScheduleGrid2* TheGrid) : FGrid(TheGrid)
 {
+    for (int i = 0; i < 8; ++i) {
+        const auto type = TButtonType(i);
+        QWidget* parent = TheGrid;
+        if (type == TButtonType::btHZoomMinus || type == TButtonType::btHZoomPlus)
+            parent = TheGrid->HorzButtonControl();
+        else if (i >= int(TButtonType::btVZoomMinus))
+            parent = TheGrid->VertButtonControl();
+        auto* button = new TMarletButton(parent);
+        button->hide();
+        button->SetFlat(true);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->OnClick = [this](TMarletButton* Sender) { ButtonClick(Sender); };
+        FButtons[size_t(i)] = button;
+    }
+    // Without an image list the size buttons carry short captions.
+    static const char* const captions[8] = {"X", "", "-", "+", "-", "+", "a", "A"};
+    for (int i = 1; i < 8; ++i)
+        FButtons[size_t(i)]->SetCaption(QString::fromLatin1(captions[i]));
     FTabSet = new QTabBar(TheGrid->TableControl());
     FTabSet->setExpanding(false);
     FTabSet->setFocusPolicy(Qt::NoFocus);
@@ -992,11 +992,46 @@ TChildControls::~TChildControls() = default;
 
 void TChildControls::RefreshButtons()
 {
+    TMarletButton* prior = Buttons(TButtonType::btPriorData);
+    prior->SetCaption(QStringLiteral("X"));
+    prior->SetStyle(TMarletButtonStyle::cbsCheck);
+    prior->SetColor(FGrid->HeaderBkgrdColor());
+    prior->SetColorTo(FGrid->HeaderBkgrdColor());
+    prior->SetFlat(true);
+    for (int i = int(TButtonType::btHZoomMinus); i <= int(TButtonType::btVIncFontSize); ++i) {
+        FButtons[size_t(i)]->SetColor(FGrid->BkgrdColor());
+        FButtons[size_t(i)]->SetColorTo(FGrid->BkgrdColor());
+        FButtons[size_t(i)]->SetFlat(FGrid->FlatButtons());
+    }
     // Skins do not exist here: scroll bars and tabs keep the native style.
 }
 
 void TChildControls::ApplyButtonHints()
 {
+    const QStringList& hints = FGrid->ButtonHints();
+    for (int i = 0; i < 8 && i < hints.size(); ++i)
+        FButtons[size_t(i)]->setToolTip(hints.at(i));
+}
+
+void TChildControls::ButtonClick(TMarletButton* Sender)
+{
+    if (Sender == Buttons(TButtonType::btHZoomPlus))
+        FGrid->ZoomHorzPlus();
+    else if (Sender == Buttons(TButtonType::btHZoomMinus))
+        FGrid->ZoomHorzMinus();
+    else if (Sender == Buttons(TButtonType::btVZoomPlus))
+        FGrid->ZoomDaysVertPlus();
+    else if (Sender == Buttons(TButtonType::btVZoomMinus))
+        FGrid->ZoomDaysVertMinus();
+    else if (Sender == Buttons(TButtonType::btVDecFontSize))
+        FGrid->DecFontSize();
+    else if (Sender == Buttons(TButtonType::btVIncFontSize))
+        FGrid->IncFontSize();
+    if (FGrid->OnButtonClick)
+        FGrid->OnButtonClick(Sender);
+    UpdateVScrollbar();
+    UpdateHScrollbar();
+    ArrangeControls();
 }
 
 void TChildControls::ArrangeControls()
@@ -1004,12 +1039,27 @@ void TChildControls::ArrangeControls()
     const int32_t b = FGrid->GetBorderSize();
     const int32_t w = FGrid->ClientWidth();
     const int32_t h = FGrid->ClientHeight();
+    TMarletButton* prior = Buttons(TButtonType::btPriorData);
+    const QRect corner = FGrid->GetCornerRect();
+    prior->setGeometry(corner.x() + 1, corner.y() + b, corner.width() - 2, corner.height() - 1);
+    prior->SetBorderColor(clNone);
+    const bool sizeButtons = FGrid->ShowSizeButtons();
     QWidget* horzPanel = FGrid->HorzButtonControl();
     horzPanel->setGeometry(w - 54, h - b - 22, 36, 18);
+    int32_t c = 0;
+    for (int i = int(TButtonType::btHZoomMinus); i <= int(TButtonType::btHZoomPlus); ++i)
+        if (sizeButtons) {
+            FButtons[size_t(i)]->setGeometry(c * 18, 0, 18, 18);
+            ++c;
+        }
     QWidget* vertPanel = FGrid->VertButtonControl();
     vertPanel->setGeometry(w - b - 18, h - b - 76, 18, 72);
-    const int32_t shownSizeButtonsH = 0; // zoom buttons come with the owner-drawn buttons
-    const int32_t shownSizeButtonsV = 0;
+    int32_t g = 0;
+    for (int i = int(TButtonType::btVZoomMinus); i <= int(TButtonType::btVIncFontSize); ++i)
+        if (sizeButtons) {
+            FButtons[size_t(i)]->setGeometry(0, g * 18, 18, 18);
+            ++g;
+        }
 
     QWidget* tablePanel = FGrid->TableControl();
     const int tabCount = FTabSet->count();
@@ -1025,13 +1075,127 @@ void TChildControls::ArrangeControls()
         FTabSet->show();
     }
     const int vWidth = FVScrollbar->sizeHint().width();
-    FVScrollbar->setGeometry(w - vWidth, 0, vWidth, std::max(0, h - shownSizeButtonsV * 18 - b - 4));
+    FVScrollbar->setGeometry(w - vWidth, 0, vWidth, std::max(0, h - g * 18 - b - 4));
     const int hHeight = FHScrollbar->sizeHint().height();
     const int left = tablePanel->isVisibleTo(FGrid) ? tablePanel->width() : b + 1;
-    FHScrollbar->setGeometry(left, h - hHeight - 2,
-                             std::max(0, w - (tablePanel->isVisibleTo(FGrid) ? tablePanel->width() : 0)
-                                             - shownSizeButtonsH * 18 - 20),
-                             hHeight);
+    FHScrollbar->setGeometry(
+        left, h - hHeight - 2,
+        std::max(0, w - (tablePanel->isVisibleTo(FGrid) ? tablePanel->width() : 0) - c * 18 - 20), hHeight);
+}
+
+// ---------------------------------------------------------------------------
+// Buttons, zoom and font size
+
+bool TScheduleGrid2::ShowDataButtons() const
+{
+    return !FChildControls->Buttons(TButtonType::btPriorData)->isHidden();
+}
+
+void TScheduleGrid2::SetShowDataButtons(bool Value)
+{
+    FChildControls->Buttons(TButtonType::btPriorData)->setVisible(Value);
+    FChildControls->RefreshButtons();
+}
+
+bool TScheduleGrid2::ShowSizeButtons() const
+{
+    return !FChildControls->Buttons(TButtonType::btHZoomMinus)->isHidden();
+}
+
+void TScheduleGrid2::SetShowSizeButtons(bool Value)
+{
+    for (int i = int(TButtonType::btHZoomMinus); i <= int(TButtonType::btVIncFontSize); ++i)
+        FChildControls->Buttons(TButtonType(i))->setVisible(Value);
+    FChildControls->ArrangeControls();
+}
+
+bool TScheduleGrid2::PriorButtonDown() const
+{
+    return FChildControls && FChildControls->Buttons(TButtonType::btPriorData)->Down();
+}
+
+void TScheduleGrid2::SetPriorButtonDown(bool Value)
+{
+    if (FChildControls)
+        FChildControls->Buttons(TButtonType::btPriorData)->SetDown(Value);
+}
+
+bool TScheduleGrid2::NextButtonDown() const
+{
+    return FChildControls && FChildControls->Buttons(TButtonType::btNextData)->Down();
+}
+
+void TScheduleGrid2::SetOnGotoPrevData(const std::function<void(TMarletButton*)>& Value)
+{
+    FChildControls->Buttons(TButtonType::btPriorData)->OnClick = Value;
+}
+
+void TScheduleGrid2::SetOnGotoNextData(const std::function<void(TMarletButton*)>& Value)
+{
+    FChildControls->Buttons(TButtonType::btNextData)->OnClick = Value;
+}
+
+void TScheduleGrid2::ZoomHorzPlus()
+{
+    if (FVisibleCols > 1)
+        SetVisibleCols(FVisibleCols - 1);
+}
+
+void TScheduleGrid2::ZoomHorzMinus()
+{
+    if (FVisibleCols < FColCount)
+        SetVisibleCols(FVisibleCols + 1);
+}
+
+void TScheduleGrid2::ZoomDaysVertPlus()
+{
+    if (SchedGrd2WeekLike(FLayout)) {
+        if (FVisibleRows >= 2)
+            SetVisibleRows(FVisibleRows - 1);
+        return;
+    }
+    const int32_t v = FVisibleRows - FPosPerDay;
+    if (v <= FPosPerDay) {
+        if (FVisibleRows >= 2)
+            SetVisibleRows(FVisibleRows - 1);
+    } else {
+        SetVisibleRows(v);
+    }
+}
+
+void TScheduleGrid2::ZoomDaysVertMinus()
+{
+    const int32_t all = FPosPerDay * FDaysCount;
+    if (SchedGrd2WeekLike(FLayout)) {
+        if (FVisibleRows < all)
+            SetVisibleRows(FVisibleRows + 1);
+        return;
+    }
+    const int32_t v = FVisibleRows + FPosPerDay;
+    if (v >= FPosPerDay * FRowCount) {
+        if (FVisibleRows < all)
+            SetVisibleRows(FVisibleRows + 1);
+    } else {
+        SetVisibleRows(v);
+    }
+}
+
+void TScheduleGrid2::DecFontSize()
+{
+    if (font().pointSize() > FMinFontSize) {
+        QFont f = font();
+        f.setPointSize(f.pointSize() - 1);
+        SetGridFont(f);
+    }
+}
+
+void TScheduleGrid2::IncFontSize()
+{
+    if (font().pointSize() < FMaxFontSize) {
+        QFont f = font();
+        f.setPointSize(f.pointSize() + 1);
+        SetGridFont(f);
+    }
 }
 
 void TChildControls::UpdateVScrollbar()

@@ -22,6 +22,7 @@
 
 class QFont;
 class QImage;
+class QMenu;
 class QPainter;
 class QScrollBar;
 class QTabBar;
@@ -30,6 +31,9 @@ class TMarletLongWordMatrix;
 class TMarletMatrix;
 class TScheduleGrid2;
 class TScheduleGrid2Item;
+class TGridCanvas;
+class IGPImage;
+struct TRect;
 
 enum class TSymbolAlignment { saTop, saBottom };
 enum class TMarkPattern { pNoPattern, pDefault, pDiagonal, pHorizLines, pStrikeOut, pDisabled };
@@ -632,6 +636,8 @@ public:
     void ApplyButtonHints();
     void UpdateVScrollbar();
     void UpdateHScrollbar();
+    // The grid command of a button, then the grid's OnButtonClick.
+    void ButtonClick(TMarletButton* Sender);
 
 private:
     TScheduleGrid2* FGrid;
@@ -853,6 +859,51 @@ public:
     void SetFocusedItem(TScheduleGrid2Item* Value) { FFocusedItem = Value; }
     void* FocusedData() const;
     void ClearSelection();
+    void ClearDragSelect();
+    // Focus moves; -1 clears the focus column or row.
+    void SetCol(int32_t Value);
+    void SetRow(int32_t Value);
+    void SetSubCol(int32_t Value);
+    void SetSubRow(int32_t Value);
+    void SetAbsCol(int32_t Value);
+    void SetAbsRow(int32_t Value);
+    // Moves the focus to another of the parallel items of its cell.
+    void MoveCellPos(int32_t Value);
+    void SetDayPos(int32_t ADataIndex, int32_t ADay, int32_t AAbsDayPos);
+    bool GotoXY(int32_t X, int32_t Y, TScheduleTrackFocus ATrackFocus);
+    bool HitCellXY(int32_t X, int32_t Y, int32_t& ACol, int32_t& ASubCol, int32_t& ARow, int32_t& ASubRow) const;
+    TScheduleGrid2Item* FindItemAtPos(int32_t X, int32_t Y) const;
+    void GotoFirstRow();
+    void GotoLastRow();
+    void GotoPrevDay();
+    void GotoNextDay();
+    void ScrollUp();
+    void ScrollDown();
+    void ScrollLeft();
+    void ScrollRight();
+    void ZoomVertPlus();
+    void ZoomVertMinus();
+    bool MultiSelect() const { return FMultiSelect; }
+    void SetMultiSelect(bool Value) { FMultiSelect = Value; }
+    bool MultiSelectRect() const { return FMultiSelectRect; }
+    void SetMultiSelectRect(bool Value) { FMultiSelectRect = Value; }
+    bool AllowDragging() const { return FAllowDragging; }
+    void SetAllowDragging(bool Value) { FAllowDragging = Value; }
+    bool Selected() const { return FSelected; }
+    int32_t StartSelectCol() const { return FStartSelectCol; }
+    int32_t StartSelectAbsRow() const { return FStartSelectAbsRow; }
+    int32_t EndSelectCol() const { return FEndSelectCol; }
+    int32_t EndSelectAbsRow() const { return FEndSelectAbsRow; }
+    using TFocusChangedEvent = std::function<void(TScheduleGrid2* Sender, int32_t OldCol, int32_t OldSubCol,
+                                                  int32_t OldRow, int32_t OldSubRow)>;
+    TFocusChangedEvent OnFocusChanged;
+    // A dragged item was dropped on a cell (absolute column and row); the
+    // host turns the cell into its day and time (ColRowToDayPos).
+    using TItemDropEvent =
+        std::function<void(TScheduleGrid2* Sender, TScheduleGrid2Item* AItem, int32_t AAbsCol, int32_t AAbsRow)>;
+    TItemDropEvent OnItemDrop;
+    // Key handler before the grid's own; setting the key to 0 suppresses it.
+    std::function<void(TScheduleGrid2* Sender, int& Key, Qt::KeyboardModifiers Shift)> OnKeyDown;
 
     // Geometry
     int32_t GetBorderSize() const { return FBorderStyle == TBorderStyle::bsSingle ? 1 : 0; }
@@ -930,9 +981,70 @@ public:
     void SortItems();
     void Reset();
 
-    // The matrix of cells and the full paint pass.
+    // The matrix of cells and the full paint pass. The matrix is rebuilt
+    // only when it was marked out of date (an update ended, Reset, a new
+    // column or row count, items added or removed); MarkMatrixDirty asks
+    // for a rebuild after items were moved outside an update.
     void PrepareMatrix();
+    void MarkMatrixDirty() { FMatrixDirty = true; }
+    int32_t MatrixBuildCount() const { return FMatrixBuildCount; }
     void UpdateContent();
+    // Runs a full paint pass into the off-screen buffer and returns it
+    // (the widget shows the same picture).
+    const QImage& RenderContent();
+    void PaintAllCells();
+    // The reduced pass for pending cells; the pending list stays empty, so
+    // it is the full pass.
+    void UpdateCell() { UpdateContent(); }
+    // The host's context menu, opened by a right click.
+    QMenu* PopupMenu() const { return FPopupMenu; }
+    void SetPopupMenu(QMenu* Value) { FPopupMenu = Value; }
+    void ShowContextPopup(const QPoint& Where);
+    void PaintCell(int32_t ACol, int32_t ASubCol, int32_t ARow, int32_t ASubRow, bool Focused,
+                   bool PaintSingleCell);
+    void ClearArrows();
+    // The drop-down list of the items parallel to the focused one; choosing
+    // one brings it to the front of its cell.
+    void ShowPopup(const QPoint& Where);
+    QMenu* DropDownMenu() const { return FDropDownMenu; }
+    bool ShowPopupAtDblClick() const { return FShowPopupAtDblClick; }
+    void SetShowPopupAtDblClick(bool Value) { FShowPopupAtDblClick = Value; }
+    TNotifyEvent OnDropDown;
+    bool ShowArrows() const { return FShowArrows; }
+    void SetShowArrows(bool Value) { SetAndRepaint(FShowArrows, Value); }
+    bool FocusVisible() const { return FFocusVisible; }
+    void SetFocusVisible(bool Value) { SetAndRepaint(FFocusVisible, Value); }
+    int32_t FocusedPressed() const { return FFocusedPressed; }
+    void SetFocusedPressed(int32_t Value) { SetAndRepaint(FFocusedPressed, Value); }
+    bool UseTextComplementColor() const { return FUseTextComplementColor; }
+    void SetUseTextComplementColor(bool Value) { SetAndRepaint(FUseTextComplementColor, Value); }
+    // The symbol images of the items, all of one size; owned by the host.
+    const std::vector<QImage>* ImageList() const { return FImageList; }
+    void SetImageList(const std::vector<QImage>* Value);
+    // The grid's own colour (the control colour items are framed from).
+    TColor Color() const { return FColor; }
+    void SetColor(TColor Value) { SetAndRepaint(FColor, Value); }
+    // The control font: cell texts and item lines.
+    QFont GridFont() const { return font(); }
+    void SetGridFont(const QFont& Value);
+
+    // Zoom and font-size commands of the size buttons.
+    void ZoomHorzPlus();
+    void ZoomHorzMinus();
+    void ZoomDaysVertPlus();
+    void ZoomDaysVertMinus();
+    void IncFontSize();
+    void DecFontSize();
+    bool ShowDataButtons() const;
+    void SetShowDataButtons(bool Value);
+    bool ShowSizeButtons() const;
+    void SetShowSizeButtons(bool Value);
+    bool PriorButtonDown() const;
+    void SetPriorButtonDown(bool Value);
+    bool NextButtonDown() const;
+    void SetOnGotoPrevData(const std::function<void(TMarletButton*)>& Value);
+    void SetOnGotoNextData(const std::function<void(TMarletButton*)>& Value);
+    std::function<void(TMarletButton* Sender)> OnButtonClick;
     // Full paint passes so far (for tests and benchmarks).
     int32_t PaintCount() const { return FPaintCount; }
 
@@ -946,6 +1058,13 @@ public:
     // The calendar-event buttons; the band itself comes with the headers.
     void BuildCalendarButtons();
     void PlaceCalendarButtons();
+    // Frees the event buttons and clears Events.
+    void ResetCalendarButtons();
+    bool ShowHeaderFocus() const { return FShowHeaderFocus; }
+    void SetShowHeaderFocus(bool Value) { SetAndRepaint(FShowHeaderFocus, Value); }
+    std::function<void(TMarletButton* Sender)> OnEventClick;
+    std::function<void(TMarletButton* Sender)> OnEventMouseEnter;
+    std::function<void(TMarletButton* Sender)> OnEventMouseLeave;
 
     // Events
     TLayoutChangeEvent OnLayoutChange;
@@ -959,6 +1078,12 @@ public:
 protected:
     void paintEvent(QPaintEvent* AEvent) override;
     void resizeEvent(QResizeEvent* AEvent) override;
+    void keyPressEvent(QKeyEvent* AEvent) override;
+    void mousePressEvent(QMouseEvent* AEvent) override;
+    void mouseMoveEvent(QMouseEvent* AEvent) override;
+    void mouseReleaseEvent(QMouseEvent* AEvent) override;
+    void mouseDoubleClickEvent(QMouseEvent* AEvent) override;
+    void wheelEvent(QWheelEvent* AEvent) override;
 
 private:
     struct TInvalidateCell
@@ -979,7 +1104,50 @@ private:
     }
     friend class TChildControls;
     void PaintContent(QPainter& Painter);
+    void RenderBuffer();
     void CorrectFocus();
+    // Painting of cells and items (the canvas of the running pass).
+    bool CellInSelection(int32_t ACol, int32_t ASubCol, int32_t ARow, int32_t ASubRow) const;
+    bool IsOutsideDayRange(int32_t AAbsCol, int32_t AAbsRow) const;
+    int32_t ParallelCount(TScheduleGrid2Item* AItem);
+    void PaintCellBackground(int32_t ACol, int32_t ASubCol, int32_t ARow, int32_t ASubRow, bool Marked);
+    void PaintEmptyCell(int32_t ACol, int32_t ASubCol, int32_t ARow, int32_t ASubRow, TRect R, bool Marked);
+    void DrawCellText(const QString& Text, const TRect& R, int32_t Alignment, TColor Background);
+    void PaintCellFocus(const TRect& R, bool FrameOnly, bool Marked);
+    void DrawItemFocusFrame(const TRect& R, TColor AColor);
+    void PaintCellSpace(int32_t ACol, int32_t ASubCol, int32_t ARow, int32_t ASubRow, bool Marked);
+    void LayoutAndPaintItem(TScheduleGrid2Item* Item, int32_t ACol, bool Stretch, bool MoreItems, bool CellFocused,
+                            bool CellSelected);
+    void PaintItem(TScheduleGrid2Item* Item, const TRect& R, bool Focused, bool MoreItems);
+    int32_t GetTextHeight(const TRect& R, bool NoWrap, const QString& Text);
+    int32_t GetTextWidth(const TRect& R, bool NoWrap, const QString& Text);
+    void PaintRowLine(int32_t ACol, int32_t ASubCol, int32_t ARow);
+    void PaintMarkerLine(int32_t ACol, int32_t ASubCol, int32_t ARow, int32_t ASubRow);
+    void PaintLabel(int32_t ACol, int32_t ARow);
+    void PaintDaySeparators();
+    void PaintArrows();
+    void DrawArrow(TColor AColor, int32_t HeadLength, QPoint Tip, QPoint Tail, bool Filled, int32_t HeadAngle);
+    bool CellVisible(int32_t ACol, int32_t ARow) const;
+    void SaveOldFocus();
+    void PaintFocus();
+    void FireFocusChanged();
+    bool FocusCellAt(int32_t X, int32_t Y);
+    bool FocusItemAt(int32_t X, int32_t Y);
+    void MoveUp();
+    void MoveDown();
+    void MoveLeft();
+    void MoveRight();
+    void MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, bool Double, int32_t X, int32_t Y);
+    void PaintHeaders();
+    void PaintHeaderFocus();
+    void PaintLeftHeader(int32_t ARow, TColor Highlight, uint8_t Alpha);
+    void PaintTopHeader(int32_t ACol, TColor Highlight);
+    void PaintButtonFace(const TRect& R, TColor AColor, TRect& Inner);
+    int32_t LastHeaderCol(bool ForCalendar) const;
+    // The row header width that fits LeftHeaderPattern in the header font:
+    // worked out when the layout, the fonts or the pattern change, never
+    // inside a paint pass.
+    void UpdateLeftHeaderWidth();
     void TabSetChanged();
 
     int32_t FVersion = 6;
@@ -1092,6 +1260,37 @@ private:
     bool FLoading = false;
     bool FTabSetHandlerAttached = true;
     int32_t FPaintCount = 0;
+    bool FMatrixDirty = true;
+    int32_t FMatrixBuildCount = 0;
+    int32_t FPreparedItemCount = -1;
+    int32_t FPreparedCols = -1;
+    int32_t FPreparedAbsRows = -1;
+    bool FShowArrows = false;
+    bool FMultiSelectRect = true;
+    bool FMultiSelect = false;
+    bool FShowHeaderFocus = true;
+    bool FShowPopupAtDblClick = false;
+    QMenu* FDropDownMenu = nullptr;
+    QMenu* FPopupMenu = nullptr;
+    const std::vector<QImage>* FImageList = nullptr;
+    // The images converted for drawing, made on first paint.
+    std::vector<std::shared_ptr<IGPImage>> FImageCache;
+    bool FAllowDragging = false;
+    bool FDragSelection = false;
+    bool FSelectFocus = false;
+    bool FSelected = false;
+    bool FDraggingItem = false;
+    void* FStartFocusedData = nullptr;
+    bool FFocusVisible = true;
+    int32_t FFocusedPressed = 0;
+    bool FUseTextComplementColor = false;
+    TColor FColor = clBtnFace;
+    // The picture of the last pass, as large as the widget in device pixels.
+    std::unique_ptr<QImage> FBuffer;
+    TGridCanvas* FCanvas = nullptr;
+    QString FCurrentText;
+    std::unique_ptr<QFont> FCurrentFont;
+    int32_t FCurrentFontHeight = 0;
     QWidget* FTableControl = nullptr;
     QWidget* FVertButtonControl = nullptr;
     QWidget* FHorzButtonControl = nullptr;

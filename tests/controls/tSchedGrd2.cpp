@@ -1,12 +1,20 @@
 #include <gtest/gtest.h>
 
+#include "controls/MarletButton.h"
 #include "controls/SchedGrd2.h"
+#include "controls/SchedGrd2Draw.h"
+#include "foundation/MarletMatrix.h"
 #include "foundation/MarletClasses.h"
 
 #include <QApplication>
 #include <QFont>
+#include <QImage>
+#include <QMenu>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTabBar>
+#include <QTest>
+#include <QWheelEvent>
 
 namespace tSchedGrd2_ {
 
@@ -199,6 +207,9 @@ TEST(SchedGrd2, CellGeometryFollowsTheFormulas)
     grid.SetDaysCount(5);
     grid.SetPosPerDay(8);
     grid.InitLayout(TScheduleGridLayout::loWeek);
+    // The layout fits the row header to its pattern; the formulas below are
+    // worked with an 80-pixel header.
+    grid.SetLeftHeaderWidth(80);
     grid.SetColSpace(3);
     grid.SetCalendarRowsCount(1);
     grid.SetVisibleRows(8);
@@ -658,4 +669,527 @@ TEST(SchedGrd2, MarkerMatrixKeepsTheHighestLevel)
     EXPECT_EQ(color, grid.BkgrdColor());
     grid.DoGetCellAttr(1, 0, 3, 0, t1, t2, color);
     EXPECT_EQ(color, grid.FreeSlotColor());
+}
+
+// ---------------------------------------------------------------------------
+// Drawing helpers, child buttons, matrix and painting
+
+namespace tSchedGrd2_ {
+
+QRgb PixelAt(const QImage& AImage, const QPoint& APoint)
+{
+    return AImage.pixel(APoint) & 0xFFFFFF;
+}
+
+QRgb Rgb(TColor AColor)
+{
+    return ColorToQColor(AColor).rgb() & 0xFFFFFF;
+}
+
+QPoint CellCentre(const TScheduleGrid2& AGrid, int32_t ACol, int32_t ARow)
+{
+    QRect r;
+    AGrid.GetCellRect(ACol, 0, ARow, 0, 1, 1, r);
+    return r.center();
+}
+
+} // namespace tSchedGrd2_
+
+TEST(SchedGrd2, DrawingHelperValues)
+{
+    EXPECT_TRUE(InRange(5, 5, 5));
+    EXPECT_FALSE(InRange(4, 5, 7));
+    EXPECT_TRUE(InRange(7, 5, 7));
+    struct
+    {
+        TColor Color;
+        TColor Expected;
+    } const contrast[] = {{clBlack, clWhite}, {clWhite, clBlack}, {clNavy, clWhite}, {clYellow, clBlack}};
+    for (const auto& c : contrast)
+        EXPECT_EQ(GridContrastTextColor(c.Color, clBlack), c.Expected) << std::hex << c.Color;
+    // Red and blue change places, alpha is opaque.
+    EXPECT_EQ(uint32_t(GridColorToARGB(0x123456)), 0xFF563412u);
+    EXPECT_EQ(GridAdjustLuma(clWhite, 20), clWhite);
+    EXPECT_EQ(GridAdjustLuma(clBlack, -20), clBlack);
+}
+
+TEST(SchedGrd2, FilledWeekGridShowsCellsItemsAndMarkers)
+{
+    TGridFixture f(900, 500);
+    TScheduleGrid2& grid = f.Grid;
+    TScheduleGrid2* g = &grid;
+    grid.SetGradientItemBackground(false);
+    TScheduleGrid2Item* lime = nullptr;
+    WeekGrid(grid, [&] {
+        lime = AddItem(*g, 1, 2);
+        lime->SetColor(clLime);
+        TScheduleGrid2Item* tall = AddItem(*g, 3, 1, 3);
+        tall->SetColor(clAqua);
+        TCellMarker* marker = g->Markers()->Add();
+        marker->SetCol(4);
+        marker->SetRow(5);
+        marker->SetColor(clFuchsia);
+    });
+    grid.SetVisibleRows(8);
+    const QImage& image = grid.RenderContent();
+    EXPECT_EQ(image.size(), grid.size());
+    EXPECT_EQ(PixelAt(image, CellCentre(grid, 0, 0)), Rgb(grid.BkgrdColor()));
+    EXPECT_EQ(PixelAt(image, CellCentre(grid, 1, 2)), Rgb(clLime));
+    // The tall item covers rows 1 to 3 of its column; row 4 is empty again.
+    for (int32_t row = 1; row <= 3; ++row)
+        EXPECT_EQ(PixelAt(image, CellCentre(grid, 3, row)), Rgb(clAqua)) << row;
+    EXPECT_EQ(PixelAt(image, CellCentre(grid, 3, 4)), Rgb(grid.BkgrdColor()));
+    EXPECT_EQ(PixelAt(image, CellCentre(grid, 4, 5)), Rgb(clFuchsia));
+    // The painted rectangle of the item is stored back.
+    QRect cell;
+    grid.GetCellRect(1, 0, 2, 0, 1, 1, cell);
+    EXPECT_EQ(lime->Left(), cell.left());
+    EXPECT_EQ(lime->Top(), cell.top());
+    // What the widget shows is the same picture.
+    const QImage shown = grid.grab().toImage();
+    EXPECT_EQ(PixelAt(shown, CellCentre(grid, 1, 2)), Rgb(clLime));
+}
+
+TEST(SchedGrd2, ParallelItemsShareTheCellUnlessOverlapping)
+{
+    TGridFixture f(900, 500);
+    TScheduleGrid2& grid = f.Grid;
+    TScheduleGrid2* g = &grid;
+    grid.SetGradientItemBackground(false);
+    WeekGrid(grid, [&] {
+        AddItem(*g, 0, 0, 1, QStringLiteral("A"))->SetColor(clLime);
+        AddItem(*g, 0, 0, 1, QStringLiteral("B"))->SetColor(clAqua);
+    });
+    ASSERT_GE(grid.CellWidth(), 100);
+    QRect cell;
+    grid.GetCellRect(0, 0, 0, 0, 1, 1, cell);
+    const int32_t w = cell.width() - grid.ColSpace();
+    const QPoint leftQuarter(cell.left() + w / 4, cell.bottom() - 4);
+    const QPoint rightQuarter(cell.left() + 3 * w / 4, cell.bottom() - 4);
+    // Overlapping (the default): the first item across the full cell.
+    QImage image = grid.RenderContent();
+    EXPECT_EQ(PixelAt(image, leftQuarter), Rgb(clLime));
+    EXPECT_EQ(PixelAt(image, rightQuarter), Rgb(clLime));
+    grid.SetAlwaysOverlapping(false);
+    image = grid.RenderContent();
+    EXPECT_EQ(PixelAt(image, leftQuarter), Rgb(clLime));
+    EXPECT_EQ(PixelAt(image, rightQuarter), Rgb(clAqua));
+}
+
+TEST(SchedGrd2, MatrixTableOfItemsToCellPositions)
+{
+    TGridFixture f;
+    TScheduleGrid2& grid = f.Grid;
+    TScheduleGrid2* g = &grid;
+    struct TCase
+    {
+        int32_t Col, Row, Height;
+        int32_t CellPos, MaxCellPos;
+    };
+    // Hand computed: a run of four in one cell; a tall item with a shorter
+    // one beside it and a third in its last row (counts are per cell, so
+    // the third is the second there); a lone item.
+    const TCase cases[] = {
+        {0, 0, 1, 0, 3}, {0, 0, 1, 1, 3}, {0, 0, 1, 2, 3}, {0, 0, 1, 3, 3},
+        {2, 0, 3, 0, 1}, {2, 0, 2, 1, 1}, {2, 2, 1, 1, 1}, {4, 7, 1, 0, 0},
+    };
+    std::vector<TScheduleGrid2Item*> items;
+    WeekGrid(grid, [&] {
+        for (const TCase& c : cases)
+            items.push_back(AddItem(*g, c.Col, c.Row, c.Height, QString::number(items.size())));
+    });
+    for (size_t i = 0; i < items.size(); ++i) {
+        EXPECT_EQ(items[i]->CellPos(), cases[i].CellPos) << i;
+        EXPECT_EQ(items[i]->MaxCellPos(), cases[i].MaxCellPos) << i;
+    }
+    EXPECT_EQ(grid.MaxCellGroup(), 3);
+    EXPECT_EQ(grid.Matrix()->GetItem(0, 0), items[0]);
+    EXPECT_EQ(grid.Matrix()->GetItem(2, 2), items[4]);
+    EXPECT_EQ(grid.Matrix()->GetItem(1, 0), nullptr);
+}
+
+TEST(SchedGrd2, MatrixIsRebuiltOnlyWhenSomethingChanged)
+{
+    TGridFixture f;
+    TScheduleGrid2& grid = f.Grid;
+    TScheduleGrid2* g = &grid;
+    WeekGrid(grid, [&] { AddItem(*g, 0, 0); });
+    const int32_t builds = grid.MatrixBuildCount();
+    grid.RenderContent();
+    grid.RenderContent();
+    EXPECT_EQ(grid.MatrixBuildCount(), builds);
+    // An item added outside an update is noticed.
+    AddItem(grid, 1, 1);
+    grid.RenderContent();
+    EXPECT_EQ(grid.MatrixBuildCount(), builds + 1);
+    grid.BeginUpdate();
+    grid.EndUpdate(false);
+    EXPECT_EQ(grid.MatrixBuildCount(), builds + 2);
+    // A larger grid starts with cleared counts: the lone item is alone.
+    grid.BeginUpdate();
+    grid.Reset();
+    grid.SetDaysCount(7);
+    grid.InitLayout(TScheduleGridLayout::loWeek);
+    TScheduleGrid2Item* lone = AddItem(grid, 6, 3);
+    grid.EndUpdate(true);
+    EXPECT_EQ(lone->CellPos(), 0);
+    EXPECT_EQ(lone->MaxCellPos(), 0);
+}
+
+TEST(SchedGrd2, BufferFollowsTheWidgetBeyondTheScreen)
+{
+    TGridFixture f(2600, 1700);
+    TScheduleGrid2& grid = f.Grid;
+    TScheduleGrid2* g = &grid;
+    grid.SetGradientItemBackground(false);
+    TScheduleGrid2Item* last = nullptr;
+    WeekGrid(grid, [&] {
+        last = AddItem(*g, 4, 7);
+        last->SetColor(clLime);
+    });
+    grid.SetVisibleRows(8);
+    const QImage& image = grid.RenderContent();
+    ASSERT_EQ(image.size(), QSize(2600, 1700));
+    const QPoint centre = CellCentre(grid, 4, 7);
+    ASSERT_GT(centre.y(), 1200);
+    EXPECT_EQ(PixelAt(image, centre), Rgb(clLime));
+}
+
+TEST(SchedGrd2, ChildButtonsShowHintAndZoom)
+{
+    TGridFixture f;
+    TScheduleGrid2& grid = f.Grid;
+    TChildControls* child = grid.ChildControls();
+    for (int i = 0; i < 8; ++i)
+        ASSERT_NE(child->Buttons(TButtonType(i)), nullptr);
+    EXPECT_FALSE(grid.ShowSizeButtons());
+    grid.SetShowSizeButtons(true);
+    EXPECT_TRUE(grid.ShowSizeButtons());
+    EXPECT_TRUE(child->Buttons(TButtonType::btVIncFontSize)->isVisible());
+    QStringList hints;
+    for (int i = 0; i < 10; ++i)
+        hints << QStringLiteral("Hinweis %1").arg(i);
+    grid.SetButtonHints(hints);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(child->Buttons(TButtonType(i))->toolTip(), hints.at(i));
+
+    // A day-band layout with 8 positions per day and 24 visible rows.
+    grid.BeginUpdate();
+    grid.SetPosPerDay(8);
+    grid.SetDaysCount(5);
+    grid.SetItemCount(3);
+    grid.InitLayout(TScheduleGridLayout::loRessources);
+    grid.EndUpdate(true);
+    grid.resize(600, 2000);
+    grid.SetVisibleRows(24);
+    ASSERT_EQ(grid.VisibleRows(), 24);
+    int clicks = 0;
+    grid.OnButtonClick = [&](TMarletButton*) { ++clicks; };
+    child->ButtonClick(child->Buttons(TButtonType::btVZoomPlus));
+    EXPECT_EQ(grid.VisibleRows(), 16);
+    EXPECT_EQ(clicks, 1);
+    const int size = grid.font().pointSize();
+    child->ButtonClick(child->Buttons(TButtonType::btVIncFontSize));
+    EXPECT_EQ(grid.font().pointSize(), size + 1);
+    const int cols = grid.VisibleCols();
+    child->ButtonClick(child->Buttons(TButtonType::btHZoomPlus));
+    EXPECT_EQ(grid.VisibleCols(), cols - 1);
+}
+
+// ---------------------------------------------------------------------------
+// Input
+
+TEST(SchedGrd2, KeysMoveTheFocusOnlyWhenThereIsOne)
+{
+    TGridFixture f(900, 600);
+    TScheduleGrid2& grid = f.Grid;
+    TScheduleGrid2* g = &grid;
+    TScheduleGrid2Item* tall = nullptr;
+    WeekGrid(grid, [&] { tall = AddItem(*g, 1, 1, 3, QStringLiteral("T")); });
+    grid.SetVisibleRows(8);
+    int changes = 0;
+    grid.OnFocusChanged = [&](TScheduleGrid2*, int32_t, int32_t, int32_t, int32_t) { ++changes; };
+    // No focus yet: the arrows do nothing.
+    QTest::keyClick(&grid, Qt::Key_Down);
+    QTest::keyClick(&grid, Qt::Key_Left);
+    EXPECT_EQ(grid.Col(), -1);
+    EXPECT_EQ(grid.Row(), -1);
+    EXPECT_EQ(changes, 0);
+    // A click on the item focuses it.
+    QRect r;
+    grid.GetCellRect(1, 0, 2, 0, 1, 1, r);
+    QTest::mouseClick(&grid, Qt::LeftButton, Qt::NoModifier, r.center());
+    EXPECT_EQ(grid.FocusedItem(), tall);
+    EXPECT_EQ(grid.Col(), 1);
+    EXPECT_EQ(grid.Row(), 1);
+    EXPECT_EQ(changes, 1);
+    // Down jumps below the item of height 3, right one column.
+    QTest::keyClick(&grid, Qt::Key_Down);
+    EXPECT_EQ(grid.Row(), 4);
+    EXPECT_EQ(grid.FocusedItem(), nullptr);
+    QTest::keyClick(&grid, Qt::Key_Right);
+    EXPECT_EQ(grid.Col(), 2);
+    QTest::keyClick(&grid, Qt::Key_Home);
+    EXPECT_EQ(grid.Row(), 0);
+    // A key handler that clears the key suppresses the move.
+    grid.OnKeyDown = [](TScheduleGrid2*, int& Key, Qt::KeyboardModifiers) { Key = 0; };
+    QTest::keyClick(&grid, Qt::Key_Down);
+    EXPECT_EQ(grid.Row(), 0);
+    // Shift and a left click do not move the focus.
+    grid.GetCellRect(4, 0, 6, 0, 1, 1, r);
+    QTest::mouseClick(&grid, Qt::LeftButton, Qt::ShiftModifier, r.center());
+    EXPECT_EQ(grid.Col(), 2);
+    QTest::mouseClick(&grid, Qt::LeftButton, Qt::NoModifier, r.center());
+    EXPECT_EQ(grid.Col(), 4);
+    EXPECT_EQ(grid.Row(), 6);
+    // The focus cell is painted in the focus colour.
+    const QImage& image = grid.RenderContent();
+    EXPECT_EQ(PixelAt(image, r.center()), Rgb(grid.FocusColor()));
+}
+
+TEST(SchedGrd2, WheelScrollsAndDragDropsOnACell)
+{
+    TGridFixture f(900, 600);
+    TScheduleGrid2& grid = f.Grid;
+    TScheduleGrid2* g = &grid;
+    TScheduleGrid2Item* item = nullptr;
+    WeekGrid(grid, [&] { item = AddItem(*g, 0, 1, 1, QStringLiteral("D")); });
+    grid.SetVisibleRows(4);
+    ASSERT_EQ(grid.TopRow(), 0);
+    auto wheel = [&](int ADelta) {
+        QWheelEvent event(QPointF(300, 200), grid.mapToGlobal(QPointF(300, 200)), QPoint(), QPoint(0, ADelta),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&grid, &event);
+    };
+    wheel(-120);
+    EXPECT_EQ(grid.TopRow(), 1);
+    wheel(-120);
+    EXPECT_EQ(grid.TopRow(), 2);
+    wheel(120);
+    EXPECT_EQ(grid.TopRow(), 1);
+    grid.SetTopRow(0);
+
+    int32_t dropCol = -1, dropRow = -1;
+    TScheduleGrid2Item* dropped = nullptr;
+    grid.SetAllowDragging(true);
+    grid.OnItemDrop = [&](TScheduleGrid2*, TScheduleGrid2Item* AItem, int32_t ACol, int32_t ARow) {
+        dropped = AItem;
+        dropCol = ACol;
+        dropRow = ARow;
+    };
+    QRect from, to;
+    grid.GetCellRect(0, 0, 1, 0, 1, 1, from);
+    grid.GetCellRect(3, 0, 2, 0, 1, 1, to);
+    QTest::mousePress(&grid, Qt::LeftButton, Qt::NoModifier, from.center());
+    // Four pixels start nothing; then the drag to the target cell.
+    QTest::mouseMove(&grid, from.center() + QPoint(4, 0));
+    QTest::mouseRelease(&grid, Qt::LeftButton, Qt::NoModifier, from.center() + QPoint(4, 0));
+    EXPECT_EQ(dropped, nullptr);
+    QTest::mousePress(&grid, Qt::LeftButton, Qt::NoModifier, from.center());
+    QMouseEvent move(QEvent::MouseMove, QPointF(to.center()), grid.mapToGlobal(QPointF(to.center())), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&grid, &move);
+    QTest::mouseRelease(&grid, Qt::LeftButton, Qt::NoModifier, to.center());
+    EXPECT_EQ(dropped, item);
+    EXPECT_EQ(dropCol, 3);
+    EXPECT_EQ(dropRow, 2);
+    // The host turns the cell into its day and period.
+    int32_t day = -1, pos = -1;
+    ASSERT_TRUE(grid.ColRowToDayPos(dropCol, dropRow, day, pos));
+    EXPECT_EQ(day, 3);
+    EXPECT_EQ(pos, 2);
+}
+
+TEST(SchedGrd2, RowHeaderWidthIsFittedAtLayoutTime)
+{
+    TGridFixture f(900, 600);
+    TScheduleGrid2& grid = f.Grid;
+    WeekGrid(grid, [] {});
+    const int32_t fitted = grid.LeftHeaderWidth();
+    EXPECT_GT(fitted, 44); // "Mo__12:00" is wider than 40 pixels at 8 points
+    // A short pattern gives the smallest header, 40 + 4 pixels.
+    grid.SetLeftHeaderPattern(QStringLiteral("1"));
+    EXPECT_EQ(grid.LeftHeaderWidth(), 44);
+    // Painting does not change it, a larger font does.
+    grid.RenderContent();
+    EXPECT_EQ(grid.LeftHeaderWidth(), 44);
+    grid.SetLeftHeaderPattern(QStringLiteral("Mo__12:00"));
+    EXPECT_EQ(grid.LeftHeaderWidth(), fitted);
+    QFont big = grid.font();
+    big.setPointSize(16);
+    grid.SetGridFont(big);
+    EXPECT_GT(grid.LeftHeaderWidth(), fitted);
+}
+
+TEST(SchedGrd2, HeadersAndCalendarButtonsArePlaced)
+{
+    TGridFixture f(900, 600);
+    TScheduleGrid2& grid = f.Grid;
+    grid.SetFlatGrid(true);
+    grid.OnGetTopHeaderAttr = [](TScheduleGrid2*, int32_t ACol, int32_t, QString& Text1, QString&, TColor& AColor) {
+        Text1 = QStringLiteral("Tag %1").arg(ACol);
+        if (ACol == 2)
+            AColor = clLime;
+    };
+    grid.BeginUpdate();
+    grid.SetDaysCount(5);
+    grid.SetPosPerDay(8);
+    grid.InitLayout(TScheduleGridLayout::loWeek);
+    grid.SetCalendarRowsCount(3);
+    TCalEvent* event = grid.Events()->Add();
+    event->SetCol(1);
+    event->SetRow(2);
+    event->SetCaption(QStringLiteral("Ausflug"));
+    grid.EndUpdate(true);
+    ASSERT_NE(event->Button(), nullptr);
+    const QRect band = grid.GetCalendarHeaderRect(1);
+    EXPECT_EQ(event->Button()->geometry(), QRect(band.x() + 1, band.y() + 52, band.width() - 4, 24));
+    EXPECT_TRUE(event->Button()->isVisible());
+    const QImage& image = grid.RenderContent();
+    // The column header of column 2 takes its highlight colour; probe off the
+    // centred text, near the left edge.
+    const QRect header = grid.GetTopHeaderRect(2);
+    EXPECT_EQ(PixelAt(image, QPoint(header.x() + 3, header.center().y())), Rgb(clLime));
+    const QRect other = grid.GetTopHeaderRect(0);
+    EXPECT_EQ(PixelAt(image, QPoint(other.x() + 3, other.center().y())), Rgb(grid.HeaderBkgrdColor()));
+    // Reset frees the event buttons with their events.
+    QPointer<TMarletButton> button(event->Button());
+    grid.Reset();
+    EXPECT_TRUE(button.isNull());
+}
+
+TEST(SchedGrd2, ItemsShowSymbolsTimeStripesAndFrames)
+{
+    TGridFixture f(900, 600);
+    TScheduleGrid2& grid = f.Grid;
+    TScheduleGrid2* g = &grid;
+    grid.SetGradientItemBackground(false);
+    std::vector<QImage> images;
+    for (TColor color : {clBlue, clRed}) {
+        QImage image(16, 16, QImage::Format_ARGB32);
+        image.fill(ColorToQColor(color));
+        images.push_back(image);
+    }
+    grid.SetImageList(&images);
+    TScheduleGrid2Item *symbols = nullptr, *timed = nullptr, *marked = nullptr;
+    WeekGrid(grid, [&] {
+        symbols = AddItem(*g, 0, 0);
+        symbols->SetColor(clLime);
+        symbols->Symbols()->Add()->SetImage(1);
+        TSymbol* bottom = symbols->Symbols()->Add();
+        bottom->SetImage(0);
+        bottom->SetAlignment(TSymbolAlignment::saBottom);
+        timed = AddItem(*g, 1, 0);
+        timed->SetColor(clLime);
+        timed->SetTimelineOffset(0.5);
+        timed->SetTimelineHeight(0.25);
+        marked = AddItem(*g, 2, 0);
+        marked->SetColor(clLime);
+        marked->SetStrikeOut(true);
+    });
+    grid.SetVisibleRows(8);
+    const QImage& image = grid.RenderContent();
+    // A top symbol at the top right, a bottom symbol at the bottom right.
+    const QRect a(QPoint(symbols->Left(), symbols->Top()), QPoint(symbols->Right() - 1, symbols->Bottom() - 1));
+    EXPECT_EQ(PixelAt(image, QPoint(a.right() - 2 - 8, a.top() + 1 + 8)), Rgb(clRed));
+    EXPECT_EQ(PixelAt(image, QPoint(a.right() - 4 - 8, a.bottom() - 2 - 8)), Rgb(clBlue));
+    EXPECT_EQ(PixelAt(image, a.center() - QPoint(30, 0)), Rgb(clLime));
+    EXPECT_TRUE(symbols->Icons());
+    // The time stripe: white above the middle, the time-line colour in the
+    // second quarter from the middle, white again below.
+    const int32_t x = timed->Left() + 2;
+    const int32_t top = timed->Top(), h = timed->Bottom() + 1 - timed->Top();
+    EXPECT_EQ(PixelAt(image, QPoint(x, top + h / 4)), Rgb(clWhite));
+    EXPECT_EQ(PixelAt(image, QPoint(x, top + h * 5 / 8)), Rgb(grid.TimeLineColor()));
+    EXPECT_EQ(PixelAt(image, QPoint(x, top + h * 7 / 8)), Rgb(clWhite));
+    EXPECT_EQ(PixelAt(image, QPoint(timed->Left() + 20, top + h / 2)), Rgb(clLime));
+    // A struck-out item shows a hatch instead of its colour.
+    const QPoint centre((marked->Left() + marked->Right()) / 2, (marked->Top() + marked->Bottom()) / 2);
+    bool anyLime = false;
+    for (int dy = 0; dy < 8; ++dy)
+        anyLime = anyLime || PixelAt(image, centre + QPoint(0, dy)) == Rgb(clLime);
+    EXPECT_FALSE(anyLime);
+}
+
+TEST(SchedGrd2, ArrowPointsFromItemToItsTarget)
+{
+    TGridFixture f(900, 600);
+    TScheduleGrid2& grid = f.Grid;
+    TScheduleGrid2* g = &grid;
+    grid.SetShowArrows(true);
+    TScheduleGrid2Item* from = nullptr;
+    WeekGrid(grid, [&] {
+        from = AddItem(*g, 1, 0);
+        TScheduleGrid2Item* to = AddItem(*g, 1, 4);
+        from->SetToItem(to);
+    });
+    grid.SetVisibleRows(8);
+    const QImage& image = grid.RenderContent();
+    // The shaft runs down the middle of the column between the two items.
+    QRect cell;
+    grid.GetCellRect(1, 0, 2, 0, 1, 1, cell);
+    const int32_t x = cell.x() + cell.width() / 2;
+    EXPECT_EQ(PixelAt(image, QPoint(x, cell.center().y())), Rgb(grid.ArrowColor()));
+    grid.ClearArrows();
+    EXPECT_EQ(from->ToItem(), nullptr);
+    EXPECT_EQ(from->ToCol(), -1);
+}
+
+TEST(SchedGrd2, DropDownListsParallelItemsAndBringsTheChoiceToFront)
+{
+    TGridFixture f(900, 600);
+    TScheduleGrid2& grid = f.Grid;
+    TScheduleGrid2* g = &grid;
+    int dataA = 1, dataB = 2;
+    TScheduleGrid2Item *a = nullptr, *b = nullptr;
+    WeekGrid(grid, [&] {
+        a = AddItem(*g, 0, 0, 1, QStringLiteral("A"));
+        a->SetData(&dataA);
+        b = AddItem(*g, 0, 0, 1, QStringLiteral("B"));
+        b->SetData(&dataB);
+    });
+    QRect cell;
+    grid.GetCellRect(0, 0, 0, 0, 1, 1, cell);
+    int dropDowns = 0;
+    grid.OnDropDown = [&](TScheduleGrid2*) { ++dropDowns; };
+    QTest::mouseClick(&grid, Qt::LeftButton, Qt::ControlModifier, cell.center());
+    ASSERT_EQ(grid.FocusedItem(), a);
+    QMenu* menu = grid.DropDownMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->actions().size(), 2);
+    EXPECT_EQ(menu->actions().at(1)->text(), QStringLiteral("B"));
+    menu->actions().at(1)->trigger();
+    menu->hide();
+    EXPECT_EQ(grid.FocusedItem(), b);
+    EXPECT_EQ(grid.Items()->IndexOf(b), 0);
+    EXPECT_EQ(dropDowns, 1);
+    // A focused item of group -2 opens no list.
+    b->SetOverlappedGroup(-2);
+    grid.ShowPopup(cell.center());
+    EXPECT_TRUE(menu->actions().isEmpty());
+    EXPECT_FALSE(menu->isVisible());
+}
+
+TEST(SchedGrd2, ManyItemsInOneCellShareOneGroup)
+{
+    TGridFixture f;
+    TScheduleGrid2& grid = f.Grid;
+    TScheduleGrid2* g = &grid;
+    constexpr int32_t count = 3000;
+    std::vector<TScheduleGrid2Item*> items;
+    TScheduleGrid2Item* lone = nullptr;
+    WeekGrid(grid, [&] {
+        for (int32_t i = 0; i < count; ++i)
+            items.push_back(AddItem(*g, 2, 3, 1, QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0'))));
+        // A lone item in the next row stays alone.
+        lone = AddItem(*g, 2, 4);
+    });
+    EXPECT_EQ(lone->CellPos(), 0);
+    EXPECT_EQ(lone->MaxCellPos(), 0);
+    // Sorted by text, each takes the next position; all share the top one.
+    for (int32_t i = 0; i < count; ++i) {
+        ASSERT_EQ(items[size_t(i)]->CellPos(), i);
+        ASSERT_EQ(items[size_t(i)]->MaxCellPos(), count - 1);
+    }
+    EXPECT_EQ(grid.MaxCellGroup(), count - 1);
 }

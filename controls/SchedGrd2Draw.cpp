@@ -1,0 +1,275 @@
+// The grid's drawing routines over the graphics wrapper.
+#include "controls/SchedGrd2Draw.h"
+
+#include "controls/PaintCanvas.h"
+#include "controls/SchedGrd2.h"
+
+#include <QColor>
+
+#include <algorithm>
+#include <cmath>
+
+namespace SchedGrd2Draw_ {
+
+constexpr TGPHatchStyle HatchLightUpwardDiagonal = 19;
+constexpr TGPHatchStyle HatchDarkUpwardDiagonal = 21;
+constexpr TGPHatchStyle HatchWideDownwardDiagonal = 22;
+constexpr TGPHatchStyle HatchDarkHorizontal = 29;
+constexpr TGPHatchStyle Hatch30Percent = 10;
+
+TGPStringAlignment Alignment(uint8_t AValue)
+{
+    if (AValue == 1)
+        return StringAlignmentCenter;
+    if (AValue == 2)
+        return StringAlignmentFar;
+    return StringAlignmentNear;
+}
+
+IGPFontPtr MakeFont(const QFont& AFont, double AMinSize, double AFloorTo)
+{
+    double size = AFont.pointSizeF() > 0 ? AFont.pointSizeF() : 8.0;
+    if (size <= AMinSize)
+        size = AFloorTo;
+    TGPFontStyle style;
+    if (AFont.bold())
+        style.Include(TGPFontStyleEntry::FontStyleBold);
+    if (AFont.italic())
+        style.Include(TGPFontStyleEntry::FontStyleItalic);
+    if (AFont.underline())
+        style.Include(TGPFontStyleEntry::FontStyleUnderline);
+    return TGPFont::Create(AFont.family(), float(size), style, TGPUnit::UnitPoint);
+}
+
+IGPStringFormatPtr MakeFormat(uint8_t HAlign, uint8_t VAlign, bool NoWrap)
+{
+    TGPStringFormatFlags flags;
+    if (NoWrap)
+        flags.Include(TGPStringFormatFlag::StringFormatFlagsNoWrap);
+    IGPStringFormatPtr format = TGPStringFormat::Create(flags);
+    format->SetAlignment(Alignment(HAlign));
+    format->SetLineAlignment(Alignment(VAlign));
+    format->SetTrimming(StringTrimmingEllipsisCharacter);
+    return format;
+}
+
+TGPRectF FloatRect(const TRect& R)
+{
+    return TGPRectF{float(R.Left), float(R.Top), float(R.Right - R.Left), float(R.Bottom - R.Top)};
+}
+
+int64_t DrawCalls = 0;
+
+bool IsEmptyRect(const TRect& R)
+{
+    return R.Right <= R.Left || R.Bottom <= R.Top;
+}
+
+} // namespace SchedGrd2Draw_
+
+TGridCanvas::TGridCanvas(platform::TPaintCanvas* ACanvas) : FCanvas(ACanvas) {}
+
+TGridCanvas::~TGridCanvas() = default;
+
+IGPGraphics& TGridCanvas::Graphics()
+{
+    if (!FGraphics) {
+        FGraphics = TGPGraphics::Create(FCanvas);
+        FGraphics->SetSmoothingMode(SmoothingModeAntiAlias);
+        FGraphics->SetTextRenderingHint(TextRenderingHintClearTypeGridFit);
+    }
+    return *FGraphics;
+}
+
+int64_t GridDrawCalls()
+{
+    return SchedGrd2Draw_::DrawCalls;
+}
+
+bool InRange(int32_t AValue, int32_t ALow, int32_t AHigh)
+{
+    return ALow <= AValue && AValue <= AHigh;
+}
+
+TColor GridContrastTextColor(TColor AColor, TColor ADefault)
+{
+    const uint32_t c = uint32_t(AColor);
+    const double r = c & 0xFF, g = (c >> 8) & 0xFF, b = (c >> 16) & 0xFF;
+    if (r * 2.5 / 256 + g * 6.25 / 256 + b * 1.25 / 256 < 6)
+        return clWhite;
+    return ADefault;
+}
+
+TGPColor GridColorToARGB(TColor AColor)
+{
+    const uint32_t c = uint32_t(ColorToRGB(AColor));
+    return TGPColor::Create(255, uint8_t(c), uint8_t(c >> 8), uint8_t(c >> 16));
+}
+
+TColor GridAdjustLuma(TColor AColor, int32_t ADelta)
+{
+    QColor c = ColorToQColor(AColor).toHsl();
+    // Steps of the classic 0..240 lightness scale.
+    const int l = std::clamp(c.lightness() + ADelta * 255 / 240, 0, 255);
+    c.setHsl(c.hslHue(), c.hslSaturation(), l);
+    const QColor rgb = c.toRgb();
+    return RGBColor(uint8_t(rgb.red()), uint8_t(rgb.green()), uint8_t(rgb.blue()));
+}
+
+void GridDrawTextGP(TGridCanvas& Canvas, const QString& Text, const TRect& Rect, uint8_t HAlign, uint8_t VAlign,
+                    bool NoWrap)
+{
+    ++SchedGrd2Draw_::DrawCalls;
+    using namespace SchedGrd2Draw_;
+    if (Text.isEmpty() || IsEmptyRect(Rect))
+        return;
+    IGPFontPtr font = MakeFont(Canvas.Font, 5, 5);
+    IGPSolidBrushPtr brush = TGPSolidBrush::Create(GridColorToARGB(Canvas.FontColor));
+    Canvas.Graphics().DrawString(Text, font, FloatRect(Rect), MakeFormat(HAlign, VAlign, NoWrap), brush);
+}
+
+void GridMeasureTextGP(TGridCanvas& Canvas, const QString& Text, const TRect& Rect, uint8_t HAlign, uint8_t VAlign,
+                       bool NoWrap, TGPRectF& Bounds)
+{
+    ++SchedGrd2Draw_::DrawCalls;
+    using namespace SchedGrd2Draw_;
+    IGPFontPtr font = MakeFont(Canvas.Font, 6, 6);
+    Bounds = Canvas.Graphics().MeasureString(Text, font, FloatRect(Rect), MakeFormat(HAlign, VAlign, NoWrap));
+}
+
+void GridDrawLineGP(TGridCanvas& Canvas, int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t Width,
+                    TGPDashStyle DashStyle, uint8_t Opacity)
+{
+    ++SchedGrd2Draw_::DrawCalls;
+    TGPColor color = GridColorToARGB(Canvas.PenColor);
+    if (Opacity < 100)
+        color.SetAlpha(uint8_t(std::trunc(Opacity / 100.0 * 255)));
+    IGPPenPtr pen = TGPPen::Create(color, float(Width));
+    pen->SetStartCap(LineCapSquare);
+    pen->SetEndCap(LineCapRound);
+    pen->SetDashCap(3);
+    pen->SetDashStyle(DashStyle);
+    Canvas.PenWidth = 1;
+    Canvas.Graphics().DrawLine(pen, float(X1), float(Y1), float(X2), float(Y2));
+}
+
+void GridFillGradientGP(TGridCanvas& Canvas, const TRect& Rect, TColor TopColor, TColor BottomColor)
+{
+    ++SchedGrd2Draw_::DrawCalls;
+    using namespace SchedGrd2Draw_;
+    if (IsEmptyRect(Rect))
+        return;
+    IGPLinearGradientBrushPtr brush =
+        TGPLinearGradientBrush::Create(TGPPointF{float(Rect.Left), float(Rect.Top)},
+                                       TGPPointF{float(Rect.Left), float(Rect.Bottom)}, GridColorToARGB(TopColor),
+                                       GridColorToARGB(BottomColor));
+    Canvas.Graphics().FillRectangle(brush, FloatRect(Rect));
+}
+
+void GridDrawRectGP(TGridCanvas& Canvas, const TRect& Rect, int32_t DTop, int32_t DRight, int32_t DBottom,
+                    int32_t DLeft)
+{
+    ++SchedGrd2Draw_::DrawCalls;
+    const TRect r{Rect.Left + DLeft, Rect.Top + DTop, Rect.Right + DRight, Rect.Bottom + DBottom};
+    IGPPenPtr pen = TGPPen::Create(GridColorToARGB(Canvas.PenColor), float(Canvas.PenWidth));
+    Canvas.Graphics().DrawRectangle(pen, float(r.Left), float(r.Top), float(r.Right - r.Left - 1),
+                                    float(r.Bottom - r.Top - 1));
+}
+
+void GridDrawHatchFrameGP(TGridCanvas& Canvas, TColor Color, int32_t Style, const TRect& Rect, int32_t DTop,
+                          int32_t DRight, int32_t DBottom, int32_t DLeft)
+{
+    ++SchedGrd2Draw_::DrawCalls;
+    using namespace SchedGrd2Draw_;
+    TGPHatchStyle hatch = HatchDarkUpwardDiagonal;
+    TColor back = clYellow;
+    float width = 5;
+    if (Style == 1) {
+        hatch = HatchWideDownwardDiagonal;
+        back = clLime;
+    } else if (Style == 2) {
+        hatch = HatchWideDownwardDiagonal;
+        back = 0x82004B;
+        width = 2;
+    }
+    IGPHatchBrushPtr brush = TGPHatchBrush::Create(hatch, GridColorToARGB(Color), GridColorToARGB(back));
+    IGPPenPtr pen = TGPPen::Create(brush, width);
+    const TRect r{Rect.Left + DLeft, Rect.Top + DTop, Rect.Right + DRight, Rect.Bottom + DBottom};
+    Canvas.Graphics().DrawRectangle(pen, float(r.Left), float(r.Top), float(r.Right - r.Left - 1),
+                                    float(r.Bottom - r.Top - 1));
+}
+
+void GridFillRectGP(TGridCanvas& Canvas, const TRect& Rect, bool Frame, uint8_t Alpha)
+{
+    ++SchedGrd2Draw_::DrawCalls;
+    using namespace SchedGrd2Draw_;
+    if (IsEmptyRect(Rect))
+        return;
+    TGPColor color = GridColorToARGB(Canvas.BrushColor);
+    color.SetAlpha(Alpha);
+    IGPGraphics& g = Canvas.Graphics();
+    g.FillRectangle(TGPSolidBrush::Create(color), FloatRect(Rect));
+    if (Frame) {
+        IGPPenPtr pen = TGPPen::Create(GridColorToARGB(Canvas.PenColor), 1);
+        g.DrawRectangle(pen, float(Rect.Left), float(Rect.Top), float(Rect.Right - Rect.Left - 1),
+                        float(Rect.Bottom - Rect.Top - 1));
+    }
+    // Without a frame the fill already covers the outline the original
+    // drew in the brush colour; drawing it again only costs a stroke.
+}
+
+void GridFillPatternGP(TGridCanvas& Canvas, const TRect& Rect, TColor Color, TColor BackColor, TMarkPattern Pattern)
+{
+    ++SchedGrd2Draw_::DrawCalls;
+    using namespace SchedGrd2Draw_;
+    if (IsEmptyRect(Rect))
+        return;
+    TGPHatchStyle hatch = HatchDarkHorizontal;
+    TColor fore = Color;
+    switch (Pattern) {
+    case TMarkPattern::pDiagonal: hatch = HatchDarkUpwardDiagonal; break;
+    case TMarkPattern::pHorizLines: hatch = HatchLightUpwardDiagonal; break;
+    case TMarkPattern::pStrikeOut: fore = GridAdjustLuma(BackColor, -30); break;
+    case TMarkPattern::pDisabled: hatch = Hatch30Percent; break;
+    default: break;
+    }
+    IGPHatchBrushPtr brush = TGPHatchBrush::Create(hatch, GridColorToARGB(fore), GridColorToARGB(BackColor));
+    Canvas.Graphics().FillRectangle(brush, FloatRect(Rect));
+}
+
+void GridDrawWeeksGP(TGridCanvas& Canvas, const TRect& Rect, const QString& Weeks, int32_t CurrentIndex,
+                     TColor MarkColor, TColor FocusColor, TColor)
+{
+    TGPRectF bounds;
+    GridMeasureTextGP(Canvas, QStringLiteral("x"), Rect, 0, 1, false, bounds);
+    const double s = std::round(bounds.Width) - 2;
+    const int32_t n = int32_t(Weeks.size());
+    for (int32_t j = 0; j < n; ++j) {
+        const int32_t offset = int32_t(std::lround((n - j) * s));
+        const QChar ch = Weeks.at(j);
+        TGPColor fill(0);
+        bool filled = true;
+        if (ch == QLatin1Char('s')) {
+            fill = GridColorToARGB(FocusColor);
+            Canvas.BrushColor = FocusColor;
+        } else if (j == CurrentIndex) {
+            fill = GridColorToARGB(FocusColor);
+            fill.SetAlpha(120);
+            Canvas.BrushColor = FocusColor;
+        } else if (ch == QLatin1Char('|')) {
+            fill = GridColorToARGB(MarkColor);
+            fill.SetAlpha(100);
+            Canvas.BrushColor = MarkColor;
+        } else {
+            filled = false;
+        }
+        if (filled)
+            Canvas.Graphics().FillRectangle(TGPSolidBrush::Create(fill),
+                                            TGPRectF{float(Rect.Right - 4 - offset), float(Rect.Top), float(s),
+                                                     float(Rect.Bottom - Rect.Top)});
+        Canvas.FontColor = GridContrastTextColor(Canvas.BrushColor, clBlack);
+        const TRect text{Rect.Right - offset - 4, Rect.Top, Rect.Right - offset - 4 + int32_t(std::lround(s)) + 1,
+                         Rect.Bottom};
+        GridDrawTextGP(Canvas, QString(ch), text, 0, 0, true);
+    }
+}

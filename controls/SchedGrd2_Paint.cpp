@@ -1,0 +1,899 @@
+// The timetable grid: the paint pass, cells, items, lines, labels and arrows.
+// A pass paints the whole picture into an off-screen image as large as the
+// widget (in device pixels), which the paint event then shows.
+#include "controls/SchedGrd2.h"
+
+#include "controls/PaintCanvas.h"
+#include "controls/SchedGrd2Draw.h"
+#include "foundation/MarletMatrix.h"
+
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace SchedGrd2Paint_ {
+
+TRect ToTRect(const QRect& R)
+{
+    return TRect{R.x(), R.y(), R.x() + R.width(), R.y() + R.height()};
+}
+
+int32_t Width(const TRect& R)
+{
+    return R.Right - R.Left;
+}
+
+int32_t Height(const TRect& R)
+{
+    return R.Bottom - R.Top;
+}
+
+void Fill(TGridCanvas& C, const TRect& R, TColor AColor)
+{
+    C.BrushColor = AColor;
+    GridFillRectGP(C, R, false, 255);
+}
+
+// Keeps the canvas font across a block that changes it.
+struct TFontKeeper
+{
+    explicit TFontKeeper(TGridCanvas& C) : Canvas(C), Font(C.Font), Color(C.FontColor) {}
+    ~TFontKeeper()
+    {
+        Canvas.Font = Font;
+        Canvas.FontColor = Color;
+    }
+    TGridCanvas& Canvas;
+    QFont Font;
+    TColor Color;
+};
+
+} // namespace SchedGrd2Paint_
+
+void TScheduleGrid2::SetGridFont(const QFont& Value)
+{
+    setFont(Value);
+    UpdateLeftHeaderWidth();
+    Repaint();
+}
+
+void TScheduleGrid2::SetImageList(const std::vector<QImage>* Value)
+{
+    FImageList = Value;
+    FImageCache.clear();
+    Repaint();
+}
+
+const QImage& TScheduleGrid2::RenderContent()
+{
+    RenderBuffer();
+    return *FBuffer;
+}
+
+void TScheduleGrid2::UpdateContent()
+{
+    if (FUpdating > 0)
+        return;
+    // The pass runs inside the paint event when the grid is on screen.
+    if (isVisible())
+        repaint();
+    else
+        RenderBuffer();
+}
+
+void TScheduleGrid2::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    PaintContent(painter);
+}
+
+void TScheduleGrid2::PaintContent(QPainter& Painter)
+{
+    if (FUpdating > 0) {
+        if (FBuffer)
+            Painter.drawImage(0, 0, *FBuffer);
+        return;
+    }
+    RenderBuffer();
+    Painter.drawImage(0, 0, *FBuffer);
+}
+
+void TScheduleGrid2::RenderBuffer()
+{
+    using namespace SchedGrd2Paint_;
+    if (FUpdating > 0)
+        return;
+    ++FPaintCount;
+    // The buffer follows the widget and its screen's pixel ratio, so tall
+    // grids, a second monitor and high DPI stay whole.
+    const qreal dpr = devicePixelRatioF();
+    const QSize need(std::max(1, int(std::ceil(width() * dpr))), std::max(1, int(std::ceil(height() * dpr))));
+    if (!FBuffer || FBuffer->size() != need) {
+        FBuffer = std::make_unique<QImage>(need, QImage::Format_ARGB32_Premultiplied);
+        FBuffer->setDevicePixelRatio(dpr);
+    }
+    if (FImageList && FImageCache.size() != FImageList->size()) {
+        FImageCache.clear();
+        for (const QImage& image : *FImageList)
+            FImageCache.push_back(TGPImage::Create(image));
+    }
+    platform::TPaintCanvas paintCanvas(FBuffer.get());
+    TGridCanvas canvas(&paintCanvas);
+    canvas.Font = font();
+    FCanvas = &canvas;
+    struct TCanvasReset
+    {
+        TScheduleGrid2* Grid;
+        ~TCanvasReset() { Grid->FCanvas = nullptr; }
+    } reset{this};
+
+    const TRect client{0, 0, width(), height()};
+    // 1. Background and frame.
+    if (FColSpace >= 0 && FInvalidateCells.empty()) {
+        canvas.BrushColor = FBkgrdColor;
+        canvas.PenColor = FFrameColor;
+        GridFillRectGP(canvas, client, true, 255);
+    }
+    // 2., 3.
+    PrepareMatrix();
+    FHatching = false;
+    // 5. Headers come with the header painting.
+    PaintHeaders();
+    const int32_t lastCol = std::min(FLeftCol + FVisibleCols, FColCount);
+    const int32_t lastRow = std::min(FTopRow + FVisibleRows, FRowCount);
+    // 6. Cell backgrounds under the column spaces.
+    if (FColSpace > 0)
+        for (int32_t c = FLeftCol; c < lastCol; ++c)
+            for (int32_t sc = 0; sc < FSubColCount; ++sc)
+                for (int32_t r = FTopRow; r < lastRow; ++r)
+                    for (int32_t sr = 0; sr < FSubRowCount; ++sr)
+                        if (FindInvalidateCell(c, sc, r, sr))
+                            PaintCellBackground(c, sc, r, sr, c == FCol && sc == FSubCol && r == FRow && sr == FSubRow);
+    // 7.
+    CorrectFocus();
+    // 8. Marker lines, then row lines.
+    const int32_t schedCols = std::min(ScheduleColCount(), FColCount);
+    for (int32_t pass = 0; pass < 2; ++pass)
+        for (int32_t r = FTopRow; r < lastRow; ++r)
+            for (int32_t sr = 0; sr < FSubRowCount; ++sr)
+                for (int32_t c = FLeftCol; c < schedCols; ++c)
+                    for (int32_t sc = 0; sc < FSubColCount; ++sc) {
+                        if (!FindInvalidateCell(c, sc, r, sr))
+                            continue;
+                        if (pass == 0)
+                            PaintMarkerLine(c, sc, r, sr);
+                        else if (sr == 0)
+                            PaintRowLine(c, sc, r);
+                    }
+    // 9. The cells with their items; rows above TopRow paint nothing.
+    for (int32_t c = FLeftCol; c < lastCol; ++c)
+        for (int32_t sc = 0; sc < FSubColCount; ++sc)
+            for (int32_t r = FTopRow; r < lastRow; ++r)
+                for (int32_t sr = 0; sr < FSubRowCount; ++sr)
+                    if (FindInvalidateCell(c, sc, r, sr))
+                        PaintCell(c, sc, r, sr, c == FCol && sc == FSubCol && r == FRow && sr == FSubRow, false);
+    // 10., 11.
+    PaintDaySeparators();
+    PaintArrows();
+    // 12. Labels.
+    if (FShowLabel && FLabels->Count() > 0)
+        for (int32_t c = FLeftCol; c <= std::min(ScheduleColCount(), lastCol - 1); ++c)
+            for (int32_t r = FTopRow; r < lastRow; ++r)
+                if (FindInvalidateCell(c, 0, r, 0))
+                    PaintLabel(c, r);
+    // 13. The area right of the last column.
+    const QRect right = GetRightAreaRect();
+    if (right.width() > 0 && right.height() > 0)
+        Fill(canvas, ToTRect(right), FBkgrdColor);
+    // 14.
+    FInvalidateCells.clear();
+    PaintHeaderFocus();
+    paintCanvas.EndPaint();
+}
+
+void TScheduleGrid2::PaintAllCells()
+{
+    update();
+}
+
+bool TScheduleGrid2::CellVisible(int32_t ACol, int32_t ARow) const
+{
+    return ACol >= FLeftCol && ACol < FLeftCol + FVisibleCols && ARow >= FTopRow && ARow < FTopRow + FVisibleRows;
+}
+
+bool TScheduleGrid2::CellInSelection(int32_t ACol, int32_t ASubCol, int32_t ARow, int32_t ASubRow) const
+{
+    // The range stays shown after the button is released, until the next
+    // left click clears it.
+    if (!(FDragSelection || FSelectFocus || FSelected) || FStartSelectAbsRow < 0 || FStartSelectCol < 0 || FCol < 0
+        || FRow < 0)
+        return false;
+    const int32_t absRow = ConvertRow2Abs(ARow, ASubRow);
+    const int32_t absCol = ConvertCol2Abs(ACol, ASubCol);
+    const int32_t focusRow = AbsRow();
+    const int32_t r1 = std::min(FStartSelectAbsRow, focusRow), r2 = std::max(FStartSelectAbsRow, focusRow);
+    const int32_t c1 = std::min(FStartSelectCol, FCol), c2 = std::max(FStartSelectCol, FCol);
+    if (FMultiSelectRect)
+        return absRow >= r1 && absRow <= r2 && absCol >= c1 && absCol <= c2;
+    if (c1 == c2)
+        return ACol == c1 && absRow >= r1 && absRow <= r2;
+    if (ACol == c1)
+        return absRow >= r1;
+    if (ACol == c2)
+        return absRow <= r2;
+    return ACol > c1 && ACol < c2;
+}
+
+bool TScheduleGrid2::IsOutsideDayRange(int32_t AAbsCol, int32_t AAbsRow) const
+{
+    if (FMinDayIndex == -1 && FMaxDayIndex == -1)
+        return false;
+    int32_t day = 0, pos = 0;
+    if (FLayout == TScheduleGridLayout::loYear) {
+        if (AAbsCol == 0 && FMinDayIndex >= 0 && ColRowToDayPos(AAbsCol, AAbsRow, day, pos))
+            return day < FMinDayIndex;
+        if (AAbsCol == FItemCount - 1 && FMaxDayIndex >= 0 && ColRowToDayPos(AAbsCol, AAbsRow, day, pos))
+            return day > FMaxDayIndex;
+        return false;
+    }
+    if (FLayout == TScheduleGridLayout::loWeek && ColRowToDayPos(AAbsCol, AAbsRow, day, pos) && day < FDaysCount)
+        return (FMinDayIndex >= 0 && day < FMinDayIndex) || (FMaxDayIndex >= 0 && day > FMaxDayIndex);
+    return false;
+}
+
+void TScheduleGrid2::PaintCellBackground(int32_t ACol, int32_t ASubCol, int32_t ARow, int32_t ASubRow, bool Marked)
+{
+    using namespace SchedGrd2Paint_;
+    if (!CellVisible(ACol, ARow))
+        return;
+    QRect q;
+    GetCellRect(ACol, ASubCol, ARow, ASubRow, 1, 1, q);
+    if (q.width() <= 0 || q.height() <= 0)
+        return;
+    const TRect r = ToTRect(q);
+    if (IsOutsideDayRange(ConvertCol2Abs(ACol, ASubCol), ConvertRow2Abs(ARow, ASubRow))) {
+        GridFillPatternGP(*FCanvas, r, clBlue, FBkgrdColor, TMarkPattern::pDisabled);
+        PaintCellFocus(r, false, Marked);
+    } else {
+        PaintEmptyCell(ACol, ASubCol, ARow, ASubRow, r, Marked);
+    }
+}
+
+void TScheduleGrid2::PaintEmptyCell(int32_t ACol, int32_t ASubCol, int32_t ARow, int32_t ASubRow, TRect R,
+                                    bool Marked)
+{
+    using namespace SchedGrd2Paint_;
+    TGridCanvas& c = *FCanvas;
+    TFontKeeper keep(c);
+    QString text1, text2;
+    TColor back = FBkgrdColor;
+    DoGetCellAttr(ACol, ASubCol, ARow, ASubRow, text1, text2, back);
+    TCellMarker* marker = ACol < ScheduleColCount() ? FMarkers->Find(ACol, ARow, ASubRow) : nullptr;
+    if (marker) {
+        c.Font = font();
+        R.Right -= 1;
+        const bool roomy = Width(R) >= 20 && Height(R) >= 16;
+        c.FontColor = GridContrastTextColor(marker->Color(), clBlack);
+        if (marker->Pattern() != TMarkPattern::pNoPattern) {
+            if (!roomy)
+                Fill(c, R, marker->Color());
+            else
+                GridFillPatternGP(c, R, marker->Color(), back, marker->Pattern());
+            if (roomy) {
+                c.BrushColor = marker->Color();
+                DrawCellText(marker->Text1(), R, 0, marker->Color());
+                DrawCellText(marker->Text2(), R, 2, marker->Color());
+            }
+        } else {
+            Fill(c, R, marker->Color());
+            if (roomy) {
+                if (!marker->Weeks().isEmpty()) {
+                    GridDrawWeeksGP(c, R, marker->Weeks(), FMarkWeekIndex, FMarkColor, FFocusColor, back);
+                } else {
+                    DrawCellText(marker->Text1(), R, 0, clNone);
+                    DrawCellText(marker->Text2(), R, 2, clNone);
+                }
+            }
+        }
+        PaintCellFocus(R, true, Marked);
+    } else {
+        if (Marked && FFocusVisible)
+            PaintCellFocus(R, false, Marked);
+        else
+            Fill(c, R, back);
+        c.Font = font();
+        c.FontColor = GridContrastTextColor(back, clBlack);
+        DrawCellText(text1, R, 0, clNone);
+        DrawCellText(text2, R, 2, clNone);
+    }
+    // Grid lines, not in the clipboard columns of the week layout.
+    if (FLayout == TScheduleGridLayout::loWeek && ACol >= FDaysCount)
+        return;
+    const uint8_t p = FLayout == TScheduleGridLayout::loWeek ? 100 : 70;
+    c.PenColor = FColLineColor;
+    const bool lastSubCol = ASubCol == FSubColCount - 1;
+    GridDrawLineGP(c, R.Right - 1, R.Top - 1, R.Right - 1, R.Bottom - 1, 1, lastSubCol ? DashStyleSolid : DashStyleDot,
+                   lastSubCol ? 70 : p);
+    const bool lastSubRow = ASubRow == FSubRowCount - 1;
+    int32_t width = 1;
+    c.PenColor = FFrameColor;
+    if (FLayout != TScheduleGridLayout::loWeek && FPosPerDay > 0 && (ARow + 1) % FPosPerDay == 0 && lastSubRow) {
+        c.PenColor = GridAdjustLuma(FFrameColor, -80);
+        width = 2;
+    }
+    GridDrawLineGP(c, R.Left, R.Bottom - 1, R.Right - 1, R.Bottom - 1, width, lastSubRow ? DashStyleSolid : DashStyleDot,
+                   lastSubRow ? 70 : p);
+    c.PenWidth = 1;
+}
+
+void TScheduleGrid2::DrawCellText(const QString& Text, const TRect& R, int32_t Alignment, TColor Background)
+{
+    using namespace SchedGrd2Paint_;
+    if (Text.isEmpty())
+        return;
+    TGridCanvas& c = *FCanvas;
+    TFontKeeper keep(c);
+    c.Font.setBold(false);
+    c.Font.setItalic(false);
+    c.Font.setUnderline(false);
+    if (FUseSmallFont && (Height(R) < 16 || Width(R) < 60))
+        c.Font.setPointSize(7);
+    TGPRectF bounds;
+    const TRect measure{R.Left, R.Top, int32_t(std::lround(R.Right * 0.75)), R.Bottom};
+    GridMeasureTextGP(c, Text, measure, 0, 1, false, bounds);
+    const int32_t w = int32_t(std::lround(bounds.Width)), h = int32_t(std::lround(bounds.Height));
+    const int32_t left = Alignment == 2 ? R.Right - w - 2 : R.Left + 1;
+    const TRect box{left, R.Top + 1, left + w + 1, R.Top + 1 + h};
+    if (Background != clNone) {
+        GridFillRectGP(c, box, false, 255);
+        c.FontColor = GridContrastTextColor(c.BrushColor, clBlack);
+    }
+    GridDrawTextGP(c, Text, box, 0, 0, true);
+}
+
+void TScheduleGrid2::PaintCellFocus(const TRect& R, bool FrameOnly, bool Marked)
+{
+    using namespace SchedGrd2Paint_;
+    if (!Marked || !FFocusVisible)
+        return;
+    if (FrameOnly)
+        DrawItemFocusFrame(R, FFocusColor);
+    else
+        // The fill covers the cell up to its grid lines.
+        Fill(*FCanvas, TRect{R.Left, R.Top, R.Right - 1, R.Bottom - 1}, FFocusColor);
+}
+
+void TScheduleGrid2::DrawItemFocusFrame(const TRect& R, TColor AColor)
+{
+    TGridCanvas& c = *FCanvas;
+    c.PenColor = AColor;
+    c.PenWidth = 2;
+    GridDrawRectGP(c, TRect{R.Left + 1, R.Top + 1, R.Right - 2, R.Bottom - 1}, 0, 0, 0, 0);
+    c.PenWidth = 1;
+}
+
+void TScheduleGrid2::PaintCellSpace(int32_t ACol, int32_t ASubCol, int32_t ARow, int32_t ASubRow, bool Marked)
+{
+    using namespace SchedGrd2Paint_;
+    if (!CellVisible(ACol, ARow) || FColSpace <= 0)
+        return;
+    QRect q;
+    GetCellRect(ACol, ASubCol, ARow, ASubRow, 1, 1, q);
+    const TRect cell = ToTRect(q);
+    TColor color;
+    if (Marked && FFocusVisible) {
+        color = FFocusColor;
+    } else if (TCellMarker* marker = ACol < ScheduleColCount() ? FMarkers->Find(ACol, ARow, ASubRow) : nullptr) {
+        color = marker->Color();
+    } else {
+        QString t1, t2;
+        color = FBkgrdColor;
+        DoGetCellAttr(ACol, ASubCol, ARow, ASubRow, t1, t2, color);
+    }
+    Fill(*FCanvas, TRect{cell.Right - FColSpace - 1, cell.Top, cell.Right - 2, cell.Bottom - 2}, color);
+}
+
+int32_t TScheduleGrid2::ParallelCount(TScheduleGrid2Item* AItem)
+{
+    auto list = FItems->GetOverlappedItems(AItem->AbsCol(), AItem->AbsRow());
+    const int32_t count = list->Count();
+    if (count < 2)
+        return 0;
+    int32_t n = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        TScheduleGrid2Item* item = list->Items(i);
+        if (item->AbsRow() == AItem->AbsRow()) {
+            item->SetCellPos(n);
+            if (item->MaxCellPos() != count - 1)
+                item->SetMaxCellPos(count - 1);
+        }
+        if (i >= item->CellPos())
+            ++n;
+    }
+    return count - 1;
+}
+
+void TScheduleGrid2::PaintCell(int32_t ACol, int32_t ASubCol, int32_t ARow, int32_t ASubRow, bool Focused,
+                               bool PaintSingleCell)
+{
+    if (!CellVisible(ACol, ARow) || !FCanvas) {
+        if (!FCanvas && CellVisible(ACol, ARow))
+            update();
+        return;
+    }
+    auto list = FItems->GetOverlappedItems(ConvertCol2Abs(ACol, ASubCol), ConvertRow2Abs(ARow, ASubRow));
+    const bool selected = CellInSelection(ACol, ASubCol, ARow, ASubRow);
+    const bool marked = Focused || selected;
+    const bool schedule = ACol < ScheduleColCount();
+    if (list->Count() == 0) {
+        PaintCellBackground(ACol, ASubCol, ARow, ASubRow, marked);
+        if (schedule) {
+            if (ASubRow == 0)
+                PaintRowLine(ACol, ASubCol, ARow);
+            PaintMarkerLine(ACol, ASubCol, ARow, ASubRow);
+            PaintLabel(ACol, ARow);
+            PaintLabel(ACol, ARow + 1);
+        }
+        return;
+    }
+    TScheduleGrid2Item* first = list->Items(0);
+    SetInternalOverlapping(FAlwaysOverlapping || CellWidth() < 100 || ParallelCount(first) >= FMaxHorizCellSlots);
+    if (FOverlapping) {
+        LayoutAndPaintItem(first, ACol, true, list->Count() > 1, Focused, selected);
+    } else {
+        const int32_t cellAbsRow = ConvertRow2Abs(ARow, ASubRow);
+        for (int32_t i = 0; i < list->Count(); ++i) {
+            TScheduleGrid2Item* item = list->Items(i);
+            if (!PaintSingleCell && item->AbsRow() > cellAbsRow)
+                continue;
+            LayoutAndPaintItem(item, ACol, item->CellPos() == item->MaxCellPos(), false, Focused, selected);
+            if (schedule) {
+                PaintRowLine(ACol + item->Width() - 1, ASubCol, ARow + item->Height() - 1);
+                PaintMarkerLine(ACol + item->Width() - 1, ASubCol, ARow + item->Height() - 1, ASubRow);
+            }
+        }
+    }
+    if (schedule) {
+        PaintLabel(ACol, ARow);
+        PaintLabel(ACol, ARow + 1);
+    }
+    PaintCellSpace(ACol, ASubCol, ARow, ASubRow, marked);
+}
+
+void TScheduleGrid2::LayoutAndPaintItem(TScheduleGrid2Item* Item, int32_t ACol, bool Stretch, bool MoreItems,
+                                        bool CellFocused, bool CellSelected)
+{
+    using namespace SchedGrd2Paint_;
+    if (Item->Col() != ACol && !(Item->Col() < FLeftCol && ACol == FLeftCol))
+        return;
+    QRect q;
+    GetCellRect(Item->Col(), Item->SubCol(), Item->Row(), Item->SubRow(), Item->Width(), Item->Height(), q);
+    TRect f = ToTRect(q);
+    f.Right -= FColSpace;
+    f.Bottom -= 1;
+    int32_t w = (FOverlapping || Item->MaxCellPos() < 0) ? Width(f) : Width(f) / (Item->MaxCellPos() + 1);
+    Item->SetItemWidth(w);
+    TRect r;
+    r.Left = Item->Col() < FLeftCol ? GetColLeft(FLeftCol, 0) : f.Left;
+    r.Top = Item->Row() < FTopRow ? GetRowTop(FTopRow, 0) : f.Top;
+    const int32_t lastVisibleCol = FLeftCol + FVisibleCols - 1;
+    r.Right = Item->AbsCol() + Item->Width() - 1 > lastVisibleCol
+                  ? GetColLeft(lastVisibleCol, FSubColCount - 1) + CellWidth()
+                  : f.Right;
+    if (!FOverlapping) {
+        r.Left += w * Item->CellPos();
+        if (Stretch) {
+            r.Right = f.Right;
+            w = r.Right - r.Left;
+        } else {
+            r.Right = r.Left + w;
+        }
+    }
+    if (FGradientItemBackground)
+        r.Right -= 1;
+    const int32_t lastVisibleAbsRow = (FTopRow + FVisibleRows) * FSubRowCount - 1;
+    r.Bottom = Item->AbsRow() + Item->Height() - 1 > lastVisibleAbsRow
+                   ? GetRowTop(FTopRow + FVisibleRows - 1, FSubRowCount - 1) + CellHeight()
+                   : f.Bottom;
+    if (Width(r) <= 0 || Height(r) <= 0 || w <= 0)
+        return;
+    // The item is laid out in its full rectangle and shows only its
+    // visible part: the place the off-screen copy would have put it.
+    const int32_t x = FOverlapping ? r.Left - f.Left : 0;
+    const TRect full{r.Left - x, f.Top, r.Left - x + w, f.Bottom + 1};
+    const bool focused = CellSelected || (CellFocused && FOverlapping) || Item == FFocusedItem;
+    IGPGraphics& g = FCanvas->Graphics();
+    g.SetClip(TGPRect{r.Left, r.Top, Width(r), Height(r)}, CombineModeReplace);
+    PaintItem(Item, full, focused, MoreItems);
+    g.ResetClip();
+    Item->SetPaintedRect(r.Left, r.Top, r.Right, r.Bottom);
+}
+
+int32_t TScheduleGrid2::GetTextHeight(const TRect& R, bool NoWrap, const QString& Text)
+{
+    TGridCanvas& c = *FCanvas;
+    if (FCurrentFontHeight != 0 && Text == FCurrentText && FCurrentFont && *FCurrentFont == c.Font)
+        return FCurrentFontHeight;
+    FCurrentText = Text;
+    FCurrentFont = std::make_unique<QFont>(c.Font);
+    TGPRectF hg, text;
+    GridMeasureTextGP(c, QStringLiteral("Hg"), R, 0, 0, true, hg);
+    GridMeasureTextGP(c, Text, R, 0, 0, NoWrap, text);
+    FCurrentFontHeight = std::max(int32_t(hg.Height), int32_t(text.Height));
+    return FCurrentFontHeight;
+}
+
+int32_t TScheduleGrid2::GetTextWidth(const TRect& R, bool NoWrap, const QString& Text)
+{
+    TGPRectF bounds;
+    GridMeasureTextGP(*FCanvas, Text, R, 0, 0, NoWrap, bounds);
+    return int32_t(bounds.Width);
+}
+
+void TScheduleGrid2::PaintItem(TScheduleGrid2Item* Item, const TRect& R, bool Focused, bool MoreItems)
+{
+    using namespace SchedGrd2Paint_;
+    (void)MoreItems;
+    TGridCanvas& c = *FCanvas;
+    TFontKeeper keep(c);
+    const int32_t stripe = Item->StripeThickness();
+    // 1. Stripe.
+    if (stripe > 0) {
+        if (Item->StripeGradientFill())
+            GridFillGradientGP(c, TRect{R.Left, R.Top, R.Left + stripe + 10, R.Bottom}, Item->StripeColor(),
+                               GridAdjustLuma(Item->StripeColor(), 60));
+        else
+            Fill(c, TRect{R.Left, R.Top, R.Left + stripe, R.Bottom}, Item->StripeColor());
+    }
+    // 2. Text and background rectangles.
+    const bool timeStripe = Item->TimelineOffset() != 0 || Item->TimelineHeight() != 0;
+    TRect t{R.Left + stripe + (timeStripe ? Item->TimeStripeWidth() : 0), R.Top, R.Right, R.Bottom};
+    TRect a = t;
+    // 3. Background.
+    TColor pen;
+    if (FGradientItemBackground && Item->DataType() != -2) {
+        if (!Item->Caption().isEmpty() && Item->StrikeOut()) {
+            GridFillPatternGP(c, a, clWhite, clWhite, TMarkPattern::pStrikeOut);
+            pen = Item->StrikeOutColor();
+        } else if (Item->Color() == clWhite) {
+            pen = GridAdjustLuma(FBkgrdColor, 20);
+            GridFillGradientGP(c, a, clWhite, pen);
+        } else {
+            pen = GridAdjustLuma(Item->Color(), -20);
+            GridFillGradientGP(c, a, Item->Color(), pen);
+        }
+    } else if (Item->StrikeOut()) {
+        GridFillPatternGP(c, a, clWhite, clWhite, TMarkPattern::pStrikeOut);
+        pen = Item->StrikeOutColor();
+    } else {
+        Fill(c, a, Focused && FFocusedItemColor != clNone ? FFocusedItemColor : Item->Color());
+        pen = GridAdjustLuma(FColor, -50);
+    }
+    // 4. Pressed focus fill.
+    if (Focused && FFocusColor != clNone) {
+        a.Bottom = a.Top + Height(a) * FFocusedPressed / 100;
+        Fill(c, a, FFocusColor);
+    }
+    // 5. Outline.
+    c.PenColor = pen;
+    c.PenWidth = 1;
+    if (FGradientItemBackground)
+        GridDrawRectGP(c, R, -1, -1, 1, -1);
+    else
+        GridDrawRectGP(c, R, 0, 0, 0, 0);
+    // 6. Hatched frame.
+    if (Item->FrameColor() != clDefault)
+        GridDrawHatchFrameGP(c, Item->FrameColor(), Item->FrameStyle(), R, 0, -1, -1, 0);
+    // 7. Time stripe.
+    if (timeStripe) {
+        const int32_t x = R.Left + stripe;
+        Fill(c, TRect{x, R.Top, x + Item->TimeStripeWidth(), R.Bottom}, clWhite);
+        const int32_t h = Height(R);
+        double o = Item->TimelineOffset();
+        if (o < 0 || o > 1)
+            o = 0;
+        const int32_t top = int32_t(std::lround(R.Top + h * o));
+        const int32_t height = Item->TimelineHeight() <= 1 ? int32_t(std::lround(h * Item->TimelineHeight())) : h;
+        const int32_t bottom = std::min(top + height, R.Bottom);
+        Fill(c, TRect{x, top, x + Item->TimeStripeWidth(), bottom}, FTimeLineColor);
+    }
+    const bool small = FUseSmallFont && (Height(t) < 16 || Width(t) < 60);
+    // 8. Caption band.
+    if (!Item->Caption().isEmpty()) {
+        c.FontColor = Item->CaptionTextColor();
+        c.Font = *FEventHeaderFont;
+        t.Right -= 2;
+        if (small)
+            c.Font.setPointSize(7);
+        const int32_t h = GetTextHeight(t, true, QString());
+        Fill(c, TRect{t.Left, t.Top, t.Right, t.Top + h + 2}, Item->CaptionBgColor());
+        const int32_t right = Item->Icons() ? t.Right - 4 : t.Right - 3;
+        GridDrawTextGP(c, Item->Caption(), TRect{t.Left + 2, t.Top + 2, right, std::min(t.Top + 2 + h, t.Bottom - 1)},
+                       0, 0, true);
+        t.Top += h + 2;
+    }
+    // 9. Marked.
+    if (Item->Marked()) {
+        c.PenColor = FMarkColor;
+        c.PenWidth = 3;
+        GridDrawRectGP(c, R, 0, 0, 0, 0);
+        c.PenWidth = 1;
+    }
+    // 10. Attribute frame.
+    {
+        QString text;
+        TColor back = clWhite, frame = clWhite;
+        DoGetItemAttr(Item, text, back, frame);
+        if (frame != back)
+            DrawItemFocusFrame(a, frame);
+    }
+    // 11. Symbols down the right edge.
+    int32_t sw = 0;
+    if (FImageList && !FImageList->empty() && !FImageCache.empty()) {
+        const int32_t iw = FImageList->front().width(), ih = FImageList->front().height();
+        if (Height(t) >= 16 && Width(t) >= 4 * iw) {
+            sw = iw;
+            IGPGraphics& g = c.Graphics();
+            auto draw = [&](int32_t AIndex, int32_t X, int32_t Y) {
+                if (AIndex >= 0 && AIndex < int32_t(FImageCache.size()))
+                    g.DrawImage(FImageCache[size_t(AIndex)], float(X), float(Y));
+            };
+            bool icons = false;
+            int32_t v = Height(R) - 5, y = R.Top + 1;
+            if (const QImage* icon = Item->Icon()) {
+                if (ih < v && R.Left < R.Right - icon->width()) {
+                    // White is the icon's transparent colour.
+                    QImage copy = icon->convertToFormat(QImage::Format_ARGB32);
+                    for (int py = 0; py < copy.height(); ++py) {
+                        auto* line = reinterpret_cast<QRgb*>(copy.scanLine(py));
+                        for (int px = 0; px < copy.width(); ++px)
+                            if ((line[px] & 0xFFFFFF) == 0xFFFFFF)
+                                line[px] = 0;
+                    }
+                    g.DrawImage(TGPImage::Create(copy), float(R.Right - icon->width() - 2), float(y));
+                    v -= icon->height();
+                    y += icon->height();
+                    icons = true;
+                }
+            }
+            if (MoreItems && (FVersion == 6 || FVersion == 7)) {
+                if (ih < v) {
+                    draw(0, R.Right - iw - 2, y);
+                    v -= ih;
+                    y += ih;
+                }
+                icons = true;
+            }
+            TSymbols* symbols = Item->Symbols();
+            for (const auto& symbol : *symbols) {
+                if (symbol->Alignment() != TSymbolAlignment::saTop)
+                    continue;
+                if (ih >= v)
+                    break;
+                if (!(MoreItems && symbol->Image() == 0))
+                    draw(symbol->Image(), R.Right - iw - 2, y);
+                v -= ih;
+                y += ih;
+            }
+            y = R.Bottom - ih - 2;
+            for (int32_t k = symbols->Count() - 1; k >= 0; --k) {
+                TSymbol* symbol = symbols->GetItem(k);
+                if (symbol->Alignment() != TSymbolAlignment::saBottom)
+                    continue;
+                if (ih >= v)
+                    break;
+                draw(symbol->Image(), R.Right - iw - 4, y);
+                v -= ih;
+                y -= ih;
+            }
+            if (symbols->Count() > 0)
+                icons = true;
+            Item->SetIcons(icons);
+        }
+    }
+    // 12. Text lines.
+    TTextLines* lines = Item->TextLines();
+    lines->Compress();
+    const int32_t baseSize = font().pointSize() > 0 ? font().pointSize() : 8;
+    const int32_t s = small ? std::min(baseSize, 7) : baseSize;
+    int32_t d = 0;
+    const int32_t maxIndex = lines->MaxLineIndex();
+    for (int32_t j = 0; j <= maxIndex; ++j) {
+        for (const auto& line : *lines) {
+            if (line->LineIndex() != j)
+                continue;
+            QFont font = line->Font();
+            font.setPointSize(line->StrikeOut() ? int(std::lround(s * 1.2)) : s);
+            if (line->Bold())
+                font.setBold(true);
+            if (line->Italic())
+                font.setItalic(true);
+            if (Item->StrikeOut()) {
+                font.setBold(false);
+                font.setItalic(false);
+                font.setUnderline(false);
+                font.setStrikeOut(false);
+            }
+            c.Font = font;
+            c.FontColor = FUseTextComplementColor && !Item->StrikeOut()
+                              ? GridContrastTextColor(Item->Color(), line->Color())
+                              : line->Color();
+            int32_t x = t.Left + 2;
+            if (line->Aligned() != TAlignment::taLeftJustify)
+                x = t.Right - 1 - sw - 4 - GetTextWidth(t, true, line->Text());
+            const int32_t right = Item->Icons() ? t.Right - sw - 4 : t.Right - 3;
+            TRect l{x, t.Top + 2 + d, right, t.Bottom - 2};
+            const int32_t h = GetTextHeight(l, FNoLineWrap, line->Text());
+            if (l.Top + h > l.Bottom)
+                break;
+            l.Bottom = l.Top + h;
+            if (line->Underline())
+                Fill(c, l, GridAdjustLuma(clFuchsia, 60));
+            GridDrawTextGP(c, line->Text(), l, 0, 0, FNoLineWrap);
+            d += h;
+        }
+    }
+    // 13. Focus frame.
+    if (Focused && FFocusVisible)
+        DrawItemFocusFrame(R, FFocusColor);
+}
+
+void TScheduleGrid2::PaintRowLine(int32_t ACol, int32_t ASubCol, int32_t ARow)
+{
+    if (!CellVisible(ACol, ARow))
+        return;
+    QString text;
+    TColor banner, line, highlight;
+    DoGetLeftHeaderAttr(ARow, text, banner, line, highlight);
+    if (line == clNone)
+        return;
+    QRect q;
+    // The cell rectangle already spans the column space.
+    GetCellRect(ACol, ASubCol, ARow, FSubRowCount - 1, 1, 1, q);
+    FCanvas->PenColor = line;
+    GridDrawLineGP(*FCanvas, q.x(), q.y() + q.height() - 1, q.x() + q.width(), q.y() + q.height() - 1, 1,
+                   DashStyleSolid, 100);
+}
+
+void TScheduleGrid2::PaintMarkerLine(int32_t ACol, int32_t ASubCol, int32_t ARow, int32_t ASubRow)
+{
+    if (!CellVisible(ACol, ARow))
+        return;
+    TMarkerLine* marker = FindMarkerLine(ARow, ASubRow);
+    if (!marker)
+        return;
+    QRect q;
+    GetCellRect(ACol, ASubCol, ARow, ASubRow, 1, 1, q);
+    FCanvas->PenColor = marker->Color();
+    GridDrawLineGP(*FCanvas, q.x(), q.y() + q.height() - 1, q.x() + q.width(), q.y() + q.height() - 1, 1,
+                   DashStyleSolid, 100);
+}
+
+void TScheduleGrid2::PaintLabel(int32_t ACol, int32_t ARow)
+{
+    using namespace SchedGrd2Paint_;
+    if (!FShowLabel || FLabels->Count() == 0 || !CellVisible(ACol, ARow))
+        return;
+    TGridLabel* label = nullptr;
+    for (const auto& l : *FLabels) {
+        const bool colOk = l->Col() == ACol || (ACol == FLeftCol && l->Col() < FLeftCol);
+        const bool rowOk = l->Row() == ARow || (ARow == FTopRow && l->Row() < FTopRow);
+        if (colOk && rowOk) {
+            label = l.get();
+            break;
+        }
+    }
+    if (!label)
+        return;
+    TScheduleGrid2Item* start = FItems->Find(ACol, 0, ARow, 0, -1);
+    if (start && start->DataType() == 1)
+        return;
+    TGridCanvas& c = *FCanvas;
+    TFontKeeper keep(c);
+    c.Font = font();
+    c.FontColor = FUseTextComplementColor ? GridContrastTextColor(label->Color(), label->TextColor())
+                                          : label->TextColor();
+    QRect q;
+    GetCellRect(ACol, 0, ARow, 0, 1, 1, q);
+    const TRect cell = ToTRect(q);
+    const int32_t h = GetTextHeight(cell, true, QString());
+    if (h >= Height(cell))
+        return;
+    TRect box{cell.Left + 4, cell.Top - h - 1, cell.Left + CellWidth() - 4, cell.Top + 2};
+    Fill(c, box, label->Color());
+    box = TRect{box.Left + 1, box.Top + 1, box.Right - 1, box.Bottom - 1};
+    if (!label->Text2().isEmpty()) {
+        GridDrawTextGP(c, label->Text1(), box, 0, 1, true);
+        GridDrawTextGP(c, label->Text2(), box, 2, 1, true);
+    } else {
+        GridDrawTextGP(c, label->Text1(), box, 1, 1, true);
+    }
+}
+
+void TScheduleGrid2::PaintDaySeparators()
+{
+    using namespace SchedGrd2Paint_;
+    if (FPosPerDay <= 0)
+        return;
+    for (int32_t r = FPosPerDay; r < FRowCount; r += FPosPerDay) {
+        if (r < FTopRow || r >= FTopRow + FVisibleRows)
+            continue;
+        const int32_t top = GetRowTop(r, 0) - 6;
+        TColor color = FFrameColor;
+        if (FLayout != TScheduleGridLayout::loWeek && RowToDay(r) == FMarkDayIndex)
+            color = GridAdjustLuma(FHeaderMarkBkgrdColor, -20);
+        Fill(*FCanvas, TRect{0, top, ClientWidth(), top + 5}, color);
+    }
+}
+
+void TScheduleGrid2::ClearArrows()
+{
+    for (const auto& item : *FItems) {
+        item->SetToItem(nullptr);
+        item->SetToCol(-1);
+        item->SetToRow(-1);
+        item->SetToSubCol(0);
+        item->SetToSubRow(0);
+    }
+}
+
+void TScheduleGrid2::PaintArrows()
+{
+    if (!FShowArrows)
+        return;
+    for (const auto& item : *FItems) {
+        if (!item->ToItem() && item->ToCol() == -1)
+            continue;
+        QRect r;
+        GetCellRect(item->Col(), item->SubCol(), item->Row(), item->SubRow(), item->Width(), item->Height(), r);
+        const int32_t c = r.width() / (item->MaxCellPos() + 1);
+        const QPoint tail(r.x() + item->CellPos() * c + c / 2, r.y() + CellHeight() / 2);
+        QRect target;
+        int32_t tc = c;
+        if (TScheduleGrid2Item* to = item->ToItem()) {
+            GetCellRect(to->Col(), to->SubCol(), to->Row(), to->SubRow(), to->Width(), to->Height(), target);
+            tc = target.width() / (to->MaxCellPos() + 1);
+        } else {
+            GetCellRect(item->ToCol(), item->ToSubCol(), item->ToRow(), item->ToSubRow(), item->Width(),
+                        item->Height(), target);
+        }
+        const QPoint tip(target.x() + item->CellPos() * tc + tc / 2, target.y() + CellHeight() / 2);
+        DrawArrow(FArrowColor, 10, tip, tail, true, 60);
+    }
+}
+
+void TScheduleGrid2::DrawArrow(TColor AColor, int32_t HeadLength, QPoint Tip, QPoint Tail, bool Filled,
+                               int32_t HeadAngle)
+{
+    TGridCanvas& c = *FCanvas;
+    c.PenColor = AColor;
+    GridDrawLineGP(c, Tip.x(), Tip.y(), Tail.x(), Tail.y(), 2, DashStyleSolid, 100);
+    const double pi = 3.14159265358979323846;
+    double phi;
+    const double dx = Tip.x() - Tail.x(), dy = Tip.y() - Tail.y();
+    const double a = dx == 0 ? 0 : std::atan(dy / dx) * 180 / pi;
+    if (dx > 0)
+        phi = dy == 0 ? 0 : (Tip.y() < Tail.y() ? -a : 360 - a);
+    else if (dx == 0)
+        phi = Tip.y() < Tail.y() ? 90 : 270;
+    else
+        phi = dy == 0 ? 180 : 180 - a;
+    const double v = HeadAngle / 2.0;
+    auto headPoint = [&](double angle) {
+        const double rad = angle * pi / 180;
+        return TGPPointF{float(std::lround(Tip.x() - std::cos(rad) * HeadLength)),
+                         float(std::lround(Tip.y() + std::sin(rad) * HeadLength))};
+    };
+    const TGPPointF p1 = headPoint(phi - v), p2 = headPoint(phi + v);
+    const TGPPointF tip{float(Tip.x()), float(Tip.y())};
+    if (Filled) {
+        IGPSolidBrushPtr brush = TGPSolidBrush::Create(GridColorToARGB(AColor));
+        c.Graphics().FillPolygon(brush, std::vector<TGPPointF>{tip, p1, p2});
+    } else {
+        GridDrawLineGP(c, int32_t(p1.X), int32_t(p1.Y), Tip.x(), Tip.y(), 2, DashStyleSolid, 100);
+        GridDrawLineGP(c, int32_t(p2.X), int32_t(p2.Y), Tip.x(), Tip.y(), 2, DashStyleSolid, 100);
+    }
+}
