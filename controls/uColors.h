@@ -4,7 +4,7 @@
 // a skin stores it in the options, hands its name to the ribbon and the
 // navigation bar and takes the accent colours from it. The options and the
 // main window sit above this library; they take part through TSkinHost.
-#include "controls/MarletColorTypes.h"
+#include "controls/VclColors.h"
 
 #include <QString>
 
