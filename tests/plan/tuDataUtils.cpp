@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "foundation/MarletSysInfo.h"
 #include "plan/uDataUtils.h"
 #include "plan/uPlaneintraege.h"
 #include "tests/plan/PlanFixture.h"
@@ -543,6 +544,17 @@ TEST(uDataUtils, SmallTexts)
     TGUID raw {};
     raw.Data1 = 1;
     EXPECT_EQ(GUIDToText(TMarletGuid(raw)), QStringLiteral("00000001-0000-0000-0000-000000000000"));
+}
+
+TEST(uDataUtils, SystemText)
+{
+    // Product name, architecture and the word for the processor.
+    const QString text = GetSystemText();
+    EXPECT_TRUE(text.endsWith(QStringLiteral(" Prozessor"))) << text.toStdString();
+    if (const TMarletSystemInfo* info = SystemInfo())
+        EXPECT_EQ(text,
+            info->ProductName() + QStringLiteral(", ") + info->ProcessorArchitectureAsString()
+                + QStringLiteral(" Prozessor"));
 }
 
 TEST(uDataUtils, AddressTexts)

@@ -54,7 +54,7 @@ struct TTexte : plantests::TPlanFixture
         Anna = B.Schueler(K5a, QStringLiteral("Abel"), QStringLiteral("Anna"));
         Anna->SetSchuelerNr(QStringLiteral("S1"));
         Anna->SetGeschlecht(TZETGeschlecht::gWeiblich);
-        Leer = plantests::AddTo<TZETSchueler>(Plan()->Klassen()->GetItem(1)->Schueler());
+        Leer = plantests::AddTo<TZETSchueler>(Plan()->Schueler());
         Leer->SetKlasse(nullptr);
 
         TZETVerzeichnisse* tables = Plan()->Verzeichnisse();
