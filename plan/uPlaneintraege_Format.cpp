@@ -9,6 +9,7 @@
 #include "foundation/MarletFileSystem.h"
 #include "foundation/MarletI18n.h"
 #include "foundation/MarletStrUtils.h"
+#include "plan/PlanConnection.h"
 #include "plan/PlanOptions.h"
 #include "plan/uPlandaten.h"
 #include "plan/uPlaneintraege_Suche.h"
@@ -203,7 +204,9 @@ QString GetPlanStandText()
 {
     const TZETPlan* plan = GetPlan();
     TZETDateTime time = 0;
-    if (plan && !plan->FileName().isEmpty()) {
+    if (platform::ConnectionInfo()->Connected()) {
+        time = GetPlanChangedTime();
+    } else if (plan && !plan->FileName().isEmpty()) {
         time = GetPlanChangedTime();
         if (time == 0 && TMarletFileSystem::Exists(plan->FileName()))
             time = TMarletFileSystem::GetLastWriteTime(plan->FileName());

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "plan/PlanConnection.h"
 #include "plan/PlanOptions.h"
 #include "plan/uPlaneintraege.h"
 #include "plan/uPlaneintraege_Format.h"
@@ -143,11 +144,22 @@ TEST_F(uPlaneintraege_Format, CopiesOfEntriesAndTasksStayInTheirCalendar)
     EXPECT_EQ(CopyAufgabe(nullptr), nullptr);
 }
 
-TEST_F(uPlaneintraege_Format, PlanStandOfAnUnsavedPlanIsEmpty)
+TEST_F(uPlaneintraege_Format, PlanStandIsEmptyForAnUnsavedPlanAndShownWhileConnected)
 {
     EXPECT_EQ(GetPlanStandText(), QString());
     GetPlan()->SetChanged(DatumUhr(2025, 9, 10, 7, 5));
     EXPECT_EQ(GetPlanStandText(), QString());  // no file, no server
+
+    struct TOnline : platform::TConnectionInfo
+    {
+        bool Connected() const override { return true; }
+    } online;
+    platform::SetConnectionInfo(&online);
+    EXPECT_EQ(GetPlanStandText(), QStringLiteral("Stand: 07:05, Heute"));
+    GetPlan()->SetChanged(DatumUhr(2025, 9, 3, 16, 30));
+    // the short month name of the German locale
+    EXPECT_EQ(GetPlanStandText(), QStringLiteral("Stand: 16:30, 03. Sept"));
+    platform::SetConnectionInfo(nullptr);
 }
 
 } // namespace tuPlaneintraegeFormat_
