@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
+#include <vector>
 
 #include "plan/PlanOptions.h"
 #include "plan/uPlandaten.h"
@@ -167,6 +169,107 @@ bool SammleObjektAenderungen(const TZETPlan* Plan, const TZETDataObject* Objekt,
     return Liste->Count() > 0;
 }
 
+// While one build runs, the changes and assignments of its range indexed by
+// appointment: each occurrence then looks at its own appointment's few
+// changes instead of scanning the plan's change list from a start index,
+// which long changes can push far back.
+struct TBuildIndex
+{
+    const TZETPlan* Plan = nullptr;
+    TZETDateTime Von = 0;
+    TZETDateTime Bis = 0;
+    std::unordered_map<const TZETTermin*, std::vector<TZETAenderung*>> Changes;
+    // With their index in the plan's assignment list.
+    std::unordered_map<const TZETTermin*, std::vector<std::pair<int32_t, TZETZuweisung*>>> Assignments;
+};
+
+TBuildIndex* GIndex = nullptr;
+
+class TBuildIndexScope
+{
+public:
+    TBuildIndexScope(const TZETPlan* Plan, TZETDateTime Von, TZETDateTime Bis)
+    {
+        if (GIndex || !Plan)
+            return;
+        FIndex.Plan = Plan;
+        FIndex.Von = Von;
+        FIndex.Bis = Bis + 1;
+        if (const TZETAenderungsliste* changes = Plan->Aenderungen()) {
+            for (int32_t i = std::max(0, FindErsteAenderung(Plan, Von, FIndex.Bis)); i < changes->Count(); ++i) {
+                TZETAenderung* c = changes->GetItem(i);
+                if (c->Start() > FIndex.Bis)
+                    break;
+                if (const TZETTermin* t = c->Termin())
+                    FIndex.Changes[t].push_back(c);
+            }
+        }
+        if (const TZETZuweisungsliste* assignments = Plan->Zuweisungen())
+            for (int32_t i = 0; i < assignments->Count(); ++i)
+                if (const TZETTermin* t = assignments->GetItem(i)->Termin())
+                    FIndex.Assignments[t].emplace_back(i, assignments->GetItem(i));
+        GIndex = &FIndex;
+        FOwner = true;
+    }
+    ~TBuildIndexScope()
+    {
+        if (FOwner)
+            GIndex = nullptr;
+    }
+    TBuildIndexScope(const TBuildIndexScope&) = delete;
+    TBuildIndexScope& operator=(const TBuildIndexScope&) = delete;
+
+private:
+    TBuildIndex FIndex;
+    bool FOwner = false;
+};
+
+bool IndexCovers(const TZETTermin* Termin, TZETDateTime Start, TZETDateTime Ende)
+{
+    return GIndex && Termin && GIndex->Plan == Termin->Plan() && Start >= GIndex->Von && Ende <= GIndex->Bis;
+}
+
+// GetTerminAenderungen over the index.
+void IndexedTerminAenderungen(const TZETTermin* Termin, TMarletDataList* Liste, bool NurVeroeffentlichte,
+                              TZETDateTime Von, TZETDateTime Bis)
+{
+    auto it = GIndex->Changes.find(Termin);
+    if (it == GIndex->Changes.end())
+        return;
+    for (TZETAenderung* c : it->second)
+        if (ZeitraeumeUeberschneiden(c->Start(), c->Ende(), Von, Bis) &&
+            (!NurVeroeffentlichte || IstAenderungVeroeffentlicht(c)))
+            Liste->Add(c);
+}
+
+// FindTerminZuweisung over the index: from the last assignment, the scan
+// ends with the last one of the whole list that starts before Von.
+TZETZuweisung* IndexedTerminZuweisung(const TZETPlan* Plan, const TZETTermin* Termin, TZETDateTime Von,
+                                      TZETDateTime Bis)
+{
+    auto it = GIndex->Assignments.find(Termin);
+    if (it == GIndex->Assignments.end())
+        return nullptr;
+    const TZETZuweisungsliste* list = Plan->Zuweisungen();
+    int32_t lo = 0;
+    int32_t hi = list->Count();
+    while (lo < hi) {
+        const int32_t mid = lo + (hi - lo) / 2;
+        if (list->GetItem(mid)->Start() < Von)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    const int32_t last = lo - 1;  // the last one that starts before Von, -1 when none
+    for (auto a = it->second.rbegin(); a != it->second.rend(); ++a) {
+        if (a->first < last)
+            break;
+        if (ZeitraeumeUeberschneiden(a->second->Start(), a->second->Ende(), Von, Bis))
+            return a->second;
+    }
+    return nullptr;
+}
+
 } // namespace uPlaneintraege_Erzeugen_
 
 namespace upe_ = uPlaneintraege_Erzeugen_;
@@ -219,6 +322,7 @@ void ErzeugePlaneintraege(const TZETPlan* Plan, const TZETDataObject* Objekt, bo
 {
     if (!Plan || !Liste || upe_::IstUebervoll(Liste, MaxAnzahl))
         return;
+    upe_::TBuildIndexScope index(Plan, Von, Bis);
     const TZETPlanobjekt* planObject = upe_::AsPlanobjekt(Objekt);
     const TZETVeranstaltungsliste* lessons =
         Objekt ? (planObject ? planObject->Veranstaltungen() : nullptr) : Plan->Veranstaltungen();
@@ -294,9 +398,15 @@ void ErzeugeGeteiltePlaneintraege(const TZETPlan* Plan, const TZETDataObject* Ob
     const TZETZeitrahmen* tz = master ? master->Timeframe() : GetTerminZeitrahmen(Termin);
     TMarletDataPtr<TMarletDataList> changes(TMarletDataList::Create(false));
     TMarletDataPtr<TMarletDataList> absences(TMarletDataList::Create(false));
-    GetTerminAenderungen(Termin, changes.get(), NurVeroeffentlichte, Start, Ende);
+    TZETZuweisung* assignment = nullptr;
+    if (upe_::IndexCovers(Termin, Start, Ende)) {
+        upe_::IndexedTerminAenderungen(Termin, changes.get(), NurVeroeffentlichte, Start, Ende);
+        assignment = upe_::IndexedTerminZuweisung(upe_::GIndex->Plan, Termin, Start, Ende);
+    } else {
+        GetTerminAenderungen(Termin, changes.get(), NurVeroeffentlichte, Start, Ende);
+        assignment = FindTerminZuweisung(Termin, Start, Ende);
+    }
     SammleTerminFehlzeiten(Termin, nullptr, NurVeroeffentlichte, Start, Ende, absences.get());
-    TZETZuweisung* assignment = FindTerminZuweisung(Termin, Start, Ende);
     Gefunden = changes->Count() > 0 || absences->Count() > 0;
 
     auto part = [&](TZETDateTime S, TZETDateTime E, TZETAenderung* C) {
@@ -534,6 +644,7 @@ void GetSchuelerPlaneintraege(const TZETDataObject* Objekt, int32_t Wochenauswah
     if (woche > 0) {
         TZETDateTime von = 0, bis = 0;
         GetPlanWochenZeitraum(plan, woche, von, bis);
+        upe_::TBuildIndexScope index(plan, von, bis);
         const TZETVeranstaltungsliste* lessons = klasse->Veranstaltungen();
         for (int32_t i = 0; lessons && i < lessons->Count(); ++i) {
             const TZETVeranstaltung* lesson = lessons->GetItem(i);
