@@ -36,3 +36,21 @@ TZETZeitrahmen* GetPlaneintragZeitrahmen(const TZETPlaneintrag* Eintrag);
 QString GetPlaneintragStundenText(const TZETPlaneintrag* Eintrag);
 // A + CR + B when B is not empty, else A.
 QString VerbindeMitZeilenumbruch(const QString& A, const QString& B);
+
+class TZETDataObject;
+class TZETPlan;
+
+// The caption of the entry's change for the object; with MitBezeichnung a
+// substitution's cancellation key shows by its name. Empty without change.
+QString GetAenderungsBeschriftung(const TZETPlan* Plan, const TZETPlaneintrag* Eintrag, const TZETDataObject* Objekt,
+                                  bool MitBezeichnung);
+QString GetPlaneintragAenderungsTextEx(const TZETPlan* Plan, const TZETPlaneintrag* Eintrag,
+                                       const TZETDataObject* Objekt, bool MitBezeichnung, bool OhneFehlgrund);
+QString GetPlaneintragAenderungsText(const TZETPlan* Plan, const TZETPlaneintrag* Eintrag,
+                                     const TZETDataObject* Objekt);
+// Empty when the caption is only "Geändert".
+QString GetPlaneintragAenderungsHinweis(const TZETPlan* Plan, const TZETPlaneintrag* Eintrag,
+                                        const TZETDataObject* Objekt, bool OhneFehlgrund);
+QString GetPlaneintragAenderungsTextMitKennzeichen(const TZETPlaneintrag* Eintrag, const TZETDataObject* Objekt);
+QString GetPlaneintragStatusText(const TZETPlaneintrag* Eintrag);
+QString GetPlaneintragText(const TZETPlaneintrag* Eintrag, const TZETDataObject* Objekt, bool MitAenderung);

@@ -180,6 +180,35 @@ TEST_F(uPlaneintraege_Erzeugen, TheClassWeekWithItsChangesAndAbsences)
     EXPECT_EQ(shown.FindTermin(nullptr) >= 0, true);  // the additional lesson stays
 }
 
+// Captions of the week's changes, by the caption rules, for the class and
+// for the two teachers of the substitution.
+TEST_F(uPlaneintraege_Erzeugen, CaptionsOfTheWeeksChanges)
+{
+    TZETPlanEintragListe L;
+    ErzeugePlaneintraege(Plan(), K, true, false, Datum(2025, 9, 8), Datum(2025, 9, 13), &L, nullptr, false,
+                         GetMaxPlaneintraege(), false, false);
+    ASSERT_EQ(L.Count(), 14);
+    struct Case { int Index; const TZETDataObject* Objekt; const char* Caption; };
+    const Case cases[] = {
+        {0, K, "Vertreten"},           // a stand-in teacher in the new objects
+        // The substitution has no absence, so it replaces nobody; the missing
+        // teacher counts as named by it and so as brought in.
+        {0, MUE, "Zusätzlich"},
+        {0, SCH, "Zusätzlich"},        // the teacher the change brings in
+        {3, K, "Raumänderung"},        // a room change with a new room
+        {9, K, "Keine Vertretung"},    // cancelled without stand-in
+        {13, K, "Zusatzunterricht"},   // an open additional lesson with a subject and no absence
+        {1, K, ""},                    // no change, no caption
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Caption);
+        EXPECT_EQ(GetAenderungsBeschriftung(Plan(), L.Items(c.Index), c.Objekt, false), QString::fromUtf8(c.Caption));
+    }
+    EXPECT_EQ(GetPlaneintragAenderungsText(Plan(), L.Items(1), K), QString());
+    EXPECT_EQ(GetPlaneintragAenderungsText(Plan(), L.Items(9), K), QStringLiteral("Keine Vertretung"));
+    EXPECT_EQ(GetPlaneintragText(L.Items(1), K, true), QStringLiteral("E, 5a, MUE, R2"));
+}
+
 TEST_F(uPlaneintraege_Erzeugen, WeekModeJoinsTheUnchangedWeeks)
 {
     TZETPlanEintragListe L;
