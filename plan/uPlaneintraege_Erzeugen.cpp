@@ -181,6 +181,10 @@ struct TBuildIndex
     std::unordered_map<const TZETTermin*, std::vector<TZETAenderung*>> Changes;
     // With their index in the plan's assignment list.
     std::unordered_map<const TZETTermin*, std::vector<std::pair<int32_t, TZETZuweisung*>>> Assignments;
+    // Reused for each occurrence: a new data list would draw a new identity.
+    TMarletDataPtr<TMarletDataList> ChangesOfOccurrence;
+    TMarletDataPtr<TMarletDataList> AbsencesOfOccurrence;
+    bool ListsInUse = false;
 };
 
 TBuildIndex* GIndex = nullptr;
@@ -208,6 +212,8 @@ public:
             for (int32_t i = 0; i < assignments->Count(); ++i)
                 if (const TZETTermin* t = assignments->GetItem(i)->Termin())
                     FIndex.Assignments[t].emplace_back(i, assignments->GetItem(i));
+        FIndex.ChangesOfOccurrence.reset(TMarletDataList::Create(false));
+        FIndex.AbsencesOfOccurrence.reset(TMarletDataList::Create(false));
         GIndex = &FIndex;
         FOwner = true;
     }
@@ -396,17 +402,42 @@ void ErzeugeGeteiltePlaneintraege(const TZETPlan* Plan, const TZETDataObject* Ob
         return;
     const auto* master = dynamic_cast<const TZETStammobjekt*>(Objekt);
     const TZETZeitrahmen* tz = master ? master->Timeframe() : GetTerminZeitrahmen(Termin);
-    TMarletDataPtr<TMarletDataList> changes(TMarletDataList::Create(false));
-    TMarletDataPtr<TMarletDataList> absences(TMarletDataList::Create(false));
+    // The lists of the running build when free, else lists of this call.
+    TMarletDataPtr<TMarletDataList> ownChanges;
+    TMarletDataPtr<TMarletDataList> ownAbsences;
+    TMarletDataList* changes = nullptr;
+    TMarletDataList* absences = nullptr;
+    const bool shared = upe_::GIndex && !upe_::GIndex->ListsInUse;
+    if (shared) {
+        upe_::GIndex->ListsInUse = true;
+        changes = upe_::GIndex->ChangesOfOccurrence.get();
+        absences = upe_::GIndex->AbsencesOfOccurrence.get();
+        changes->Clear();
+        absences->Clear();
+    } else {
+        ownChanges.reset(TMarletDataList::Create(false));
+        ownAbsences.reset(TMarletDataList::Create(false));
+        changes = ownChanges.get();
+        absences = ownAbsences.get();
+    }
+    struct TRelease
+    {
+        bool Shared;
+        ~TRelease()
+        {
+            if (Shared && upe_::GIndex)
+                upe_::GIndex->ListsInUse = false;
+        }
+    } release{shared};
     TZETZuweisung* assignment = nullptr;
     if (upe_::IndexCovers(Termin, Start, Ende)) {
-        upe_::IndexedTerminAenderungen(Termin, changes.get(), NurVeroeffentlichte, Start, Ende);
+        upe_::IndexedTerminAenderungen(Termin, changes, NurVeroeffentlichte, Start, Ende);
         assignment = upe_::IndexedTerminZuweisung(upe_::GIndex->Plan, Termin, Start, Ende);
     } else {
-        GetTerminAenderungen(Termin, changes.get(), NurVeroeffentlichte, Start, Ende);
+        GetTerminAenderungen(Termin, changes, NurVeroeffentlichte, Start, Ende);
         assignment = FindTerminZuweisung(Termin, Start, Ende);
     }
-    SammleTerminFehlzeiten(Termin, nullptr, NurVeroeffentlichte, Start, Ende, absences.get());
+    SammleTerminFehlzeiten(Termin, nullptr, NurVeroeffentlichte, Start, Ende, absences);
     Gefunden = changes->Count() > 0 || absences->Count() > 0;
 
     auto part = [&](TZETDateTime S, TZETDateTime E, TZETAenderung* C) {
