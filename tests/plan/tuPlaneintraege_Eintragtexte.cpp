@@ -38,12 +38,13 @@ TEST_F(uPlaneintraege_Eintragtexte, OriginalNewAndMissingObjects)
         {GetPlaneintragOriginalRaeumeText(&e, true), "R101, TH"},
         {GetPlaneintragNeueRaeumeText(&e, true), "R102"},
         {GetPlaneintragFehlendeText(&e, QString()), "5b, MUE, R101, TH"},
-        {GetPlaneintragOrtText(&e), GetPlaneintragRaeumeText(&e, true).toUtf8().constData()},
         {GetPlaneintragOriginalLehrerText(nullptr, true, QString()), ""},
         {GetPlaneintragFehlendeText(nullptr, QString()), ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.Text, QString::fromUtf8(c.Expected)) << c.Expected;
+    // Without a supervision the place is the short rooms text.
+    EXPECT_EQ(GetPlaneintragOrtText(&e), GetPlaneintragRaeumeText(&e, true));
 }
 
 TEST_F(uPlaneintraege_Eintragtexte, SubjectsOfAnEntry)

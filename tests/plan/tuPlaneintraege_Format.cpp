@@ -20,14 +20,16 @@ public:
     F DurationDisplayFormat() const override { return Format; }
 };
 
-// The helpers work on the global plan: the builder fills it and the plan is
-// reset afterwards.
+// The helpers read the global plan's settings and calendar: the builder B
+// sets them up and the plan is reset afterwards. Lessons come from the
+// standard school in a plan of its own.
 struct uPlaneintraege_Format : ::testing::Test
 {
     plantests::TDeutscheSprache Sprache;
     platform::ScopedClock Uhrzeit{DatumUhr(2025, 9, 10, 10, 0)};
     TFormatOptions Optionen;
     std::unique_ptr<plantests::TPlanBuilder> B;
+    plantests::TPlanBuilder Schule;
 
     void SetUp() override
     {
@@ -99,7 +101,7 @@ TEST_F(uPlaneintraege_Format, TypedDurationsReadAsMinutes)
 
 TEST_F(uPlaneintraege_Format, AppointmentsOfALessonInOneLine)
 {
-    const plantests::TStandardSchule& s = B->Schule();
+    const plantests::TStandardSchule& s = Schule.Schule();
     Optionen.Format = F::diEventHours;
     // Monday 45 minutes = 1 lesson; Wednesday 08:50-10:40 less the break of
     // 20 minutes (the time frame books adaptively) = 90 minutes = 2 lessons.
@@ -108,22 +110,23 @@ TEST_F(uPlaneintraege_Format, AppointmentsOfALessonInOneLine)
     s.MathAMo->SetBlockID(QStringLiteral("B1"));
     s.MathAMo->Lehrer()->Add(s.MUE);
     EXPECT_EQ(GetTermineText(nullptr, s.MathA, true), QStringLiteral("1 [B1, MUE, R101] - 2 [R101]"));
-    B->Zeitrahmen()->SetBookAdaptive(false);  // now the break counts: 110 minutes
+    Schule.Zeitrahmen()->SetBookAdaptive(false);  // now the break counts: 110 minutes
     EXPECT_EQ(GetTermineText(nullptr, s.MathA, false), QStringLiteral("1 - 1:50"));
     EXPECT_EQ(GetTermineText(nullptr, nullptr, true), QString());
 }
 
 TEST_F(uPlaneintraege_Format, CopiesOfEntriesAndTasksStayInTheirCalendar)
 {
-    const plantests::TStandardSchule& s = B->Schule();
     TZETKalender* calendar = GetPlan()->Kalender();
+    TZETKalendereintrag* konferenz = B->Kalendereintrag(QStringLiteral("Konferenz"), DatumUhr(2025, 9, 17, 14, 0),
+                                                        DatumUhr(2025, 9, 17, 16, 0), false, false);
     const int32_t entries = calendar->Eintraege()->Count();
-    TZETKalendereintrag* copy = CopyKalendereintrag(s.Konferenz);
+    TZETKalendereintrag* copy = CopyKalendereintrag(konferenz);
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(calendar->Eintraege()->Count(), entries + 1);
-    EXPECT_EQ(copy->Anzeige(), s.Konferenz->Anzeige());
-    EXPECT_EQ(copy->Start(), s.Konferenz->Start());
-    EXPECT_NE(copy->ID(), s.Konferenz->ID());
+    EXPECT_EQ(copy->Anzeige(), QStringLiteral("Konferenz"));
+    EXPECT_EQ(copy->Start(), konferenz->Start());
+    EXPECT_NE(copy->ID(), konferenz->ID());
 
     auto* task = NewDataObject<TZETAufgabe>(calendar->Aufgaben());
     calendar->Aufgaben()->Add(task);
