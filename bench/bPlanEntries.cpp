@@ -76,15 +76,29 @@ void MittlereWoche(const TZETPlan* APlan, TZETDateTime& Von, TZETDateTime& Bis)
     GetPlanWochenZeitraum(APlan, std::max(1, weeks / 2), Von, Bis);
 }
 
-// The object of the kind with the most lessons, so that the week is a full one.
+// The object of the kind with the most appointments, so that the week is a
+// full one; found once per list.
 const TZETPlanobjekt* Busiest(const TMarletDataList* AList)
 {
+    static std::map<const TMarletDataList*, const TZETPlanobjekt*> found;
+    if (auto it = found.find(AList); it != found.end())
+        return it->second;
     const TZETPlanobjekt* best = nullptr;
+    int32_t most = -1;
     for (int32_t i = 0; i < AList->Count(); ++i) {
         const auto* o = static_cast<const TZETPlanobjekt*>(AList->Item(i));
-        if (!best || o->Veranstaltungen()->Count() > best->Veranstaltungen()->Count())
+        int32_t n = 0;
+        for (int32_t j = 0; j < o->Veranstaltungen()->Count(); ++j) {
+            const TZETTerminliste* ts = o->Veranstaltungen()->GetItem(j)->Termine();
+            for (int32_t k = 0; ts && k < ts->Count(); ++k)
+                n += TerminBetrifftPlanobjekt(ts->GetItem(k), o) ? 1 : 0;
+        }
+        if (n > most) {
+            most = n;
             best = o;
+        }
     }
+    found[AList] = best;
     return best;
 }
 
@@ -141,7 +155,7 @@ void BM_WholeYear(benchmark::State& state)
 #define ENTRY_SIZES ->Arg(1)->Arg(2)->Arg(4)->UseManualTime()->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_ClassWeek) ENTRY_SIZES->Iterations(20);
 BENCHMARK(BM_TeacherWeek) ENTRY_SIZES->Iterations(20);
-BENCHMARK(BM_WholeYear) ENTRY_SIZES->Iterations(2);
+BENCHMARK(BM_WholeYear) ENTRY_SIZES->Iterations(1);
 #undef ENTRY_SIZES
 
 } // namespace bPlanEntries_
