@@ -47,6 +47,11 @@ TZETDurationDisplayFormat TPlanOptions::DurationDisplayFormat() const
     return TZETDurationDisplayFormat::diEventHours;
 }
 
+int32_t TPlanOptions::MaxPlaneintraege() const
+{
+    return 1000000;
+}
+
 bool TPlanOptions::SplitLessonBlock() const
 {
     return true;

@@ -41,6 +41,8 @@ public:
     virtual QString NamePatternCell() const;
     // How durations are shown and typed.
     virtual TZETDurationDisplayFormat DurationDisplayFormat() const;
+    // The most plan entries one build may produce (default 1,000,000).
+    virtual int32_t MaxPlaneintraege() const;
     // Changes of a lesson block are made per time unit.
     virtual bool SplitLessonBlock() const;
     // Substitution candidates must come from lessons of the same class group.

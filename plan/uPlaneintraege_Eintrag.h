@@ -209,6 +209,13 @@ public:
     void SortTagLehrerZeit();
     void SortVertreterDateTime();
     void SortAufsichtWochentagZeit();
+
+    // Set by the entry builders when they stopped at the cap on entries.
+    bool Gekappt() const { return FGekappt; }
+    void SetGekappt(bool Value) { FGekappt = Value; }
+
+private:
+    bool FGekappt = false;
 };
 
 // The entry texts the comparers order by: the objects of the entry with the

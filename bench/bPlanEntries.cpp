@@ -1,0 +1,175 @@
+// Building plan entries on the large generated plan at half, single and
+// double size (argument: size in halves): one class week, one teacher week
+// and the whole school year of every lesson (no object), each with changes
+// and absences applied. Every operation is timed (CPU time of the thread)
+// against the XML load of the same plan measured in the same run; the ratio
+// is that of the fastest of each. Counters: ratio, op_ms, load_ms, entries.
+#include <benchmark/benchmark.h>
+
+#include "foundation/FoundationInit.h"
+#include "foundation/MarletDataObjects.h"
+#include "plan/PlanInit.h"
+#include "plan/uPlandaten.h"
+#include "plan/uPlaneintraege.h"
+#include "tools/PlanGenerator.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
+#include <functional>
+#include <map>
+
+namespace bPlanEntries_ {
+
+double Now()
+{
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+QTemporaryDir& Folder()
+{
+    static QTemporaryDir folder;
+    return folder;
+}
+
+// The generated plan of the size as a file, and its fastest load time.
+struct TLoaded
+{
+    TMarletDataPtr<TZETPlan> Plan;
+    double LoadSeconds = 1e300;
+};
+
+TLoaded& Loaded(int AHalves)
+{
+    static std::map<int, TLoaded> plans;
+    auto it = plans.find(AHalves);
+    if (it != plans.end())
+        return it->second;
+    TLoaded& l = plans[AHalves];
+    platform::TPlanGeneratorOptions options;
+    options.Kind = platform::TPlanKind::Large;
+    options.Seed = 20261216;
+    options.Factor = AHalves / 2.0;
+    const QString file = QDir(Folder().path()).filePath(QStringLiteral("plan%1.tesmar").arg(AHalves));
+    platform::BuildPlan(options)->SaveToFile(file);
+    for (int i = 0; i < 3; ++i) {
+        TMarletDataPtr<TZETPlan> plan(NewDataObject<TZETPlan>());
+        const double t0 = Now();
+        plan->LoadFromFile(file);
+        l.LoadSeconds = std::min(l.LoadSeconds, Now() - t0);
+        l.Plan = std::move(plan);
+    }
+    return l;
+}
+
+// A week in the middle of the timetable period, where changes and absences are.
+void MittlereWoche(const TZETPlan* APlan, TZETDateTime& Von, TZETDateTime& Bis)
+{
+    const int32_t weeks = std::max(1, GetPlanWochenAnzahl(APlan));
+    GetPlanWochenZeitraum(APlan, std::max(1, weeks / 2), Von, Bis);
+}
+
+// The object of the kind with the most appointments, so that the week is a
+// full one; found once per list.
+const TZETPlanobjekt* Busiest(const TMarletDataList* AList)
+{
+    static std::map<const TMarletDataList*, const TZETPlanobjekt*> found;
+    if (auto it = found.find(AList); it != found.end())
+        return it->second;
+    const TZETPlanobjekt* best = nullptr;
+    int32_t most = -1;
+    for (int32_t i = 0; i < AList->Count(); ++i) {
+        const auto* o = static_cast<const TZETPlanobjekt*>(AList->Item(i));
+        int32_t n = 0;
+        for (int32_t j = 0; j < o->Veranstaltungen()->Count(); ++j) {
+            const TZETTerminliste* ts = o->Veranstaltungen()->GetItem(j)->Termine();
+            for (int32_t k = 0; ts && k < ts->Count(); ++k)
+                n += TerminBetrifftPlanobjekt(ts->GetItem(k), o) ? 1 : 0;
+        }
+        if (n > most) {
+            most = n;
+            best = o;
+        }
+    }
+    found[AList] = best;
+    return best;
+}
+
+void Run(benchmark::State& state, const std::function<int32_t(const TZETPlan*)>& AnOperation)
+{
+    TLoaded& l = Loaded(int(state.range(0)));
+    double op = 1e300;
+    int32_t entries = 0;
+    for (auto _ : state) {
+        const double t0 = Now();
+        entries = AnOperation(l.Plan.get());
+        const double s = Now() - t0;
+        state.SetIterationTime(s);
+        op = std::min(op, s);
+    }
+    state.counters["op_ms"] = op * 1e3;
+    state.counters["load_ms"] = l.LoadSeconds * 1e3;
+    state.counters["ratio"] = op / l.LoadSeconds;
+    state.counters["entries"] = entries;
+}
+
+int32_t Woche(const TZETPlan* APlan, const TZETPlanobjekt* AnObject)
+{
+    TZETDateTime von = 0, bis = 0;
+    MittlereWoche(APlan, von, bis);
+    TZETPlanEintragListe list;
+    GetPlaneintraege(AnObject, true, false, von, bis, &list, false, false, true);
+    return list.Count();
+}
+
+void BM_ClassWeek(benchmark::State& state)
+{
+    Run(state, [](const TZETPlan* p) { return Woche(p, Busiest(p->Klassen())); });
+}
+
+void BM_TeacherWeek(benchmark::State& state)
+{
+    Run(state, [](const TZETPlan* p) { return Woche(p, Busiest(p->Lehrer())); });
+}
+
+void BM_WholeYear(benchmark::State& state)
+{
+    Run(state, [](const TZETPlan* p) {
+        TZETDateTime von = 0, bis = 0, s = 0;
+        GetPlanWochenZeitraum(p, 1, von, s);
+        GetPlanWochenZeitraum(p, std::max(1, GetPlanWochenAnzahl(p)), s, bis);
+        TZETPlanEintragListe list;
+        ErzeugePlaneintraege(p, nullptr, true, false, von, bis, &list, nullptr, false, GetMaxPlaneintraege(), false,
+                             false);
+        return list.Count();
+    });
+}
+
+#define ENTRY_SIZES ->Arg(1)->Arg(2)->Arg(4)->UseManualTime()->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_ClassWeek) ENTRY_SIZES->Iterations(20);
+BENCHMARK(BM_TeacherWeek) ENTRY_SIZES->Iterations(20);
+BENCHMARK(BM_WholeYear) ENTRY_SIZES->Iterations(1);
+#undef ENTRY_SIZES
+
+} // namespace bPlanEntries_
+
+int main(int argc, char** argv)
+{
+    setenv("TZ", "Europe/Berlin", 0);
+    QCoreApplication app(argc, argv);
+    InitializeFoundation();
+    InitializePlan();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    FinalizePlan();
+    FinalizeFoundation();
+    return 0;
+}

@@ -1,0 +1,770 @@
+// Building plan entries.
+#include "plan/uPlaneintraege_Erzeugen.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+#include <vector>
+
+#include "plan/PlanOptions.h"
+#include "plan/uPlandaten.h"
+#include "plan/uPlaneintraege_Aenderungen.h"
+#include "plan/uPlaneintraege_Anwenden.h"
+#include "plan/uPlaneintraege_Eintrag.h"
+#include "plan/uPlaneintraege_Suche.h"
+#include "plan/uPlaneintraege_Termine.h"
+#include "plan/uPlaneintraege_Zeit.h"
+
+namespace uPlaneintraege_Erzeugen_ {
+
+int32_t Minutes(TZETDateTime D)
+{
+    return int32_t(std::lround((D - std::floor(D)) * 1440.0));
+}
+
+double Day(TZETDateTime D)
+{
+    return std::floor(D);
+}
+
+int32_t UnitCount(const TZETZeitrahmen* TZ)
+{
+    if (!TZ || !TZ->Zeilen())
+        return 0;
+    const int32_t perRow = TZ->EinheitenProStd() > 0 ? TZ->EinheitenProStd() : 1;
+    return TZ->Zeilen()->Count() * perRow;
+}
+
+// After a change ends exactly at the end of a time unit, the next part
+// starts at the next unit: the break between them belongs to no part.
+TZETDateTime SnapToNextUnit(const TZETZeitrahmen* TZ, TZETDateTime Pos)
+{
+    const int32_t n = UnitCount(TZ);
+    const int32_t m = Minutes(Pos);
+    for (int32_t u = 0; u + 1 < n; ++u) {
+        TZETTime s = 0, e = 0;
+        if (!GetEinheitZeiten(TZ, u, s, e) || Minutes(e) != m)
+            continue;
+        TZETTime ns = 0, ne = 0;
+        if (GetEinheitZeiten(TZ, u + 1, ns, ne))
+            return Day(Pos) + double(Minutes(ns)) / 1440.0;
+        break;
+    }
+    return Pos;
+}
+
+// An adaptive time frame ends the unchanged part before a change at the end
+// of the unit before the change.
+TZETDateTime GapEnd(const TZETZeitrahmen* TZ, TZETDateTime S)
+{
+    if (!TZ || !TZ->BookAdaptive())
+        return S;
+    const int32_t n = UnitCount(TZ);
+    const int32_t m = Minutes(S);
+    int32_t best = -1;
+    for (int32_t u = 0; u < n; ++u) {
+        TZETTime s = 0, e = 0;
+        if (GetEinheitZeiten(TZ, u, s, e) && Minutes(e) <= m)
+            best = Minutes(e);
+    }
+    return best < 0 ? S : Day(S) + double(best) / 1440.0;
+}
+
+bool IstUebervoll(TZETPlanEintragListe* Liste, int32_t MaxAnzahl)
+{
+    if (Liste->Count() <= MaxAnzahl)
+        return false;
+    Liste->SetGekappt(true);
+    return true;
+}
+
+TZETWeeks WocheVon(const TZETPlan* Plan, TZETDateTime D)
+{
+    TZETWeeks result;
+    const int32_t w = GetWochenIndex(Plan, D);
+    if (w >= 0 && w <= 63)
+        result.Include(w);
+    return result;
+}
+
+const TZETPlanobjekt* AsPlanobjekt(const TZETDataObject* Objekt)
+{
+    return dynamic_cast<const TZETPlanobjekt*>(Objekt);
+}
+
+// The lesson filter of a student's or a class's plan.
+bool LessonFor(const TZETVeranstaltung* V, const TZETSchueler* Schueler, bool NurKlassenunterricht)
+{
+    if (NurKlassenunterricht)
+        return IstKlassenunterricht(V);
+    if (!Schueler)
+        return true;
+    return IstKlassenunterricht(V) || (V->Schueler() && V->Schueler()->Contains(Schueler));
+}
+
+// The changes of the plan over Von .. Bis that name the object (any change
+// when none is given) and give it an entry of their own, without the
+// appointment's occurrence: moved-in lessons, open gaps, teachers and rooms
+// brought in from elsewhere, room changes of the room, messages, additional
+// lessons and assignments.
+bool SammleObjektAenderungen(const TZETPlan* Plan, const TZETDataObject* Objekt, TMarletDataList* Liste,
+                             TZETDateTime Von, TZETDateTime Bis)
+{
+    using M = TZETVertretungsmerkmal;
+    using L = TZETVertretungslehrermerkmal;
+    const TZETAenderungsliste* changes = Plan ? Plan->Aenderungen() : nullptr;
+    if (!changes || !Liste)
+        return false;
+    const bool teacher = dynamic_cast<const TZETLehrer*>(Objekt) != nullptr;
+    const bool room = dynamic_cast<const TZETRaum*>(Objekt) != nullptr;
+    for (int32_t i = std::max(0, FindErsteAenderung(Plan, Von, Bis)); i < changes->Count(); ++i) {
+        TZETAenderung* c = changes->GetItem(i);
+        if (c->Start() > Bis)
+            break;
+        if (!ZeitraeumeUeberschneiden(c->Start(), c->Ende(), Von, Bis))
+            continue;
+        if (Objekt && !AenderungNenntObjekt(c, Objekt))
+            continue;
+        const auto* v = DataCast<TZETVertretung>(c);
+        if (!v) {
+            if (const auto* r = DataCast<TZETRaumaenderung>(c)) {
+                if (r->Raum() && r->Raum() == Objekt)
+                    Liste->Add(c);
+            } else if (DataCast<TZETZusatzAenderung>(c)) {
+                Liste->Add(c);
+            }
+            continue;
+        }
+        const TZETTermin* own = v->Termin();
+        const M mark = v->Vertretungsmerkmal();
+        const L lmark = v->Vertretungslehrermerkmal();
+        const bool vorgezogen = mark == M::vmVorgezogen && lmark <= L::vlmVerschoben;
+        bool add = false;
+        if (vorgezogen) {
+            add = !own || (Objekt && !TerminBetrifftPlanobjekt(own, Objekt));
+        } else if (Objekt && v->Fehlend() && v->Fehlend()->Contains(Objekt) &&
+                   v->Fehlstellengrund() == TZETFehlstellengrund::vaFehlstelle) {
+            add = true;
+        } else if (teacher) {
+            if (TerminBetrifftPlanobjekt(own, Objekt) || IstFreigestelltIn(Objekt, v))
+                continue;
+            if (mark == M::vmLehrerRaumTausch)
+                add = v->TauschTerminLehrer();
+            else
+                add = lmark == L::vlmKein || lmark == L::vlmZusaetzlich || lmark == L::vlmFreigestellt ||
+                      lmark == L::vlmMehrfach ||
+                      (v->TauschTerminLehrer() && v->NeuerTermin() &&
+                       TerminBetrifftPlanobjekt(v->NeuerTermin(), Objekt));
+        } else if (room) {
+            const bool ownConcerns = TerminBetrifftPlanobjekt(own, Objekt);
+            add = (v->Neu() && v->Neu()->Contains(Objekt) && !ownConcerns) ||
+                  (v->TauschTerminRaum() && !ownConcerns && v->NeuerTermin() &&
+                   TerminBetrifftPlanobjekt(v->NeuerTermin(), Objekt));
+        } else if (!own) {
+            add = mark == M::vmAenderung && lmark == L::vlmZusaetzlich;
+        }
+        if (add)
+            Liste->Add(c);
+    }
+    return Liste->Count() > 0;
+}
+
+// While one build runs, the changes and assignments of its range indexed by
+// appointment: each occurrence then looks at its own appointment's few
+// changes instead of scanning the plan's change list from a start index,
+// which long changes can push far back.
+struct TBuildIndex
+{
+    const TZETPlan* Plan = nullptr;
+    TZETDateTime Von = 0;
+    TZETDateTime Bis = 0;
+    std::unordered_map<const TZETTermin*, std::vector<TZETAenderung*>> Changes;
+    // With their index in the plan's assignment list.
+    std::unordered_map<const TZETTermin*, std::vector<std::pair<int32_t, TZETZuweisung*>>> Assignments;
+    // Reused for each occurrence: a new data list would draw a new identity.
+    TMarletDataPtr<TMarletDataList> ChangesOfOccurrence;
+    TMarletDataPtr<TMarletDataList> AbsencesOfOccurrence;
+    bool ListsInUse = false;
+};
+
+TBuildIndex* GIndex = nullptr;
+
+class TBuildIndexScope
+{
+public:
+    TBuildIndexScope(const TZETPlan* Plan, TZETDateTime Von, TZETDateTime Bis)
+    {
+        if (GIndex || !Plan)
+            return;
+        FIndex.Plan = Plan;
+        FIndex.Von = Von;
+        FIndex.Bis = Bis + 1;
+        if (const TZETAenderungsliste* changes = Plan->Aenderungen()) {
+            for (int32_t i = std::max(0, FindErsteAenderung(Plan, Von, FIndex.Bis)); i < changes->Count(); ++i) {
+                TZETAenderung* c = changes->GetItem(i);
+                if (c->Start() > FIndex.Bis)
+                    break;
+                if (const TZETTermin* t = c->Termin())
+                    FIndex.Changes[t].push_back(c);
+            }
+        }
+        if (const TZETZuweisungsliste* assignments = Plan->Zuweisungen())
+            for (int32_t i = 0; i < assignments->Count(); ++i)
+                if (const TZETTermin* t = assignments->GetItem(i)->Termin())
+                    FIndex.Assignments[t].emplace_back(i, assignments->GetItem(i));
+        FIndex.ChangesOfOccurrence.reset(TMarletDataList::Create(false));
+        FIndex.AbsencesOfOccurrence.reset(TMarletDataList::Create(false));
+        GIndex = &FIndex;
+        FOwner = true;
+    }
+    ~TBuildIndexScope()
+    {
+        if (FOwner)
+            GIndex = nullptr;
+    }
+    TBuildIndexScope(const TBuildIndexScope&) = delete;
+    TBuildIndexScope& operator=(const TBuildIndexScope&) = delete;
+
+private:
+    TBuildIndex FIndex;
+    bool FOwner = false;
+};
+
+bool IndexCovers(const TZETTermin* Termin, TZETDateTime Start, TZETDateTime Ende)
+{
+    return GIndex && Termin && GIndex->Plan == Termin->Plan() && Start >= GIndex->Von && Ende <= GIndex->Bis;
+}
+
+// GetTerminAenderungen over the index.
+void IndexedTerminAenderungen(const TZETTermin* Termin, TMarletDataList* Liste, bool NurVeroeffentlichte,
+                              TZETDateTime Von, TZETDateTime Bis)
+{
+    auto it = GIndex->Changes.find(Termin);
+    if (it == GIndex->Changes.end())
+        return;
+    for (TZETAenderung* c : it->second)
+        if (ZeitraeumeUeberschneiden(c->Start(), c->Ende(), Von, Bis) &&
+            (!NurVeroeffentlichte || IstAenderungVeroeffentlicht(c)))
+            Liste->Add(c);
+}
+
+// FindTerminZuweisung over the index: from the last assignment, the scan
+// ends with the last one of the whole list that starts before Von.
+TZETZuweisung* IndexedTerminZuweisung(const TZETPlan* Plan, const TZETTermin* Termin, TZETDateTime Von,
+                                      TZETDateTime Bis)
+{
+    auto it = GIndex->Assignments.find(Termin);
+    if (it == GIndex->Assignments.end())
+        return nullptr;
+    const TZETZuweisungsliste* list = Plan->Zuweisungen();
+    int32_t lo = 0;
+    int32_t hi = list->Count();
+    while (lo < hi) {
+        const int32_t mid = lo + (hi - lo) / 2;
+        if (list->GetItem(mid)->Start() < Von)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    const int32_t last = lo - 1;  // the last one that starts before Von, -1 when none
+    for (auto a = it->second.rbegin(); a != it->second.rend(); ++a) {
+        if (a->first < last)
+            break;
+        if (ZeitraeumeUeberschneiden(a->second->Start(), a->second->Ende(), Von, Bis))
+            return a->second;
+    }
+    return nullptr;
+}
+
+} // namespace uPlaneintraege_Erzeugen_
+
+namespace upe_ = uPlaneintraege_Erzeugen_;
+
+int32_t GetMaxPlaneintraege()
+{
+    return std::max(1, platform::PlanOptions()->MaxPlaneintraege());
+}
+
+bool GetPlaneintraege(const TZETDataObject* Objekt, bool MitAenderungen, bool NurVeroeffentlichte, TZETDateTime Von,
+                      TZETDateTime Bis, TZETPlanEintragListe* Liste, bool Wochenmodus, bool StopBeiUnveraendert,
+                      bool MitSchatten)
+{
+    if (!Liste)
+        return false;
+    GetObjektPlaneintraege(Objekt, MitAenderungen, NurVeroeffentlichte, Von, Bis, Liste, nullptr, false,
+                           GetMaxPlaneintraege(), Wochenmodus, StopBeiUnveraendert);
+    if (MitAenderungen) {
+        EntferneMitteilungseintraege(Liste);
+        if (!MitSchatten)
+            EntferneSchatteneintraege(Objekt, Liste);
+    }
+    return Liste->Count() > 0;
+}
+
+bool HatPlaneintraege(const TZETDataObject* Planobjekt, bool MitAenderungen, bool NurVeroeffentlichte,
+                      TZETDateTime Von, TZETDateTime Bis, TZETPlanEintragListe* Liste, bool Wochenmodus)
+{
+    if (!Liste)
+        return false;
+    GetObjektPlaneintraege(Planobjekt, MitAenderungen, NurVeroeffentlichte, Von, Bis, Liste, nullptr, false,
+                           GetMaxPlaneintraege(), Wochenmodus, false);
+    return Liste->Count() > 0;
+}
+
+void GetObjektPlaneintraege(const TZETDataObject* Objekt, bool MitAenderungen, bool NurVeroeffentlichte,
+                            TZETDateTime Von, TZETDateTime Bis, TZETPlanEintragListe* Liste,
+                            TZETPlaneintragBesucht* Besucht, bool NurKlassenunterricht, int32_t MaxAnzahl,
+                            bool Wochenmodus, bool StopBeiUnveraendert)
+{
+    const auto* basis = dynamic_cast<const TZETBasisObject*>(Objekt);
+    ErzeugePlaneintraege(basis ? basis->Plan() : GetPlan(), Objekt, MitAenderungen, NurVeroeffentlichte, Von, Bis,
+                         Liste, Besucht, NurKlassenunterricht, MaxAnzahl, Wochenmodus, StopBeiUnveraendert);
+}
+
+void ErzeugePlaneintraege(const TZETPlan* Plan, const TZETDataObject* Objekt, bool MitAenderungen,
+                          bool NurVeroeffentlichte, TZETDateTime Von, TZETDateTime Bis, TZETPlanEintragListe* Liste,
+                          TZETPlaneintragBesucht* Besucht, bool NurKlassenunterricht, int32_t MaxAnzahl,
+                          bool Wochenmodus, bool StopBeiUnveraendert)
+{
+    if (!Plan || !Liste || upe_::IstUebervoll(Liste, MaxAnzahl))
+        return;
+    upe_::TBuildIndexScope index(Plan, Von, Bis);
+    const TZETPlanobjekt* planObject = upe_::AsPlanobjekt(Objekt);
+    const TZETVeranstaltungsliste* lessons =
+        Objekt ? (planObject ? planObject->Veranstaltungen() : nullptr) : Plan->Veranstaltungen();
+    const int32_t cap = GetMaxPlaneintraege();
+    for (int32_t i = 0; lessons && i < lessons->Count(); ++i) {
+        const TZETVeranstaltung* lesson = lessons->GetItem(i);
+        if (NurKlassenunterricht && !IstKlassenunterricht(lesson))
+            continue;
+        const TZETTerminliste* appointments = lesson->Termine();
+        if (!appointments || appointments->Count() == 0)
+            continue;
+        for (int32_t j = 0; j < appointments->Count(); ++j) {
+            const TZETTermin* t = appointments->GetItem(j);
+            if (Besucht && Besucht->Contains(t))
+                continue;
+            if (Objekt && (!TerminBetrifftPlanobjekt(t, Objekt) || !IstTerminImBereich(t, Von, Bis)))
+                continue;
+            if (Besucht)
+                Besucht->Add(t);
+            ErzeugeTerminPlaneintraege(Plan, Objekt, t, Von, Bis, MitAenderungen, NurVeroeffentlichte, Liste, cap,
+                                       Wochenmodus, StopBeiUnveraendert);
+        }
+    }
+    if (MitAenderungen) {
+        AddAenderungsPlaneintraege(Plan, Objekt, NurVeroeffentlichte, Besucht, Liste, Von, Bis);
+        AddZuweisungsPlaneintraege(Plan, Objekt, NurVeroeffentlichte, Besucht, Liste, Von, Bis);
+        if (const auto* student = dynamic_cast<const TZETSchueler*>(Objekt); student && student->Klasse())
+            AddKlassenMitteilungen(student->Klasse(), Liste, Von, Bis);
+    }
+    Liste->SortDateTime();
+}
+
+void ErzeugeTerminPlaneintraege(const TZETPlan* Plan, const TZETDataObject* Objekt, const TZETTermin* Termin,
+                                TZETDateTime Von, TZETDateTime Bis, bool Geteilt, bool NurVeroeffentlichte,
+                                TZETPlanEintragListe* Liste, int32_t MaxAnzahl, bool Wochenmodus,
+                                bool StopBeiUnveraendert)
+{
+    if (!Termin || !Liste || upe_::IstUebervoll(Liste, MaxAnzahl) || !Termin->Scheduled() || Bis < Von)
+        return;
+    TZETPlanEintragListe temp;
+    temp.SetItemOwner(false);
+    TZETDateTime pos = Von;
+    bool stop = false;
+    do {
+        TZETDateTime start = 0, ende = 0;
+        if (!FindTerminVorkommen(Plan, Objekt, Termin, pos, Bis, start, ende))
+            break;
+        bool found = false;
+        if (Geteilt)
+            ErzeugeGeteiltePlaneintraege(Plan, Objekt, Termin, start, ende, Liste, &temp, false, NurVeroeffentlichte,
+                                         Wochenmodus, found);
+        else
+            AddTerminPlaneintrag(Termin, &temp, start, ende);
+        if (!Termin->Reoccur() || (StopBeiUnveraendert && !found))
+            stop = true;
+        pos = start + 7;
+    } while (!stop && pos < Bis && !upe_::IstUebervoll(Liste, MaxAnzahl) && temp.Count() <= MaxAnzahl);
+    if (temp.Count() > MaxAnzahl)
+        Liste->SetGekappt(true);
+    for (int32_t i = 0; i < temp.Count(); ++i)
+        Liste->Add(temp.GetItem(i));
+}
+
+void ErzeugeGeteiltePlaneintraege(const TZETPlan* Plan, const TZETDataObject* Objekt, const TZETTermin* Termin,
+                                  TZETDateTime Start, TZETDateTime Ende, TZETPlanEintragListe* Liste,
+                                  TZETPlanEintragListe* TempListe, bool NurGeaenderte, bool NurVeroeffentlichte,
+                                  bool Wochenmodus, bool& Gefunden)
+{
+    Gefunden = false;
+    if (!Termin || !Liste)
+        return;
+    const auto* master = dynamic_cast<const TZETStammobjekt*>(Objekt);
+    const TZETZeitrahmen* tz = master ? master->Timeframe() : GetTerminZeitrahmen(Termin);
+    // The lists of the running build when free, else lists of this call.
+    TMarletDataPtr<TMarletDataList> ownChanges;
+    TMarletDataPtr<TMarletDataList> ownAbsences;
+    TMarletDataList* changes = nullptr;
+    TMarletDataList* absences = nullptr;
+    const bool shared = upe_::GIndex && !upe_::GIndex->ListsInUse;
+    if (shared) {
+        upe_::GIndex->ListsInUse = true;
+        changes = upe_::GIndex->ChangesOfOccurrence.get();
+        absences = upe_::GIndex->AbsencesOfOccurrence.get();
+        changes->Clear();
+        absences->Clear();
+    } else {
+        ownChanges.reset(TMarletDataList::Create(false));
+        ownAbsences.reset(TMarletDataList::Create(false));
+        changes = ownChanges.get();
+        absences = ownAbsences.get();
+    }
+    struct TRelease
+    {
+        bool Shared;
+        ~TRelease()
+        {
+            if (Shared && upe_::GIndex)
+                upe_::GIndex->ListsInUse = false;
+        }
+    } release{shared};
+    TZETZuweisung* assignment = nullptr;
+    if (upe_::IndexCovers(Termin, Start, Ende)) {
+        upe_::IndexedTerminAenderungen(Termin, changes, NurVeroeffentlichte, Start, Ende);
+        assignment = upe_::IndexedTerminZuweisung(upe_::GIndex->Plan, Termin, Start, Ende);
+    } else {
+        GetTerminAenderungen(Termin, changes, NurVeroeffentlichte, Start, Ende);
+        assignment = FindTerminZuweisung(Termin, Start, Ende);
+    }
+    SammleTerminFehlzeiten(Termin, nullptr, NurVeroeffentlichte, Start, Ende, absences);
+    Gefunden = changes->Count() > 0 || absences->Count() > 0;
+
+    auto part = [&](TZETDateTime S, TZETDateTime E, TZETAenderung* C) {
+        ErzeugeAenderungsPlaneintrag(Plan, Objekt, Termin, C, assignment, S, E, Liste, NurVeroeffentlichte);
+    };
+    TZETDateTime pos = Start;
+    if (changes->Count() > 0) {
+        for (int32_t i = 0; i < changes->Count(); ++i) {
+            auto* c = static_cast<TZETAenderung*>(changes->Item(i));
+            const TZETDateTime s = c->Start();
+            const TZETDateTime e = c->Ende();
+            if (s == Start && e == Ende) {
+                part(Start, Ende, c);
+                pos = e;
+            } else if (s == pos && e == Ende) {
+                part(pos, Ende, c);
+                pos = e;
+            } else if (s >= pos) {
+                if (s > pos && !NurGeaenderte)
+                    part(pos, upe_::GapEnd(tz, s), nullptr);
+                part(s, e, c);
+                pos = e;
+            }
+            pos = upe_::SnapToNextUnit(tz, pos);
+        }
+        if (!NurGeaenderte && pos < Ende)
+            part(pos, Ende, nullptr);
+        return;
+    }
+    if (absences->Count() > 0) {
+        for (int32_t i = 0; i < absences->Count(); ++i) {
+            const auto* f = static_cast<const TZETFehlzeit*>(absences->Item(i));
+            const TZETDateTime s = std::max(f->Start(), Start);
+            const TZETDateTime e = std::min(f->Ende(), Ende);
+            if (s >= e)
+                continue;
+            if (s == Start && e == Ende) {
+                part(Start, Ende, nullptr);
+                pos = Ende;
+            } else if (s == pos && e == Ende) {
+                part(pos, Ende, nullptr);
+                pos = e;
+            } else if (s >= pos) {
+                if (s > pos && !NurGeaenderte)
+                    part(pos, s, nullptr);
+                part(s, e, nullptr);
+                pos = e;
+            }
+        }
+        if (!NurGeaenderte && pos < Ende)
+            part(pos, Ende, nullptr);
+        return;
+    }
+    if (Wochenmodus && TempListe) {
+        if (TempListe->Count() == 0) {
+            ErzeugeAenderungsPlaneintrag(Plan, Objekt, Termin, nullptr, assignment, Start, Ende, TempListe,
+                                         NurVeroeffentlichte);
+        } else {
+            TZETPlaneintrag* first = TempListe->GetItem(0);
+            const TZETDateTime d = upe_::Day(Start) != 0 ? Start : Ende;
+            first->SetWochen(first->Wochen() + upe_::WocheVon(Plan, d));
+        }
+        return;
+    }
+    ErzeugeAenderungsPlaneintrag(Plan, Objekt, Termin, nullptr, assignment, Start, Ende, TempListe ? TempListe : Liste,
+                                 NurVeroeffentlichte);
+}
+
+TZETPlaneintrag* ErzeugeAenderungsPlaneintrag(const TZETPlan* Plan, const TZETDataObject* Objekt,
+                                              const TZETTermin* Termin, TZETAenderung* Aenderung,
+                                              TZETZuweisung* Zuweisung, TZETDateTime Start, TZETDateTime Ende,
+                                              TZETPlanEintragListe* Liste, bool NurVeroeffentlichte)
+{
+    if (!Liste)
+        return nullptr;
+    auto* entry = new TZETPlaneintrag();
+    entry->SetTermin(const_cast<TZETTermin*>(Termin));
+    entry->SetZuweisung(Zuweisung);
+    entry->SetPlanobjekt(const_cast<TZETPlanobjekt*>(upe_::AsPlanobjekt(Objekt)));
+    if (Aenderung)
+        entry->Aenderungen()->Add(Aenderung);
+    entry->SetWochen(upe_::WocheVon(Plan, Start));
+    TZETDateTime s = Start;
+    TZETDateTime e = Ende;
+    if (upe_::Day(s) == 0 && s >= 0)
+        s += upe_::Day(e);
+    if (upe_::Day(e) == 0 && e >= 0)
+        e += upe_::Day(s);
+    entry->SetStart(s);
+    entry->SetFinish(GetEndzeit(s, e));
+    Liste->Add(entry);
+    AktualisierePlaneintrag(entry, true, NurVeroeffentlichte);
+    if (const auto* v = DataCast<TZETVertretung>(Aenderung)) {
+        using M = TZETVertretungsmerkmal;
+        const M mark = v->Vertretungsmerkmal();
+        if (mark != M::vmLehrerRaumTausch && mark != M::vmLehrerTausch && mark != M::vmRaumTausch && v->NeuerTermin())
+            entry->SetTermin(v->NeuerTermin());
+        if (mark == M::vmWeggezogen || v->Fehlstellengrund() == TZETFehlstellengrund::vaWeggezogen) {
+            entry->SetShadow(true);
+            entry->SetMirror(true);
+            return entry;
+        }
+    }
+    entry->SetShadow(IstEntfall(Objekt, entry, false, true));
+    return entry;
+}
+
+TZETPlaneintrag* ErzeugePlaneintrag(const TZETTermin* Termin, bool MitFehlzeiten, TZETDateTime Start,
+                                    TZETDateTime Ende)
+{
+    auto* entry = new TZETPlaneintrag();
+    entry->SetTermin(const_cast<TZETTermin*>(Termin));
+    entry->SetStart(Start);
+    entry->SetFinish(GetEndzeit(Start, Ende));
+    AktualisierePlaneintrag(entry, MitFehlzeiten, false);
+    return entry;
+}
+
+TZETPlaneintrag* AddTerminPlaneintrag(const TZETTermin* Termin, TZETPlanEintragListe* Liste, TZETDateTime Start,
+                                      TZETDateTime Ende)
+{
+    if (!Liste)
+        return nullptr;
+    TZETPlaneintrag* entry = ErzeugePlaneintrag(Termin, false, Start, Ende);
+    Liste->Add(entry);
+    return entry;
+}
+
+TZETPlaneintrag* ErzeugeAenderungsPlaneintragOhneTermin(TZETAenderung* Aenderung, const TZETDataObject* Objekt)
+{
+    if (!Aenderung)
+        return nullptr;
+    auto* entry = new TZETPlaneintrag();
+    entry->Aenderungen()->Add(Aenderung);
+    entry->SetPlanobjekt(const_cast<TZETPlanobjekt*>(upe_::AsPlanobjekt(Objekt)));
+    entry->SetStart(Aenderung->Start());
+    entry->SetFinish(Aenderung->Ende());
+    if (DataCast<TZETAufsichtsVertretung>(Aenderung))
+        entry->SetAufsicht(Aenderung->Aufsicht());
+    else
+        entry->SetTermin(Aenderung->Termin());
+    AktualisierePlaneintrag(entry, true, false);
+    if (Objekt)
+        entry->SetShadow(IstEntfall(Objekt, entry, false, true));
+    return entry;
+}
+
+TZETPlaneintrag* AddAenderungsPlaneintragOhneTermin(TZETAenderung* Aenderung, TZETPlanEintragListe* Liste,
+                                                    const TZETDataObject* Objekt)
+{
+    if (!Liste || !Aenderung)
+        return nullptr;
+    TZETPlaneintrag* entry = ErzeugeAenderungsPlaneintragOhneTermin(Aenderung, Objekt);
+    Liste->Add(entry);
+    return entry;
+}
+
+void AddAenderungsPlaneintraege(const TZETPlan* Plan, const TZETDataObject* Objekt, bool NurVeroeffentlichte,
+                                TZETPlaneintragBesucht* Besucht, TZETPlanEintragListe* Liste, TZETDateTime Von,
+                                TZETDateTime Bis)
+{
+    if (!Plan || !Liste)
+        return;
+    TMarletDataPtr<TMarletDataList> changes(TMarletDataList::Create(false));
+    upe_::SammleObjektAenderungen(Plan, Objekt, changes.get(), Von, Bis);
+    for (int32_t i = 0; i < changes->Count(); ++i) {
+        auto* c = static_cast<TZETAenderung*>(changes->Item(i));
+        if (Besucht && Besucht->Contains(c))
+            continue;
+        if (Besucht)
+            Besucht->Add(c);
+        if (!NurVeroeffentlichte || IstAenderungVeroeffentlicht(c))
+            AddAenderungsPlaneintragOhneTermin(c, Liste, Objekt);
+    }
+}
+
+void AddZuweisungsPlaneintraege(const TZETPlan* Plan, const TZETDataObject* Objekt, bool NurVeroeffentlichte,
+                                TZETPlaneintragBesucht* Besucht, TZETPlanEintragListe* Liste, TZETDateTime Von,
+                                TZETDateTime Bis)
+{
+    if (!Plan || !Liste || !Plan->Zuweisungen())
+        return;
+    const TZETZuweisungsliste* assignments = Plan->Zuweisungen();
+    for (int32_t i = assignments->Count() - 1; i >= 0; --i) {
+        TZETZuweisung* z = assignments->GetItem(i);
+        if (Besucht && Besucht->Contains(z))
+            continue;
+        if (Besucht)
+            Besucht->Add(z);
+        if (z->Neu() && z->Neu()->Contains(Objekt) && ZeitraeumeUeberschneiden(z->Start(), z->Ende(), Von, Bis))
+            ErzeugeAenderungsPlaneintrag(Plan, Objekt, z->Termin(), nullptr, z, z->Start(), z->Ende(), Liste,
+                                         NurVeroeffentlichte);
+    }
+}
+
+bool AddKlassenMitteilungen(const TZETDataObject* Objekt, TZETPlanEintragListe* Liste, TZETDateTime Von,
+                            TZETDateTime Bis)
+{
+    const auto* basis = dynamic_cast<const TZETBasisObject*>(Objekt);
+    const TZETPlan* plan = basis ? basis->Plan() : GetPlan();
+    if (!plan || !Liste || !plan->Aenderungen())
+        return false;
+    const TZETAenderungsliste* changes = plan->Aenderungen();
+    const TZETDateTime bis = Bis + 1;
+    bool added = false;
+    for (int32_t i = std::max(0, FindErsteAenderung(plan, Von, bis)); i < changes->Count(); ++i) {
+        TZETAenderung* c = changes->GetItem(i);
+        if (c->Start() > bis)
+            break;
+        auto* message = DataCast<TZETMitteilung>(c);
+        if (!message || !ZeitraeumeUeberschneiden(c->Start(), c->Ende(), Von, bis))
+            continue;
+        if (Objekt && !AenderungNenntObjekt(message, Objekt))
+            continue;
+        Liste->Add(ErzeugeAenderungsPlaneintragOhneTermin(message, Objekt));
+        added = true;
+    }
+    return added;
+}
+
+void GetSchuelerPlaneintraege(const TZETDataObject* Objekt, int32_t Wochenauswahl, bool MitAenderungen,
+                              bool NurVeroeffentlichte, TZETPlanEintragListe* Liste, bool NurKlassenunterricht,
+                              int32_t Anzahl)
+{
+    if (!Liste || !Objekt || Anzahl > GetMaxPlaneintraege())
+        return;
+    const auto* student = dynamic_cast<const TZETSchueler*>(Objekt);
+    const TZETKlasse* klasse = student ? student->Klasse() : dynamic_cast<const TZETKlasse*>(Objekt);
+    if (!klasse)
+        return;
+    const TZETPlan* plan = klasse->Plan();
+    int32_t woche = 0;
+    TZETZeitraum* zeitraum = nullptr;
+    GetWochenauswahl(plan, Wochenauswahl, woche, zeitraum);
+    if (woche > 0) {
+        TZETDateTime von = 0, bis = 0;
+        GetPlanWochenZeitraum(plan, woche, von, bis);
+        upe_::TBuildIndexScope index(plan, von, bis);
+        const TZETVeranstaltungsliste* lessons = klasse->Veranstaltungen();
+        for (int32_t i = 0; lessons && i < lessons->Count(); ++i) {
+            const TZETVeranstaltung* lesson = lessons->GetItem(i);
+            if (!upe_::LessonFor(lesson, student, NurKlassenunterricht))
+                continue;
+            const TZETTerminliste* appointments = lesson->Termine();
+            for (int32_t j = 0; appointments && j < appointments->Count(); ++j) {
+                const TZETTermin* t = appointments->GetItem(j);
+                if (!t->Scheduled() || !TerminBetrifftPlanobjekt(t, klasse))
+                    continue;
+                TZETDateTime s = 0, e = 0;
+                if (!FindTerminVorkommen(plan, klasse, t, von, bis, s, e))
+                    continue;
+                if (MitAenderungen) {
+                    bool found = false;
+                    ErzeugeGeteiltePlaneintraege(plan, Objekt, t, s, e, Liste, nullptr, false, NurVeroeffentlichte,
+                                                 false, found);
+                } else {
+                    AddTerminPlaneintrag(t, Liste, s, e);
+                }
+            }
+        }
+        if (MitAenderungen) {
+            AddAenderungsPlaneintraege(plan, Objekt, NurVeroeffentlichte, nullptr, Liste, von, bis);
+            AddZuweisungsPlaneintraege(plan, Objekt, NurVeroeffentlichte, nullptr, Liste, von, bis);
+            if (student)
+                AddKlassenMitteilungen(klasse, Liste, von, bis);
+        }
+    } else {
+        ErzeugeWochenvorlage(klasse, student, zeitraum, 0, 0, 0, Anzahl, NurKlassenunterricht, Liste);
+    }
+    Liste->SortDateTime();
+}
+
+void ErzeugeWochenvorlage(const TZETKlasse* Klasse, const TZETSchueler* Schueler, const TZETZeitraum* Zeitraum,
+                          TZETDateTime TageszeitVon, TZETDateTime TageszeitBis, uint8_t Wochentag, int32_t Anzahl,
+                          bool NurKlassenunterricht, TZETPlanEintragListe* Liste)
+{
+    if (!Klasse || !Liste || Anzahl > GetMaxPlaneintraege())
+        return;
+    const TZETVeranstaltungsliste* lessons = Klasse->Veranstaltungen();
+    if (!lessons || lessons->Count() == 0)
+        return;
+    const TZETPlan* plan = Klasse->Plan();
+    const bool einmalige = plan && plan->Einstellungen() && plan->Einstellungen()->NullWocheEinmalige();
+    for (int32_t i = 0; i < lessons->Count(); ++i) {
+        const TZETVeranstaltung* lesson = lessons->GetItem(i);
+        if (Zeitraum && lesson->Zeitraum() != Zeitraum)
+            continue;
+        if (!upe_::LessonFor(lesson, Schueler, NurKlassenunterricht))
+            continue;
+        const TZETTerminliste* appointments = lesson->Termine();
+        for (int32_t j = 0; appointments && j < appointments->Count(); ++j) {
+            const TZETTermin* t = appointments->GetItem(j);
+            if ((!t->Reoccur() && !einmalige) || !t->Scheduled() || !TerminBetrifftPlanobjekt(t, Klasse))
+                continue;
+            if (Wochentag != 0 && Wochentag != GetTerminWochentag(t))
+                continue;
+            if (t->Reoccur()) {
+                if (!(TageszeitVon == 0 && TageszeitBis == 0) &&
+                    !TerminTageszeitenUeberschneiden(t, TageszeitVon, TageszeitBis))
+                    continue;
+            } else if (!IstTerminGueltigAm(plan, t, t->Start())) {
+                continue;
+            }
+            auto* entry = new TZETPlaneintrag();
+            entry->SetPlanobjekt(const_cast<TZETKlasse*>(Klasse));
+            entry->SetTermin(const_cast<TZETTermin*>(t));
+            TZETDateTime s = 0, e = 0;
+            if (FindErstesTerminVorkommen(plan, Klasse, t, s, e)) {
+                entry->SetStart(s);
+                entry->SetFinish(GetEndzeit(s, e));
+            }
+            Liste->Add(entry);
+            AktualisierePlaneintrag(entry, false, false);
+        }
+    }
+}
+
+void EntferneSchatteneintraege(const TZETDataObject*, TZETPlanEintragListe* Liste)
+{
+    for (int32_t i = Liste ? Liste->Count() - 1 : -1; i >= 0; --i)
+        if (Liste->GetItem(i)->Shadow())
+            Liste->Delete(i, Liste->ItemOwner());
+}
+
+void EntferneMitteilungseintraege(TZETPlanEintragListe* Liste)
+{
+    for (int32_t i = Liste ? Liste->Count() - 1 : -1; i >= 0; --i)
+        if (DataCast<TZETMitteilung>(Liste->GetItem(i)->Aenderung()))
+            Liste->Delete(i, Liste->ItemOwner());
+}
