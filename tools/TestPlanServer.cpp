@@ -1,4 +1,5 @@
 #include "tools/TestPlanServer.h"
+#include "tools/TestPlanStorage.h"
 
 #include "foundation/MarletGuid.h"
 #include "foundation/MarletIO.h"
@@ -401,13 +402,17 @@ void TTestPlanServer::Serve(std::unique_ptr<TMarletTCPSocket> Socket, int Index)
                 }
                 TMarletRemoteResponse response;
                 bool workspace;
+                TTestPlanStorage* storage;
                 {
                     std::lock_guard<std::mutex> guard(FMutex);
+                    storage = request.ServiceID() == 4 ? FStorage : nullptr;
                     workspace = FWorkspace != nullptr;
-                    if (!handler && workspace)
+                    if (!storage && !handler && workspace)
                         ServeDocument(account, request, response);
                 }
-                if (handler)
+                if (storage)
+                    storage->Serve(session, request, response);
+                else if (handler)
                     handler(request, response);
                 else if (!workspace)
                     response.ParamsQueue()->PushQueue(request.ParamsQueue());
@@ -498,7 +503,7 @@ void TTestPlanServer::ServeDocument(const QString& UserName, TMarletRemoteReques
     try {
         id = Request.ParamsQueue()->PopGuid();
     } catch (const EMarletException&) {
-        Response.SetErrorCode(2);
+        Response.SetErrorCode(1);
         Response.SetErrorMessage(notFound);
         return;
     }
@@ -508,7 +513,7 @@ void TTestPlanServer::ServeDocument(const QString& UserName, TMarletRemoteReques
         TestPlanServer_::PlanServerCopyPermissions(*user, *document, seen);
     QFile file(document ? document->FileName() : QString());
     if (seen.Permissions()->Count() == 0 || file.fileName().isEmpty() || !file.open(QIODevice::ReadOnly)) {
-        Response.SetErrorCode(2);
+        Response.SetErrorCode(1);
         Response.SetErrorMessage(notFound);
         return;
     }
@@ -517,6 +522,12 @@ void TTestPlanServer::ServeDocument(const QString& UserName, TMarletRemoteReques
     stream->WriteBuffer(bytes.constData(), bytes.size());
     stream->SetPosition(0);
     Response.ParamsQueue()->PushBinary(stream, true);
+}
+
+void TTestPlanServer::SetStorage(TTestPlanStorage* AStorage)
+{
+    std::lock_guard<std::mutex> guard(FMutex);
+    FStorage = AStorage;
 }
 
 void TTestPlanServer::ScriptStatus(uint8_t Command, std::vector<uint8_t> Statuses)

@@ -93,6 +93,9 @@ public:
     // space (storage service 4, method 1: document GUID -> its file) to
     // users who see them. Raises when the file cannot be read.
     void LoadWorkspace(const QString& AFileName);
+    // Serves storage service 4 from AStorage (not owned; nil: not any more)
+    // instead of the handler and the workspace.
+    void SetStorage(class TTestPlanStorage* AStorage);
     // The services the server offers; every service while the set is empty.
     void SetServices(std::set<uint16_t> Services);
     // The handler that answers requests; by default the response echoes the
@@ -148,6 +151,7 @@ private:
     // Sessions and the users they belong to (empty without a workspace).
     std::vector<std::pair<TGUID, QString>> FSessions;
     TMarletRemoteWorkspace* FWorkspace = nullptr;
+    class TTestPlanStorage* FStorage = nullptr;
     std::vector<TGUID> FIssued;
     std::vector<ConnectionLog> FLog;
     size_t FLogBase = 0; // entries before it were cleared
