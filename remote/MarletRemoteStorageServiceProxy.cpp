@@ -45,43 +45,9 @@ TMarletMemoryStream* StreamOf(const QByteArray& Bytes)
 
 } // namespace MarletRemoteStorage
 
-// The frame of every operation: the operation and the streaming events
-// around it, and the client lock for the whole request and response. The
-// end runs also after an error.
-class TMarletRemoteStorageServiceProxy::Frame
-{
-public:
-    Frame(TMarletRemoteStorageServiceProxy* AProxy, TMarletRemoteStorageOperation AnOperation) : FProxy(AProxy)
-    {
-        FProxy->FOperation = AnOperation;
-        try {
-            FProxy->DoBeforeStreaming();
-        } catch (...) {
-            FProxy->FOperation = TMarletRemoteStorageOperation::soNone;
-            throw;
-        }
-        FProxy->RemoteClient()->Lock();
-    }
-    ~Frame()
-    {
-        FProxy->RemoteClient()->Unlock();
-        try {
-            FProxy->DoAfterStreaming();
-        } catch (...) {
-            // An event handler's failure must not leave the operation set.
-        }
-        FProxy->FOperation = TMarletRemoteStorageOperation::soNone;
-    }
-    Frame(const Frame&) = delete;
-    Frame& operator=(const Frame&) = delete;
-
-private:
-    TMarletRemoteStorageServiceProxy* FProxy;
-};
-
 TMarletRemoteStorageServiceProxy::TMarletRemoteStorageServiceProxy(TMarletRemoteClient* ARemoteClient,
                                                                    TMarletDataStorage* AStorage)
-    : TMarletRemoteServiceProxy(ARemoteClient, StorageServiceID), FStorage(AStorage),
+    : TMarletRemoteStreamingProxy(ARemoteClient, StorageServiceID), FStorage(AStorage),
       FServerChangeLog(std::make_unique<TMarletDataChangeLog>())
 {
 }
@@ -93,48 +59,6 @@ TMarletRemoteStorageServiceProxy::~TMarletRemoteStorageServiceProxy()
     } catch (...) {
         // Nothing may escape a destructor.
     }
-}
-
-void TMarletRemoteStorageServiceProxy::DoAfterStreaming()
-{
-    if (AfterStreaming)
-        AfterStreaming(this);
-}
-
-void TMarletRemoteStorageServiceProxy::DoBeforeStreaming()
-{
-    if (BeforeStreaming)
-        BeforeStreaming(this);
-}
-
-void TMarletRemoteStorageServiceProxy::DoStreaming(void* Sender, int64_t StreamSize, int64_t StreamBytesTransferred,
-                                                   bool& AbortTransfer)
-{
-    (void)Sender;
-    if (OnStreaming)
-        OnStreaming(this, StreamSize, StreamBytesTransferred, AbortTransfer);
-}
-
-void TMarletRemoteStorageServiceProxy::CallMethod(uint16_t AMethod, bool Progress)
-{
-    TMarletRemoteClient* client = RemoteClient();
-    client->Request()->SetServiceID(ServiceID());
-    client->Request()->SetID(AMethod);
-    TMarletStreamProgressEvent saved = client->OnProgress;
-    if (Progress) {
-        client->OnProgress = [this](void* Sender, int64_t Size, int64_t Done, bool& Abort) {
-            DoStreaming(Sender, Size, Done, Abort);
-        };
-    }
-    try {
-        client->Call();
-    } catch (...) {
-        if (Progress)
-            client->OnProgress = saved;
-        throw;
-    }
-    if (Progress)
-        client->OnProgress = saved;
 }
 
 void TMarletRemoteStorageServiceProxy::RaiseOnError(const TMarletRemoteResponse& AResponse) const
@@ -162,24 +86,13 @@ void TMarletRemoteStorageServiceProxy::ReadServerChanges()
     MarletRemoteStorage::ReadZippedChangeLog(FServerChangeLog.get(), *stream);
 }
 
-void TMarletRemoteStorageServiceProxy::Guarded(const std::function<void()>& AnOperation)
-{
-    try {
-        AnOperation();
-    } catch (const std::exception& e) {
-        if (!OnError)
-            throw;
-        OnError(this, e);
-    }
-}
-
 void TMarletRemoteStorageServiceProxy::Load(const TGUID& AFileID, const QString& AFileName)
 {
     Guarded([&] {
-        Frame frame(this, TMarletRemoteStorageOperation::soLoad);
+        TOperationFrame frame = Begin(TMarletRemoteStorageOperation::soLoad);
         RemoteClient()->Request()->Clear();
         RemoteClient()->Request()->ParamsQueue()->PushGuid(AFileID);
-        CallMethod(MarletRemoteStorageMethod::Load, true);
+        CallService(MarletRemoteStorageMethod::Load, Progress());
         RaiseOnError(*RemoteClient()->Response());
         std::unique_ptr<TMarletMemoryStream> stream(RemoteClient()->Response()->ParamsQueue()->PopBinary());
         if (!stream)
@@ -202,13 +115,13 @@ void TMarletRemoteStorageServiceProxy::Load()
 void TMarletRemoteStorageServiceProxy::Store(const TGUID& AFileID, const QString& AFileName)
 {
     Guarded([&] {
-        Frame frame(this, TMarletRemoteStorageOperation::soStore);
+        TOperationFrame frame = Begin(TMarletRemoteStorageOperation::soStore);
         RemoteClient()->Request()->Clear();
         TMarletRemoteParamsQueue* params = RemoteClient()->Request()->ParamsQueue();
         params->PushGuid(AFileID);
         params->PushBinary(
             MarletRemoteStorage::StreamOf(MarletRemoteStorage::ZippedStorage(FStorage)), true);
-        CallMethod(MarletRemoteStorageMethod::Store, true);
+        CallService(MarletRemoteStorageMethod::Store, Progress());
         RaiseOnError(*RemoteClient()->Response());
         TakeDocument(AFileID, AFileName);
     });
@@ -229,7 +142,7 @@ TMarletRemoteStorageSynchronizeResult TMarletRemoteStorageServiceProxy::Synchron
         return Result::ssrNoNewData;
     Result result = Result::ssrNoNewData;
     Guarded([&] {
-        Frame frame(this, TMarletRemoteStorageOperation::soSynchronize);
+        TOperationFrame frame = Begin(TMarletRemoteStorageOperation::soSynchronize);
         // While the log is locked the server's changes played back below are
         // neither logged nor stamped as local changes.
         TMarletChangeLogLock lock(FStorage->ChangeLog());
@@ -239,7 +152,7 @@ TMarletRemoteStorageSynchronizeResult TMarletRemoteStorageServiceProxy::Synchron
         client->Request()->ParamsQueue()->PushGuid(FFileID);
         bool stop = false;
         if (local->IsEmpty()) {
-            CallMethod(MarletRemoteStorageMethod::PullChanges, false);
+            CallService(MarletRemoteStorageMethod::PullChanges, {});
             const TMarletRemoteResponse& response = *client->Response();
             if (response.HasNoError()) {
                 ReadServerChanges();
@@ -253,7 +166,7 @@ TMarletRemoteStorageSynchronizeResult TMarletRemoteStorageServiceProxy::Synchron
         } else {
             client->Request()->ParamsQueue()->PushBinary(
                 MarletRemoteStorage::StreamOf(MarletRemoteStorage::ZippedChangeLog(local)), true);
-            CallMethod(MarletRemoteStorageMethod::Synchronize, true);
+            CallService(MarletRemoteStorageMethod::Synchronize, Progress());
             const TMarletRemoteResponse& response = *client->Response();
             if (response.HasNoError()) {
                 // The answer is read before the local log is cleared, so
@@ -296,13 +209,13 @@ std::unique_ptr<TMarletRemoteParamsQueue> TMarletRemoteStorageServiceProxy::Cust
 {
     std::unique_ptr<TMarletRemoteParamsQueue> result;
     Guarded([&] {
-        Frame frame(this, AnOperation);
+        TOperationFrame frame = Begin(AnOperation);
         RemoteClient()->Request()->Clear();
         TMarletRemoteParamsQueue* params = RemoteClient()->Request()->ParamsQueue();
         params->PushGuid(AFileID);
         if (RequestParams)
             params->PushQueue(RequestParams);
-        CallMethod(AMethod, true);
+        CallService(AMethod, Progress());
         RaiseOnError(*RemoteClient()->Response());
         result = RemoteClient()->Response()->ParamsQueue()->PopQueue();
     });

@@ -4,7 +4,7 @@
 // with the server by exchanging change logs. Conflicts and a change log the
 // server no longer follows are results of Synchronize, not errors.
 #include "foundation/MarletClasses.h"
-#include "remote/MarletRemoteClient.h"
+#include "remote/MarletRemoteStreamingProxy.h"
 #include "remote/MarletRemoteUtils.h"
 
 #include <QString>
@@ -45,13 +45,12 @@ constexpr uint16_t CustomCall = 5;
 constexpr uint16_t CustomCallNB = 6;
 } // namespace MarletRemoteStorageMethod
 
-class TMarletRemoteStorageServiceProxy : public TMarletRemoteServiceProxy
+class TMarletRemoteStorageServiceProxy
+    : public TMarletRemoteStreamingProxy<TMarletRemoteStorageServiceProxy, TMarletRemoteStorageOperation>
 {
 public:
     static constexpr uint16_t StorageServiceID = 4;
 
-    using TNotifyEvent = std::function<void(TMarletRemoteStorageServiceProxy* Sender)>;
-    using TErrorEvent = std::function<void(TMarletRemoteStorageServiceProxy* Sender, const std::exception& E)>;
 
     TMarletRemoteStorageServiceProxy(TMarletRemoteClient* ARemoteClient, TMarletDataStorage* AStorage);
     // Closes, then frees the server change log.
@@ -61,15 +60,8 @@ public:
     const TGUID& FileID() const { return FFileID; }
     const QString& FileName() const { return FFileName; }
     TMarletRemoteStorageStatus Status() const { return FStatus; }
-    TMarletRemoteStorageOperation Operation() const { return FOperation; }
     // The server's changes not yet played back into the storage.
     TMarletDataChangeLog* ServerChangeLog() const { return FServerChangeLog.get(); }
-
-    TNotifyEvent BeforeStreaming;
-    TNotifyEvent AfterStreaming;
-    TMarletStreamProgressEvent OnStreaming;
-    // When assigned, takes the errors of the operations instead of the caller.
-    TErrorEvent OnError;
 
     void Load(const TGUID& AFileID, const QString& AFileName);
     // Reloads FileID; nothing while it is the all-zero GUID.
@@ -84,18 +76,7 @@ public:
                                                            TMarletRemoteParamsQueue* RequestParams);
     void Close();
 
-protected:
-    virtual void DoAfterStreaming();
-    virtual void DoBeforeStreaming();
-    virtual void DoStreaming(void* Sender, int64_t StreamSize, int64_t StreamBytesTransferred, bool& AbortTransfer);
-
 private:
-    class Frame;
-    // Fills the client's request and calls it; with Progress the transfer
-    // reports to DoStreaming.
-    void CallMethod(uint16_t AMethod, bool Progress);
-    // Runs an operation; its error goes to OnError when that is assigned.
-    void Guarded(const std::function<void()>& AnOperation);
     void RaiseOnError(const TMarletRemoteResponse& AResponse) const;
     // Clears and activates the local log, clears the server log, takes the
     // document and goes online.
@@ -109,7 +90,6 @@ private:
     TGUID FFileID{};
     QString FFileName;
     TMarletRemoteStorageStatus FStatus = TMarletRemoteStorageStatus::ssOffline;
-    TMarletRemoteStorageOperation FOperation = TMarletRemoteStorageOperation::soNone;
     std::unique_ptr<TMarletDataChangeLog> FServerChangeLog;
 };
 

@@ -1,5 +1,6 @@
 #include "remote/RemoteInit.h"
 
+#include "remote/MarletRemoteServerInfo.h"
 #include "remote/MarletRemoteUserWorkspace.h"
 #include "remote/MarletRemoteWorkspace.h"
 #include "remote/MarletRemoteUtils.h"
@@ -13,6 +14,7 @@ void InitializeRemote()
 {
     InitializeMarletRemoteUtils();
     InitializeMarletRemoteUserWorkspace();
+    InitializeMarletRemoteServerInfo();
     InitializeMarletRemoteWorkspace();
     InitializeServerConfiguration();
     InitializeBenutzerdaten();
@@ -23,6 +25,7 @@ void FinalizeRemote()
     FinalizeBenutzerdaten();
     FinalizeServerConfiguration();
     FinalizeMarletRemoteWorkspace();
+    FinalizeMarletRemoteServerInfo();
     FinalizeMarletRemoteUserWorkspace();
     FinalizeMarletRemoteUtils();
 }

@@ -103,23 +103,31 @@ QByteArray TTestPlanStorage::Relay(Document& ADocument, const TMarletGuid& ASess
 
 void TTestPlanStorage::Serve(const TGUID& ASession, TMarletRemoteRequest& ARequest, TMarletRemoteResponse& AResponse)
 {
+    TMarletGuid id;
+    try {
+        id = ARequest.ParamsQueue()->PopGuid();
+    } catch (const std::exception&) {
+        TestPlanStorage_::TestPlanStorageFail(AResponse, MarletRemoteStorageError::DocumentNotFound,
+                                              QStringLiteral("Das Dokument wurde nicht gefunden."));
+        return;
+    }
+    ServeDocument(ASession, id, ARequest.ID(), ARequest.ParamsQueue(), AResponse);
+}
+
+void TTestPlanStorage::ServeDocument(const TGUID& ASession, const TMarletGuid& AnID, uint16_t AMethod,
+                                     TMarletRemoteParamsQueue* AParams, TMarletRemoteResponse& AResponse)
+{
     using TestPlanStorage_::TestPlanStorageFail;
     const QString notFound = QStringLiteral("Das Dokument wurde nicht gefunden.");
     const QString outOfSync =
         QStringLiteral("Das Änderungsprotokoll des Servers passt nicht mehr zu Ihrem Plan. Bitte laden Sie ihn neu.");
     const TMarletGuid session(ASession);
-    TMarletRemoteParamsQueue* params = ARequest.ParamsQueue();
-    TMarletGuid id;
-    try {
-        id = params->PopGuid();
-    } catch (const std::exception&) {
-        TestPlanStorageFail(AResponse, MarletRemoteStorageError::DocumentNotFound, notFound);
-        return;
-    }
+    TMarletRemoteParamsQueue* params = AParams;
+    const TMarletGuid id = AnID;
     std::lock_guard<std::mutex> guard(FMutex);
     Document* document = Find(id);
     try {
-        switch (ARequest.ID()) {
+        switch (AMethod) {
         case MarletRemoteStorageMethod::Load:
             if (!document)
                 return TestPlanStorageFail(AResponse, MarletRemoteStorageError::DocumentNotFound, notFound);

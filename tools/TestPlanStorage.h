@@ -19,6 +19,7 @@
 #include "foundation/MarletGuid.h"
 
 class TMarletDataStorage;
+class TMarletRemoteParamsQueue;
 class TMarletRemoteRequest;
 class TMarletRemoteResponse;
 
@@ -48,6 +49,10 @@ public:
 
     // Answers one request of service 4 for the session.
     void Serve(const TGUID& ASession, TMarletRemoteRequest& ARequest, TMarletRemoteResponse& AResponse);
+    // Answers method AMethod of the storage methods for document AnID with
+    // the parameters behind the document GUID.
+    void ServeDocument(const TGUID& ASession, const TMarletGuid& AnID, uint16_t AMethod,
+                       TMarletRemoteParamsQueue* AParams, TMarletRemoteResponse& AResponse);
 
 private:
     struct Entry
