@@ -18,6 +18,7 @@ const std::vector<TMarletPersistentClass>& ProfileClasses()
     return classes;
 }
 
+
 } // namespace MarletRemoteUserWorkspace_
 
 
@@ -51,7 +52,7 @@ TMarletRemoteUserWorkspacePermission* TMarletRemoteUserWorkspacePermissionList::
 TMarletRemoteUserWorkspacePermission* TMarletRemoteUserWorkspacePermissionList::Find(const QString& APolicyName) const
 {
     for (int32_t i = 0; i < Count(); ++i)
-        if (Items(i) && Items(i)->PolicyName() == APolicyName)
+        if (Items(i) && MarletRemoteUtils::SameTextAscii(Items(i)->PolicyName(), APolicyName))
             return Items(i);
     return nullptr;
 }

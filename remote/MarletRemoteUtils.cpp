@@ -192,6 +192,22 @@ void ReadOwnedItems(TMarletArrayList& List, TMarletObjectReader& Reader, TMarlet
     }
 }
 
+bool SameTextAscii(const QString& A, const QString& B)
+{
+    if (A.size() != B.size())
+        return false;
+    for (qsizetype i = 0; i < A.size(); ++i) {
+        char16_t a = A[i].unicode(), b = B[i].unicode();
+        if (a >= 'A' && a <= 'Z')
+            a = char16_t(a + 32);
+        if (b >= 'A' && b <= 'Z')
+            b = char16_t(b + 32);
+        if (a != b)
+            return false;
+    }
+    return true;
+}
+
 } // namespace MarletRemoteUtils
 
 

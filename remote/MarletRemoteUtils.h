@@ -50,6 +50,9 @@ constexpr int32_t MaxGraphicSize = 64 * 1024 * 1024;
 // not fit. A count of 0 or below gives 0.
 int32_t CheckedCount(TMarletReader& Reader, int32_t Count, int32_t Limit, int32_t ElementSize);
 
+// Equal but for the case of ASCII letters (other letters compare exactly).
+bool SameTextAscii(const QString& A, const QString& B);
+
 // Reads the stream form of an owning list: its published flags, the count,
 // each item as an object reference. The list keeps owning its items and
 // stays unsorted whatever the flags say (a sorted list would drop or refuse
