@@ -5,6 +5,7 @@
 #include "remote/MarletRemoteWorkspace.h"
 #include "remote/MarletRemoteUtils.h"
 #include "remote/uBenutzerdaten.h"
+#include "remote/uNetwork.h"
 #include "remote/uServerConfiguration.h"
 
 // Each remote unit that registers classes or creates process-wide objects
@@ -18,10 +19,12 @@ void InitializeRemote()
     InitializeMarletRemoteWorkspace();
     InitializeServerConfiguration();
     InitializeBenutzerdaten();
+    InitializeNetworkClasses();
 }
 
 void FinalizeRemote()
 {
+    FinalizeNetworkClasses();
     FinalizeBenutzerdaten();
     FinalizeServerConfiguration();
     FinalizeMarletRemoteWorkspace();

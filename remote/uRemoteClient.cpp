@@ -2,6 +2,7 @@
 
 #include "remote/MarletRemoteClient.h"
 #include "remote/MarletTCPRemoteChannel.h"
+#include "remote/uLoginData.h"
 
 namespace uRemoteClient_ {
 TMarletTCPRemoteChannel* GRemoteChannel = nullptr;
@@ -19,7 +20,14 @@ void InitializeRemoteClient()
     if (uRemoteClient_::GRemoteClient)
         return;
     uRemoteClient_::GRemoteChannel = new TMarletTCPRemoteChannel();
+    // The connect flow sets host and port from the server list before each
+    // login; until then those of the login data stand.
+    if (const TZETLoginData* data = LoginData()) {
+        uRemoteClient_::GRemoteChannel->SetRemoteHost(data->ServerName());
+        uRemoteClient_::GRemoteChannel->SetRemotePort(data->ServerPort());
+    }
     uRemoteClient_::GRemoteClient = new TMarletRemoteClient(uRemoteClient_::GRemoteChannel);
+    uRemoteClient_::GRemoteClient->SetVersion(QStringLiteral("6.0.173"));
 }
 
 void FinalizeRemoteClient()
