@@ -496,3 +496,66 @@ void TMarletRemoteClient::ForceKeepAlive()
     }
     LogSession(QStringLiteral("KeepAlive not successfull"));
 }
+
+// ---------------------------------------------------------------------------
+// Service proxies
+
+TMarletRemoteServiceProxy::TOperationFrame::TOperationFrame(TMarletRemoteClient* AClient,
+                                                            const std::function<void()>& Begin,
+                                                            std::function<void()> AnEnd)
+    : FClient(AClient), FEnd(std::move(AnEnd))
+{
+    try {
+        Begin();
+    } catch (...) {
+        try {
+            FEnd();
+        } catch (...) {
+            // The first failure is the one that passes on.
+        }
+        throw;
+    }
+    FClient->Lock();
+}
+
+TMarletRemoteServiceProxy::TOperationFrame::~TOperationFrame()
+{
+    FClient->Unlock();
+    try {
+        FEnd();
+    } catch (...) {
+        // An event handler's failure must not leave the operation set.
+    }
+}
+
+void TMarletRemoteServiceProxy::CallService(uint16_t AMethod, const TMarletStreamProgressEvent& Progress)
+{
+    TMarletRemoteClient* client = RemoteClient();
+    client->Request()->SetServiceID(ServiceID());
+    client->Request()->SetID(AMethod);
+    if (!Progress) {
+        client->Call();
+        return;
+    }
+    TMarletStreamProgressEvent saved = std::move(client->OnProgress);
+    client->OnProgress = Progress;
+    try {
+        client->Call();
+    } catch (...) {
+        client->OnProgress = std::move(saved);
+        throw;
+    }
+    client->OnProgress = std::move(saved);
+}
+
+void TMarletRemoteServiceProxy::Guarded(const std::function<void()>& AnOperation,
+                                        const std::function<void(const std::exception&)>& OnError)
+{
+    try {
+        AnOperation();
+    } catch (const std::exception& e) {
+        if (!OnError)
+            throw;
+        OnError(e);
+    }
+}

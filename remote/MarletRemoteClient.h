@@ -168,6 +168,32 @@ public:
     TMarletRemoteClient* RemoteClient() const { return FRemoteClient; }
     uint16_t ServiceID() const { return FServiceID; }
 
+protected:
+    // The frame of an operation that talks to the server: Begin (set the
+    // operation, fire the event before streaming), then the client lock for
+    // the whole request and response; at the end, also after an error, the
+    // lock is released and End runs (fire the event after streaming, clear
+    // the operation), whose own failure is swallowed.
+    class TOperationFrame
+    {
+    public:
+        TOperationFrame(TMarletRemoteClient* AClient, const std::function<void()>& Begin,
+                        std::function<void()> AnEnd);
+        ~TOperationFrame();
+        TOperationFrame(const TOperationFrame&) = delete;
+        TOperationFrame& operator=(const TOperationFrame&) = delete;
+
+    private:
+        TMarletRemoteClient* FClient;
+        std::function<void()> FEnd;
+    };
+    // Sets the client's request to this service and AMethod and calls it,
+    // with Progress (when set) in place of the client's OnProgress.
+    void CallService(uint16_t AMethod, const TMarletStreamProgressEvent& Progress);
+    // Runs AnOperation; its error goes to OnError when that is set, else on.
+    static void Guarded(const std::function<void()>& AnOperation,
+                        const std::function<void(const std::exception&)>& OnError);
+
 private:
     TMarletRemoteClient* FRemoteClient;
     uint16_t FServiceID;

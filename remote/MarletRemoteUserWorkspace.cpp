@@ -5,48 +5,19 @@
 
 namespace MarletRemoteUserWorkspace_ {
 
-const QString SItemTwice = QStringLiteral("Die Antwort des Servers ist ungültig: ein Objekt kommt mehrfach vor.");
-const QString SWrongItem = QStringLiteral("Die Antwort des Servers ist ungültig: \"%1\" gehört nicht in eine Liste von \"%2\".");
 const QString STooDeep = QStringLiteral("Die Antwort des Servers ist ungültig: die Ordner sind tiefer als %1 Ebenen verschachtelt.");
-constexpr int32_t MaxListItems = 1 << 20;
 
 thread_local int tFolderDepth = 0;
 
-// Reads the stream form of an owning list: its published flags, the count,
-// each item as an object reference. The list keeps owning its items and
-// stays unsorted whatever the flags say (a sorted list would drop or refuse
-// equal items); each item must be new to the message and of ItemClass.
-void ReadOwnedItems(TMarletArrayList& List, TMarletObjectReader& Reader, TMarletPersistentClass ItemClass)
+// Every class of a profile marks itself while it is read.
+const std::vector<TMarletPersistentClass>& ProfileClasses()
 {
-    MarletRemoteUtils::TRemoteReadScope scope;
-    List.Clear(true);
-    List.TMarletPersistent::ReadProperties(Reader);
-    List.SetItemOwner(true);
-    List.SetSorted(false);
-    TMarletReader& reader = Reader.Reader();
-    const int32_t count = MarletRemoteUtils::CheckedCount(reader, reader.ReadLongInt(), MaxListItems, 4);
-    for (int32_t i = 0; i < count; ++i) {
-        TMarletPersistent* item = Reader.ReadObject();
-        if (!item)
-            continue;
-        // A second mention of an object, or one whose own properties are
-        // being read (it would contain itself), is refused without touching it.
-        if (!MarletRemoteUtils::TRemoteReadScope::Claim(item))
-            throw EMarletRemoteError(SItemTwice, MarletRemoteUtils::RemoteErrorBadAnswer);
-        if (!item->InheritsFrom(ItemClass)) {
-            const QString className = item->ClassName();
-            // Every class of a profile marks itself while it is read, so a
-            // profile object claimed just now is new and nobody else holds
-            // it. Any other class only comes without a class filter; it is
-            // left alone rather than freed under someone's feet.
-            if (item->InheritsFrom(TMarletRemoteUserWorkspacePermission::StaticClassInfo()) ||
-                item->InheritsFrom(TMarletRemoteUserWorkspaceAbstractFile::StaticClassInfo()))
-                delete item;
-            throw EMarletRemoteError(SWrongItem.arg(className, ItemClass->Name()), MarletRemoteUtils::RemoteErrorBadAnswer);
-        }
-        List.Add(item);
-    }
+    static const std::vector<TMarletPersistentClass> classes = {
+        TMarletRemoteUserWorkspacePermission::StaticClassInfo(),
+        TMarletRemoteUserWorkspaceAbstractFile::StaticClassInfo()};
+    return classes;
 }
+
 
 } // namespace MarletRemoteUserWorkspace_
 
@@ -81,14 +52,14 @@ TMarletRemoteUserWorkspacePermission* TMarletRemoteUserWorkspacePermissionList::
 TMarletRemoteUserWorkspacePermission* TMarletRemoteUserWorkspacePermissionList::Find(const QString& APolicyName) const
 {
     for (int32_t i = 0; i < Count(); ++i)
-        if (Items(i) && Items(i)->PolicyName() == APolicyName)
+        if (Items(i) && MarletRemoteUtils::SameTextAscii(Items(i)->PolicyName(), APolicyName))
             return Items(i);
     return nullptr;
 }
 
 void TMarletRemoteUserWorkspacePermissionList::ReadProperties(TMarletObjectReader& Reader)
 {
-    MarletRemoteUserWorkspace_::ReadOwnedItems(*this, Reader, TMarletRemoteUserWorkspacePermission::StaticClassInfo());
+    MarletRemoteUtils::ReadOwnedItems(*this, Reader, TMarletRemoteUserWorkspacePermission::StaticClassInfo(), MarletRemoteUserWorkspace_::ProfileClasses());
 }
 
 // ---------------------------------------------------------------------------
@@ -132,7 +103,7 @@ TMarletRemoteUserWorkspaceAbstractFile* TMarletRemoteUserWorkspaceAbstractFileLi
 
 void TMarletRemoteUserWorkspaceAbstractFileList::ReadItems(TMarletObjectReader& Reader, TMarletPersistentClass ItemClass)
 {
-    MarletRemoteUserWorkspace_::ReadOwnedItems(*this, Reader, ItemClass);
+    MarletRemoteUtils::ReadOwnedItems(*this, Reader, ItemClass, MarletRemoteUserWorkspace_::ProfileClasses());
 }
 
 void TMarletRemoteUserWorkspaceDocument::WriteProperties(TMarletObjectWriter& Writer)

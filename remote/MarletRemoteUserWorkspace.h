@@ -42,7 +42,9 @@ public:
     using TMarletArrayList::Find;
 
     TMarletRemoteUserWorkspacePermission* Items(int32_t Index) const;
-    // The first permission of that name (case-sensitive), nil if none.
+    // The first permission of that name, nil if none. Names compare without
+    // regard to the case of ASCII letters, so that lower-case spellings of a
+    // policy grant what the server's names grant.
     TMarletRemoteUserWorkspacePermission* Find(const QString& APolicyName) const;
     bool Contains(const QString& APolicyName) const { return Find(APolicyName) != nullptr; }
 

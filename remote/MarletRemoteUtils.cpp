@@ -3,6 +3,7 @@
 #include "foundation/MarletClassReg.h"
 #include "foundation/MarletContainers.h"
 #include "foundation/MarletIO.h"
+#include "foundation/MarletLists.h"
 #include "foundation/PlatformErrors.h"
 #include "foundation/PlatformGraphics.h"
 
@@ -16,6 +17,10 @@ const QString SBadCount = QStringLiteral("Die Antwort des Servers ist ungültig:
 const QString STooLarge = QStringLiteral("Die Antwort des Servers überschreitet die zulässige Größe von %1 Bytes.");
 const QString SNotPersistent = QStringLiteral("Das Objekt der Klasse \"%1\" kann nicht übertragen werden.");
 const QString SUnknownBox = QStringLiteral("Werte der Art %1 können nicht übertragen werden.");
+
+const QString SItemTwice = QStringLiteral("Die Antwort des Servers ist ungültig: ein Objekt kommt mehrfach vor.");
+const QString SWrongItem = QStringLiteral("Die Antwort des Servers ist ungültig: \"%1\" gehört nicht in eine Liste von \"%2\".");
+constexpr int32_t MaxListItems = 1 << 20;
 
 } // namespace MarletRemoteUtils_
 
@@ -149,6 +154,58 @@ std::function<bool(TMarletPersistentClass)> ClassFilterOf(std::vector<TMarletPer
                 return true;
         return false;
     };
+}
+
+void ReadOwnedItems(TMarletArrayList& List, TMarletObjectReader& Reader, TMarletPersistentClass ItemClass,
+                    const std::vector<TMarletPersistentClass>& MarkingClasses)
+{
+    TRemoteReadScope scope;
+    List.Clear(true);
+    List.TMarletPersistent::ReadProperties(Reader);
+    List.SetItemOwner(true);
+    List.SetSorted(false);
+    TMarletReader& reader = Reader.Reader();
+    const int32_t count = CheckedCount(reader, reader.ReadLongInt(), MarletRemoteUtils_::MaxListItems, 4);
+    for (int32_t i = 0; i < count; ++i) {
+        TMarletPersistent* item = Reader.ReadObject();
+        if (!item)
+            continue;
+        // A second mention of an object, or one whose own properties are
+        // being read (it would contain itself), is refused without touching it.
+        if (!TRemoteReadScope::Claim(item))
+            throw EMarletRemoteError(MarletRemoteUtils_::SItemTwice, RemoteErrorBadAnswer);
+        if (!item->InheritsFrom(ItemClass)) {
+            const QString className = item->ClassName();
+            // An object of a class that marks itself while it is read and
+            // was claimed just now is new and nobody else holds it. Any
+            // other class only comes without a class filter; it is left
+            // alone rather than freed under someone's feet.
+            for (TMarletPersistentClass marking : MarkingClasses) {
+                if (item->InheritsFrom(marking)) {
+                    delete item;
+                    break;
+                }
+            }
+            throw EMarletRemoteError(MarletRemoteUtils_::SWrongItem.arg(className, ItemClass->Name()), RemoteErrorBadAnswer);
+        }
+        List.Add(item);
+    }
+}
+
+bool SameTextAscii(const QString& A, const QString& B)
+{
+    if (A.size() != B.size())
+        return false;
+    for (qsizetype i = 0; i < A.size(); ++i) {
+        char16_t a = A[i].unicode(), b = B[i].unicode();
+        if (a >= 'A' && a <= 'Z')
+            a = char16_t(a + 32);
+        if (b >= 'A' && b <= 'Z')
+            b = char16_t(b + 32);
+        if (a != b)
+            return false;
+    }
+    return true;
 }
 
 } // namespace MarletRemoteUtils

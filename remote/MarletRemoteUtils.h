@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+class TMarletArrayList;
 class TMarletQueue;
 class TMarletMemoryStream;
 
@@ -48,6 +49,18 @@ constexpr int32_t MaxGraphicSize = 64 * 1024 * 1024;
 // (ElementSize bytes per element): raises RemoteErrorBadAnswer when it does
 // not fit. A count of 0 or below gives 0.
 int32_t CheckedCount(TMarletReader& Reader, int32_t Count, int32_t Limit, int32_t ElementSize);
+
+// Equal but for the case of ASCII letters (other letters compare exactly).
+bool SameTextAscii(const QString& A, const QString& B);
+
+// Reads the stream form of an owning list: its published flags, the count,
+// each item as an object reference. The list keeps owning its items and
+// stays unsorted whatever the flags say (a sorted list would drop or refuse
+// equal items); each item must be new to the message and of ItemClass. A
+// stray item of one of MarkingClasses (classes that mark themselves while
+// they are read) is freed.
+void ReadOwnedItems(TMarletArrayList& List, TMarletObjectReader& Reader, TMarletPersistentClass ItemClass,
+                    const std::vector<TMarletPersistentClass>& MarkingClasses);
 // A string whose count is checked against MaxStringLength (or Limit).
 QString ReadLimitedString(TMarletReader& Reader, int32_t Limit = MaxStringLength);
 

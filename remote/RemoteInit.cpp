@@ -1,9 +1,11 @@
 #include "remote/RemoteInit.h"
 
+#include "remote/MarletRemoteServerInfo.h"
 #include "remote/MarletRemoteUserWorkspace.h"
 #include "remote/MarletRemoteWorkspace.h"
 #include "remote/MarletRemoteUtils.h"
 #include "remote/uBenutzerdaten.h"
+#include "remote/uNetwork.h"
 #include "remote/uServerConfiguration.h"
 
 // Each remote unit that registers classes or creates process-wide objects
@@ -13,16 +15,20 @@ void InitializeRemote()
 {
     InitializeMarletRemoteUtils();
     InitializeMarletRemoteUserWorkspace();
+    InitializeMarletRemoteServerInfo();
     InitializeMarletRemoteWorkspace();
     InitializeServerConfiguration();
     InitializeBenutzerdaten();
+    InitializeNetworkClasses();
 }
 
 void FinalizeRemote()
 {
+    FinalizeNetworkClasses();
     FinalizeBenutzerdaten();
     FinalizeServerConfiguration();
     FinalizeMarletRemoteWorkspace();
+    FinalizeMarletRemoteServerInfo();
     FinalizeMarletRemoteUserWorkspace();
     FinalizeMarletRemoteUtils();
 }

@@ -21,9 +21,24 @@ const QString SDefaultLocalHost = QStringLiteral("0.0.0.0");
 
 } // namespace uServerConfiguration_
 
-QString TZETServerConfiguration::DefaultMessageCSSFile()
+namespace uServerConfiguration_ {
+QString& DefaultMessageCSSFileSetting()
 {
-    return QStringLiteral("https://assets.korbel-systems.de/tesmar/v6/server/messages.css");
+    static QString value = TZETServerConfiguration::BuiltInMessageCSSFile();
+    return value;
+}
+} // namespace uServerConfiguration_
+
+QString TZETServerConfiguration::BuiltInMessageCSSFile()
+{
+    return QStringLiteral("https://assets.invalid/tesmar/v6/server/messages.css");
+}
+
+QString TZETServerConfiguration::DefaultMessageCSSFile() { return uServerConfiguration_::DefaultMessageCSSFileSetting(); }
+
+void TZETServerConfiguration::SetDefaultMessageCSSFile(const QString& Value)
+{
+    uServerConfiguration_::DefaultMessageCSSFileSetting() = Value;
 }
 
 void TZETServerConfiguration::SetDataFolder(const QString& Value) { RemoteSetField(this, FDataFolder, Value); }

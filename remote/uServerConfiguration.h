@@ -14,8 +14,12 @@ class TZETServerConfiguration : public TMarletDataStorage
     MARLET_DATA_CLASS(TZETServerConfiguration, TMarletDataStorage, "TZETServerConfiguration")
 public:
     static constexpr uint16_t DefaultLocalPort = 8100;
-    // The style sheet of server messages on the maker's asset server.
+    // The style sheet of server messages that a configuration without its
+    // own entry uses. It is a setting of the installation; the built-in
+    // value names no real host, so that nothing is fetched unasked.
     static QString DefaultMessageCSSFile();
+    static void SetDefaultMessageCSSFile(const QString& Value);
+    static QString BuiltInMessageCSSFile();
 
     const QString& DataFolder() const { return FDataFolder; }
     void SetDataFolder(const QString& Value);

@@ -1,9 +1,13 @@
 #include "tools/TestPlanServer.h"
+#include "tools/TestPlanStorage.h"
 
 #include "foundation/MarletGuid.h"
 #include "foundation/MarletIO.h"
 #include "foundation/MarletSockets.h"
+#include "foundation/MarletDateTime.h"
+#include "remote/MarletRemoteServerInfo.h"
 #include "remote/MarletRemoteUserWorkspace.h"
+#include "remote/MarletRemoteWorkspaceServiceProxy.h"
 #include "remote/MarletRemoteWorkspace.h"
 #include "remote/MarletRemoteUtils.h"
 
@@ -11,6 +15,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <QSysInfo>
+#include <QThread>
 #include <QRandomGenerator>
 
 #include <chrono>
@@ -313,8 +319,8 @@ void TTestPlanServer::Serve(std::unique_ptr<TMarletTCPSocket> Socket, int Index)
                         raw = TestPlanServer_::PlanServerTakeFront(FRawLogins);
                         profile = FProfileBytes;
                         hasProfile = FHasProfile;
+                        account = user;
                         if (FWorkspace) {
-                            account = user;
                             profile = WorkspaceProfile(user);
                             hasProfile = true;
                         }
@@ -329,6 +335,8 @@ void TTestPlanServer::Serve(std::unique_ptr<TMarletTCPSocket> Socket, int Index)
                         std::lock_guard<std::mutex> guard(FMutex);
                         FSessions.emplace_back(session, account);
                         FIssued.push_back(session);
+                        const double now = TMarletDateTime::Now();
+                        FSessionTimes[TMarletGuid(session).ToString()] = {now, now};
                     }
                     out.WriteGuid(session);
                     out.WriteBoolean(hasProfile);
@@ -401,16 +409,34 @@ void TTestPlanServer::Serve(std::unique_ptr<TMarletTCPSocket> Socket, int Index)
                 }
                 TMarletRemoteResponse response;
                 bool workspace;
+                TTestPlanStorage* storage;
+                TTestPlanStorage* workspaceStorage;
+                bool builtIn = false;
                 {
                     std::lock_guard<std::mutex> guard(FMutex);
+                    auto times = FSessionTimes.find(TMarletGuid(session).ToString());
+                    if (times != FSessionTimes.end())
+                        times->second.second = TMarletDateTime::Now();
+                    storage = request.ServiceID() == 4 ? FStorage : nullptr;
+                    workspaceStorage = request.ServiceID() == 3 && request.ID() >= 1 && request.ID() <= 4
+                                           ? FWorkspaceStorage
+                                           : nullptr;
                     workspace = FWorkspace != nullptr;
-                    if (!handler && workspace)
+                    if (!storage && !workspaceStorage && !handler)
+                        builtIn = ServeBuiltIn(session, account, request, response);
+                    if (!builtIn && !storage && !workspaceStorage && !handler && workspace)
                         ServeDocument(account, request, response);
                 }
-                if (handler)
+                if (storage) {
+                    storage->Serve(session, request, response);
+                } else if (workspaceStorage) {
+                    workspaceStorage->ServeDocument(session, TMarletGuid(), request.ID(), request.ParamsQueue(),
+                                                    response);
+                } else if (handler) {
                     handler(request, response);
-                else if (!workspace)
+                } else if (!workspace && !builtIn) {
                     response.ParamsQueue()->PushQueue(request.ParamsQueue());
+                }
                 if (error) {
                     response.SetErrorCode(error->first);
                     response.SetErrorMessage(error->second);
@@ -498,7 +524,7 @@ void TTestPlanServer::ServeDocument(const QString& UserName, TMarletRemoteReques
     try {
         id = Request.ParamsQueue()->PopGuid();
     } catch (const EMarletException&) {
-        Response.SetErrorCode(2);
+        Response.SetErrorCode(1);
         Response.SetErrorMessage(notFound);
         return;
     }
@@ -508,7 +534,7 @@ void TTestPlanServer::ServeDocument(const QString& UserName, TMarletRemoteReques
         TestPlanServer_::PlanServerCopyPermissions(*user, *document, seen);
     QFile file(document ? document->FileName() : QString());
     if (seen.Permissions()->Count() == 0 || file.fileName().isEmpty() || !file.open(QIODevice::ReadOnly)) {
-        Response.SetErrorCode(2);
+        Response.SetErrorCode(1);
         Response.SetErrorMessage(notFound);
         return;
     }
@@ -517,6 +543,99 @@ void TTestPlanServer::ServeDocument(const QString& UserName, TMarletRemoteReques
     stream->WriteBuffer(bytes.constData(), bytes.size());
     stream->SetPosition(0);
     Response.ParamsQueue()->PushBinary(stream, true);
+}
+
+void TTestPlanServer::SetWorkspaceStorage(TTestPlanStorage* AStorage)
+{
+    std::lock_guard<std::mutex> guard(FMutex);
+    FWorkspaceStorage = AStorage;
+}
+
+bool TTestPlanServer::ServeBuiltIn(const TGUID& ASession, const QString& AnAccount, TMarletRemoteRequest& Request,
+                                   TMarletRemoteResponse& Response)
+{
+    if (Request.ServiceID() == 1 && Request.ID() == 1) {
+        auto* info = new TMarletRemoteServerInfo();
+        info->NumberOfProcessors = uint32_t(std::max(1, QThread::idealThreadCount()));
+        info->ProcessorArchitecture = 9;
+        info->WindowsVersion = QSysInfo::prettyProductName();
+        info->ServerTimeStamp = TMarletDateTime::Now();
+        info->ServerVersion = ServerVersion;
+        Response.ParamsQueue()->PushObject(info, true);
+        return true;
+    }
+    if (Request.ServiceID() == 1 && Request.ID() == 2) {
+        auto* list = new TMarletRemoteSessionInfoList();
+        for (const auto& known : FSessions) {
+            auto* item = new TMarletRemoteSessionInfo();
+            item->UserName = known.second;
+            auto times = FSessionTimes.find(TMarletGuid(known.first).ToString());
+            if (times != FSessionTimes.end()) {
+                item->Created = times->second.first;
+                item->LastAccessed = times->second.second;
+            }
+            list->Add(item);
+        }
+        Response.ParamsQueue()->PushObject(list, true);
+        return true;
+    }
+    if (Request.ServiceID() != 3 || Request.ID() != 5)
+        return false;
+    (void)ASession;
+    QString oldPassword, newPassword;
+    try {
+        oldPassword = Request.ParamsQueue()->PopString();
+        newPassword = Request.ParamsQueue()->PopString();
+    } catch (const std::exception&) {
+        Response.SetErrorCode(3);
+        Response.SetErrorMessage(QStringLiteral("Die Anfrage konnte nicht gelesen werden."));
+        return true;
+    }
+    // The lock is held: check as CheckUser does, without taking it again.
+    bool rightOld;
+    if (FWorkspace) {
+        rightOld = FWorkspace->ValidateUser(AnAccount, oldPassword);
+    } else {
+        const auto it = FUsers.find(AnAccount);
+        rightOld = it == FUsers.end() ? FUsers.empty()
+                                      : TestPlanServer_::PlanServerSameBytes(
+                                            TestPlanServer_::PlanServerHash(it->second.first, oldPassword),
+                                            it->second.second);
+    }
+    if (FWorkspace) {
+        const TMarletRemoteWorkspaceUser* user = FWorkspace->Users()->Find(AnAccount);
+        if (rightOld && (!user || !user->CanChangePassword())) {
+            Response.SetErrorCode(3);
+            Response.SetErrorMessage(QStringLiteral("Sie dürfen Ihr Kennwort nicht ändern."));
+            return true;
+        }
+    }
+    if (!rightOld) {
+        Response.SetErrorCode(1);
+        Response.SetErrorMessage(QStringLiteral("Das alte Kennwort ist nicht richtig."));
+        return true;
+    }
+    if (newPassword.size() < MinPasswordLength ||
+        TMarletRemoteWorkspaceServiceProxy::GetPasswordStrength(newPassword, MinPasswordLength) < MinPasswordStrength) {
+        Response.SetErrorCode(2);
+        Response.SetErrorMessage(QStringLiteral("Das neue Kennwort ist zu schwach."));
+        return true;
+    }
+    if (FWorkspace) {
+        if (TMarletRemoteWorkspaceUser* user = FWorkspace->Users()->Find(AnAccount))
+            user->SetPassword(newPassword);
+    } else {
+        QByteArray salt(16, Qt::Uninitialized);
+        QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(salt.data()), 4);
+        FUsers[AnAccount] = {salt, TestPlanServer_::PlanServerHash(salt, newPassword)};
+    }
+    return true;
+}
+
+void TTestPlanServer::SetStorage(TTestPlanStorage* AStorage)
+{
+    std::lock_guard<std::mutex> guard(FMutex);
+    FStorage = AStorage;
 }
 
 void TTestPlanServer::ScriptStatus(uint8_t Command, std::vector<uint8_t> Statuses)

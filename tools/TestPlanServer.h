@@ -93,6 +93,19 @@ public:
     // space (storage service 4, method 1: document GUID -> its file) to
     // users who see them. Raises when the file cannot be read.
     void LoadWorkspace(const QString& AFileName);
+    // Serves storage service 4 from AStorage (not owned; nil: not any more)
+    // instead of the handler and the workspace.
+    void SetStorage(class TTestPlanStorage* AStorage);
+    // Serves the workspace service's methods 1 to 4 from the document with
+    // the all-zero GUID of AStorage (not owned; nil: not any more).
+    void SetWorkspaceStorage(class TTestPlanStorage* AStorage);
+    // Without a handler the server answers the information service (1) and
+    // the password change (workspace service 3, method 5) itself. A new
+    // password is refused (code 2) when it is shorter than MinPasswordLength
+    // or scores below MinPasswordStrength; a wrong old one gives code 1.
+    QString ServerVersion = QStringLiteral("6.0 (Testserver)");
+    int MinPasswordLength = 8;
+    int MinPasswordStrength = 50;
     // The services the server offers; every service while the set is empty.
     void SetServices(std::set<uint16_t> Services);
     // The handler that answers requests; by default the response echoes the
@@ -124,6 +137,10 @@ private:
     QByteArray WorkspaceProfile(const QString& UserName) const;
     // The answer to a storage load from the workspace; FMutex held.
     void ServeDocument(const QString& UserName, TMarletRemoteRequest& Request, TMarletRemoteResponse& Response) const;
+    // The information and password services; FMutex held. False when the
+    // request is none of theirs.
+    bool ServeBuiltIn(const TGUID& ASession, const QString& AnAccount, TMarletRemoteRequest& Request,
+                      TMarletRemoteResponse& Response);
     void AppendLog(int Index, bool FromClient, const char* Data, int32_t Count);
 
     std::unique_ptr<TMarletTCPSocket> FListener;
@@ -148,6 +165,10 @@ private:
     // Sessions and the users they belong to (empty without a workspace).
     std::vector<std::pair<TGUID, QString>> FSessions;
     TMarletRemoteWorkspace* FWorkspace = nullptr;
+    class TTestPlanStorage* FStorage = nullptr;
+    class TTestPlanStorage* FWorkspaceStorage = nullptr;
+    // Session -> its login and last access (date-times).
+    std::map<QString, std::pair<double, double>> FSessionTimes;
     std::vector<TGUID> FIssued;
     std::vector<ConnectionLog> FLog;
     size_t FLogBase = 0; // entries before it were cleared

@@ -146,8 +146,8 @@ TEST_F(TestPlanServer, AKnownUserLogsInAndGetsTheProfileOfTheWorkspace)
     EXPECT_FALSE(profile->FileSpace()->FindDocument(HiddenID)) << "a document without rights stays unseen";
 
     EXPECT_EQ(Load(PlanID), std::make_pair(QByteArray("PLANDATEN"), uint16_t(0)));
-    EXPECT_EQ(Load(HiddenID).second, 2);
-    EXPECT_EQ(Load(TMarletGuid::NewGuid()).second, 2);
+    EXPECT_EQ(Load(HiddenID).second, 1);
+    EXPECT_EQ(Load(TMarletGuid::NewGuid()).second, 1);
 }
 
 TEST_F(TestPlanServer, WrongPasswordsUnknownAndDisabledUsersAreRefused)
@@ -177,7 +177,7 @@ TEST_F(TestPlanServer, AUserSeesOnlyTheDocumentsItHasRightsOn)
     EXPECT_TRUE(Client.UserWorkspace()->CanChangePassword());
     EXPECT_EQ(Client.UserWorkspace()->FileSpace()->Folders()->Count(), 0);
     EXPECT_EQ(Client.UserWorkspace()->FileSpace()->Documents()->Count(), 0);
-    EXPECT_EQ(Load(PlanID).second, 2);
+    EXPECT_EQ(Load(PlanID).second, 1);
 }
 
 } // namespace tTestPlanServer_

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QUrl>
+
 #include "tests/remote/RemoteTestSupport.h"
 
 #include <QFile>
@@ -19,8 +21,15 @@ TEST(uServerConfiguration, ANewConfigurationHasTheDefaultsAtCreation)
     EXPECT_EQ(configuration->HTMLFolder(), CommonHTMLFolder());
     EXPECT_EQ(configuration->LocalHost(), QStringLiteral("0.0.0.0"));
     EXPECT_EQ(configuration->LocalPort(), 8100);
-    EXPECT_TRUE(configuration->MessageCSSFile().startsWith(QStringLiteral("https://")));
-    EXPECT_TRUE(configuration->MessageCSSFile().endsWith(QStringLiteral("/tesmar/v6/server/messages.css")));
+    // The built-in style sheet names no real host; the installation's
+    // setting replaces it for configurations made afterwards.
+    const QUrl sheet(configuration->MessageCSSFile());
+    EXPECT_EQ(sheet.scheme(), QStringLiteral("https"));
+    EXPECT_TRUE(sheet.host().endsWith(QStringLiteral(".invalid")));
+    TZETServerConfiguration::SetDefaultMessageCSSFile(QStringLiteral("https://styles.example.invalid/m.css"));
+    TMarletDataPtr<TZETServerConfiguration> later(NewDataObject<TZETServerConfiguration>());
+    EXPECT_EQ(later->MessageCSSFile(), QStringLiteral("https://styles.example.invalid/m.css"));
+    TZETServerConfiguration::SetDefaultMessageCSSFile(TZETServerConfiguration::BuiltInMessageCSSFile());
     EXPECT_EQ(configuration->RemoveBackupAfter(), 30);
     EXPECT_TRUE(configuration->SaveBackup());
     EXPECT_FALSE(configuration->SendHTML());

@@ -1,0 +1,140 @@
+#include "remote/uRechte.h"
+
+#include "plan/uPlandaten.h"
+#include "remote/MarletRemoteClient.h"
+#include "remote/MarletRemoteStorageServiceProxy.h"
+#include "remote/MarletRemoteUserWorkspace.h"
+#include "remote/MarletRemoteUtils.h"
+#include "remote/uRemoteClient.h"
+
+namespace uRechte_ {
+TZETLehrer* GCurrentLehrer = nullptr;
+TZETSchueler* GCurrentSchueler = nullptr;
+TZETEnabledViews GEnabledViews = TZETEnabledViews().set();
+
+const TMarletRemoteUserWorkspace* RechteProfile()
+{
+    TMarletRemoteClient* client = RemoteClient();
+    return client ? client->UserWorkspace() : nullptr;
+}
+
+TZETLehrer* RechteTeacherByKey(TZETPlan* APlan, const QString& AUserKey)
+{
+    if (!APlan || AUserKey.isEmpty())
+        return nullptr;
+    return static_cast<TZETLehrer*>(APlan->Lehrer()->Find(AUserKey, false, true));
+}
+} // namespace uRechte_
+
+TZETLehrer* CurrentLehrer() { return uRechte_::GCurrentLehrer; }
+TZETSchueler* CurrentSchueler() { return uRechte_::GCurrentSchueler; }
+const TZETEnabledViews& EnabledViews() { return uRechte_::GEnabledViews; }
+
+bool IsRemoteConnected()
+{
+    TMarletRemoteClient* client = RemoteClient();
+    return client && client->Connected();
+}
+
+bool HasAllRights()
+{
+    if (!IsRemoteConnected())
+        return true;
+    const TMarletRemoteUserWorkspace* profile = uRechte_::RechteProfile();
+    return profile && (profile->IsAdmin() || profile->IsSubAdmin());
+}
+
+int GetCurrentPolicyValue(const QString& APolicyName)
+{
+    if (HasAllRights())
+        return OfflinePolicyValue;
+    const TMarletRemoteUserWorkspace* profile = uRechte_::RechteProfile();
+    TMarletRemoteStorageServiceProxy* storage = RemoteStorage();
+    if (!profile || !storage)
+        return -1;
+    return profile->GetPolicyValue(storage->FileID(), APolicyName);
+}
+
+bool HasRight(const QString& APolicyName, int APolicyValue)
+{
+    return HasAllRights() || GetCurrentPolicyValue(APolicyName) >= APolicyValue;
+}
+
+bool MayChangeOwnPassword()
+{
+    if (!IsRemoteConnected())
+        return false;
+    const TMarletRemoteUserWorkspace* profile = uRechte_::RechteProfile();
+    return profile && (profile->IsAdmin() || profile->CanChangePassword());
+}
+
+bool IsOwnDataObject(const TMarletDataObject* AObject)
+{
+    if (!IsRemoteConnected() || !AObject)
+        return true;
+    if (AObject->ChangedBy().isEmpty() && AObject->CreatedBy().isEmpty())
+        return true;
+    const QString& by = AObject->ChangedBy().isEmpty() ? AObject->CreatedBy() : AObject->ChangedBy();
+    return MarletRemoteUtils::SameTextAscii(by, RemoteClient()->UserName());
+}
+
+TZETLehrer* FindLehrerByUserName(TZETPlan* APlan, const QString& AUserName)
+{
+    if (!APlan || AUserName.isEmpty())
+        return nullptr;
+    return APlan->Lehrer()->FindUser(AUserName, false);
+}
+
+void UpdateCurrentUser(TZETPlan* APlan, const QString& AUserKey)
+{
+    uRechte_::GCurrentSchueler = nullptr;
+    const TMarletRemoteUserWorkspace* profile = uRechte_::RechteProfile();
+    if (IsRemoteConnected() && profile)
+        uRechte_::GCurrentLehrer = FindLehrerByUserName(APlan, profile->UserName());
+    else
+        uRechte_::GCurrentLehrer = uRechte_::RechteTeacherByKey(APlan, AUserKey);
+}
+
+void UpdateCurrentStudent(TZETPlan* APlan, const QString& AUserKey)
+{
+    const TMarletRemoteUserWorkspace* profile = uRechte_::RechteProfile();
+    uRechte_::GCurrentSchueler = APlan && profile && !profile->UserName().isEmpty()
+                                     ? APlan->Schueler()->FindUser(profile->UserName(), false)
+                                     : nullptr;
+    uRechte_::GCurrentLehrer = uRechte_::RechteTeacherByKey(APlan, AUserKey);
+}
+
+QString GetCurrentUserName()
+{
+    if (IsRemoteConnected() && uRechte_::RechteProfile())
+        return uRechte_::RechteProfile()->UserName();
+    if (uRechte_::GCurrentLehrer)
+        return uRechte_::GCurrentLehrer->Kuerzel();
+    return QString();
+}
+
+QString GetChangedByName(const TMarletDataObject* AObject)
+{
+    if (AObject && !AObject->ChangedBy().isEmpty())
+        return AObject->ChangedBy();
+    return GetCurrentUserName();
+}
+
+void UpdateEnabledViews(const TZETViewVisibility& AVisibility)
+{
+    TZETEnabledViews views;
+    views.set();
+    if (!AVisibility.DataViewVisible)
+        views.reset(uRechteView::Data);
+    if (!AVisibility.CalendarViewVisible)
+        views.reset(uRechteView::Calendar);
+    if (!AVisibility.MatrixViewVisible)
+        views.reset(uRechteView::Matrix);
+    if (!AVisibility.TimetableViewVisible)
+        views.reset(uRechteView::Timetable);
+    if (!AVisibility.StandInViewVisible)
+        views.reset(uRechteView::StandIn);
+    if (!AVisibility.CourseplanViewVisible)
+        views.reset(uRechteView::Courseplan);
+    uRechte_::GEnabledViews = views;
+}
