@@ -208,8 +208,9 @@ TEST_F(fMain_Commands, StateTableOverModeConnectionRightsAndOptions)
         EXPECT_EQ(commands->TabVisible(QStringLiteral("PublizierenRibbonTab")), !student);
         EXPECT_EQ(commands->BarVisible(QStringLiteral("BarManager_RessourcesBar")), !student);
         EXPECT_EQ(commands->TabVisible(QStringLiteral("StundenplanRibbonTab")), student);
-        if (student)
+        if (student) {
             EXPECT_EQ(commands->Ribbon()->ActiveTab(), commands->FindTab(QStringLiteral("StundenplanRibbonTab")));
+        }
         // The three "Start" tabs stay with the views otherwise.
         EXPECT_FALSE(commands->TabVisible(QStringLiteral("StartRibbonTab")));
         EXPECT_FALSE(commands->TabVisible(QStringLiteral("CalendarRibbonTab")));

@@ -551,10 +551,10 @@ TEST(uDataUtils, SystemText)
     // Product name, architecture and the word for the processor.
     const QString text = GetSystemText();
     EXPECT_TRUE(text.endsWith(QStringLiteral(" Prozessor"))) << text.toStdString();
-    if (const TMarletSystemInfo* info = SystemInfo())
-        EXPECT_EQ(text,
-            info->ProductName() + QStringLiteral(", ") + info->ProcessorArchitectureAsString()
-                + QStringLiteral(" Prozessor"));
+    if (const TMarletSystemInfo* info = SystemInfo()) {
+        EXPECT_EQ(text, info->ProductName() + QStringLiteral(", ") + info->ProcessorArchitectureAsString()
+                            + QStringLiteral(" Prozessor"));
+    }
 }
 
 TEST(uDataUtils, AddressTexts)
