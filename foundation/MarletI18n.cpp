@@ -502,11 +502,9 @@ void TMarletI18nManager::LoadStrings(const QString& AFileName)
         } else {
             bool tooLarge = false;
             const QStringList lines = SplitLines(DecodeIniText(ReadLanguageFileBytes(file, tooLarge)));
-            if (tooLarge) {
+            if (tooLarge)
                 platform::LogEvent(TMarletLogEventType::letError, kNamespace,
                                    platform::ResFormat(SLanguageFileTooLarge, AFileName));
-                entries.clear();
-            }
             bool inSection = false;
             int lineNo = 0;
             for (const QString& raw : lines) {

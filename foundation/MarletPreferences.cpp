@@ -272,7 +272,8 @@ void DropEmptyPreferenceTexts(pugi::xml_document& ADocument)
         pending.pop_back();
         for (pugi::xml_node child = node.first_child(); child;) {
             const pugi::xml_node next = child.next_sibling();
-            if (child.type() == pugi::node_pcdata && std::strspn(child.value(), " \t\r\n") == std::strlen(child.value()))
+            const char* text = child.value();
+            if (child.type() == pugi::node_pcdata && std::strspn(text, " \t\r\n") == std::strlen(text))
                 node.remove_child(child);
             else if (child.type() == pugi::node_element)
                 pending.push_back(child);

@@ -49,7 +49,7 @@ inline TPlanState StateOf(TMarletDataStorage* AStorage)
 {
     TMarletMemoryStream log;
     AStorage->ChangeLog()->SaveToStream(log);
-    return {ContentLines(AStorage), log.ToByteArray(), AStorage->FileName(), AStorage->Modified()};
+    return { ContentLines(AStorage), log.ToByteArray(), AStorage->FileName(), AStorage->Modified() };
 }
 
 // The plan of a test file (two teachers, a class, rooms and changes).
@@ -158,8 +158,7 @@ inline TEditedPlanFolder& EditedPlanFolder()
 
 // Reads the input into a new plan with ALoad; whatever loads must save
 // itself and load from its own document and binary image again.
-template <class TLoad>
-int ReadWholePlan(const uint8_t* AData, size_t ASize, TLoad ALoad)
+template <class TLoad> int ReadWholePlan(const uint8_t* AData, size_t ASize, TLoad ALoad)
 {
     TMarletDataPtr<TZETPlan> plan(NewDataObject<TZETPlan>());
     try {
@@ -183,7 +182,8 @@ int ReadWholePlan(const uint8_t* AData, size_t ASize, TLoad ALoad)
 inline bool WriteInput(const QString& AFileName, const uint8_t* AData, size_t ASize)
 {
     QFile file(AFileName);
-    return file.open(QIODevice::WriteOnly) && file.write(reinterpret_cast<const char*>(AData), qint64(ASize)) == qint64(ASize);
+    return file.open(QIODevice::WriteOnly)
+        && file.write(reinterpret_cast<const char*>(AData), qint64(ASize)) == qint64(ASize);
 }
 
 } // namespace fuzzplans

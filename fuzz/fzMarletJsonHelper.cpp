@@ -44,7 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (QChar c : text)
         plain = plain && (c.unicode() >= 0x20 || QStringLiteral("\b\t\n\f\r").contains(c));
     if (plain) {
-        const QByteArray document = (QStringLiteral("[\"") + JSONEscape(text) + QStringLiteral("\"]")).toUtf8();
+        const QByteArray document
+            = (QStringLiteral("[\"") + JSONEscape(text) + QStringLiteral("\"]")).toUtf8();
         QJsonParseError error;
         const QJsonDocument parsed = QJsonDocument::fromJson(document, &error);
         if (error.error != QJsonParseError::NoError || parsed.array().at(0).toString() != text)

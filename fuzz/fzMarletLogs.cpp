@@ -27,7 +27,7 @@ QTemporaryDir& Folder()
 bool NamesOnlyLocalFiles(const QString& AFileName)
 {
     TMarletXMLPreferences prefs(AFileName);
-    for (const char* key : {"\\Logs\\TextLog", "\\Logs\\CSVLog"}) {
+    for (const char* key : { "\\Logs\\TextLog", "\\Logs\\CSVLog" }) {
         if (!prefs.OpenKey(QString::fromLatin1(key), false))
             continue;
         const QString file = prefs.ReadString(QStringLiteral("FileName"), QString());
@@ -66,8 +66,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     manager->SelfConfiguration(name);
     for (int i = 0; i < manager->NamespaceCount(); ++i)
         (void)manager->IsEnabled(manager->GetNamespace(i));
-    manager->AddEntry(TMarletLogEventType::letWarning, QStringLiteral("Eintrag ÄÖÜ"), QStringLiteral("Marlet.System.Logs"));
-    manager->AddEntry(TMarletLogEventType::letDebugInfo, QStringLiteral("Debug"), QStringLiteral("Marlet.System.Sockets"));
+    manager->AddEntry(
+        TMarletLogEventType::letWarning, QStringLiteral("Eintrag ÄÖÜ"), QStringLiteral("Marlet.System.Logs"));
+    manager->AddEntry(
+        TMarletLogEventType::letDebugInfo, QStringLiteral("Debug"), QStringLiteral("Marlet.System.Sockets"));
     manager->ClearLogs();
     manager->ClearNamespaces();
     // The logs the configuration created go with this input.

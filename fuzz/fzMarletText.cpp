@@ -12,7 +12,7 @@
 namespace fzMarletText_ {
 
 QString ReadUnits(const QByteArray& ABytes, platform::TTextEncoding AnEncoding, bool ADetect, int32_t ABuffer,
-                  platform::TTextEncoding* AFound = nullptr)
+    platform::TTextEncoding* AFound = nullptr)
 {
     QByteArray copy = ABytes;
     TMarletBufferStream stream(copy.data(), copy.size());
@@ -45,8 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     using platform::TTextEncoding;
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     for (TTextEncoding encoding :
-         {TTextEncoding::Ansi, TTextEncoding::UTF8, TTextEncoding::UTF16LE, TTextEncoding::UTF16BE}) {
-        for (bool detect : {false, true}) {
+        { TTextEncoding::Ansi, TTextEncoding::UTF8, TTextEncoding::UTF16LE, TTextEncoding::UTF16BE }) {
+        for (bool detect : { false, true }) {
             TTextEncoding found = encoding;
             const QString text = ReadUnits(bytes, encoding, detect, 4096, &found);
             if (ReadUnits(bytes, encoding, detect, 1) != text)
@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     // Decoding UTF-8 skips a byte-order mark, so a text that begins with
     // U+FEFF comes back without that first character.
-    for (TTextEncoding encoding : {TTextEncoding::UTF8, TTextEncoding::UTF16LE, TTextEncoding::UTF16BE}) {
+    for (TTextEncoding encoding : { TTextEncoding::UTF8, TTextEncoding::UTF16LE, TTextEncoding::UTF16BE }) {
         const QString text = platform::DecodeText(bytes, encoding);
         QString expected = text;
         if (encoding == TTextEncoding::UTF8 && expected.startsWith(QChar(0xFEFF)))

@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString name = base.Dir.filePath(QStringLiteral("plan.tesmar"));
     if (!fuzzplans::WriteInput(name, data, size))
         return 0;
-    for (TMarletDataFileFormat format : {TMarletDataFileFormat::ffXML, TMarletDataFileFormat::ffBinary}) {
+    for (TMarletDataFileFormat format : { TMarletDataFileFormat::ffXML, TMarletDataFileFormat::ffBinary }) {
         TMarletDataPtr<TZETPlan> plan = base.Plan.New();
         plan->SetFileFormat(format);
         try {

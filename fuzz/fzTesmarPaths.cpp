@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace fzTesmarPaths_;
     const TFolders& f = Folders();
-    for (const char* name : {"Tesmar.paths", "TesmarOndo.paths"}) {
+    for (const char* name : { "Tesmar.paths", "TesmarOndo.paths" }) {
         QFile file(QDir(f.Sources.ProgramFolder).filePath(QString::fromLatin1(name)));
         if (!file.open(QIODevice::WriteOnly))
             return 0;
@@ -53,8 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     FinalizeTesmarPaths();
     InitializeTesmarPaths(f.Sources);
-    if (BinFolder().isEmpty() || UserDataFolder().isEmpty() || SampleFolder() != TTesmarPaths::Instance()->SampleFolder
-        || PathsFile().isEmpty() || OndoPathsFile().isEmpty())
+    if (BinFolder().isEmpty() || UserDataFolder().isEmpty()
+        || SampleFolder() != TTesmarPaths::Instance()->SampleFolder || PathsFile().isEmpty()
+        || OndoPathsFile().isEmpty())
         abort();
     return 0;
 }

@@ -68,8 +68,8 @@ int main(int argc, char** argv)
     }
 
     // Every test plan that loads, as a binary image.
-    QDirIterator it(QStringLiteral(ONDO_FUZZ_DATA "/plans"), {QStringLiteral("*.tesmar")}, QDir::Files,
-                    QDirIterator::Subdirectories);
+    QDirIterator it(QStringLiteral(ONDO_FUZZ_DATA "/plans"), { QStringLiteral("*.tesmar") }, QDir::Files,
+        QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString name = it.next();
         TMarletDataPtr<TZETPlan> loaded(NewDataObject<TZETPlan>());
