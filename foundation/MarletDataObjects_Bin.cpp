@@ -3,6 +3,7 @@
 // (no buffer, so a reader never reads ahead of the image).
 #include "foundation/MarletDataObjects.h"
 #include "foundation/MarletDataObjects_Containers.h"
+#include "foundation/MarletDateTime.h"
 #include "foundation/MarletIO.h"
 
 namespace {
@@ -11,6 +12,19 @@ namespace {
 // from a damaged image are checked against the bytes left with it.
 constexpr int32_t MinItemBytes = 1;
 constexpr int32_t MinStringBytes = 4;
+
+// A stored date or time that the date routines cannot take (not finite, or
+// out of their range) would read and then fail every save of the document:
+// a damaged image is refused where it is read.
+double BinReaderCheckedDateTime(double AValue)
+{
+    try {
+        (void)platform::DateTimeToMSecs(AValue);
+    } catch (const EMarletDateTimeError&) {
+        throw EMarletReaderError();
+    }
+    return AValue;
+}
 
 } // namespace
 
@@ -158,10 +172,10 @@ int64_t TMarletDataObjectBinReader::ReadComp(const QString&) { return FStreamRea
 int64_t TMarletDataObjectBinReader::ReadComp(const QString&, int64_t) { return FStreamReader->ReadComp(); }
 int64_t TMarletDataObjectBinReader::ReadCurrency(const QString&) { return FStreamReader->ReadCurrency(); }
 int64_t TMarletDataObjectBinReader::ReadCurrency(const QString&, int64_t) { return FStreamReader->ReadCurrency(); }
-double TMarletDataObjectBinReader::ReadDate(const QString&) { return FStreamReader->ReadDateTime(); }
-double TMarletDataObjectBinReader::ReadDate(const QString&, double) { return FStreamReader->ReadDateTime(); }
-double TMarletDataObjectBinReader::ReadDateTime(const QString&) { return FStreamReader->ReadDateTime(); }
-double TMarletDataObjectBinReader::ReadDateTime(const QString&, double) { return FStreamReader->ReadDateTime(); }
+double TMarletDataObjectBinReader::ReadDate(const QString&) { return BinReaderCheckedDateTime(FStreamReader->ReadDateTime()); }
+double TMarletDataObjectBinReader::ReadDate(const QString&, double) { return BinReaderCheckedDateTime(FStreamReader->ReadDateTime()); }
+double TMarletDataObjectBinReader::ReadDateTime(const QString&) { return BinReaderCheckedDateTime(FStreamReader->ReadDateTime()); }
+double TMarletDataObjectBinReader::ReadDateTime(const QString&, double) { return BinReaderCheckedDateTime(FStreamReader->ReadDateTime()); }
 double TMarletDataObjectBinReader::ReadDouble(const QString&) { return FStreamReader->ReadDouble(); }
 double TMarletDataObjectBinReader::ReadDouble(const QString&, double) { return FStreamReader->ReadDouble(); }
 long double TMarletDataObjectBinReader::ReadExtended(const QString&) { return FStreamReader->ReadExtended(); }
@@ -182,8 +196,8 @@ int16_t TMarletDataObjectBinReader::ReadSmallInt(const QString&) { return FStrea
 int16_t TMarletDataObjectBinReader::ReadSmallInt(const QString&, int16_t) { return FStreamReader->ReadSmallInt(); }
 QString TMarletDataObjectBinReader::ReadString(const QString&) { return FStreamReader->ReadString(); }
 QString TMarletDataObjectBinReader::ReadString(const QString&, const QString&) { return FStreamReader->ReadString(); }
-double TMarletDataObjectBinReader::ReadTime(const QString&) { return FStreamReader->ReadDateTime(); }
-double TMarletDataObjectBinReader::ReadTime(const QString&, double) { return FStreamReader->ReadDateTime(); }
+double TMarletDataObjectBinReader::ReadTime(const QString&) { return BinReaderCheckedDateTime(FStreamReader->ReadDateTime()); }
+double TMarletDataObjectBinReader::ReadTime(const QString&, double) { return BinReaderCheckedDateTime(FStreamReader->ReadDateTime()); }
 TMarletTimeSpan TMarletDataObjectBinReader::ReadTimeSpan(const QString&) { return TMarletTimeSpan(uint64_t(FStreamReader->ReadInt64())); }
 TMarletTimeSpan TMarletDataObjectBinReader::ReadTimeSpan(const QString&, TMarletTimeSpan) { return TMarletTimeSpan(uint64_t(FStreamReader->ReadInt64())); }
 uint16_t TMarletDataObjectBinReader::ReadWord(const QString&) { return FStreamReader->ReadWord(); }
