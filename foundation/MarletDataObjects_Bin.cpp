@@ -3,8 +3,9 @@
 // (no buffer, so a reader never reads ahead of the image).
 #include "foundation/MarletDataObjects.h"
 #include "foundation/MarletDataObjects_Containers.h"
-#include "foundation/MarletDateTime.h"
 #include "foundation/MarletIO.h"
+
+#include <cmath>
 
 namespace {
 
@@ -13,16 +14,15 @@ namespace {
 constexpr int32_t MinItemBytes = 1;
 constexpr int32_t MinStringBytes = 4;
 
-// A stored date or time that the date routines cannot take (not finite, or
-// out of their range) would read and then fail every save of the document:
-// a damaged image is refused where it is read.
+// A stored date or time outside the years 1 to 9999 (or not finite) would
+// read and then fail every save of the document, or give a document that no
+// longer reads: a damaged image is refused where it is read.
 double BinReaderCheckedDateTime(double AValue)
 {
-    try {
-        (void)platform::DateTimeToMSecs(AValue);
-    } catch (const EMarletDateTimeError&) {
+    constexpr double DayBeforeFirst = -693594.0; // 0001-01-01 is day -693593
+    constexpr double DayAfterLast = 2958466.0;   // 10000-01-01
+    if (!std::isfinite(AValue) || AValue <= DayBeforeFirst || AValue >= DayAfterLast)
         throw EMarletReaderError();
-    }
     return AValue;
 }
 
