@@ -5,12 +5,26 @@
 #include "foundation/MarletDataObjects_Containers.h"
 #include "foundation/MarletIO.h"
 
+#include <cmath>
+
 namespace {
 
 // Each list item and each string takes at least this many bytes; counts read
 // from a damaged image are checked against the bytes left with it.
 constexpr int32_t MinItemBytes = 1;
 constexpr int32_t MinStringBytes = 4;
+
+// A stored date or time outside the years 1 to 9999 (or not finite) would
+// read and then fail every save of the document, or give a document that no
+// longer reads: a damaged image is refused where it is read.
+double BinReaderCheckedDateTime(double AValue)
+{
+    constexpr double DayBeforeFirst = -693594.0; // 0001-01-01 is day -693593
+    constexpr double DayAfterLast = 2958466.0;   // 10000-01-01
+    if (!std::isfinite(AValue) || AValue <= DayBeforeFirst || AValue >= DayAfterLast)
+        throw EMarletReaderError();
+    return AValue;
+}
 
 } // namespace
 
@@ -158,10 +172,10 @@ int64_t TMarletDataObjectBinReader::ReadComp(const QString&) { return FStreamRea
 int64_t TMarletDataObjectBinReader::ReadComp(const QString&, int64_t) { return FStreamReader->ReadComp(); }
 int64_t TMarletDataObjectBinReader::ReadCurrency(const QString&) { return FStreamReader->ReadCurrency(); }
 int64_t TMarletDataObjectBinReader::ReadCurrency(const QString&, int64_t) { return FStreamReader->ReadCurrency(); }
-double TMarletDataObjectBinReader::ReadDate(const QString&) { return FStreamReader->ReadDateTime(); }
-double TMarletDataObjectBinReader::ReadDate(const QString&, double) { return FStreamReader->ReadDateTime(); }
-double TMarletDataObjectBinReader::ReadDateTime(const QString&) { return FStreamReader->ReadDateTime(); }
-double TMarletDataObjectBinReader::ReadDateTime(const QString&, double) { return FStreamReader->ReadDateTime(); }
+double TMarletDataObjectBinReader::ReadDate(const QString&) { return BinReaderCheckedDateTime(FStreamReader->ReadDateTime()); }
+double TMarletDataObjectBinReader::ReadDate(const QString&, double) { return BinReaderCheckedDateTime(FStreamReader->ReadDateTime()); }
+double TMarletDataObjectBinReader::ReadDateTime(const QString&) { return BinReaderCheckedDateTime(FStreamReader->ReadDateTime()); }
+double TMarletDataObjectBinReader::ReadDateTime(const QString&, double) { return BinReaderCheckedDateTime(FStreamReader->ReadDateTime()); }
 double TMarletDataObjectBinReader::ReadDouble(const QString&) { return FStreamReader->ReadDouble(); }
 double TMarletDataObjectBinReader::ReadDouble(const QString&, double) { return FStreamReader->ReadDouble(); }
 long double TMarletDataObjectBinReader::ReadExtended(const QString&) { return FStreamReader->ReadExtended(); }
@@ -182,8 +196,8 @@ int16_t TMarletDataObjectBinReader::ReadSmallInt(const QString&) { return FStrea
 int16_t TMarletDataObjectBinReader::ReadSmallInt(const QString&, int16_t) { return FStreamReader->ReadSmallInt(); }
 QString TMarletDataObjectBinReader::ReadString(const QString&) { return FStreamReader->ReadString(); }
 QString TMarletDataObjectBinReader::ReadString(const QString&, const QString&) { return FStreamReader->ReadString(); }
-double TMarletDataObjectBinReader::ReadTime(const QString&) { return FStreamReader->ReadDateTime(); }
-double TMarletDataObjectBinReader::ReadTime(const QString&, double) { return FStreamReader->ReadDateTime(); }
+double TMarletDataObjectBinReader::ReadTime(const QString&) { return BinReaderCheckedDateTime(FStreamReader->ReadDateTime()); }
+double TMarletDataObjectBinReader::ReadTime(const QString&, double) { return BinReaderCheckedDateTime(FStreamReader->ReadDateTime()); }
 TMarletTimeSpan TMarletDataObjectBinReader::ReadTimeSpan(const QString&) { return TMarletTimeSpan(uint64_t(FStreamReader->ReadInt64())); }
 TMarletTimeSpan TMarletDataObjectBinReader::ReadTimeSpan(const QString&, TMarletTimeSpan) { return TMarletTimeSpan(uint64_t(FStreamReader->ReadInt64())); }
 uint16_t TMarletDataObjectBinReader::ReadWord(const QString&) { return FStreamReader->ReadWord(); }

@@ -42,6 +42,31 @@ const QString kSection = QStringLiteral("Dictionary");
 // A language file of the whole program is well below a megabyte.
 constexpr qint64 kMaxLanguageFileSize = 64 * 1024 * 1024;
 
+// What the open file holds, read in blocks as long as it goes on: a buffer
+// of the cap for every read would cost far more than the file. A file that
+// grew past the cap after its size was checked gives ATooLarge.
+QByteArray ReadLanguageFileBytes(QFile& AFile, bool& ATooLarge)
+{
+    constexpr qint64 kBlock = 64 * 1024;
+    QByteArray bytes;
+    bytes.reserve(qsizetype(qBound<qint64>(0, AFile.size(), kMaxLanguageFileSize) + kBlock));
+    ATooLarge = false;
+    for (;;) {
+        const qint64 room = kMaxLanguageFileSize + 1 - bytes.size();
+        const qsizetype start = bytes.size();
+        bytes.resize(start + qsizetype(qMin(kBlock, room)));
+        const qint64 got = AFile.read(bytes.data() + start, bytes.size() - start);
+        bytes.resize(start + qsizetype(qMax<qint64>(got, 0)));
+        if (got <= 0)
+            break;
+        if (bytes.size() > kMaxLanguageFileSize) {
+            ATooLarge = true;
+            return QByteArray();
+        }
+    }
+    return bytes;
+}
+
 // The manager as seen from other threads; set and cleared only while no
 // thread but the main one runs.
 std::atomic<TMarletI18nManager*> gManager{nullptr};
@@ -475,7 +500,11 @@ void TMarletI18nManager::LoadStrings(const QString& AFileName)
             platform::LogEvent(TMarletLogEventType::letError, kI18nNamespace,
                                platform::ResFormat(SLanguageFileUnreadable, AFileName));
         } else {
-            const QStringList lines = SplitLines(DecodeIniText(file.read(kMaxLanguageFileSize)));
+            bool tooLarge = false;
+            const QStringList lines = SplitLines(DecodeIniText(ReadLanguageFileBytes(file, tooLarge)));
+            if (tooLarge)
+                platform::LogEvent(TMarletLogEventType::letError, kNamespace,
+                                   platform::ResFormat(SLanguageFileTooLarge, AFileName));
             bool inSection = false;
             int lineNo = 0;
             for (const QString& raw : lines) {

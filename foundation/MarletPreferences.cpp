@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "foundation/MarletBase64.h"
 #include "foundation/MarletDateTime.h"
@@ -257,6 +258,32 @@ TMarletXMLPreferences::TMarletXMLPreferences(const QString& AFileName, bool NewF
     *FCurrentNode = FXMLDocument->document_element();
 }
 
+namespace {
+
+// A character reference to NUL ends a text where it stands, so " &#0; x" is
+// read as a text of blanks, which would be saved and then not read (texts
+// of blanks are skipped). Such texts carry nothing: drop them as a second
+// read would (the tree is walked without recursion, however deep it is).
+void DropEmptyPreferenceTexts(pugi::xml_document& ADocument)
+{
+    std::vector<pugi::xml_node> pending{ADocument};
+    while (!pending.empty()) {
+        pugi::xml_node node = pending.back();
+        pending.pop_back();
+        for (pugi::xml_node child = node.first_child(); child;) {
+            const pugi::xml_node next = child.next_sibling();
+            const char* text = child.value();
+            if (child.type() == pugi::node_pcdata && std::strspn(text, " \t\r\n") == std::strlen(text))
+                node.remove_child(child);
+            else if (child.type() == pugi::node_element)
+                pending.push_back(child);
+            child = next;
+        }
+    }
+}
+
+} // namespace
+
 void TMarletXMLPreferences::Load()
 {
     QFile file(FFileName);
@@ -270,6 +297,7 @@ void TMarletXMLPreferences::Load()
             FXMLDocument->load_buffer(bytes.constData(), size_t(bytes.size()),
                                       pugi::parse_default | pugi::parse_declaration, pugi::encoding_auto);
         if (result && FXMLDocument->document_element()) {
+            DropEmptyPreferenceTexts(*FXMLDocument);
             // Keep the full declaration in the file; it is saved as UTF-8.
             if (FXMLDocument->first_child().type() == pugi::node_declaration) {
                 pugi::xml_node decl = FXMLDocument->first_child();

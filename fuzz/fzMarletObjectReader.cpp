@@ -16,6 +16,7 @@
 #include "foundation/MarletRtti.h"
 #include "foundation/PlatformErrors.h"
 #include "foundation/PlatformGraphics.h"
+#include "fuzz/FuzzReaders.h"
 
 namespace {
 
@@ -155,42 +156,6 @@ void FreeLive()
         delete *Live().begin();
 }
 
-void ReadEverything(TMarletReader& r)
-{
-    try {
-        for (int round = 0; round < 4 && r.CanRead(); ++round) {
-            r.ReadBoolean();
-            r.ReadByte();
-            r.ReadShortInt();
-            r.ReadChar();
-            r.ReadWord();
-            r.ReadSmallInt();
-            r.ReadLongWord();
-            r.ReadColor();
-            r.ReadInt64();
-            r.ReadSingle();
-            r.ReadDouble();
-            r.ReadDateTime();
-            r.ReadExtended();
-            r.ReadComp();
-            r.ReadCurrency();
-            r.ReadGuid();
-            r.ReadString();
-            r.ReadAnsiString();
-            r.ReadUtf8String();
-            r.ReadStrings();
-            r.ReadSignature("ZET");
-            r.ReadBinary();
-            r.ReadBinaryBytes();
-            r.ReadGraphic(round % 2 ? platform::TGraphicClass::Icon : platform::TGraphicClass::Bitmap);
-            r.ReadBrush();
-            r.ReadPen();
-            r.ReadFont();
-        }
-    } catch (const EMarletException&) {
-    }
-}
-
 void ReadObjects(TMarletReader& r)
 {
     try {
@@ -221,11 +186,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (int32_t buffer : {0, 5, 4096}) {
         stream.SetPosition(0);
         TMarletStreamReader reader(&stream, buffer);
-        ReadEverything(reader);
+        fuzzreaders::ReadEverything(reader);
     }
     {
         TUnsizedReader reader(data, size);
-        ReadEverything(reader);
+        fuzzreaders::ReadEverything(reader);
     }
     for (int32_t buffer : {0, 4096}) {
         stream.SetPosition(0);

@@ -15,7 +15,9 @@
 
 #include <zlib.h>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 
 using namespace toys;
 using testsupport::Bytes;
@@ -1394,4 +1396,40 @@ TEST_F(MarletDataObjects, ZlibFormInteroperatesWithPlainZlib)
     damaged[damaged.size() / 2] = char(damaged[damaged.size() / 2] ^ 0x55);
     TMarletDataPtr<TToyStorage> other(NewDataObject<TToyStorage>());
     EXPECT_THROW(LoadZip(other.get(), damaged), EMarletException);
+}
+
+TEST_F(MarletDataObjects, DatesThatNoSaveCouldWriteAreRefusedOnReading)
+{
+    // A date the date routines cannot take would read and then fail every
+    // save of the document as XML: the image is refused instead, and the
+    // storage keeps what it can still save.
+    // NaN, infinity, beyond what the date routines take, and beyond the
+    // year 9999 that the document form reads (235207-04-20).
+    const double bad[] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(), 2e9,
+                          -2e9, 85495000.0, 2958466.0, -693594.0};
+    for (double value : bad) {
+        for (int field = 0; field < 3; ++field) {
+            SCOPED_TRACE(testing::Message() << value << " in field " << field);
+            TMarletDataPtr<TToyStorage> source(NewDataObject<TToyStorage>());
+            auto* item = NewDataObject<TToyItem>(source.get());
+            source->FItems->Add(item);
+            (field == 0 ? item->FDate : field == 1 ? item->FTime : item->FDateTime) = value;
+            const QByteArray image = SaveBin(source.get());
+            TMarletDataPtr<TToyStorage> target(NewDataObject<TToyStorage>());
+            EXPECT_THROW(LoadBin(target.get(), image), EMarletReaderError);
+            TMarletMemoryStream xml;
+            EXPECT_NO_THROW(target->SaveToXMLStream(xml));
+        }
+    }
+    // The first and the last day of the range still read, also as documents.
+    TMarletDataPtr<TToyStorage> source(NewDataObject<TToyStorage>());
+    auto* item = NewDataObject<TToyItem>(source.get());
+    source->FItems->Add(item);
+    item->FDate = -693593;        // 1 January of the year 1
+    item->FDateTime = 2958465.5; // 31 December 9999, noon
+    TMarletDataPtr<TToyStorage> target(NewDataObject<TToyStorage>());
+    LoadBin(target.get(), SaveBin(source.get()));
+    ASSERT_EQ(target->FItems->Count(), 1);
+    TMarletDataPtr<TToyStorage> again(NewDataObject<TToyStorage>());
+    EXPECT_NO_THROW(LoadXml(again.get(), SaveXml(target.get())));
 }

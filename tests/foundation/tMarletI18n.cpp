@@ -9,11 +9,17 @@
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <cstdio>
+#include <new>
 #include <thread>
 #include <vector>
 
 #include "foundation/MarletI18n.h"
+#include "support/ChildProcess.h"
 
 namespace {
 
@@ -356,4 +362,52 @@ TEST_F(MarletI18n, LanguageFileBesideTheProgram)
         EXPECT_EQ(platform::LanguageFileName(c.Program, c.Language), QString(c.File));
     }
     EXPECT_TRUE(platform::LanguageFileName("de").endsWith(".de.lng"));
+}
+
+TEST_F(MarletI18n, LoadingASmallFileNeedsNoBufferOfTheCap)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator does not keep to an address-space limit";
+#else
+    // A child whose address space can grow by 24 MiB only must still load a
+    // small file: a buffer of the 64 MiB cap does not fit.
+    const QString name = Path("small.en.lng");
+    WriteAll(name, "[Dictionary]\n" + Key("Guten Tag").toUtf8() + "=Good day\n");
+    testsupport::ChildProcess child([&] {
+        long pages = 0;
+        {
+            FILE* statm = std::fopen("/proc/self/statm", "r");
+            if (!statm || std::fscanf(statm, "%ld", &pages) != 1)
+                return false;
+            std::fclose(statm);
+        }
+        const rlim_t limit = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + 24 * 1024 * 1024;
+        const rlimit rl{limit, limit};
+        if (setrlimit(RLIMIT_AS, &rl) != 0)
+            return false;
+        try {
+            I18nManager()->LoadStrings(name);
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        return I18nManager()->Count() == 1;
+    });
+    EXPECT_TRUE(child.Started());
+#endif
+}
+
+TEST_F(MarletI18n, FileAboveTheCapLoadsNothing)
+{
+    // A sparse file one byte above 64 MiB: refused by its size, nothing read.
+    Load("[Dictionary]\n" + Key("Guten Tag").toUtf8() + "=Good day\n");
+    ASSERT_EQ(I18nManager()->Count(), 1);
+    const QString name = Path("huge.en.lng");
+    {
+        QFile file(name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[Dictionary]\n");
+        ASSERT_TRUE(file.resize(64 * 1024 * 1024 + 1));
+    }
+    I18nManager()->LoadStrings(name);
+    EXPECT_EQ(I18nManager()->Count(), 0);
 }

@@ -257,6 +257,24 @@ TEST_F(MarletPreferences, CommaFloatsOfOlderFilesRead)
     EXPECT_EQ(prefs.ReadCurrency("C", 0), 25000);
 }
 
+TEST_F(MarletPreferences, TextEndedByANulReferenceSavesWhatReadsBackTheSame)
+{
+    // "&#0;" ends a text where it stands: the key keeps its entry, and what
+    // is saved reads back to the same document.
+    const QString name = Path("nul.xml");
+    WriteAll(name, "<Preferences><Logs>&#0; <Entry Name=\"A\" Value=\"x&#0;y\"/></Logs>"
+                   "<TextLog>\n &#x0; e</TextLog></Preferences>");
+    TMarletXMLPreferences prefs(name);
+    ASSERT_TRUE(prefs.LoadError().isEmpty());
+    ASSERT_TRUE(prefs.OpenKey("\\Logs", false));
+    EXPECT_EQ(prefs.ReadString("A", "-"), "x");
+    const QByteArray saved = prefs.AsStream();
+    EXPECT_TRUE(saved.contains("<TextLog />")) << saved.constData();
+    WriteAll(name, saved);
+    TMarletXMLPreferences again(name);
+    EXPECT_EQ(again.AsStream(), saved);
+}
+
 TEST_F(MarletPreferences, OtherEncodingsAreSavedAsUtf8)
 {
     const QString name = Path("utf16.xml");
