@@ -28,7 +28,7 @@ QAction* TCommandRegistry::Add(const QString& AName, const QString& ACaption)
     auto* action = new QAction(ACaption, FOwner);
     action->setObjectName(AName);
     FIndex[AName] = FEntries.size();
-    FEntries.push_back(TEntry{action});
+    FEntries.push_back(TEntry{action, true, {}, {}});
     return action;
 }
 
@@ -37,7 +37,7 @@ QAction* TCommandRegistry::Register(const QString& AName, QAction* AAction)
     if (QAction* existing = Find(AName))
         return existing;
     FIndex[AName] = FEntries.size();
-    FEntries.push_back(TEntry{AAction});
+    FEntries.push_back(TEntry{AAction, true, {}, {}});
     return AAction;
 }
 
