@@ -2,6 +2,9 @@
 
 #include "app/uOptions.h"
 #include "app/uStorageModule.h"
+#include "app/fAboutDialog.h"
+#include "app/uShellUser.h"
+#include "controls/MarletCommands.h"
 #include "controls/MarletMessages.h"
 #include "controls/MarletPanels.h"
 #include "foundation/MarletDataObjects.h"
@@ -19,6 +22,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QShowEvent>
@@ -29,11 +33,6 @@
 
 namespace {
 
-MARLET_RESOURCESTRING(SMainTitle, "Tesmar 6 Ondo");
-MARLET_RESOURCESTRING(SMainPlanButton, "Plan");
-MARLET_RESOURCESTRING(SMainRecentFiles, "Zuletzt verwendete Dateien");
-MARLET_RESOURCESTRING(SMainOpen, "&Öffnen...");
-MARLET_RESOURCESTRING(SMainExit, "&Beenden");
 MARLET_RESOURCESTRING(SMainHint, "Hinweis");
 MARLET_RESOURCESTRING(SMainLoadError, "%s.\nDie Plandatei \"%s\" konnte nicht geladen werden.");
 MARLET_RESOURCESTRING(SMainFileNotExist, "Die Datei \"%s\" existiert nicht.");
@@ -41,7 +40,6 @@ MARLET_RESOURCESTRING(SMainOpenTitle, "Datei öffnen");
 MARLET_RESOURCESTRING(SMainOpenFilter,
                       "Tesmar-Dateien (*.tesmar);;Komprimierte Tesmar-Dateien (*.tesmar.zip);;"
                       "tesmar 5-Dateien (*.zet);;Alle Dateien (*)");
-MARLET_RESOURCESTRING(SMainNoPlan, "Keine Plandatei geöffnet");
 MARLET_RESOURCESTRING(SMainZetUnsupported,
                       "Plandateien von tesmar 5 (*.zet) kann diese Version noch nicht einlesen");
 
@@ -81,33 +79,47 @@ TMainForm::TMainForm(QWidget* AOwner) : TAbstractRibbonForm(AOwner)
     SetStoreComponents(true);
     resize(1024, 720);
 
-    FApplicationMenu = new QMenu(this);
-    auto* openAction = FApplicationMenu->addAction(platform::ResStr(SMainOpen));
-    connect(openAction, &QAction::triggered, this, [this] { OpenFile(); });
-    FMRUMenu = FApplicationMenu->addMenu(platform::ResStr(SMainRecentFiles));
-    FApplicationMenu->addSeparator();
-    auto* exitAction = FApplicationMenu->addAction(platform::ResStr(SMainExit));
-    connect(exitAction, &QAction::triggered, this, [this] { close(); });
-    Ribbon()->SetApplicationMenu(platform::ResStr(SMainPlanButton), FApplicationMenu);
+    CreateCommands();
+    SetMainCommands(FCommands.get());
 
-    FFormContainer = new TMarletFormContainer(this);
+    // Navigation bar left of the form container, both on the client panel.
+    FClientPanel = new QWidget(this);
+    FClientPanel->setObjectName(QStringLiteral("ClientPanel"));
+    FClientPanel->setAttribute(Qt::WA_StyledBackground);
+    auto* client = new QHBoxLayout(FClientPanel);
+    client->setContentsMargins(0, 0, 0, 0);
+    client->setSpacing(0);
+    client->addWidget(CreateNavBar(FClientPanel));
+    FFormContainer = new TMarletFormContainer(FClientPanel);
     FFormContainer->SetColor(clWindow);
-    setCentralWidget(FFormContainer);
+    client->addWidget(FFormContainer, 1);
+    setCentralWidget(FClientPanel);
+    const int widths[4] = {200, 200, 280, 20};
     for (int i = 0; i < 4; ++i) {
         FStatusPanels[i] = new QLabel(this);
-        statusBar()->addWidget(FStatusPanels[i], i == 3 ? 1 : 0);
+        FStatusPanels[i]->setFixedWidth(widths[i]);
+        statusBar()->addWidget(FStatusPanels[i], 0);
     }
+    FStatusPanels[2]->setMinimumWidth(20);
+    FStatusPanels[3]->setCursor(Qt::PointingHandCursor);
     FLoadTimer = new QTimer(this);
     connect(FLoadTimer, &QTimer::timeout, this, [this] { LoadTimerTimer(); });
 
     OnLoadProperties = [this](TMarletDxRibbonForm*) { LoadFormProps(); };
     OnSaveProperties = [this](TMarletDxRibbonForm*) { SaveFormProps(); };
-    OnCloseQuery = [this](TMarletDxRibbonForm*, bool& CanClose) { CanClose = CanCloseFile(); };
+    OnCloseQuery = [this](TMarletDxRibbonForm*, bool& CanClose) {
+        // In full screen a set full-screen password must be given first.
+        CanClose = (!FBorderless || ConfirmFullScreenPassword()) && CanCloseFile();
+    };
 }
 
 TMainForm::~TMainForm()
 {
     Shutdown();
+    if (MainCommands() == FCommands.get())
+        SetMainCommands(nullptr);
+    if (SkinHost() == static_cast<TSkinHost*>(this))
+        SetSkinHost(nullptr);
     if (gMainForm == this)
         gMainForm = nullptr;
 }
@@ -127,7 +139,8 @@ void TMainForm::DoCreate()
 {
     TAbstractRibbonForm::DoCreate();
     Step(QStringLiteral("Create"));
-    setWindowTitle(platform::ResStr(SMainTitle));
+    UpdateCaption();
+    ShowSplash();
     FStarting = true;
     FAppClose = false;
     FPlanWriteTime = FInfoWriteTime = 0;
@@ -161,15 +174,37 @@ void TMainForm::FirstShow()
         Step(QStringLiteral("CreateNewFile"));
         MainPlan()->CreateNewFile();
     }
+    FreeInfoWindow();
     Step(QStringLiteral("LoadInfoline"));
     LoadInfoline();
-    FMode = GetOptions()->StartModus();
     Step(QStringLiteral("OpenStartView"));
+    OpenStartView();
     UpdateCaption();
     UpdateStatusBar();
     UpdateCommands();
     FStarting = false;
     Step(QStringLiteral("Started"));
+}
+
+void TMainForm::OpenStartView()
+{
+    const TTesmarOptions* options = GetOptions();
+    if (FUpdated || (!PlanFileOpen() && !Connected())) {
+        WelcomeView();
+        return;
+    }
+    FMode = options->StartModus();
+    // The start view itself comes with the plan views.
+    switch (FMode) {
+    case TZETScreenMode::smKiosk:
+    case TZETScreenMode::smPublicDisplay:
+    case TZETScreenMode::smTouchScreen:
+        if (options->OndoStartView() != TZETOndoStartView::svDefault
+            || options->StartView() != TZETStartView::vWillkommen)
+            FullScreen(FMode);
+        break;
+    default: break;
+    }
 }
 
 void TMainForm::OpenCommandLineFile()
@@ -327,10 +362,16 @@ void TMainForm::ReloadFile()
 
 void TMainForm::AddFileToMRU(const QString& APath)
 {
-    if (APath.isEmpty() || FMode == TZETScreenMode::smStudent)
+    if (APath.isEmpty() || GetOptions()->StartModus() == TZETScreenMode::smStudent)
         return;
     FMRUFiles.removeAll(APath);
     FMRUFiles.append(APath);
+    RebuildMRUMenu();
+}
+
+void TMainForm::SetMRUFiles(const QStringList& AFiles)
+{
+    FMRUFiles = AFiles;
     RebuildMRUMenu();
 }
 
@@ -353,6 +394,7 @@ void TMainForm::LoadFormProps()
     const int32_t count = storage->ReadInteger(key, QStringLiteral("Count"), 0);
     for (int32_t i = 0; i < count; ++i)
         AddFileToMRU(storage->ReadString(key, QStringLiteral("File%1").arg(i), QString()));
+    LoadNavBarState();
 }
 
 void TMainForm::SaveFormProps()
@@ -364,6 +406,7 @@ void TMainForm::SaveFormProps()
     storage->WriteInteger(key, QStringLiteral("Count"), int32_t(FMRUFiles.size()));
     for (qsizetype i = 0; i < FMRUFiles.size(); ++i)
         storage->WriteString(key, QStringLiteral("File%1").arg(i), FMRUFiles[i]);
+    SaveNavBarState();
 }
 
 // ---------------------------------------------------------------------------
@@ -507,6 +550,8 @@ void TMainForm::ApplySettings()
 {
     if (FAppClose)
         return;
+    ApplySkinAndFonts();
+    ShellUser()->UpdateCurrentUser();
     GetOptions()->ResolveReferences();
     UpdateCaption();
     UpdateStatusBar();
@@ -570,22 +615,6 @@ void TMainForm::PostFreePlanBackup(bool FreeOnly, QObject* Sender)
 // ---------------------------------------------------------------------------
 // Caption, status bar, commands
 
-void TMainForm::UpdateCaption()
-{
-    const QString file = PlanFileName();
-    setWindowTitle(file.isEmpty() ? platform::ResStr(SMainTitle)
-                                  : platform::ResStr(SMainTitle) + QStringLiteral(" - ") + QFileInfo(file).fileName());
-}
-
-void TMainForm::UpdateStatusBar()
-{
-    const QString file = PlanFileName();
-    FStatusPanels[0]->setText(file.isEmpty() ? platform::ResStr(SMainNoPlan) : file);
-    FStatusPanels[3]->setText(FInfozeile);
-}
-
-void TMainForm::UpdateCommands() {}
-
 QString TMainForm::StatusText(int APanel) const
 {
     return APanel >= 0 && APanel < 4 ? FStatusPanels[APanel]->text() : QString();
@@ -599,11 +628,11 @@ void TMainForm::Shutdown()
     if (FShutdown)
         return;
     FShutdown = true;
+    // A splash still up (a window that was never shown) goes with the window.
+    FreeInfoWindow();
     Step(QStringLiteral("Destroy"));
     FAppClose = true;
-    for (TMarletForm* form : FFloatFormsList)
-        TMarletForm::FreeForm(form);
-    FFloatFormsList.clear();
+    CloseAllFloatForms();
     FBackup.reset();
     FFormContainer->FreeEmbeddedForm();
     AddFileToMRU(PlanFileName());

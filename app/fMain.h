@@ -5,6 +5,7 @@
 // messages through which views and dialogs ask for the plan to be re-read or
 // repainted.
 #include "controls/fAbstractRibbonForm.h"
+#include "controls/uColors.h"
 
 #include <QString>
 #include <QStringList>
@@ -14,17 +15,44 @@
 #include <memory>
 #include <vector>
 
+class QAction;
 class QLabel;
 class QMenu;
 class QTimer;
+class TCommandRegistry;
+class TMainNavBar;
+class TZETPlanobjekt;
+class TZETViewInfo;
 class TMarletDataMemorySnapshot;
 class TMarletForm;
 class TMarletFormContainer;
 class TMarletMessageEvent;
 
 enum class TZETScreenMode : uint8_t;
+enum class TZETOptionsTabs : uint8_t;
+enum class TZETOndoStartView : uint8_t;
 
-class TMainForm : public TAbstractRibbonForm
+// What the main window's command states depend on: the start mode, the
+// connection, the user's rights and the options that hide views.
+struct TMainCommandState
+{
+    bool Student = false;
+    bool Connected = false;
+    bool EditCalendarEvents = true;   // right "Tesmar.EditCalendarEvents" at level 2
+    bool EditCalendarTasks = true;    // right "Tesmar.EditCalendarTasks" at level 2
+    bool MayChangeOwnPassword = false;
+    bool HasCurrentSchueler = false;
+    bool NoTeacherSchedule = false;
+    bool NoCalendar = false;
+    bool NoStandIns = false;
+    bool NoRessources = false;
+};
+
+// Sets visible and enabled of the main window's commands, navigation items,
+// tabs and bars for a state.
+void ApplyMainCommandStates(TCommandRegistry& ACommands, const TMainCommandState& AState);
+
+class TMainForm : public TAbstractRibbonForm, private TSkinHost
 {
 public:
     // Window messages the main window handles.
@@ -53,6 +81,8 @@ public:
     // Most-recent-file list: full paths, the newest last.
     const QStringList& MRUFiles() const { return FMRUFiles; }
     void AddFileToMRU(const QString& APath);
+    // Replaces the list (the list editor's OK).
+    void SetMRUFiles(const QStringList& AFiles);
 
     // Load timer
     void UpdateLoadTimer();
@@ -85,6 +115,48 @@ public:
     void UpdateCaption();
     void UpdateStatusBar();
     void UpdateCommands();
+    TMainCommandState CommandState() const;
+
+    // Commands, tabs and bars by name.
+    TCommandRegistry* Commands() const { return FCommands.get(); }
+    // The skin entries of "Farbschemata", in menu order.
+    const std::vector<QAction*>& SkinActions() const { return FSkinActions; }
+    void ApplySkinAndFonts();
+    // The image of a status panel (2 online, 3 offline, 14 remark; -1 none).
+    int32_t StatusImage(int APanel) const;
+    bool StatusBold(int APanel) const;
+    // The navigation bar.
+    QWidget* NavBar() const { return FNavBarWidget; }
+
+    // Screen modes
+    void FullScreen(TZETScreenMode AValue);
+    void StandardScreen();
+    bool Borderless() const { return FBorderless; }
+    void OpenOptions(TZETOptionsTabs AStartTab);
+    // The options dialog on a page; true when confirmed. Set by the options
+    // dialog; without it the options commands stay unavailable.
+    static std::function<bool(TZETOptionsTabs AStartTab)> OnExecuteOptionsDialog;
+    // The prompt for the full-screen password; true when confirmed.
+    bool ConfirmFullScreenPassword();
+
+    // View switching
+    void WelcomeView();
+    void StundenplanView(TZETPlanobjekt* AItem = nullptr);
+    void VertretungsplanView();
+    void RessourcenView();
+    void KalenderView();
+    void EinsatzplanView(TZETOndoStartView AValue);
+    void FachwahlView() {}
+    void ShowPlan(TZETPlanobjekt* APlanobjekt);
+    void GotoPlan() { ShowPlan(nullptr); }
+    void GotoStundenplanView(TZETPlanobjekt* APlanobjekt) { ShowPlan(APlanobjekt); }
+    void GotoMySchedule();
+    void Auswahl(TZETViewInfo* ADefault);
+    void FloatEmbeddedForm();
+    void CloseAllFloatForms();
+
+    // The web addresses of the manual and the support (settings).
+    static void SetHelpAddresses(const QString& AManual, const QString& ASupport);
 
     TMarletFormContainer* FormContainer() const { return FFormContainer; }
     std::vector<TMarletForm*>& FloatFormsList() { return FFloatFormsList; }
@@ -105,11 +177,13 @@ protected:
     void DoCreate() override;
     bool event(QEvent* AEvent) override;
     void showEvent(QShowEvent* AEvent) override;
+    void keyPressEvent(QKeyEvent* AEvent) override;
 
 private:
     void Step(const QString& AName);
     void HandleMessage(TMarletMessageEvent* AMessage);
     void OpenCommandLineFile();
+    void OpenStartView();
     void OpenStartFile();
     void AfterLoadFile();
     void ReloadFile();
@@ -117,6 +191,20 @@ private:
     void BroadcastRefresh(QObject* Sender);
     void LoadFormProps();
     void SaveFormProps();
+    void CreateCommands();
+    void CreateSkinMenu();
+    QWidget* CreateNavBar(QWidget* AParent);
+    void ConnectCommands();
+    void UpdateCommandAvailability();
+    void LoadNavBarState();
+    void SaveNavBarState();
+
+    // TSkinHost
+    int32_t OptionsSkin() const override;
+    void SetOptionsSkin(int32_t ASkin) override;
+    void SetOptionsColorScheme(int32_t AScheme) override;
+    void SetRibbonColorSchemeName(const QString& AName) override;
+    void SetNavBarSkinName(const QString& AName) override;
 
     int64_t FPlanFileSize = 0;
     double FPlanWriteTime = 0;
@@ -136,5 +224,16 @@ private:
     QMenu* FMRUMenu = nullptr;
     TMarletFormContainer* FFormContainer = nullptr;
     QLabel* FStatusPanels[4] = {};
+    int32_t FStatusImages[4] = {-1, -1, -1, -1};
     QTimer* FLoadTimer = nullptr;
+    std::unique_ptr<TCommandRegistry> FCommands;
+    std::vector<QAction*> FSkinActions;
+    TMainNavBar* FNavBar = nullptr;
+    QWidget* FNavBarWidget = nullptr;
+    QWidget* FClientPanel = nullptr;
+    QString FNavBarSkinName;
+    bool FBorderless = false;
+    // The document open on the server and the server's name, while connected.
+    QString FServerDocumentName;
+    QString FServerName;
 };

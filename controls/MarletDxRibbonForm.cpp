@@ -1,10 +1,14 @@
 #include "controls/MarletDxRibbonForm.h"
 
+#include "controls/uColors.h"
+
 #include <QAction>
 #include <QBoxLayout>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QLabel>
+#include <QMenu>
+#include <QPalette>
 #include <QShowEvent>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -106,7 +110,7 @@ int32_t TMarletRibbon::AddGroup(int32_t ATab, const QString& ACaption)
     caption->setAlignment(Qt::AlignHCenter);
     column->addWidget(caption);
     row->insertWidget(row->count() - 1, frame);
-    FGroups.push_back(TGroup{ATab, buttons});
+    FGroups.push_back(TGroup{ATab, buttons, frame, true});
     return int32_t(FGroups.size()) - 1;
 }
 
@@ -117,8 +121,61 @@ QToolButton* TMarletRibbon::AddAction(int32_t AGroup, QAction* AAction, bool ALa
     button->setDefaultAction(AAction);
     button->setAutoRaise(true);
     button->setToolButtonStyle(ALarge ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonTextBesideIcon);
+    if (AAction->menu())
+        button->setPopupMode(QToolButton::InstantPopup);
     group.Buttons->addWidget(button);
     return button;
+}
+
+QToolButton* TMarletRibbon::AddQuickAccess(QAction* AAction)
+{
+    if (!FQuickAccess) {
+        FQuickAccess = new QHBoxLayout;
+        FQuickAccess->setSpacing(0);
+        FTopRow->insertLayout(FApplicationButton ? 1 : 0, FQuickAccess);
+    }
+    auto* button = new QToolButton(this);
+    button->setDefaultAction(AAction);
+    button->setAutoRaise(true);
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    if (AAction->icon().isNull())
+        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    FQuickAccess->addWidget(button);
+    return button;
+}
+
+void TMarletRibbon::SetGroupVisible(int32_t AGroup, bool AVisible)
+{
+    if (AGroup < 0 || AGroup >= int32_t(FGroups.size()))
+        return;
+    TGroup& group = FGroups[size_t(AGroup)];
+    group.Visible = AVisible;
+    group.Frame->setVisible(AVisible);
+}
+
+bool TMarletRibbon::GroupVisible(int32_t AGroup) const
+{
+    return AGroup >= 0 && AGroup < int32_t(FGroups.size()) && FGroups[size_t(AGroup)].Visible;
+}
+
+void TMarletRibbon::SetColorSchemeName(const QString& AName)
+{
+    FColorSchemeName = AName;
+    const platform::TSkinColors colors = platform::SkinColorsByName(AName);
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    const TColor face = ColorToRGB(colors.RibbonFace);
+    const TColor text = ColorToRGB(colors.RibbonText);
+    palette.setColor(QPalette::Window, QColor(face & 0xFF, (face >> 8) & 0xFF, (face >> 16) & 0xFF));
+    // Disabled texts keep the style's grey.
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText})
+            palette.setColor(group, role, QColor(text & 0xFF, (text >> 8) & 0xFF, (text >> 16) & 0xFF));
+    setPalette(palette);
+    if (FApplicationButton)
+        FApplicationButton->setStyleSheet(QStringLiteral("QToolButton { background: %1; color: white; "
+                                                         "padding: 3px 12px; font-weight: bold; }")
+                                              .arg(platform::ColorToCssName(colors.AccentPart)));
 }
 
 // ---------------------------------------------------------------------------

@@ -37,23 +37,34 @@ public:
     // A button for the action in a group; large buttons show the text under
     // the icon.
     QToolButton* AddAction(int32_t AGroup, QAction* AAction, bool ALarge = false);
+    void SetGroupVisible(int32_t AGroup, bool AVisible);
+    bool GroupVisible(int32_t AGroup) const;
     QTabBar* Tabs() const { return FTabs; }
+    // The colours of a skin name (see uColors) for the strip.
+    void SetColorSchemeName(const QString& AName);
+    const QString& ColorSchemeName() const { return FColorSchemeName; }
     // The button left of the tabs that opens the application menu.
     QToolButton* SetApplicationMenu(const QString& ACaption, QMenu* AMenu);
     QToolButton* ApplicationButton() const { return FApplicationButton; }
+    // A small button for the action on the quick-access bar beside the tabs.
+    QToolButton* AddQuickAccess(QAction* AAction);
 
 private:
     struct TGroup
     {
         int32_t Tab;
         QBoxLayout* Buttons;
+        QWidget* Frame;
+        bool Visible;
     };
     QTabBar* FTabs;
     QStackedWidget* FPages;
     QToolButton* FApplicationButton = nullptr;
     QBoxLayout* FTopRow = nullptr;
+    QBoxLayout* FQuickAccess = nullptr;
     std::vector<QString> FTabNames;
     std::vector<TGroup> FGroups;
+    QString FColorSchemeName;
 };
 
 class TMarletDxRibbonForm : public QMainWindow

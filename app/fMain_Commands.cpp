@@ -1,0 +1,1072 @@
+// The main window's commands: the ribbon, the application menu and the
+// quick-access bar over one command registry, the command states, the skin
+// menu, the navigation bar, the screen modes, the caption and the status bar.
+#include "app/fMain.h"
+
+#include "app/fAboutDialog.h"
+#include "app/fPasswordDialog.h"
+#include "app/fSystemInfoDialog.h"
+#include "app/uOptions.h"
+#include "app/uShellUser.h"
+#include "controls/MarletCommands.h"
+#include "controls/MarletPanels.h"
+#include "foundation/MarletDateTime.h"
+#include "foundation/MarletFileLaunch.h"
+#include "foundation/MarletI18n.h"
+#include "foundation/MarletMsgBox.h"
+#include "foundation/MarletStorage.h"
+#include "plan/uPlandaten_Einstellungen.h"
+#include "plan/uPlandaten_Klassen.h"
+#include "plan/uPlandaten_Lehrer.h"
+#include "plan/uPlandaten_Plan.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QDate>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBox>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace fMain_Commands_ {
+
+MARLET_RESOURCESTRING(SCmdCaptionTitle, "Tesmar 6 ONDO");
+MARLET_RESOURCESTRING(SCmdCaptionOffline, "%s - %s");
+MARLET_RESOURCESTRING(SCmdCaptionConnected, "%s - \"%s\" auf \"%s\"");
+MARLET_RESOURCESTRING(SCmdUntitled, "Unbenannt");
+MARLET_RESOURCESTRING(SCmdPlanausgabe, "Planausgabe");
+MARLET_RESOURCESTRING(SCmdStundenplanFuer, "Stundenplan für");
+MARLET_RESOURCESTRING(SCmdBis, "bis");
+MARLET_RESOURCESTRING(SCmdGaltBisVor, "Dieser Plan galt bis vor");
+MARLET_RESOURCESTRING(SCmdGiltErstIn, "Dieser Plan gilt erst in");
+MARLET_RESOURCESTRING(SCmdYears, "%d Jahr(en)");
+MARLET_RESOURCESTRING(SCmdMonths, "%d Monat(en)");
+MARLET_RESOURCESTRING(SCmdDays, "%d Tag(en)");
+MARLET_RESOURCESTRING(SCmdOnline, "Online (angemeldet als %s)");
+MARLET_RESOURCESTRING(SCmdOffline, "Offline");
+MARLET_RESOURCESTRING(SCmdHint, "Hinweis");
+MARLET_RESOURCESTRING(SCmdNoUserID1, "Sie können von Tesmar nicht identifziert werden. ");
+MARLET_RESOURCESTRING(SCmdNoUserID3,
+                      "Geben Sie dazu im Dialog \"Optionen\" Ihr Kürzel ein bzw. prüfen Sie, ob in den Stammdaten bei "
+                      "\"Lehrer\" in der Spalte \"Benutzername\" Ihr Anmeldenamen für den Tesmar SERVER korrekt "
+                      "eingetragen ist.");
+MARLET_RESOURCESTRING(SCmdNoUserID4, "Wenn Sie mit einem Tesmar SERVER verbunden sind, werden Sie über Ihren "
+                                     "Benutzernamen, andernfalls über Ihr Kürzel identifziert.");
+MARLET_RESOURCESTRING(SCmdFullScreenPassword, "Bitte geben Sie das Kennwort ein und klicken Sie auf OK, um den "
+                                              "Vollbildmodus zu verlassen.");
+MARLET_RESOURCESTRING(SCmdPlan, "Plan");
+MARLET_RESOURCESTRING(SCmdRecentFiles, "Zuletzt verwendete Dateien");
+MARLET_RESOURCESTRING(SCmdNavWelcome, "Willkommen");
+MARLET_RESOURCESTRING(SCmdNavSchedule, "Zeitplanung");
+
+// Why a command cannot run yet.
+MARLET_RESOURCESTRING(SCmdNoView, "Diese Ansicht gibt es noch nicht.");
+MARLET_RESOURCESTRING(SCmdNoServer, "Die Verbindung zum Tesmar SERVER gibt es noch nicht.");
+MARLET_RESOURCESTRING(SCmdNoPrint, "Drucken gibt es noch nicht.");
+MARLET_RESOURCESTRING(SCmdNoCalendarSync, "Der Abgleich mit externen Kalendern fehlt noch.");
+MARLET_RESOURCESTRING(SCmdNoOptions, "Der Dialog \"Optionen\" fehlt noch.");
+MARLET_RESOURCESTRING(SCmdNoProperties, "Der Dialog \"Eigenschaften\" fehlt noch.");
+MARLET_RESOURCESTRING(SCmdNoLists, "Die Listen fehlen noch.");
+MARLET_RESOURCESTRING(SCmdNoMessages, "Mitteilungen und SMS fehlen noch.");
+MARLET_RESOURCESTRING(SCmdNoUpdate, "Die Prüfung auf Aktualisierungen fehlt noch.");
+MARLET_RESOURCESTRING(SCmdNoAddress, "Keine Adresse eingestellt.");
+MARLET_RESOURCESTRING(SCmdNoSelection, "Der Auswahldialog fehlt noch.");
+
+QString gManualAddress;
+QString gSupportAddress;
+
+// One command: name and caption.
+struct TCmdDef
+{
+    const char* Name;
+    const char16_t* Caption;
+};
+
+// Every command of the main window.
+const TCmdDef CmdDefs[] = {
+    {"OpenFileCommand", u"&Öffnen"},
+    {"EigenschaftenCommand", u"&Eigenschaften"},
+    {"ExitCommand", u"Tesmar beenden"},
+    {"TesmarOptionsCommand", u"Tesmar-Optionen"},
+    {"OptionenCommand", u"Optionen"},
+    {"ServerConnectCommand", u"Mit Server verbinden"},
+    {"ServerDisconnectCommand", u"Von Server trennen"},
+    {"ServerInfoCommand", u"Server-Informationen"},
+    {"ServerManageCommand", u"Server verwalten"},
+    {"ServerSynchronizeCommand", u"Von Server aktualisieren"},
+    {"ChangePasswordCommand", u"Eigenes Kennwort ändern"},
+    {"PrintCommand", u"Drucken"},
+    {"SyncMyCalCommand", u"Meinen Kalender synchronisieren"},
+    {"AuswahlCommand", u"Auswählen"},
+    {"MyScheduleCommand", u"Mein Stundenplan"},
+    {"FullScreenCommand", u"Vollbild"},
+    {"ChangeViewCommand", u"Ansicht ändern"},
+    {"UebersichtenCommand", u"Listen"},
+    {"CalendarPrintCommand", u"Drucken"},
+    {"ExpandAllCommand", u"Alle expandieren"},
+    {"CollapseAllCommand", u"Alle schließen"},
+    {"CopyToClipboardCommand", u"In Ablage kopieren"},
+    {"ListeExportierenCommand", u"Exportieren"},
+    {"SpaltenEinblendenCommand", u"Spalten ein-/ausblenden"},
+    {"TagesansichtCommand", u"Tagesansicht"},
+    {"ArbeitswochenansichtCommand", u"Arbeitswoche"},
+    {"WochenansichtCommand", u"Wochenansicht"},
+    {"ZeitplanansichtCommand", u"Zeitplan"},
+    {"MonatsansichtCommand", u"Monatsansicht"},
+    {"JahresansichtCommand", u"Jahresansicht"},
+    {"CalendarOnlyCommand", u"Nur Kalender"},
+    {"ZeitskalaCommand", u"Zeitskala"},
+    {"ResourceViewCommand", u"Gruppieren"},
+    {"GotoOtherCommand", u"Anzeigen"},
+    {"CalendarBWCommand", u"Schwarz/Weiß"},
+    {"KalenderNeuCommand", u"Neu"},
+    {"KalenderTerminBearbeitenCommand", u"Bearbeiten"},
+    {"KalenderTerminLoeschenCommand", u"Löschen"},
+    {"CalendarSyncCommand", u"Synchronisieren"},
+    {"CalendarExportCommand", u"Exportieren"},
+    {"CalendarImportCommand", u"Importieren"},
+    {"RaumAendernCommand", u"Raum ändern"},
+    {"NeuCommand", u"Neu"},
+    {"BearbeitenCommand", u"Bearbeiten"},
+    {"LoeschenCommand", u"Löschen"},
+    {"GotoKlasseCommand", u"Klassenplan"},
+    {"GotoLehrerCommand", u"Lehrerplan"},
+    {"GotoRaumCommand", u"Raumplan"},
+    {"GotoAufsichtenCommand", u"Aufsichtsplan"},
+    {"StundenplanEinPlanCommand", u"Ein Plan"},
+    {"StundenplanUebersichtsplanCommand", u"Übersichtsplan"},
+    {"PlanBWCommand", u"Schwarz/Weiß"},
+    {"TermindetailsCommand", u"Termindetails"},
+    {"SendEmailCommand", u"E-Mail senden"},
+    {"SendMessageCommand", u"Mitteilung senden"},
+    {"SendGroupMessageCommand", u"Gruppen benachrichtigen"},
+    {"EmergencyMessageCommand", u"Notfall senden"},
+    {"SMSLogCommand", u"SMS Protokoll"},
+    {"HilfeManualCommand", u"Handbuch"},
+    {"HilfeSupportCommand", u"Supportanfrage"},
+    {"HilfeUpdateCommand", u"Auf Aktualisierung prüfen"},
+    {"SystemInfoCommand", u"System Informationen"},
+    {"HilfeAboutCommand", u"Info über Tesmar"},
+    {"CalendarCommand", u"Kalender"},
+    {"FloatCommand", u"Frei beweglich"},
+    // drop-down entries
+    {"FullScreenInteractCommand", u"Interaktives Vollbild"},
+    {"FullScreenTouchPanelCommand", u"Interaktives Vollbild für Touch Screens"},
+    {"FullScreenNoInteractCommand", u"Nicht interaktives Vollbild für Public Displays"},
+    {"FullScreenOptionsCommand", u"Optionen"},
+    {"SkinsCommand", u"Farbschemata"},
+    {"KlassenlehrerlisteCommand", u"Kl&assenlehrerliste"},
+    {"KonferenzlisteCommand", u"&Konferenzliste"},
+    {"ZeitpunktCommand", u"Situation zum Zeitpunkt"},
+    {"NeuerKalenderTerminCommand", u"Neues Ereignis"},
+    {"NeueAufgabeCommand", u"Neue Aufgabe"},
+    {"KalenderNeuesAllDayEventCommand", u"Neues ganztägiges Ereignis"},
+    {"TerminDuplizierenCommand", u"Ereignis duplizeren"},
+    {"SyncVonOutlookCommand", u"Externer Kalender -> Tesmar"},
+    {"SyncNachOutlookCommand", u"Tesmar -> Externer Kalender"},
+    {"NeueFehlzeitCommand", u"Neue Fehlzeit"},
+    {"NeuerZusatzunterrichtCommand", u"Neuer Zusatzunterricht"},
+    {"RaumbuchungCommand", u"Neue Raumbuchung"},
+    {"AllWeeksCommand", u"Alle Wochen"},
+    {"GotoPrevWeekCommand", u"Vorherige Woche"},
+    {"GotoThisWeekCommand", u"Diese Woche"},
+    {"GotoNextWeekCommand", u"Nächste Woche"},
+    {"GotoWeekCommand", u"Woche"},
+    {"GotoDateCommand", u"Datum"},
+    {"GotoFirstPlanCommand", u"Erster Plan"},
+    {"GotoPrevPlanCommand", u"Vorheriger Plan"},
+    {"GotoNextPlanCommand", u"Nächster Plan"},
+    {"GotoLastPlanCommand", u"Letzter Plan"},
+    {"GotoWochenstartCommand", u"Wochenstart"},
+    {"GotoPrevDayCommand", u"Vorheriger Tag"},
+    {"GotoNextDayCommand", u"Nächster Tag"},
+    {"GotoWochenendeCommand", u"Wochenende"},
+    {"GotoOtherPositionCommand", u"Anderer Position"},
+    {"ZeitskalaHourCommand", u"Stunde"},
+    {"ZeitskalaDayCommand", u"Tag"},
+    {"ZeitskalaWeekCommand", u"Woche"},
+    {"ZeitskalaMonthCommand", u"Monat"},
+    {"ZeitskalaQuarterCommand", u"Quartal"},
+    {"ZeitskalaHalfYearCommand", u"Halbjahr"},
+    {"ZeitskalaYearCommand", u"Jahr"},
+    {"TimeStep5MinutesCommand", u"5 Minuten"},
+    {"TimeStep6MinutesCommand", u"6 Minuten"},
+    {"TimeStep10MinutesCommand", u"10 Minuten"},
+    {"TimeStep15MinutesCommand", u"15 Minuten"},
+    {"TimeStep30MinutesCommand", u"30 Minuten"},
+    {"TimeStep60MinutesCommand", u"60 Minuten"},
+    {"ResourceViewNoneCommand", u"Keine Gruppierung"},
+    {"ResourceViewByDateCommand", u"Nach Datum"},
+    {"ResourceViewByResourceCommand", u"Nach Planobjekt"},
+    {"CalendarPreviewCommand", u"Vorschau"},
+    {"CalendarReportCommand", u"Druckformat"},
+    {"CalendarPageSetupCommand", u"Seite einrichten"},
+    {"ViewPlanCommand", u"Planbereich"},
+    {"ZeitplanLinksCommand", u"Detailbereich links"},
+    {"ZeitplanRechtsCommand", u"Detailbereich rechts"},
+    {"PlanUndVeranstaltungenViewCommand", u"Plan und Veranstaltungen"},
+    {"NurPlanViewCommand", u"Nur Plan"},
+    {"NurVeranstaltungenViewCommand", u"Nur Veranstaltungen"},
+    // navigation-bar links
+    {"NavBarItem_Stundenplan", u"Stundenplan"},
+    {"NavBarItem_KlassenJetzt", u"Klassen jetzt"},
+    {"NavBarItem_LehrerJetzt", u"Lehrer jetzt"},
+    {"NavBarItem_RaeumeJetzt", u"Räume jetzt"},
+    {"NavBarItem_Aufgaben", u"Aufgaben"},
+    {"NavBarItem_Ereignisse", u"Ereignisse"},
+    {"NavBarItem_Kalender", u"Kalender"},
+    {"NavBarItem_Vertretungsplan", u"Vertretungsplan"},
+    {"NavBarItem_RaumRessourcen", u"Raum-Ressourcen"},
+    {"NavBarItem_Fachwahl", u"Fachwahl"},
+};
+
+// Drop-down menus: parent, then entries; "" starts a new group.
+struct TCmdMenuDef
+{
+    const char* Parent;
+    std::initializer_list<const char*> Items;
+};
+const TCmdMenuDef CmdMenus[] = {
+    {"FullScreenCommand",
+     {"FullScreenInteractCommand", "FullScreenTouchPanelCommand", "FullScreenNoInteractCommand", "",
+      "FullScreenOptionsCommand"}},
+    {"ChangeViewCommand", {"SkinsCommand", "", "OptionenCommand", "SpaltenEinblendenCommand"}},
+    {"UebersichtenCommand", {"KlassenlehrerlisteCommand", "KonferenzlisteCommand", "", "ZeitpunktCommand"}},
+    {"KalenderNeuCommand",
+     {"NeuerKalenderTerminCommand", "NeueAufgabeCommand", "KalenderNeuesAllDayEventCommand", "",
+      "TerminDuplizierenCommand"}},
+    {"CalendarSyncCommand", {"SyncVonOutlookCommand", "SyncNachOutlookCommand"}},
+    {"NeuCommand", {"NeueFehlzeitCommand", "NeuerZusatzunterrichtCommand", "RaumbuchungCommand"}},
+    {"GotoOtherCommand",
+     {"AllWeeksCommand", "GotoPrevWeekCommand", "GotoThisWeekCommand", "GotoNextWeekCommand", "GotoWeekCommand",
+      "GotoDateCommand", "", "GotoFirstPlanCommand", "GotoPrevPlanCommand", "GotoNextPlanCommand",
+      "GotoLastPlanCommand", "", "GotoWochenstartCommand", "GotoPrevDayCommand", "GotoNextDayCommand",
+      "GotoWochenendeCommand", "", "GotoOtherPositionCommand"}},
+    {"ZeitskalaCommand",
+     {"ZeitskalaHourCommand", "ZeitskalaDayCommand", "ZeitskalaWeekCommand", "ZeitskalaMonthCommand",
+      "ZeitskalaQuarterCommand", "ZeitskalaHalfYearCommand", "ZeitskalaYearCommand", "",
+      "TimeStep5MinutesCommand", "TimeStep6MinutesCommand", "TimeStep10MinutesCommand",
+      "TimeStep15MinutesCommand", "TimeStep30MinutesCommand", "TimeStep60MinutesCommand"}},
+    {"ResourceViewCommand", {"ResourceViewNoneCommand", "ResourceViewByDateCommand", "ResourceViewByResourceCommand"}},
+    {"CalendarPrintCommand", {"CalendarPreviewCommand", "CalendarReportCommand", "CalendarPageSetupCommand"}},
+    {"ViewPlanCommand",
+     {"ZeitplanLinksCommand", "ZeitplanRechtsCommand", "", "PlanUndVeranstaltungenViewCommand",
+      "NurPlanViewCommand", "NurVeranstaltungenViewCommand"}},
+};
+
+// The ribbon: tab, then groups of (caption, bar, buttons); "" in the
+// buttons starts a new button group.
+struct TCmdGroupDef
+{
+    const char16_t* Caption;
+    const char* Bar;
+    std::initializer_list<const char*> Buttons;
+};
+struct TCmdTabDef
+{
+    const char* Name;
+    const char16_t* Caption;
+    std::initializer_list<TCmdGroupDef> Groups;
+};
+
+#define FMAIN_DATENANSICHTEN                                                                                         \
+    "AuswahlCommand", "", "MyScheduleCommand", "FullScreenCommand", "ChangeViewCommand", "", "UebersichtenCommand"
+#define FMAIN_RESSOURCEN "RaumAendernCommand", "NeuCommand", "BearbeitenCommand", "LoeschenCommand"
+
+const TCmdTabDef CmdTabs[] = {
+    {"StartRibbonTab",
+     u"Start",
+     {{u"Aktuelle Ansicht", "BarManager_DatenansichtenBar", {FMAIN_DATENANSICHTEN}},
+      {u"Liste",
+       "BarManager_ListBar",
+       {"CalendarPrintCommand", "ExpandAllCommand", "CollapseAllCommand", "CopyToClipboardCommand",
+        "ListeExportierenCommand", "SpaltenEinblendenCommand"}}}},
+    {"CalendarRibbonTab",
+     u"Start",
+     {{u"Hauptansicht", "BarManager_DatenansichtenBar", {FMAIN_DATENANSICHTEN}},
+      {u"Kalenderansicht",
+       "BarManager_KalenderAnsichtBar",
+       {"TagesansichtCommand", "ArbeitswochenansichtCommand", "WochenansichtCommand", "ZeitplanansichtCommand",
+        "MonatsansichtCommand", "JahresansichtCommand", "", "CalendarOnlyCommand", "ZeitskalaCommand",
+        "ResourceViewCommand", "GotoOtherCommand", "CalendarBWCommand", "CalendarPrintCommand"}},
+      {u"Einträge",
+       "BarManager_KalenderEventsBar",
+       {"KalenderNeuCommand", "KalenderTerminBearbeitenCommand", "KalenderTerminLoeschenCommand", "",
+        "CalendarSyncCommand", "CalendarExportCommand", "CalendarImportCommand"}},
+      {u"Termin", "BarManager_RessourcesBar", {FMAIN_RESSOURCEN}}}},
+    {"StundenplanRibbonTab",
+     u"Start",
+     {{u"Aktuelle Ansicht", "BarManager_DatenansichtenBar", {FMAIN_DATENANSICHTEN}},
+      {u"Stundenplan",
+       "BarManager_PlanansichtBar",
+       {"GotoKlasseCommand", "GotoLehrerCommand", "GotoRaumCommand", "GotoAufsichtenCommand", "",
+        "StundenplanEinPlanCommand", "StundenplanUebersichtsplanCommand", "GotoOtherCommand", "PlanBWCommand",
+        "TermindetailsCommand"}},
+      {u"Eintrag", "BarManager_RessourcesBar", {FMAIN_RESSOURCEN}}}},
+    {"PublizierenRibbonTab",
+     u"Publizieren",
+     {{u"Veröffentlichen",
+       "BarManager_CommunicateBar",
+       {"PrintCommand", "", "SendEmailCommand", "SendMessageCommand", "SendGroupMessageCommand",
+        "EmergencyMessageCommand", "SMSLogCommand", "SyncMyCalCommand"}}}},
+    {"HelpRibbonTab",
+     u"Hilfe",
+     {{u"Hilfe",
+       "BarManager_HilfeBar",
+       {"HilfeManualCommand", "HilfeSupportCommand", "HilfeUpdateCommand", "", "SystemInfoCommand",
+        "HilfeAboutCommand"}}}},
+};
+#undef FMAIN_DATENANSICHTEN
+#undef FMAIN_RESSOURCEN
+
+// The skin menu: caption and skin number, in menu order.
+struct TCmdSkinDef
+{
+    const char* Caption;
+    int32_t Skin;
+};
+const TCmdSkinDef CmdSkins[] = {{"Standard", 0},     {"Blackboard", 1}, {"Silverlight", 2}, {"Balticgrey", 3},
+                                {"Pacificblue", 4},  {"Summertime", 5}, {"Springtime", 6},  {"Valentine", 7},
+                                {"XMas", 8},         {"Modern", 9},     {"Coffee", 11},     {"Africa", 10}};
+
+// Commands the main window handles itself that are ready, and those whose
+// work comes later (with the reason).
+struct TCmdPending
+{
+    const char* Name;
+    const platform::ResString* Reason;
+};
+const TCmdPending CmdPending[] = {
+    {"EigenschaftenCommand", &SCmdNoProperties},
+    {"ServerConnectCommand", &SCmdNoServer},
+    {"ServerDisconnectCommand", &SCmdNoServer},
+    {"ServerInfoCommand", &SCmdNoServer},
+    {"ServerManageCommand", &SCmdNoServer},
+    {"ServerSynchronizeCommand", &SCmdNoServer},
+    {"ChangePasswordCommand", &SCmdNoServer},
+    {"PrintCommand", &SCmdNoPrint},
+    {"SyncMyCalCommand", &SCmdNoCalendarSync},
+    {"SyncNachOutlookCommand", &SCmdNoCalendarSync},
+    {"SyncVonOutlookCommand", &SCmdNoCalendarSync},
+    {"KlassenlehrerlisteCommand", &SCmdNoLists},
+    {"KonferenzlisteCommand", &SCmdNoLists},
+    {"ZeitpunktCommand", &SCmdNoLists},
+    {"SendGroupMessageCommand", &SCmdNoMessages},
+    {"EmergencyMessageCommand", &SCmdNoMessages},
+    {"SMSLogCommand", &SCmdNoMessages},
+    {"HilfeUpdateCommand", &SCmdNoUpdate},
+    {"AuswahlCommand", &SCmdNoSelection},
+    {"MyScheduleCommand", &SCmdNoView},
+    {"CalendarCommand", &SCmdNoView},
+    {"FloatCommand", &SCmdNoView},
+};
+// Commands that run without a later part of the program.
+const char* const CmdReady[] = {"OpenFileCommand",
+                                "ExitCommand",
+                                "FullScreenCommand",
+                                "FullScreenInteractCommand",
+                                "FullScreenTouchPanelCommand",
+                                "FullScreenNoInteractCommand",
+                                "ChangeViewCommand",
+                                "SkinsCommand",
+                                "UebersichtenCommand",
+                                "SystemInfoCommand",
+                                "HilfeAboutCommand",
+                                "NavBarItem_Stundenplan",
+                                "NavBarItem_KlassenJetzt",
+                                "NavBarItem_LehrerJetzt",
+                                "NavBarItem_RaeumeJetzt",
+                                "NavBarItem_Aufgaben",
+                                "NavBarItem_Ereignisse",
+                                "NavBarItem_Kalender",
+                                "NavBarItem_Vertretungsplan",
+                                "NavBarItem_RaumRessourcen",
+                                "NavBarItem_Fachwahl",
+                                "MRUListCommand"};
+
+QString CmdDateText(double ADate)
+{
+    const QDate date = QDate(1899, 12, 30).addDays(qint64(ADate));
+    return date.toString(QStringLiteral("dd.MM.yyyy"));
+}
+
+QString CmdZeitdauerText(int32_t ADays)
+{
+    if (ADays / 365 > 0)
+        return platform::ResFormat(SCmdYears, ADays / 365);
+    if (ADays / 30 > 0)
+        return platform::ResFormat(SCmdMonths, ADays / 30);
+    return platform::ResFormat(SCmdDays, ADays);
+}
+
+} // namespace fMain_Commands_
+
+// ---------------------------------------------------------------------------
+// Navigation bar: a welcome group and the schedule group with its links.
+
+class TMainNavBar : public QWidget
+{
+public:
+    TMainNavBar(TCommandRegistry* ACommands, QWidget* AParent) : QWidget(AParent)
+    {
+        using namespace fMain_Commands_;
+        setObjectName(QStringLiteral("NavBar"));
+        setAttribute(Qt::WA_StyledBackground);
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        FCollapseButton = new QToolButton(this);
+        FCollapseButton->setAutoRaise(true);
+        FCollapseButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        connect(FCollapseButton, &QToolButton::clicked, this, [this] { SetCollapsed(!FCollapsed); });
+        layout->addWidget(FCollapseButton);
+        FToolBox = new QToolBox(this);
+        auto* welcome = new QWidget(FToolBox);
+        welcome->setObjectName(QStringLiteral("NavBarGroup_Welcome"));
+        FToolBox->addItem(welcome, platform::ResStr(SCmdNavWelcome));
+        FLinks = new QListWidget(FToolBox);
+        FLinks->setObjectName(QStringLiteral("NavBarGroup_Schedule"));
+        FLinks->setFrameShape(QFrame::NoFrame);
+        FToolBox->addItem(FLinks, platform::ResStr(SCmdNavSchedule));
+        layout->addWidget(FToolBox, 1);
+        for (const char* name :
+             {"NavBarItem_Stundenplan", "NavBarItem_KlassenJetzt", "NavBarItem_LehrerJetzt", "NavBarItem_RaeumeJetzt",
+              "NavBarItem_Aufgaben", "NavBarItem_Ereignisse", "NavBarItem_Kalender", "NavBarItem_Vertretungsplan",
+              "NavBarItem_RaumRessourcen", "NavBarItem_Fachwahl"}) {
+            QAction* action = ACommands->Command(QString::fromLatin1(name));
+            auto* item = new QListWidgetItem(action->text(), FLinks);
+            FItems.push_back({item, action});
+            connect(action, &QAction::changed, this, [item, action] {
+                item->setHidden(!action->isVisible());
+                item->setFlags(action->isEnabled() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags);
+                item->setToolTip(action->toolTip());
+            });
+        }
+        connect(FLinks, &QListWidget::itemClicked, this, [this](QListWidgetItem* AItem) {
+            for (const auto& entry : FItems)
+                if (entry.first == AItem && entry.second->isEnabled())
+                    entry.second->trigger();
+        });
+        connect(FToolBox, &QToolBox::currentChanged, this, [this](int AIndex) {
+            if (OnGroupClick)
+                OnGroupClick(AIndex);
+        });
+        SetCollapsed(false);
+    }
+
+    bool Collapsed() const { return FCollapsed; }
+    void SetCollapsed(bool Value)
+    {
+        FCollapsed = Value;
+        FToolBox->setVisible(!Value);
+        FCollapseButton->setText(Value ? QStringLiteral("»") : QStringLiteral("«"));
+        setFixedWidth(Value ? 28 : FWidth);
+    }
+    int ExpandedWidth() const { return FWidth; }
+    void SetExpandedWidth(int Value)
+    {
+        FWidth = std::clamp(Value, 60, 600);
+        if (!FCollapsed)
+            setFixedWidth(FWidth);
+    }
+    int ActiveGroupIndex() const { return FToolBox->currentIndex(); }
+    void SetActiveGroupIndex(int Value)
+    {
+        const QSignalBlocker block(FToolBox);
+        FToolBox->setCurrentIndex(std::clamp(Value, 0, FToolBox->count() - 1));
+    }
+    int SelectedLinkIndex() const { return std::max(0, FLinks->currentRow()); }
+    void SetSelectedLinkIndex(int Value)
+    {
+        if (Value >= 0 && Value < FLinks->count())
+            FLinks->setCurrentRow(Value);
+    }
+    QListWidget* Links() const { return FLinks; }
+    void SetSkinName(const QString& AName)
+    {
+        const platform::TSkinColors colors = platform::SkinColorsByName(AName);
+        setStyleSheet(QStringLiteral("#NavBar, #NavBar QToolBox, #NavBar QListWidget, #NavBarGroup_Welcome "
+                                     "{ background: %1; color: %2; }")
+                          .arg(platform::ColorToCssName(colors.RibbonFace), platform::ColorToCssName(colors.RibbonText)));
+    }
+
+    std::function<void(int AGroup)> OnGroupClick;
+
+private:
+    QToolButton* FCollapseButton;
+    QToolBox* FToolBox;
+    QListWidget* FLinks;
+    std::vector<std::pair<QListWidgetItem*, QAction*>> FItems;
+    bool FCollapsed = false;
+    int FWidth = 166;
+};
+
+QWidget* TMainForm::CreateNavBar(QWidget* AParent)
+{
+    FNavBar = new TMainNavBar(FCommands.get(), AParent);
+    FNavBar->OnGroupClick = [this](int AGroup) {
+        if (AGroup == 0)
+            WelcomeView();
+        else
+            GotoPlan();
+    };
+    FNavBarWidget = FNavBar;
+    return FNavBar;
+}
+
+// ---------------------------------------------------------------------------
+// Building the commands
+
+std::function<bool(TZETOptionsTabs)> TMainForm::OnExecuteOptionsDialog;
+
+void TMainForm::SetHelpAddresses(const QString& AManual, const QString& ASupport)
+{
+    fMain_Commands_::gManualAddress = AManual;
+    fMain_Commands_::gSupportAddress = ASupport;
+}
+
+void TMainForm::CreateCommands()
+{
+    using namespace fMain_Commands_;
+    FCommands = std::make_unique<TCommandRegistry>(this);
+    FCommands->SetRibbon(Ribbon());
+    for (const TCmdDef& def : CmdDefs)
+        FCommands->Add(QString::fromLatin1(def.Name), QString::fromUtf16(def.Caption));
+    for (const TCmdMenuDef& def : CmdMenus) {
+        QAction* parent = FCommands->Command(QString::fromLatin1(def.Parent));
+        auto* menu = new QMenu(this);
+        for (const char* item : def.Items) {
+            if (!*item)
+                menu->addSeparator();
+            else
+                menu->addAction(FCommands->Command(QString::fromLatin1(item)));
+        }
+        parent->setMenu(menu);
+    }
+    CreateSkinMenu();
+
+    // The application menu: commands, then the most-recent-file list.
+    FApplicationMenu = new QMenu(this);
+    const char* const appMenu[] = {"OpenFileCommand", "", "ServerConnectCommand", "ServerDisconnectCommand",
+                                   "ServerInfoCommand", "ServerManageCommand", "ServerSynchronizeCommand",
+                                   "ChangePasswordCommand", "", "PrintCommand", "SyncMyCalCommand", "",
+                                   "EigenschaftenCommand", ""};
+    for (const char* item : appMenu) {
+        if (!*item)
+            FApplicationMenu->addSeparator();
+        else
+            FApplicationMenu->addAction(FCommands->Command(QString::fromLatin1(item)));
+    }
+    FMRUMenu = FApplicationMenu->addMenu(platform::ResStr(SCmdRecentFiles));
+    FMRUMenu->menuAction()->setObjectName(QStringLiteral("MRUListCommand"));
+    FCommands->Register(QStringLiteral("MRUListCommand"), FMRUMenu->menuAction());
+    FApplicationMenu->addSeparator();
+    FApplicationMenu->addAction(FCommands->Command(QStringLiteral("TesmarOptionsCommand")));
+    FApplicationMenu->addAction(FCommands->Command(QStringLiteral("ExitCommand")));
+    Ribbon()->SetApplicationMenu(platform::ResStr(SCmdPlan), FApplicationMenu);
+
+    for (const TCmdTabDef& tab : CmdTabs) {
+        const int32_t index = Ribbon()->AddTab(QString::fromLatin1(tab.Name), QString::fromUtf16(tab.Caption));
+        for (const TCmdGroupDef& group : tab.Groups) {
+            const int32_t g = Ribbon()->AddGroup(index, QString::fromUtf16(group.Caption));
+            FCommands->AddBarGroup(QString::fromLatin1(group.Bar), g);
+            for (const char* button : group.Buttons)
+                if (*button)
+                    Ribbon()->AddAction(g, FCommands->Command(QString::fromLatin1(button)), true);
+        }
+    }
+    for (const char* name : {"OpenFileCommand", "ServerSynchronizeCommand", "PrintCommand"})
+        Ribbon()->AddQuickAccess(FCommands->Command(QString::fromLatin1(name)));
+    // The three "Start" tabs are shown by the views that use them.
+    for (const char* name : {"StartRibbonTab", "CalendarRibbonTab", "StundenplanRibbonTab"})
+        FCommands->SetTabVisible(QString::fromLatin1(name), false);
+    FCommands->Command(QStringLiteral("ResourceViewCommand"))->setVisible(false);
+    Ribbon()->SetActiveTab(FCommands->FindTab(QStringLiteral("PublizierenRibbonTab")));
+    ConnectCommands();
+    UpdateCommandAvailability();
+}
+
+void TMainForm::CreateSkinMenu()
+{
+    using namespace fMain_Commands_;
+    QAction* skins = FCommands->Command(QStringLiteral("SkinsCommand"));
+    auto* menu = new QMenu(this);
+    auto* group = new QActionGroup(menu);
+    group->setExclusive(true);
+    for (const TCmdSkinDef& def : CmdSkins) {
+        QAction* action = menu->addAction(QString::fromLatin1(def.Caption));
+        action->setCheckable(true);
+        action->setData(def.Skin);
+        group->addAction(action);
+        FSkinActions.push_back(action);
+        connect(action, &QAction::triggered, this, [this, skin = def.Skin] {
+            GetOptions()->SetSkin(uint8_t(skin));
+            UpdateContent(nullptr);
+        });
+    }
+    skins->setMenu(menu);
+}
+
+void TMainForm::ConnectCommands()
+{
+    auto on = [this](const char* AName, std::function<void()> AHandler) {
+        connect(FCommands->Command(QString::fromLatin1(AName)), &QAction::triggered, this,
+                [AHandler = std::move(AHandler)] { AHandler(); });
+    };
+    on("OpenFileCommand", [this] { OpenFile(); });
+    on("ExitCommand", [this] { close(); });
+    on("TesmarOptionsCommand", [this] { OpenOptions(TZETOptionsTabs::optDefault); });
+    on("OptionenCommand", [this] { OpenOptions(TZETOptionsTabs::optDefault); });
+    on("FullScreenOptionsCommand", [this] { OpenOptions(TZETOptionsTabs::optVollbild); });
+    on("FullScreenInteractCommand", [this] { FullScreen(TZETScreenMode::smKiosk); });
+    on("FullScreenNoInteractCommand", [this] { FullScreen(TZETScreenMode::smPublicDisplay); });
+    on("FullScreenTouchPanelCommand", [this] { FullScreen(TZETScreenMode::smTouchScreen); });
+    on("AuswahlCommand", [this] { Auswahl(nullptr); });
+    on("MyScheduleCommand", [this] { GotoMySchedule(); });
+    on("CalendarCommand", [this] { KalenderView(); });
+    on("ServerSynchronizeCommand", [this] { Synchronize(nullptr); });
+    on("SystemInfoCommand", [] { ExecuteSysteminfoDialog(); });
+    on("HilfeAboutCommand", [] {
+        ShowAbout();
+        FreeInfoWindow();
+    });
+    on("HilfeManualCommand",
+       [] { platform::Desktop().OpenUrl(QUrl(fMain_Commands_::gManualAddress, QUrl::StrictMode)); });
+    on("HilfeSupportCommand",
+       [] { platform::Desktop().OpenUrl(QUrl(fMain_Commands_::gSupportAddress, QUrl::StrictMode)); });
+    on("FloatCommand", [this] { FloatEmbeddedForm(); });
+    on("NavBarItem_Stundenplan", [this] { GotoPlan(); });
+    on("NavBarItem_KlassenJetzt", [this] { EinsatzplanView(TZETOndoStartView::svKlasseneinsatz); });
+    on("NavBarItem_LehrerJetzt", [this] { EinsatzplanView(TZETOndoStartView::svLehrereinsatz); });
+    on("NavBarItem_RaeumeJetzt", [this] { EinsatzplanView(TZETOndoStartView::svRaumeinsatz); });
+    on("NavBarItem_Vertretungsplan", [this] { VertretungsplanView(); });
+    on("NavBarItem_RaumRessourcen", [this] { RessourcenView(); });
+    on("NavBarItem_Fachwahl", [this] { FachwahlView(); });
+    for (const char* name : {"NavBarItem_Kalender", "NavBarItem_Ereignisse", "NavBarItem_Aufgaben"})
+        on(name, [this] { KalenderView(); });
+}
+
+void TMainForm::UpdateCommandAvailability()
+{
+    using namespace fMain_Commands_;
+    // Commands the views bind while they are shown wait for their view.
+    for (const QString& name : FCommands->Names())
+        FCommands->SetUnavailable(name, platform::ResStr(SCmdNoView));
+    for (const char* name : CmdReady)
+        FCommands->SetUnavailable(QString::fromLatin1(name), QString());
+    for (const TCmdPending& pending : CmdPending)
+        FCommands->SetUnavailable(QString::fromLatin1(pending.Name), pending.Reason->Text());
+    const QString noOptions = OnExecuteOptionsDialog ? QString() : platform::ResStr(SCmdNoOptions);
+    for (const char* name : {"TesmarOptionsCommand", "OptionenCommand", "FullScreenOptionsCommand"})
+        FCommands->SetUnavailable(QString::fromLatin1(name), noOptions);
+    FCommands->SetUnavailable(QStringLiteral("HilfeManualCommand"),
+                              gManualAddress.isEmpty() ? platform::ResStr(SCmdNoAddress) : QString());
+    FCommands->SetUnavailable(QStringLiteral("HilfeSupportCommand"),
+                              gSupportAddress.isEmpty() ? platform::ResStr(SCmdNoAddress) : QString());
+}
+
+// ---------------------------------------------------------------------------
+// Command states
+
+void ApplyMainCommandStates(TCommandRegistry& ACommands, const TMainCommandState& AState)
+{
+    auto show = [&ACommands](std::initializer_list<const char*> ANames, bool AVisible) {
+        for (const char* name : ANames)
+            ACommands.SetVisible(QString::fromLatin1(name), AVisible);
+    };
+    auto enable = [&ACommands](const char* AName, bool AEnabled) {
+        ACommands.SetEnabled(QString::fromLatin1(AName), AEnabled);
+    };
+    const char* const serverCommands[] = {"ServerConnectCommand", "ServerSynchronizeCommand", "ServerInfoCommand",
+                                          "ServerDisconnectCommand", "ChangePasswordCommand",
+                                          "ServerManageCommand"};
+    if (AState.Student) {
+        show({"NavBarItem_Kalender", "NavBarItem_Aufgaben", "NavBarItem_Ereignisse", "NavBarItem_LehrerJetzt",
+              "NavBarItem_RaumRessourcen"},
+             false);
+        show({"NavBarItem_Fachwahl"}, AState.HasCurrentSchueler);
+        ACommands.SetTabVisible(QStringLiteral("StartRibbonTab"), false);
+        ACommands.SetTabVisible(QStringLiteral("CalendarRibbonTab"), false);
+        ACommands.SetTabVisible(QStringLiteral("PublizierenRibbonTab"), false);
+        ACommands.SetTabVisible(QStringLiteral("StundenplanRibbonTab"), true);
+        if (TMarletRibbon* ribbon = ACommands.Ribbon())
+            ribbon->SetActiveTab(ACommands.FindTab(QStringLiteral("StundenplanRibbonTab")));
+        ACommands.SetBarVisible(QStringLiteral("BarManager_RessourcesBar"), false);
+        show({"OpenFileCommand", "SyncMyCalCommand", "GotoLehrerCommand", "UebersichtenCommand",
+              "HilfeSupportCommand", "PrintCommand", "AuswahlCommand", "FullScreenCommand", "SendMessageCommand",
+              "SendEmailCommand"},
+             false);
+        for (const char* name : serverCommands)
+            ACommands.SetVisible(QString::fromLatin1(name), false);
+        show({"MRUListCommand"}, false);
+        return;
+    }
+    show({"NavBarItem_Kalender", "NavBarItem_Aufgaben", "NavBarItem_Ereignisse", "NavBarItem_LehrerJetzt",
+          "NavBarItem_RaumRessourcen"},
+         true);
+    show({"NavBarItem_Fachwahl"}, false);
+    ACommands.SetTabVisible(QStringLiteral("PublizierenRibbonTab"), true);
+    ACommands.SetBarVisible(QStringLiteral("BarManager_RessourcesBar"), true);
+    show({"OpenFileCommand", "SyncMyCalCommand", "UebersichtenCommand", "HilfeSupportCommand", "PrintCommand",
+          "AuswahlCommand"},
+         true);
+    for (const char* name : serverCommands)
+        ACommands.SetVisible(QString::fromLatin1(name), true);
+    show({"GotoLehrerCommand"}, !AState.NoTeacherSchedule);
+    enable("NeuerKalenderTerminCommand", AState.EditCalendarEvents);
+    enable("KalenderNeuesAllDayEventCommand", AState.EditCalendarEvents);
+    enable("NeueAufgabeCommand", AState.EditCalendarTasks);
+    const bool calendar = !AState.NoCalendar && !AState.NoTeacherSchedule;
+    show({"NavBarItem_LehrerJetzt"}, !AState.NoTeacherSchedule);
+    show({"NavBarItem_Kalender", "NavBarItem_Aufgaben", "NavBarItem_Ereignisse"}, calendar);
+    show({"NavBarItem_Vertretungsplan"}, !AState.NoStandIns);
+    show({"NavBarItem_RaumRessourcen"}, !AState.NoRessources);
+    show({"MRUListCommand"}, true);
+    enable("ServerConnectCommand", !AState.Connected);
+    enable("ServerSynchronizeCommand", AState.Connected);
+    enable("ServerInfoCommand", AState.Connected);
+    enable("ServerDisconnectCommand", AState.Connected);
+    enable("ChangePasswordCommand", AState.Connected && AState.MayChangeOwnPassword);
+    enable("ServerManageCommand", true);
+}
+
+TMainCommandState TMainForm::CommandState() const
+{
+    const TTesmarOptions* options = GetOptions();
+    TShellUser* user = ShellUser();
+    TMainCommandState state;
+    state.Student = options->StartModus() == TZETScreenMode::smStudent;
+    state.Connected = Connected();
+    state.EditCalendarEvents = user->HasRight(QStringLiteral("Tesmar.EditCalendarEvents"), 2);
+    state.EditCalendarTasks = user->HasRight(QStringLiteral("Tesmar.EditCalendarTasks"), 2);
+    state.MayChangeOwnPassword = user->MayChangeOwnPassword();
+    state.HasCurrentSchueler = user->CurrentSchueler() != nullptr;
+    state.NoTeacherSchedule = options->NoTeacherSchedule();
+    state.NoCalendar = options->NoCalendar();
+    state.NoStandIns = options->NoStandIns();
+    state.NoRessources = options->NoRessources();
+    return state;
+}
+
+void TMainForm::UpdateCommands()
+{
+    if (!FCommands)
+        return;
+    UpdateCommandAvailability();
+    ApplyMainCommandStates(*FCommands, CommandState());
+    const int32_t skin = GetOptions()->Skin();
+    for (QAction* action : FSkinActions)
+        action->setChecked(action->data().toInt() == skin);
+}
+
+// ---------------------------------------------------------------------------
+// Skin and fonts
+
+int32_t TMainForm::OptionsSkin() const
+{
+    return GetOptions()->Skin();
+}
+
+void TMainForm::SetOptionsSkin(int32_t ASkin)
+{
+    GetOptions()->SetSkin(uint8_t(ASkin));
+}
+
+void TMainForm::SetOptionsColorScheme(int32_t AScheme)
+{
+    GetOptions()->SetColorScheme(uint8_t(AScheme));
+}
+
+void TMainForm::SetRibbonColorSchemeName(const QString& AName)
+{
+    Ribbon()->SetColorSchemeName(AName);
+}
+
+void TMainForm::SetNavBarSkinName(const QString& AName)
+{
+    FNavBarSkinName = AName;
+    if (FNavBar)
+        FNavBar->SetSkinName(AName);
+}
+
+void TMainForm::ApplySkinAndFonts()
+{
+    using namespace fMain_Commands_;
+    SetSkinHost(this);
+    ApplySkin();
+    // The window and its client panel take the accent colour.
+    if (FClientPanel) {
+        FClientPanel->setStyleSheet(QStringLiteral("#ClientPanel { background: %1; }").arg(platform::ColorToCssName(AccentColor)));
+    }
+    FFormContainer->SetColor(AccentColor);
+    const QString skin = GetSkinNameByIndex(GetOptions()->Skin());
+    if (FNavBar)
+        FNavBar->SetSkinName(skin);
+    const platform::TSkinColors colors = platform::SkinColorsByName(skin);
+    statusBar()->setStyleSheet(QStringLiteral("QStatusBar { background: %1; } QStatusBar QLabel { color: %2; }")
+                                   .arg(platform::ColorToCssName(colors.StatusBarFace), platform::ColorToCssName(colors.StatusBarText)));
+    // The ribbon and the application menu one point above the window font.
+    QFont font = this->font();
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(QApplication::font().pointSizeF() + 1);
+    Ribbon()->setFont(font);
+    FApplicationMenu->setFont(font);
+}
+
+// ---------------------------------------------------------------------------
+// Navigation-bar state
+
+void TMainForm::LoadNavBarState()
+{
+    TMarletStorage* storage = Storage();
+    if (!storage || !FNavBar)
+        return;
+    const QString key = StorageKey() + QStringLiteral("\\OndoNavBar");
+    FNavBar->SetExpandedWidth(storage->ReadInteger(key, QStringLiteral("Width"), 166));
+    FNavBar->SetCollapsed(storage->ReadBoolean(key, QStringLiteral("Collapsed"), false));
+    FNavBar->SetActiveGroupIndex(storage->ReadInteger(key, QStringLiteral("ActiveGroupIndex"), 0));
+    FNavBar->SetSelectedLinkIndex(storage->ReadInteger(key, QStringLiteral("GroupSchedulerSelectedLinkIndex"), 0));
+}
+
+void TMainForm::SaveNavBarState()
+{
+    TMarletStorage* storage = Storage();
+    if (!storage || !FNavBar)
+        return;
+    const QString key = StorageKey() + QStringLiteral("\\OndoNavBar");
+    storage->WriteBoolean(key, QStringLiteral("Collapsed"), FNavBar->Collapsed());
+    storage->WriteInteger(key, QStringLiteral("Width"), FNavBar->ExpandedWidth());
+    storage->WriteInteger(key, QStringLiteral("ActiveGroupIndex"), FNavBar->ActiveGroupIndex());
+    storage->WriteInteger(key, QStringLiteral("GroupSchedulerSelectedLinkIndex"), FNavBar->SelectedLinkIndex());
+}
+
+// ---------------------------------------------------------------------------
+// Screen modes
+
+bool TMainForm::ConfirmFullScreenPassword()
+{
+    const TTesmarOptions* options = GetOptions();
+    if (options->Password().isEmpty())
+        return true;
+    return ExecutePasswordPrompt(platform::ResStr(fMain_Commands_::SCmdFullScreenPassword),
+                                 [](const QString& AText) { return GetOptions()->CheckPassword(AText); });
+}
+
+void TMainForm::FullScreen(TZETScreenMode AValue)
+{
+    setUpdatesEnabled(false);
+    FMode = AValue;
+    SetStorePlacement(false);
+    if (FNavBar)
+        FNavBar->hide();
+    Ribbon()->hide();
+    FBorderless = true;
+    const bool visible = isVisible();
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    if (visible)
+        showMaximized();
+    else
+        setWindowState(Qt::WindowMaximized);
+    setUpdatesEnabled(true);
+}
+
+void TMainForm::StandardScreen()
+{
+    if (!FBorderless)
+        return;
+    if (!ConfirmFullScreenPassword())
+        return;
+    setUpdatesEnabled(false);
+    SetStorePlacement(true);
+    if (FNavBar)
+        FNavBar->show();
+    Ribbon()->show();
+    FBorderless = false;
+    const bool visible = isVisible();
+    setWindowFlags(Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                   | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowState(Qt::WindowNoState);
+    if (visible)
+        showNormal();
+    FMode = TZETScreenMode::smStandard;
+    setUpdatesEnabled(true);
+}
+
+void TMainForm::keyPressEvent(QKeyEvent* AEvent)
+{
+    if (AEvent->key() == Qt::Key_Escape) {
+        StandardScreen();
+        AEvent->accept();
+        return;
+    }
+    TAbstractRibbonForm::keyPressEvent(AEvent);
+}
+
+void TMainForm::OpenOptions(TZETOptionsTabs AStartTab)
+{
+    if (!GetOptions()->OptionsPassword().isEmpty() && !ExecutePasswordDialog())
+        return;
+    if (!OnExecuteOptionsDialog || !OnExecuteOptionsDialog(AStartTab))
+        return;
+    RefreshContent(nullptr);
+    LoadInfoline();
+    UpdateLoadTimer();
+}
+
+// ---------------------------------------------------------------------------
+// View switching. The embedded views come with the plan views; until then
+// these switches have nothing to embed.
+
+void TMainForm::WelcomeView() {}
+void TMainForm::StundenplanView(TZETPlanobjekt*) {}
+void TMainForm::VertretungsplanView() {}
+void TMainForm::RessourcenView() {}
+void TMainForm::KalenderView() {}
+void TMainForm::EinsatzplanView(TZETOndoStartView) {}
+
+void TMainForm::ShowPlan(TZETPlanobjekt* APlanobjekt)
+{
+    StundenplanView(nullptr);
+    (void)APlanobjekt;
+}
+
+void TMainForm::GotoMySchedule()
+{
+    using namespace fMain_Commands_;
+    TShellUser* user = ShellUser();
+    if (TZETLehrer* lehrer = user->CurrentLehrer()) {
+        ShowPlan(lehrer);
+    } else if (TZETSchueler* schueler = user->CurrentSchueler()) {
+        ShowPlan(schueler);
+    } else {
+        TMarletMsgBox box;
+        box.Caption = platform::ResStr(SCmdHint);
+        box.Icon = TMarletMsgBoxIcon::mbiInformation;
+        box.SetMsgText({platform::ResStr(SCmdNoUserID1), QString(), platform::ResStr(SCmdNoUserID3),
+                        platform::ResStr(SCmdNoUserID4)});
+        box.Execute();
+    }
+}
+
+void TMainForm::Auswahl(TZETViewInfo*)
+{
+    if (FMode != TZETScreenMode::smStandard && FMode != TZETScreenMode::smKiosk
+        && FMode != TZETScreenMode::smTouchScreen)
+        return;
+    // The selection dialog comes with the plan views.
+}
+
+void TMainForm::FloatEmbeddedForm()
+{
+    TMarletForm* form = FFormContainer->ExtractEmbeddedForm();
+    if (!form)
+        return;
+    FFloatFormsList.push_back(form);
+    form->setParent(nullptr);
+    form->setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    form->show();
+}
+
+void TMainForm::CloseAllFloatForms()
+{
+    while (!FFloatFormsList.empty()) {
+        TMarletForm* form = FFloatFormsList.front();
+        FFloatFormsList.erase(FFloatFormsList.begin());
+        TMarletForm::FreeForm(form);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Caption and status bar
+
+void TMainForm::UpdateCaption()
+{
+    using namespace fMain_Commands_;
+    const QString title = platform::ResStr(SCmdCaptionTitle);
+    if (Connected()) {
+        setWindowTitle(platform::ResFormat(SCmdCaptionConnected, title, FServerDocumentName, FServerName));
+        return;
+    }
+    const QString file = PlanFileName();
+    setWindowTitle(platform::ResFormat(SCmdCaptionOffline, title,
+                                       file.isEmpty() ? platform::ResStr(SCmdUntitled) : QFileInfo(file).fileName()));
+}
+
+void TMainForm::UpdateStatusBar()
+{
+    using namespace fMain_Commands_;
+    const TTesmarOptions* options = GetOptions();
+    const TZETPlan* plan = GetPlan();
+    const TZETEinstellungen* settings = plan->Einstellungen();
+    QString panel0;
+    QString panel1;
+    if (options->StartModus() != TZETScreenMode::smStudent || Connected()) {
+        QStringList parts;
+        if (!settings->Stundenplantitel().isEmpty())
+            parts << settings->Stundenplantitel();
+        if (settings->Stundenplanvariante() != 0)
+            parts << platform::ResStr(SCmdPlanausgabe) + QLatin1Char(' ')
+                         + QString::number(settings->Stundenplanvariante());
+        const double von = settings->GueltigVon();
+        const double bis = settings->GueltigBis();
+        if (von != 0) {
+            QString validity = CmdDateText(von);
+            if (bis > von)
+                validity += QLatin1Char(' ') + platform::ResStr(SCmdBis) + QLatin1Char(' ') + CmdDateText(bis);
+            parts << platform::ResStr(SCmdStundenplanFuer) + QStringLiteral(": ") + validity;
+        }
+        panel0 = parts.join(QStringLiteral(", "));
+        const double today = platform::Clock::Today();
+        // Outside [start, end]; without an end every day after the start is.
+        if (today < von || today > bis) {
+            QFont font = FStatusPanels[1]->font();
+            font.setBold(true);
+            FStatusPanels[1]->setFont(font);
+            if (bis != 0 && today > bis)
+                panel1 = platform::ResStr(SCmdGaltBisVor) + QLatin1Char(' ') + CmdZeitdauerText(int32_t(today - bis))
+                         + QLatin1Char('!');
+            else if (von != 0 && today < von)
+                panel1 = platform::ResStr(SCmdGiltErstIn) + QLatin1Char(' ') + CmdZeitdauerText(int32_t(von - today))
+                         + QLatin1Char('!');
+        }
+    }
+    FStatusPanels[0]->setText(panel0);
+    FStatusPanels[1]->setText(panel1);
+    if (Connected()) {
+        FStatusPanels[2]->setText(platform::ResFormat(SCmdOnline, FServerName));
+        FStatusImages[2] = 2;
+    } else {
+        QString text = platform::ResStr(SCmdOffline);
+        TShellUser* user = ShellUser();
+        if (const TZETLehrer* lehrer = user->CurrentLehrer())
+            text += QStringLiteral(" (") + lehrer->Kuerzel() + QLatin1Char(')');
+        else if (const TZETSchueler* schueler = user->CurrentSchueler())
+            text += QStringLiteral(" (") + schueler->Username() + QLatin1Char(')');
+        FStatusPanels[2]->setText(text);
+        FStatusImages[2] = 3;
+    }
+    const bool remark = !settings->Bemerkung()->Text().trimmed().isEmpty();
+    FStatusImages[3] = remark ? 14 : -1;
+    FStatusPanels[3]->setPixmap(remark ? style()->standardIcon(QStyle::SP_FileDialogInfoView).pixmap(16, 16)
+                                       : QPixmap());
+}
+
+int32_t TMainForm::StatusImage(int APanel) const
+{
+    return APanel >= 0 && APanel < 4 ? FStatusImages[APanel] : -1;
+}
+
+bool TMainForm::StatusBold(int APanel) const
+{
+    return APanel >= 0 && APanel < 4 && FStatusPanels[APanel]->font().bold();
+}

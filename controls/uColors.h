@@ -1,0 +1,75 @@
+#pragma once
+// The accent colours of the main window and the views, and the skins: a
+// skin number names a skin and the ribbon colour scheme it selects. Setting
+// a skin stores it in the options, hands its name to the ribbon and the
+// navigation bar and takes the accent colours from it. The options and the
+// main window sit above this library; they take part through TSkinHost.
+#include "controls/MarletColorTypes.h"
+
+#include <QString>
+
+#include <cstdint>
+
+// The five accent colours; they start from 0xC26B01.
+extern TColor AccentColor;
+extern TColor AccentButtonColor;
+extern TColor AccentColorDark;
+extern TColor AccentShadowColor;
+extern TColor AccentShadowLightColor;
+
+// The highest skin number.
+constexpr int32_t MaxSkinIndex = 11;
+
+// The skin name of a skin number; "Office2010Blue" outside 1 .. 11.
+QString GetSkinNameByIndex(int32_t ASkin);
+// The ribbon colour scheme a skin number selects (0 blue, 1 black, 2 silver).
+int32_t GetSkinColorScheme(int32_t ASkin);
+// The skin name of a ribbon colour scheme.
+QString GetColorSchemeName(int32_t AScheme);
+
+// Sets the five accent colours from a base colour.
+void SetAccentColor(TColor AColor);
+
+namespace platform {
+// The colours a skin paints the window parts with (our stand-in for the
+// skins of the ribbon library). AccentPart is the colour the accent colours
+// are taken from.
+struct TSkinColors
+{
+    TColor RibbonFace;
+    TColor RibbonText;
+    TColor StatusBarFace;
+    TColor StatusBarText;
+    TColor AccentPart;
+};
+// The colours of a skin name; those of "Office2010Blue" for an unknown name.
+TSkinColors SkinColorsByName(const QString& ASkinName);
+// "#rrggbb" of a colour, for style sheets; system colours resolved.
+QString ColorToCssName(TColor AColor);
+// Lightens (positive) or darkens (negative) a colour by a step of the
+// 0..240 luminance scale; system colours are resolved first.
+TColor ShiftColorLuminance(TColor AColor, int32_t ASteps);
+} // namespace platform
+
+// What a skin change reaches above this library: the options' skin and
+// colour scheme, the main ribbon and the navigation bar.
+class TSkinHost
+{
+public:
+    virtual ~TSkinHost() = default;
+    virtual int32_t OptionsSkin() const = 0;
+    virtual void SetOptionsSkin(int32_t ASkin) = 0;
+    virtual void SetOptionsColorScheme(int32_t AScheme) = 0;
+    virtual void SetRibbonColorSchemeName(const QString& AName) = 0;
+    virtual void SetNavBarSkinName(const QString& AName) = 0;
+};
+// Installs the host (not owned); nullptr removes it.
+void SetSkinHost(TSkinHost* AHost);
+TSkinHost* SkinHost();
+
+// Applies a skin: colour scheme 0; for 0 .. 11 the skin and its scheme in
+// the options, its name on the ribbon and the navigation bar, and the accent
+// colours from its colours. Any other number only resets the scheme.
+void SetSkin(int32_t ASkin);
+// SetSkin with the skin of the options.
+void ApplySkin();

@@ -1,0 +1,457 @@
+#include <gtest/gtest.h>
+
+#include "ShellTestSupport.h"
+#include "app/fAboutDialog.h"
+#include "app/fMain.h"
+#include "app/fPasswordDialog.h"
+#include "app/uOptions.h"
+#include "app/uShellUser.h"
+#include "app/uStorageModule.h"
+#include "controls/MarletCommands.h"
+#include "controls/MarletDxRibbonForm.h"
+#include "foundation/MarletDateTime.h"
+#include "foundation/MarletMsgBox.h"
+#include "foundation/MarletStorage.h"
+#include "plan/uPlandaten_Einstellungen.h"
+#include "plan/uPlandaten_Lehrer.h"
+#include "plan/uPlandaten_Plan.h"
+#include "platform/Registry.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace tfMain_Commands_ {
+
+class TBoxes : public platform::MessageBoxPresenter
+{
+public:
+    QStringList Texts;
+    QMessageBox::StandardButton Show(const platform::MessageBoxRequest& Request) override
+    {
+        Texts << Request.Text;
+        return QMessageBox::Ok;
+    }
+};
+
+struct TCommandsFixture : ::testing::Test
+{
+    void SetUp() override
+    {
+        platform::SetRegistryFolder(platform::RegistryScope::CurrentUser, Dir.filePath(QStringLiteral("reg")));
+        platform::SetMessageBoxPresenter(&Boxes);
+        LoadOptions(Dir.filePath(QStringLiteral("TesmarOndo.opt")));
+        Storage = std::make_unique<TStorageModule>();
+        GetPlan()->Clear();
+        GetPlan()->SetFileName(QString());
+    }
+    void TearDown() override
+    {
+        EXPECT_TRUE(shelltest::WaitForPendingSteps());
+        delete Form;
+        FreeInfoWindow();
+        Storage.reset();
+        TMainForm::OnExecuteOptionsDialog = nullptr;
+        platform::SetMessageBoxPresenter(nullptr);
+        platform::SetRegistryFolder(platform::RegistryScope::CurrentUser, QString());
+        GetPlan()->Clear();
+        GetPlan()->SetFileName(QString());
+    }
+    TMainForm* Create(bool AShow = true)
+    {
+        Form = TMainForm::CreateForm<TMainForm>();
+        if (AShow)
+            Form->show();
+        return Form;
+    }
+    QAction* Cmd(const char* AName) const { return Form->Commands()->Command(QString::fromLatin1(AName)); }
+    void LoadExample()
+    {
+        const QString target = Dir.filePath(QStringLiteral("Beispiel.tesmar"));
+        QFile::copy(QStringLiteral(ONDO_TEST_DATA "/../../examples/Beispiel.tesmar"), target);
+        Form->LoadFile(target);
+    }
+
+    QTemporaryDir Dir;
+    TBoxes Boxes;
+    std::unique_ptr<TStorageModule> Storage;
+    TMainForm* Form = nullptr;
+};
+
+// One row of the state table: the state and what it asks of the commands.
+struct TStateCase
+{
+    const char* Name;
+    TMainCommandState State;
+    std::vector<const char*> Visible;
+    std::vector<const char*> Hidden;
+    std::vector<const char*> Enabled;
+    std::vector<const char*> Disabled;
+};
+
+TMainCommandState MakeState(std::function<void(TMainCommandState&)> AChange)
+{
+    TMainCommandState state;
+    AChange(state);
+    return state;
+}
+
+} // namespace tfMain_Commands_
+
+using namespace tfMain_Commands_;
+using fMain_Commands = TCommandsFixture;
+
+TEST_F(fMain_Commands, StateTableOverModeConnectionRightsAndOptions)
+{
+    const std::vector<TStateCase> cases = {
+        {"standard offline",
+         MakeState([](TMainCommandState&) {}),
+         {"OpenFileCommand", "SyncMyCalCommand", "UebersichtenCommand", "HilfeSupportCommand", "PrintCommand",
+          "AuswahlCommand", "GotoLehrerCommand", "ServerConnectCommand", "ServerManageCommand", "MRUListCommand",
+          "NavBarItem_LehrerJetzt", "NavBarItem_Kalender", "NavBarItem_Aufgaben", "NavBarItem_Ereignisse",
+          "NavBarItem_Vertretungsplan", "NavBarItem_RaumRessourcen", "NavBarItem_Stundenplan"},
+         {"NavBarItem_Fachwahl"},
+         {"ServerConnectCommand", "ServerManageCommand", "NeuerKalenderTerminCommand",
+          "KalenderNeuesAllDayEventCommand", "NeueAufgabeCommand"},
+         {"ServerSynchronizeCommand", "ServerInfoCommand", "ServerDisconnectCommand", "ChangePasswordCommand"}},
+        {"connected, own password may change",
+         MakeState([](TMainCommandState& s) {
+             s.Connected = true;
+             s.MayChangeOwnPassword = true;
+         }),
+         {"ServerDisconnectCommand"},
+         {},
+         {"ServerSynchronizeCommand", "ServerInfoCommand", "ServerDisconnectCommand", "ChangePasswordCommand",
+          "ServerManageCommand"},
+         {"ServerConnectCommand"}},
+        {"connected, own password fixed",
+         MakeState([](TMainCommandState& s) { s.Connected = true; }),
+         {},
+         {},
+         {"ServerSynchronizeCommand"},
+         {"ChangePasswordCommand", "ServerConnectCommand"}},
+        {"no right on calendar events",
+         MakeState([](TMainCommandState& s) { s.EditCalendarEvents = false; }),
+         {},
+         {},
+         {"NeueAufgabeCommand"},
+         {"NeuerKalenderTerminCommand", "KalenderNeuesAllDayEventCommand"}},
+        {"no right on tasks",
+         MakeState([](TMainCommandState& s) { s.EditCalendarTasks = false; }),
+         {},
+         {},
+         {"NeuerKalenderTerminCommand", "KalenderNeuesAllDayEventCommand"},
+         {"NeueAufgabeCommand"}},
+        {"NoTeacherSchedule",
+         MakeState([](TMainCommandState& s) { s.NoTeacherSchedule = true; }),
+         {"NavBarItem_Vertretungsplan", "NavBarItem_RaumRessourcen", "OpenFileCommand"},
+         {"GotoLehrerCommand", "NavBarItem_LehrerJetzt", "NavBarItem_Kalender", "NavBarItem_Aufgaben",
+          "NavBarItem_Ereignisse"},
+         {},
+         {}},
+        {"NoCalendar",
+         MakeState([](TMainCommandState& s) { s.NoCalendar = true; }),
+         {"GotoLehrerCommand", "NavBarItem_LehrerJetzt"},
+         {"NavBarItem_Kalender", "NavBarItem_Aufgaben", "NavBarItem_Ereignisse"},
+         {},
+         {}},
+        {"NoStandIns and NoRessources",
+         MakeState([](TMainCommandState& s) {
+             s.NoStandIns = true;
+             s.NoRessources = true;
+         }),
+         {"NavBarItem_Kalender", "NavBarItem_LehrerJetzt"},
+         {"NavBarItem_Vertretungsplan", "NavBarItem_RaumRessourcen"},
+         {},
+         {}},
+        {"student without own student",
+         MakeState([](TMainCommandState& s) { s.Student = true; }),
+         {"NavBarItem_Stundenplan", "NavBarItem_Vertretungsplan", "HilfeAboutCommand"},
+         {"OpenFileCommand", "SyncMyCalCommand", "GotoLehrerCommand", "UebersichtenCommand", "HilfeSupportCommand",
+          "PrintCommand", "AuswahlCommand", "FullScreenCommand", "ServerConnectCommand",
+          "ServerSynchronizeCommand", "ServerInfoCommand", "ServerDisconnectCommand", "ChangePasswordCommand",
+          "ServerManageCommand", "SendMessageCommand", "SendEmailCommand", "MRUListCommand",
+          "NavBarItem_Kalender", "NavBarItem_Aufgaben", "NavBarItem_Ereignisse", "NavBarItem_LehrerJetzt",
+          "NavBarItem_RaumRessourcen", "NavBarItem_Fachwahl"},
+         {},
+         {}},
+        {"student with own student",
+         MakeState([](TMainCommandState& s) {
+             s.Student = true;
+             s.HasCurrentSchueler = true;
+         }),
+         {"NavBarItem_Fachwahl"},
+         {"OpenFileCommand"},
+         {},
+         {}},
+    };
+    Create(false);
+    TCommandRegistry* commands = Form->Commands();
+    for (const TStateCase& row : cases) {
+        SCOPED_TRACE(row.Name);
+        // A fresh start from the standard state, then the row's state.
+        ApplyMainCommandStates(*commands, TMainCommandState());
+        ApplyMainCommandStates(*commands, row.State);
+        for (const char* name : row.Visible)
+            EXPECT_TRUE(Cmd(name)->isVisible()) << name;
+        for (const char* name : row.Hidden)
+            EXPECT_FALSE(Cmd(name)->isVisible()) << name;
+        for (const char* name : row.Enabled)
+            EXPECT_TRUE(commands->WantedEnabled(QString::fromLatin1(name))) << name;
+        for (const char* name : row.Disabled)
+            EXPECT_FALSE(commands->WantedEnabled(QString::fromLatin1(name))) << name;
+        const bool student = row.State.Student;
+        EXPECT_EQ(commands->TabVisible(QStringLiteral("PublizierenRibbonTab")), !student);
+        EXPECT_EQ(commands->BarVisible(QStringLiteral("BarManager_RessourcesBar")), !student);
+        EXPECT_EQ(commands->TabVisible(QStringLiteral("StundenplanRibbonTab")), student);
+        if (student)
+            EXPECT_EQ(commands->Ribbon()->ActiveTab(), commands->FindTab(QStringLiteral("StundenplanRibbonTab")));
+        // The three "Start" tabs stay with the views otherwise.
+        EXPECT_FALSE(commands->TabVisible(QStringLiteral("StartRibbonTab")));
+        EXPECT_FALSE(commands->TabVisible(QStringLiteral("CalendarRibbonTab")));
+    }
+}
+
+TEST_F(fMain_Commands, TheLiveStateIsOfflineWithEveryRightAndCommandsWithoutTheirWorkStayDisabledWithAReason)
+{
+    GetOptions()->SetNoTeacherSchedule(true);
+    Create();
+    const TMainCommandState state = Form->CommandState();
+    EXPECT_FALSE(state.Connected);
+    EXPECT_TRUE(state.EditCalendarEvents && state.EditCalendarTasks);
+    EXPECT_FALSE(state.MayChangeOwnPassword);
+    EXPECT_FALSE(Cmd("GotoLehrerCommand")->isVisible());
+    EXPECT_FALSE(Cmd("NavBarItem_Kalender")->isVisible());
+
+    // The Part's state asks for "Mit Server verbinden", but there is no server yet.
+    EXPECT_TRUE(Form->Commands()->WantedEnabled(QStringLiteral("ServerConnectCommand")));
+    for (const char* name : {"ServerConnectCommand", "PrintCommand", "EigenschaftenCommand", "TesmarOptionsCommand",
+                             "GotoKlasseCommand", "TagesansichtCommand", "HilfeManualCommand"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(Cmd(name)->isEnabled());
+        EXPECT_FALSE(Form->Commands()->UnavailableReason(QString::fromLatin1(name)).isEmpty());
+        EXPECT_TRUE(Cmd(name)->toolTip().contains(Form->Commands()->UnavailableReason(QString::fromLatin1(name))));
+    }
+    for (const char* name : {"OpenFileCommand", "ExitCommand", "FullScreenInteractCommand", "SystemInfoCommand",
+                             "HilfeAboutCommand", "SkinsCommand"})
+        EXPECT_TRUE(Cmd(name)->isEnabled()) << name;
+
+    // Views find the commands and tabs by name.
+    EXPECT_EQ(MainCommands(), Form->Commands());
+    EXPECT_EQ(MainCommands()->Find(QStringLiteral("FullScreenCommand"))->menu()->actions().size(), 5);
+    EXPECT_EQ(MainCommands()->Find(QStringLiteral("NoSuchCommand")), nullptr);
+    EXPECT_GE(MainCommands()->FindTab(QStringLiteral("HelpRibbonTab")), 0);
+}
+
+TEST_F(fMain_Commands, FullScreenAndBackWithEscapeAndThePassword)
+{
+    Create();
+    Form->FullScreen(TZETScreenMode::smKiosk);
+    EXPECT_EQ(Form->Mode(), TZETScreenMode::smKiosk);
+    EXPECT_TRUE(Form->Borderless());
+    EXPECT_TRUE(Form->windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_FALSE(Form->StorePlacement());
+    EXPECT_TRUE(Form->Ribbon()->isHidden());
+    EXPECT_TRUE(Form->NavBar()->isHidden());
+
+    // Without a password Esc returns at once.
+    QTest::keyClick(Form, Qt::Key_Escape);
+    EXPECT_EQ(Form->Mode(), TZETScreenMode::smStandard);
+    EXPECT_FALSE(Form->Borderless());
+    EXPECT_TRUE(Form->StorePlacement());
+    EXPECT_FALSE(Form->Ribbon()->isHidden());
+    EXPECT_FALSE(Form->NavBar()->isHidden());
+
+    // With a password: a wrong one (other case) keeps the full screen.
+    GetOptions()->SetPassword(QStringLiteral("Geheim"));
+    Form->FullScreen(TZETScreenMode::smPublicDisplay);
+    bool okWithWrongCase = true;
+    shelltest::WhenShown<TPasswordDialog>([&](TPasswordDialog* ADialog) {
+        QTest::keyClicks(ADialog->PasswordEdit(), QStringLiteral("geheim"));
+        okWithWrongCase = ADialog->OkButton()->isEnabled();
+        ADialog->SetModalResult(mrCancel);
+    });
+    QTest::keyClick(Form, Qt::Key_Escape);
+    EXPECT_EQ(shelltest::PendingSteps(), 0);
+    EXPECT_FALSE(okWithWrongCase);
+    EXPECT_EQ(Form->Mode(), TZETScreenMode::smPublicDisplay);
+    EXPECT_TRUE(Form->Borderless());
+
+    // Closing in full screen asks too; cancelled, the window stays.
+    shelltest::WhenShown<TPasswordDialog>([](TPasswordDialog* ADialog) { ADialog->SetModalResult(mrCancel); });
+    EXPECT_FALSE(Form->close());
+    EXPECT_TRUE(Form->isVisible());
+    EXPECT_EQ(shelltest::PendingSteps(), 0);
+
+    // The right password leaves the full screen.
+    shelltest::WhenShown<TPasswordDialog>([](TPasswordDialog* ADialog) {
+        QTest::keyClicks(ADialog->PasswordEdit(), QStringLiteral("Geheim"));
+        ADialog->OkButton()->click();
+    });
+    QTest::keyClick(Form, Qt::Key_Escape);
+    EXPECT_EQ(Form->Mode(), TZETScreenMode::smStandard);
+
+    // In the standard window Esc asks nothing.
+    bool asked = false;
+    shelltest::WhenShown<TPasswordDialog>(
+        [&](TPasswordDialog* ADialog) {
+            asked = true;
+            ADialog->SetModalResult(mrCancel);
+        },
+        3);
+    QTest::keyClick(Form, Qt::Key_Escape);
+    EXPECT_TRUE(shelltest::WaitForPendingSteps());
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(Form->Mode(), TZETScreenMode::smStandard);
+}
+
+TEST_F(fMain_Commands, KioskStartWithAStartViewGoesFullScreen)
+{
+    const QString target = Dir.filePath(QStringLiteral("Beispiel.tesmar"));
+    QFile::copy(QStringLiteral(ONDO_TEST_DATA "/../../examples/Beispiel.tesmar"), target);
+    TTesmarOptions* options = GetOptions();
+    options->SetStartFile(target);
+    options->SetProductVersion(QStringLiteral("99.0.0.0")); // not the first start after an update
+    options->SetStartModus(TZETScreenMode::smTouchScreen);
+    options->SetOndoStartView(TZETOndoStartView::svVertretungsplan);
+    Create();
+    EXPECT_TRUE(Form->PlanFileOpen());
+    EXPECT_EQ(Form->Mode(), TZETScreenMode::smTouchScreen);
+    EXPECT_TRUE(Form->Borderless());
+}
+
+TEST_F(fMain_Commands, CaptionAndStatusBarFollowThePlan)
+{
+    platform::ScopedClock clock(QDateTime(QDate(2026, 12, 17), QTime(10, 0)));
+    Create();
+    EXPECT_EQ(Form->windowTitle(), QStringLiteral("Tesmar 6 ONDO - Unbenannt"));
+    EXPECT_EQ(Form->StatusText(2), QStringLiteral("Offline"));
+    EXPECT_EQ(Form->StatusImage(2), 3);
+    // A plan without validity dates: nothing in panel 1, but its font is bold.
+    EXPECT_EQ(Form->StatusText(1), QString());
+    EXPECT_TRUE(Form->StatusBold(1));
+
+    LoadExample();
+    EXPECT_EQ(Form->windowTitle(), QStringLiteral("Tesmar 6 ONDO - Beispiel.tesmar"));
+
+    auto day = [](int y, int m, int d) { return double(QDate(1899, 12, 30).daysTo(QDate(y, m, d))); };
+    TZETEinstellungen* settings = GetPlan()->Einstellungen();
+    settings->SetStundenplantitel(QStringLiteral("Plan 2026"));
+    settings->SetStundenplanvariante(2);
+    settings->SetGueltigVon(day(2025, 8, 1));
+    settings->SetGueltigBis(day(2026, 7, 31));
+    settings->SetBemerkung({QStringLiteral("Bitte beachten")});
+    Form->UpdateStatusBar();
+    EXPECT_EQ(Form->StatusText(0), QStringLiteral("Plan 2026, Planausgabe 2, Stundenplan für: 01.08.2025 bis 31.07.2026"));
+    // 139 days since the end: 4 whole months of 30 days.
+    EXPECT_EQ(Form->StatusText(1), QStringLiteral("Dieser Plan galt bis vor 4 Monat(en)!"));
+    EXPECT_EQ(Form->StatusImage(3), 14);
+
+    settings->SetStundenplanvariante(0);
+    settings->SetGueltigVon(day(2027, 1, 1));
+    settings->SetGueltigBis(0);
+    settings->SetBemerkung({});
+    Form->UpdateStatusBar();
+    EXPECT_EQ(Form->StatusText(0), QStringLiteral("Plan 2026, Stundenplan für: 01.01.2027"));
+    EXPECT_EQ(Form->StatusText(1), QStringLiteral("Dieser Plan gilt erst in 15 Tag(en)!"));
+    EXPECT_EQ(Form->StatusImage(3), -1);
+
+    // The teacher of the option UserKey is the offline user.
+    ASSERT_GT(GetPlan()->Lehrer()->Count(), 0);
+    const QString code = GetPlan()->Lehrer()->GetItem(0)->Kuerzel();
+    GetOptions()->SetUserKey(code);
+    Form->ApplySettings();
+    EXPECT_EQ(Form->StatusText(2), QStringLiteral("Offline (") + code + QLatin1Char(')'));
+
+    // Student mode without connection: panels 0 and 1 stay empty.
+    GetOptions()->SetStartModus(TZETScreenMode::smStudent);
+    Form->UpdateStatusBar();
+    EXPECT_EQ(Form->StatusText(0), QString());
+    EXPECT_EQ(Form->StatusText(1), QString());
+}
+
+TEST_F(fMain_Commands, SkinMenuChecksTheOptionAndStoresTheChosenSkin)
+{
+    GetOptions()->SetSkin(11);
+    Create();
+    const std::vector<QAction*>& skins = Form->SkinActions();
+    QStringList captions;
+    for (QAction* action : skins)
+        captions << action->text();
+    EXPECT_EQ(captions, (QStringList{"Standard", "Blackboard", "Silverlight", "Balticgrey", "Pacificblue",
+                                     "Summertime", "Springtime", "Valentine", "XMas", "Modern", "Coffee",
+                                     "Africa"}));
+    EXPECT_TRUE(skins[10]->isChecked()); // "Coffee" is skin 11
+    EXPECT_EQ(Form->Ribbon()->ColorSchemeName(), QStringLiteral("Coffee"));
+
+    skins[8]->trigger(); // "XMas"
+    EXPECT_EQ(GetOptions()->Skin(), 8);
+    EXPECT_EQ(GetOptions()->ColorScheme(), 2);
+    EXPECT_EQ(Form->Ribbon()->ColorSchemeName(), QStringLiteral("XMas2008Blue"));
+    int checked = 0;
+    for (QAction* action : skins)
+        checked += action->isChecked() ? 1 : 0;
+    EXPECT_EQ(checked, 1);
+    EXPECT_TRUE(skins[8]->isChecked());
+}
+
+TEST_F(fMain_Commands, NavigationBarStateIsStoredWithTheWindow)
+{
+    Create();
+    EXPECT_FALSE(Form->NavBar() == nullptr);
+    delete Form;
+    Form = nullptr;
+    TMarletStorage* storage = Storage->Storage();
+    const QString key = QStringLiteral("OndoAppForm\\OndoNavBar");
+    EXPECT_FALSE(storage->ReadBoolean(key, QStringLiteral("Collapsed"), true));
+    EXPECT_EQ(storage->ReadInteger(key, QStringLiteral("Width"), 0), 166);
+    EXPECT_EQ(storage->ReadInteger(key, QStringLiteral("ActiveGroupIndex"), -1), 0);
+    EXPECT_EQ(storage->ReadInteger(key, QStringLiteral("GroupSchedulerSelectedLinkIndex"), -1), 0);
+
+    storage->WriteBoolean(key, QStringLiteral("Collapsed"), true);
+    storage->WriteInteger(key, QStringLiteral("Width"), 210);
+    storage->WriteInteger(key, QStringLiteral("ActiveGroupIndex"), 1);
+    storage->WriteInteger(key, QStringLiteral("GroupSchedulerSelectedLinkIndex"), 3);
+    Create();
+    delete Form;
+    Form = nullptr;
+    EXPECT_TRUE(storage->ReadBoolean(key, QStringLiteral("Collapsed"), false));
+    EXPECT_EQ(storage->ReadInteger(key, QStringLiteral("Width"), 0), 210);
+    EXPECT_EQ(storage->ReadInteger(key, QStringLiteral("ActiveGroupIndex"), -1), 1);
+    EXPECT_EQ(storage->ReadInteger(key, QStringLiteral("GroupSchedulerSelectedLinkIndex"), -1), 3);
+}
+
+TEST_F(fMain_Commands, MyScheduleWithoutUserAndOptionsBehindTheirPassword)
+{
+    Create();
+    Form->GotoMySchedule();
+    ASSERT_EQ(Boxes.Texts.size(), 1);
+    EXPECT_TRUE(Boxes.Texts.front().startsWith(QStringLiteral("Sie können von Tesmar nicht identifziert werden.")));
+
+    int opened = 0;
+    TMainForm::OnExecuteOptionsDialog = [&](TZETOptionsTabs ATab) {
+        EXPECT_EQ(ATab, TZETOptionsTabs::optVollbild);
+        ++opened;
+        return false;
+    };
+    // Without an options password no prompt is shown.
+    Form->OpenOptions(TZETOptionsTabs::optVollbild);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(shelltest::PendingSteps(), 0);
+    // With one, a cancelled prompt keeps the options closed; the right one opens them.
+    GetOptions()->SetOptionsPassword(QStringLiteral("Opt"));
+    shelltest::WhenShown<TPasswordDialog>([](TPasswordDialog* ADialog) { ADialog->SetModalResult(mrCancel); });
+    Form->OpenOptions(TZETOptionsTabs::optVollbild);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(shelltest::PendingSteps(), 0);
+    shelltest::WhenShown<TPasswordDialog>([](TPasswordDialog* ADialog) {
+        QTest::keyClicks(ADialog->PasswordEdit(), QStringLiteral("Opt"));
+        ADialog->OkButton()->click();
+    });
+    Form->OpenOptions(TZETOptionsTabs::optVollbild);
+    EXPECT_EQ(opened, 2);
+}
