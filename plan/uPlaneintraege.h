@@ -4,6 +4,8 @@
 // rings, the time model of weeks, dates and time frames, and the occurrences
 // and validity of appointments. The functions live in the headers included
 // here.
+#include "plan/uPlaneintraege_Aenderungen.h"
+#include "plan/uPlaneintraege_Anwenden.h"
 #include "plan/uPlaneintraege_Bloecke.h"
 #include "plan/uPlaneintraege_Eintrag.h"
 #include "plan/uPlaneintraege_Kalender.h"
