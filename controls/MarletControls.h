@@ -1,7 +1,7 @@
 #pragma once
 // A bevel: a box, a frame, one edge line or an empty spacer, drawn with a
 // one-pixel pen in one colour. It takes no input of its own.
-#include "controls/MarletColorTypes.h"
+#include "controls/VclColors.h"
 
 #include <QWidget>
 
