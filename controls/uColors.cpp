@@ -231,6 +231,10 @@ void ApplySkin()
         SetSkin(host->OptionsSkin());
 }
 
+void ApplyColorScheme()
+{
+}
+
 TZETColors::TZETColors()
     : HeaderBgColor(platform::ShiftColorLuminance(DefaultBackgroundColor, -50))
 {

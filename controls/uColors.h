@@ -124,3 +124,6 @@ TSkinHost* SkinHost();
 void SetSkin(int32_t ASkin);
 // SetSkin with the skin of the options.
 void ApplySkin();
+// Called by the options dialog after the colour scheme choice; the skin
+// already carries the scheme, so there is nothing left to do.
+void ApplyColorScheme();
