@@ -1,13 +1,16 @@
 #include "controls/ControlsInit.h"
 
 #include "controls/MarletGdiPlus.h"
+#include "controls/uColors.h"
 
 void InitializeControls()
 {
     StartGdiPlus();
+    InitColors();
 }
 
 void FinalizeControls()
 {
+    DoneColors();
     StopGdiPlus();
 }

@@ -1,6 +1,8 @@
 #include "controls/uColors.h"
 
 #include <QColor>
+#include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -41,6 +43,100 @@ const TSkinRecord& SkinRecord(int32_t ASkin)
 }
 
 TSkinHost* gSkinHost = nullptr;
+TZETColors* gColors = nullptr;
+
+void ReplaceColors(TZETColors* AColors)
+{
+    TZETColors* old = gColors;
+    gColors = AColors;
+    TMarletDataAbstractObject::Release(old);
+}
+
+// Hue, luminance and saturation on the 0..240 scale, in whole numbers as
+// the classic shade functions compute them, so that stored shades match.
+constexpr int32_t HlsMax = 240;
+constexpr int32_t RgbMax = 255;
+
+void ColorsRgbToHls(TColor ARgb, int32_t& H, int32_t& L, int32_t& S)
+{
+    const int32_t r = ARgb & 0xFF, g = (ARgb >> 8) & 0xFF, b = (ARgb >> 16) & 0xFF;
+    const int32_t cMax = std::max({r, g, b}), cMin = std::min({r, g, b});
+    L = ((cMax + cMin) * HlsMax + RgbMax) / (2 * RgbMax);
+    if (cMax == cMin) {
+        S = 0;
+        H = HlsMax * 2 / 3;
+        return;
+    }
+    const int32_t sum = cMax + cMin, delta = cMax - cMin;
+    if (L <= HlsMax / 2)
+        S = (delta * HlsMax + sum / 2) / sum;
+    else
+        S = (delta * HlsMax + (2 * RgbMax - sum) / 2) / (2 * RgbMax - sum);
+    const int32_t rDelta = ((cMax - r) * (HlsMax / 6) + delta / 2) / delta;
+    const int32_t gDelta = ((cMax - g) * (HlsMax / 6) + delta / 2) / delta;
+    const int32_t bDelta = ((cMax - b) * (HlsMax / 6) + delta / 2) / delta;
+    if (r == cMax)
+        H = bDelta - gDelta;
+    else if (g == cMax)
+        H = HlsMax / 3 + rDelta - bDelta;
+    else
+        H = 2 * HlsMax / 3 + gDelta - rDelta;
+    if (H < 0)
+        H += HlsMax;
+    if (H > HlsMax)
+        H -= HlsMax;
+}
+
+int32_t ColorsHueToRgb(int32_t N1, int32_t N2, int32_t AHue)
+{
+    if (AHue < 0)
+        AHue += HlsMax;
+    if (AHue > HlsMax)
+        AHue -= HlsMax;
+    if (AHue < HlsMax / 6)
+        return N1 + ((N2 - N1) * AHue + HlsMax / 12) / (HlsMax / 6);
+    if (AHue < HlsMax / 2)
+        return N2;
+    if (AHue < HlsMax * 2 / 3)
+        return N1 + ((N2 - N1) * (HlsMax * 2 / 3 - AHue) + HlsMax / 12) / (HlsMax / 6);
+    return N1;
+}
+
+TColor ColorsHlsToRgb(int32_t H, int32_t L, int32_t S)
+{
+    int32_t r, g, b;
+    if (S == 0) {
+        r = g = b = L * RgbMax / HlsMax;
+    } else {
+        const int32_t magic2 = L <= HlsMax / 2 ? (L * (HlsMax + S) + HlsMax / 2) / HlsMax
+                                               : L + S - (L * S + HlsMax / 2) / HlsMax;
+        const int32_t magic1 = 2 * L - magic2;
+        r = (ColorsHueToRgb(magic1, magic2, H + HlsMax / 3) * RgbMax + HlsMax / 2) / HlsMax;
+        g = (ColorsHueToRgb(magic1, magic2, H) * RgbMax + HlsMax / 2) / HlsMax;
+        b = (ColorsHueToRgb(magic1, magic2, H - HlsMax / 3) * RgbMax + HlsMax / 2) / HlsMax;
+    }
+    r = std::clamp(r, 0, RgbMax);
+    g = std::clamp(g, 0, RgbMax);
+    b = std::clamp(b, 0, RgbMax);
+    return TColor(r | (g << 8) | (b << 16));
+}
+
+// The tags in the order they are written.
+const char* const SColorTags[12] = {"backgroundColor", "eventColor", "supervisionColor",
+                                    "supervisionChangeColor", "lessonChangeColor", "headerBgColor",
+                                    "roomChangeColor", "messageColor", "additionalLessonColor",
+                                    "absenceColor", "todayColor", "todayHeaderColor"};
+const char* const SLegacyAdditionalLessonTag = "tag_additionalLessonColor";
+
+TColor* ColorFields(TZETColors& AColors, int AIndex)
+{
+    TColor* fields[12] = {&AColors.BackgroundColor, &AColors.EventColor, &AColors.SupervisionColor,
+                          &AColors.SupervisionChangeColor, &AColors.LessonChangeColor,
+                          &AColors.HeaderBgColor, &AColors.RoomChangeColor, &AColors.MessageColor,
+                          &AColors.AdditionalLessonColor, &AColors.AbsenceColor, &AColors.TodayColor,
+                          &AColors.TodayHeaderColor};
+    return fields[AIndex];
+}
 
 QColor ToQColor(TColor AColor)
 {
@@ -86,13 +182,9 @@ QString ColorToCssName(TColor AColor)
 
 TColor ShiftColorLuminance(TColor AColor, int32_t ASteps)
 {
-    // Hue, luminance and saturation on the 0..240 scale of the stored colours.
-    const QColor color = uColors_::ToQColor(AColor);
-    float h = 0, s = 0, l = 0;
-    color.getHslF(&h, &s, &l);
-    const float lum = std::clamp(l * 240.0f + float(ASteps), 0.0f, 240.0f) / 240.0f;
-    const QColor shifted = QColor::fromHslF(h < 0 ? 0 : h, s, lum).toRgb();
-    return TColor(shifted.red() | (shifted.green() << 8) | (shifted.blue() << 16));
+    int32_t h = 0, l = 0, s = 0;
+    uColors_::ColorsRgbToHls(ColorToRGB(AColor), h, l, s);
+    return uColors_::ColorsHlsToRgb(h, std::clamp(l + ASteps, 0, uColors_::HlsMax), s);
 }
 
 } // namespace platform
@@ -137,4 +229,101 @@ void ApplySkin()
 {
     if (TSkinHost* host = uColors_::gSkinHost)
         SetSkin(host->OptionsSkin());
+}
+
+void ApplyColorScheme()
+{
+}
+
+TZETColors::TZETColors()
+    : HeaderBgColor(platform::ShiftColorLuminance(DefaultBackgroundColor, -50))
+{
+}
+
+void TZETColors::ReadProperties(TMarletDataObjectReader& AReader)
+{
+    TMarletDataStorage::ReadProperties(AReader);
+    for (int i = 0; i < 12; ++i) {
+        TColor* field = uColors_::ColorFields(*this, i);
+        TColor fallback = *field;
+        // Older files hold the additional-lesson colour under another tag.
+        if (field == &AdditionalLessonColor)
+            fallback = AReader.ReadLongInt(QLatin1String(uColors_::SLegacyAdditionalLessonTag), fallback);
+        *field = AReader.ReadLongInt(QLatin1String(uColors_::SColorTags[i]), fallback);
+    }
+}
+
+void TZETColors::WriteProperties(TMarletDataObjectWriter& AWriter)
+{
+    TMarletDataStorage::WriteProperties(AWriter);
+    for (int i = 0; i < 12; ++i)
+        AWriter.WriteLongInt(QLatin1String(uColors_::SColorTags[i]), *uColors_::ColorFields(*this, i));
+}
+
+QString TZETColors::GetDefaultFileName() const
+{
+    return QStringLiteral("Tesmar.colors");
+}
+
+TZETColors* Colors()
+{
+    return uColors_::gColors;
+}
+
+void InitColors(const QString& AFileName)
+{
+    auto* colors = NewDataObject<TZETColors>();
+    const QString fileName = AFileName.isEmpty() ? colors->GetDefaultFileName() : AFileName;
+    colors->SetFileName(fileName);
+    uColors_::ReplaceColors(colors);
+    if (!QFileInfo::exists(fileName))
+        return;
+    try {
+        colors->LoadFromFile(fileName);
+    } catch (...) {
+        // Keep the unreadable file for the user before the defaults are
+        // saved over it.
+        const QString backup = fileName + QStringLiteral(".bak");
+        QFile::remove(backup);
+        QFile::copy(fileName, backup);
+        auto* fresh = NewDataObject<TZETColors>();
+        fresh->SetFileName(fileName);
+        uColors_::ReplaceColors(fresh);
+    }
+}
+
+void DoneColors()
+{
+    uColors_::ReplaceColors(nullptr);
+}
+
+uint32_t ColorToARGB(TColor AColor)
+{
+    const uint32_t rgb = uint32_t(ColorToRGB(AColor));
+    return 0xFF000000u | ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
+}
+
+TColor GetContrastTextColor(TColor ABackColor, TColor ATextColor)
+{
+    const float r = float(ABackColor & 0xFF), g = float((ABackColor >> 8) & 0xFF),
+                b = float((ABackColor >> 16) & 0xFF);
+    const float sum = r * 2.5f / 256.0f + g * 6.25f / 256.0f + b * 1.25f / 256.0f;
+    return sum < 6.0f ? clWhite : ATextColor;
+}
+
+TColor LightenColor(TColor AColor, int32_t ALuminance)
+{
+    if (AColor == clBlack || AColor == clNone || AColor == clWindow)
+        return AColor;
+    return platform::ShiftColorLuminance(AColor, ALuminance);
+}
+
+TColor DarkenColor(TColor AColor, int32_t ALuminance)
+{
+    return LightenColor(AColor, ALuminance);
+}
+
+TColor ColorOrDefault(TColor AColor, TColor ADefault)
+{
+    return AColor == clNone || AColor == clWindow ? ADefault : AColor;
 }

@@ -5,10 +5,61 @@
 // navigation bar and takes the accent colours from it. The options and the
 // main window sit above this library; they take part through TSkinHost.
 #include "controls/VclColors.h"
+#include "foundation/MarletDataObjects.h"
 
 #include <QString>
 
 #include <cstdint>
+
+// The colour scheme of the plan views, kept in "Tesmar.colors" (data-object
+// XML, twelve integer tags after the storage's own properties).
+class TZETColors : public TMarletDataStorage
+{
+    MARLET_DATA_CLASS(TZETColors, TMarletDataStorage, "TZETColors")
+public:
+    static constexpr TColor DefaultBackgroundColor = 0xF1DBCD;
+
+    TColor BackgroundColor = DefaultBackgroundColor;
+    TColor EventColor = 0xFFFFFF;
+    TColor SupervisionColor = 0x567821;
+    TColor SupervisionChangeColor = 0x3C14DC;
+    TColor LessonChangeColor = 0x3C14DC;
+    TColor HeaderBgColor;
+    TColor RoomChangeColor = 0x578B2E;
+    TColor MessageColor = 0x80FFFF;
+    TColor AdditionalLessonColor = 0xFF6600;
+    TColor AbsenceColor = 0x3C14DC;
+    TColor TodayColor = 0x8FCCFF;
+    TColor TodayHeaderColor = 0xC26B01;
+
+    void ReadProperties(TMarletDataObjectReader& AReader) override;
+    void WriteProperties(TMarletDataObjectWriter& AWriter) override;
+    // "Tesmar.colors".
+    QString GetDefaultFileName() const override;
+
+protected:
+    TZETColors();
+};
+
+// The global colour scheme; nullptr before InitColors and after DoneColors.
+TZETColors* Colors();
+// Makes the global colour scheme and loads AFileName (the default file name
+// when empty). A file that cannot be read is first copied to "<name>.bak"
+// and the defaults stay in force; nothing is reported.
+void InitColors(const QString& AFileName = QString());
+void DoneColors();
+
+// 0xAARRGGBB, opaque, of a colour (system colours resolved).
+uint32_t ColorToARGB(TColor AColor);
+// White on a dark background, else ATextColor. System colours are taken as
+// they are (their low bytes), not resolved.
+TColor GetContrastTextColor(TColor ABackColor, TColor ATextColor);
+// The colour with its luminance (0..240 scale) raised or lowered by
+// ALuminance; clBlack, clNone and clWindow stay as they are.
+TColor LightenColor(TColor AColor, int32_t ALuminance);
+TColor DarkenColor(TColor AColor, int32_t ALuminance);
+// ADefault for clNone and clWindow, else AColor.
+TColor ColorOrDefault(TColor AColor, TColor ADefault);
 
 // The five accent colours; they start from 0xC26B01.
 extern TColor AccentColor;
@@ -73,3 +124,6 @@ TSkinHost* SkinHost();
 void SetSkin(int32_t ASkin);
 // SetSkin with the skin of the options.
 void ApplySkin();
+// Called by the options dialog after the colour scheme choice; the skin
+// already carries the scheme, so there is nothing left to do.
+void ApplyColorScheme();

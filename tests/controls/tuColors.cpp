@@ -2,6 +2,11 @@
 
 #include "controls/uColors.h"
 
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
 namespace tuColors_ {
 
 // Records what a skin change reaches.
@@ -18,6 +23,19 @@ public:
     void SetRibbonColorSchemeName(const QString& AName) override { Ribbon = AName; }
     void SetNavBarSkinName(const QString& AName) override { NavBar = AName; }
 };
+
+void WriteColorsFile(const QString& AFileName, const QByteArray& AContent)
+{
+    QFile file(AFileName);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(AContent);
+}
+
+QByteArray ReadColorsFile(const QString& AFileName)
+{
+    QFile file(AFileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 } // namespace tuColors_
 
@@ -76,4 +94,102 @@ TEST(uColors, AccentShadesFollowTheBaseColour)
     EXPECT_NEAR(grey(AccentShadowLightColor), 107, 1);
     EXPECT_EQ(platform::ColorToCssName(0x0000FF), QStringLiteral("#ff0000"));
     SetAccentColor(0xC26B01);
+}
+
+TEST(uColors, ContrastTextColourEdges)
+{
+    // 2.5, 6.25 and 1.25 per 256 steps of red, green and blue: black sums to
+    // 0, white to 10, mid grey 128 to exactly 5 and 0xA0 grey to 6.25.
+    struct TCase { TColor Back; TColor Expected; };
+    const TCase cases[] = {{0x000000, clWhite}, {0xFFFFFF, 0x123456}, {0x808080, clWhite},
+                           {0xA0A0A0, 0x123456},
+                           // green weighs most: 0x00F600 sums to 6.0 and keeps the text colour
+                           {0x00F600, 0x123456}, {0x00F500, clWhite}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Back);
+        EXPECT_EQ(GetContrastTextColor(c.Back, 0x123456), c.Expected);
+    }
+}
+
+TEST(uColors, ShadesLeaveTheNoColourValuesAndWorkInWholeLuminanceSteps)
+{
+    EXPECT_EQ(DarkenColor(clNone, -50), clNone);
+    EXPECT_EQ(DarkenColor(clWindow, -50), clWindow);
+    EXPECT_EQ(LightenColor(clBlack, 30), clBlack);
+    // Grey 128: luminance (256 * 240 + 255) / 510 = 120; 70 is 74 of 255,
+    // 150 is 159.
+    EXPECT_EQ(DarkenColor(0x808080, -50), 0x4A4A4A);
+    EXPECT_EQ(LightenColor(0x808080, 30), 0x9F9F9F);
+    // Pure red: hue 0, saturation 240, luminance 120; at 70 the red channel
+    // is (140 * 255 + 120) / 240 = 149.
+    EXPECT_EQ(DarkenColor(0x0000FF, -50), 0x000095);
+    // Clamped at the ends of the scale.
+    EXPECT_EQ(LightenColor(0x808080, 500), 0xFFFFFF);
+    EXPECT_EQ(DarkenColor(0x808080, -500), 0x000000);
+
+    EXPECT_EQ(ColorOrDefault(clWindow, 0x123456), 0x123456);
+    EXPECT_EQ(ColorOrDefault(clNone, 0x123456), 0x123456);
+    EXPECT_EQ(ColorOrDefault(clBlack, 0x123456), clBlack);
+
+    // TColor is 0x00BBGGRR, ARGB 0xAARRGGBB.
+    EXPECT_EQ(ColorToARGB(0x0000FF), 0xFFFF0000u);
+    EXPECT_EQ(ColorToARGB(0x563412), 0xFF123456u);
+}
+
+TEST(uColors, ColourFileRoundTripKeepsTheTagsInOrder)
+{
+    QTemporaryDir dir;
+    const QString fileName = dir.filePath(QStringLiteral("Tesmar.colors"));
+    InitColors(fileName);
+    ASSERT_NE(Colors(), nullptr);
+    EXPECT_EQ(Colors()->FileName(), fileName);
+    EXPECT_EQ(Colors()->AdditionalLessonColor, 0xFF6600);
+    EXPECT_EQ(Colors()->HeaderBgColor, DarkenColor(0xF1DBCD, -50));
+    Colors()->AdditionalLessonColor = 0x112233;
+    Colors()->TodayHeaderColor = 0x445566;
+    Colors()->SaveToFile(fileName);
+
+    const QByteArray xml = tuColors_::ReadColorsFile(fileName);
+    const char* const tags[] = {"backgroundColor", "eventColor", "supervisionColor", "supervisionChangeColor",
+                                "lessonChangeColor", "headerBgColor", "roomChangeColor", "messageColor",
+                                "additionalLessonColor", "absenceColor", "todayColor", "todayHeaderColor"};
+    qsizetype last = -1;
+    for (const char* tag : tags) {
+        SCOPED_TRACE(tag);
+        const qsizetype at = xml.indexOf(QByteArray("<") + tag);
+        EXPECT_GT(at, last);
+        last = at;
+    }
+
+    DoneColors();
+    EXPECT_EQ(Colors(), nullptr);
+    InitColors(fileName);
+    EXPECT_EQ(Colors()->AdditionalLessonColor, 0x112233);
+    EXPECT_EQ(Colors()->TodayHeaderColor, 0x445566);
+    EXPECT_EQ(Colors()->EventColor, 0xFFFFFF);
+
+    // A file of an older release with the legacy tag of the additional-lesson
+    // colour.
+    QByteArray legacy = xml;
+    legacy.replace("additionalLessonColor", "tag_additionalLessonColor");
+    legacy.replace(QByteArray::number(0x112233), QByteArray::number(0x0A0B0C));
+    tuColors_::WriteColorsFile(fileName, legacy);
+    InitColors(fileName);
+    EXPECT_EQ(Colors()->AdditionalLessonColor, 0x0A0B0C);
+    DoneColors();
+}
+
+TEST(uColors, DamagedColourFileKeepsTheDefaultsAndABackup)
+{
+    QTemporaryDir dir;
+    const QString fileName = dir.filePath(QStringLiteral("Tesmar.colors"));
+    const QByteArray damaged("<?xml version=\"1.0\"?><TZETColors><eventColor>12");
+    tuColors_::WriteColorsFile(fileName, damaged);
+    InitColors(fileName);
+    ASSERT_NE(Colors(), nullptr);
+    EXPECT_EQ(Colors()->EventColor, 0xFFFFFF);
+    EXPECT_EQ(Colors()->AbsenceColor, 0x3C14DC);
+    EXPECT_EQ(Colors()->FileName(), fileName);
+    EXPECT_EQ(tuColors_::ReadColorsFile(fileName + QStringLiteral(".bak")), damaged);
+    DoneColors();
 }
