@@ -503,7 +503,7 @@ void TMarletI18nManager::LoadStrings(const QString& AFileName)
             bool tooLarge = false;
             const QStringList lines = SplitLines(DecodeIniText(ReadLanguageFileBytes(file, tooLarge)));
             if (tooLarge)
-                platform::LogEvent(TMarletLogEventType::letError, kNamespace,
+                platform::LogEvent(TMarletLogEventType::letError, kI18nNamespace,
                                    platform::ResFormat(SLanguageFileTooLarge, AFileName));
             bool inSection = false;
             int lineNo = 0;
