@@ -20,3 +20,10 @@ bool IstTerminWeggezogen(const TZETTermin* Termin, TZETDateTime Start, TZETDateT
 bool IstPlaneintragOffen(const TZETPlaneintrag* Eintrag);
 bool BetrifftPlaneintrag(const TZETDataObject* Objekt, const TZETPlaneintrag* Eintrag);
 bool PlaneintragEnthaeltRaumOderKlasse(const TZETDataObject* Objekt, const TZETPlaneintrag* Eintrag);
+// Whether anything the object's entries show changed at or after
+// Zeitpunkt: the entries of Von .. Bis (ImZeitraum) or of the week
+// template, with publishable changes only; an entry counts by its change's
+// time (MitAenderungen) or by its appointment's or lesson's time of change.
+// Built with the entry builders.
+bool IstGeaendertSeit(const TZETDataObject* Objekt, bool MitAenderungen, bool ImZeitraum, TZETDateTime Zeitpunkt,
+                      TZETDateTime Von, TZETDateTime Bis);

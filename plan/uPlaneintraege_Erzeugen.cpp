@@ -768,3 +768,30 @@ void EntferneMitteilungseintraege(TZETPlanEintragListe* Liste)
         if (DataCast<TZETMitteilung>(Liste->GetItem(i)->Aenderung()))
             Liste->Delete(i, Liste->ItemOwner());
 }
+
+bool IstGeaendertSeit(const TZETDataObject* Objekt, bool MitAenderungen, bool ImZeitraum, TZETDateTime Zeitpunkt,
+                      TZETDateTime Von, TZETDateTime Bis)
+{
+    if (!Objekt)
+        return false;
+    TZETPlanEintragListe liste;
+    if (ImZeitraum)
+        GetObjektPlaneintraege(Objekt, MitAenderungen, true, Von, Bis + 1, &liste, nullptr, false,
+                               GetMaxPlaneintraege(), false, false);
+    else
+        GetSchuelerPlaneintraege(Objekt, 0, MitAenderungen, true, &liste, false, GetMaxPlaneintraege());
+    // From the last entry back: the newest changes stand at the end.
+    for (int32_t i = liste.Count() - 1; i >= 0; --i) {
+        const TZETPlaneintrag* eintrag = liste.Items(i);
+        if (MitAenderungen && eintrag->Modified() >= Zeitpunkt)
+            return true;
+        if (const TZETTermin* termin = eintrag->Termin()) {
+            if (termin->Changed() >= Zeitpunkt)
+                return true;
+            if (const TZETVeranstaltung* veranstaltung = termin->Veranstaltung();
+                veranstaltung && veranstaltung->Changed() >= Zeitpunkt)
+                return true;
+        }
+    }
+    return false;
+}

@@ -269,6 +269,28 @@ TEST_F(uPlaneintraege_Erzeugen, VisitedAppointmentsAreBuiltOnce)
     EXPECT_EQ(L.Count(), 10);  // the class adds only the five not yet built
 }
 
+TEST_F(uPlaneintraege_Erzeugen, ChangedSinceLooksAtTheAppointmentsAndLessonsShown)
+{
+    const TZETDateTime since = DatumUhr(2030, 1, 1, 0, 0);
+    const TZETDateTime von = Datum(2025, 9, 15);
+    const TZETDateTime bis = Datum(2025, 9, 19);
+    EXPECT_FALSE(IstGeaendertSeit(K, true, true, since, von, bis));
+    EXPECT_FALSE(IstGeaendertSeit(nullptr, true, true, since, von, bis));
+    // An appointment changed later: its class and teacher see it, another teacher not.
+    MaMo->SetChanged(since + 1);
+    EXPECT_TRUE(IstGeaendertSeit(K, true, true, since, von, bis));
+    EXPECT_TRUE(IstGeaendertSeit(MUE, false, true, since, von, bis));
+    EXPECT_FALSE(IstGeaendertSeit(SCH, true, true, since, von, bis));
+    // At the very time counts; a second earlier not.
+    EXPECT_TRUE(IstGeaendertSeit(MUE, false, true, since + 1, von, bis));
+    MaMo->SetChanged(since - 1.0 / 86400);
+    EXPECT_FALSE(IstGeaendertSeit(MUE, false, true, since, von, bis));
+    // A changed lesson counts through its appointments, also in the week template.
+    Kunst->SetChanged(since);
+    EXPECT_TRUE(IstGeaendertSeit(SCH, false, true, since, von, bis));
+    EXPECT_TRUE(IstGeaendertSeit(K, false, false, since, von, bis));
+}
+
 TEST_F(uPlaneintraege_Erzeugen, WeekTemplateAndOneTimeAppointments)
 {
     TZETPlanEintragListe L;
