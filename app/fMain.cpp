@@ -54,14 +54,13 @@ TZETPlan* MainPlan()
 // file that is missing.
 void MainFileStamp(const QString& AFileName, double& AWriteTime, int64_t& ASize)
 {
-    const QFileInfo info(AFileName);
-    if (!info.exists()) {
+    if (!QFileInfo::exists(AFileName)) {
         AWriteTime = 0;
         ASize = -1;
         return;
     }
-    AWriteTime = double(info.lastModified().toUTC().toMSecsSinceEpoch()) / 86400000.0 + 25569.0;
-    ASize = info.size();
+    AWriteTime = TMarletFileSystem::GetLastWriteTimeUtc(AFileName);
+    ASize = TMarletFileSystem::GetSize(AFileName);
 }
 
 } // namespace
@@ -229,9 +228,8 @@ void TMainForm::OpenCommandLineFile()
     }
     if (file.isEmpty() || !QFileInfo::exists(file))
         return;
-    TMarletWaitCursor::Instance()->Start();
+    const TMarletWaitCursorScope waitCursor;
     LoadFile(QFileInfo(file).absoluteFilePath());
-    TMarletWaitCursor::Instance()->Stop();
 }
 
 void TMainForm::OpenStartFile()
@@ -248,9 +246,8 @@ void TMainForm::OpenStartFile()
         return; // downloading a start file comes with the download dialog
     if (!QFileInfo::exists(startFile))
         return;
-    TMarletWaitCursor::Instance()->Start();
+    const TMarletWaitCursorScope waitCursor;
     LoadFile(startFile);
-    TMarletWaitCursor::Instance()->Stop();
 }
 
 // ---------------------------------------------------------------------------
@@ -288,11 +285,7 @@ void TMainForm::OpenFile()
                                                       platform::ResStr(SMainOpenFilter));
     if (name.isEmpty())
         return;
-    TMarletWaitCursor::Instance()->Start();
-    struct TStop
-    {
-        ~TStop() { TMarletWaitCursor::Instance()->Stop(); }
-    } stop;
+    const TMarletWaitCursorScope waitCursor;
     CloseFile();
     const QString extension = QFileInfo(name).suffix();
     if (extension.compare(QStringLiteral("zet"), Qt::CaseInsensitive) == 0) {
@@ -311,15 +304,19 @@ void TMainForm::OpenFile(const QString& AFileName)
     }
     if (!CanCloseFile())
         return;
-    TMarletWaitCursor::Instance()->Start();
+    const TMarletWaitCursorScope waitCursor;
     LoadFile(AFileName);
-    TMarletWaitCursor::Instance()->Stop();
 }
 
 void TMainForm::LoadFile(const QString& AFileName)
 {
     AddFileToMRU(PlanFileName());
     TZETPlan* plan = MainPlan();
+    auto failed = [&](const QString& AMessage) {
+        ShowInfoMessage(platform::ResStr(SMainHint), platform::ResFormat(SMainLoadError, AMessage, AFileName));
+        plan->Clear();
+        plan->SetFileName(QString());
+    };
     try {
         // A zipped plan keeps its own name, so that the load timer watches
         // the file that is really on disk.
@@ -330,14 +327,10 @@ void TMainForm::LoadFile(const QString& AFileName)
         } else {
             plan->LoadFromFile(AFileName);
         }
+    } catch (const EMarletException& error) {
+        failed(error.Message());
     } catch (const std::exception& error) {
-        const QString message = QString::fromUtf8(error.what());
-        QString text = message;
-        if (const auto* marlet = dynamic_cast<const EMarletException*>(&error))
-            text = marlet->Message();
-        ShowInfoMessage(platform::ResStr(SMainHint), platform::ResFormat(SMainLoadError, text, AFileName));
-        plan->Clear();
-        plan->SetFileName(QString());
+        failed(QString::fromUtf8(error.what()));
     }
     AfterLoadFile();
 }
@@ -483,11 +476,10 @@ bool TMainForm::Connected() const
     return false;
 }
 
-bool TMainForm::DoSynchronize(QObject* Sender)
+bool TMainForm::DoSynchronize(QObject*)
 {
-    (void)Sender;
-    if (!Connected())
-        return false;
+    // Offline there is nothing to synchronise; the plan-server connection
+    // fills this in.
     return false;
 }
 
@@ -597,9 +589,10 @@ void TMainForm::RestorePlanBackup()
 {
     if (!FBackup)
         return;
-    TMarletWaitCursor::Instance()->Start();
-    FBackup->Rollback();
-    TMarletWaitCursor::Instance()->Stop();
+    {
+        const TMarletWaitCursorScope waitCursor;
+        FBackup->Rollback();
+    }
     RefreshContent(nullptr);
     FreePlanBackup();
 }

@@ -2,6 +2,7 @@
 
 #include "controls/MarletGdiPlus.h"
 #include "controls/PaintCanvas.h"
+#include "controls/uColors.h"
 #include "foundation/MarletDateTime.h"
 #include "foundation/MarletTimer.h"
 
@@ -19,8 +20,7 @@ constexpr int32_t kThickness = 36;
 
 TGPColor ClockColor(TColor AColor)
 {
-    const TColor rgb = ColorToRGB(AColor);
-    return TGPColor::Create(uint8_t(rgb & 0xFF), uint8_t((rgb >> 8) & 0xFF), uint8_t((rgb >> 16) & 0xFF));
+    return TGPColor::Create(ColorToARGB(AColor));
 }
 
 } // namespace

@@ -256,11 +256,7 @@ bool TMarletFormContainer::event(QEvent* AEvent)
 
 void TMarletFormContainer::Embed(TMarletFormClass FormClass, bool ShowForm)
 {
-    TMarletWaitCursor::Instance()->Start();
-    struct TStopWait
-    {
-        ~TStopWait() { TMarletWaitCursor::Instance()->Stop(); }
-    } stopWait;
+    const TMarletWaitCursorScope waitCursor;
     if (!FreeEmbeddedForm())
         return;
     if (!FormClass)

@@ -1,6 +1,8 @@
 // The grid's drawing routines over the graphics wrapper.
 #include "controls/SchedGrd2Draw.h"
 
+#include "controls/uColors.h"
+
 #include "controls/PaintCanvas.h"
 #include "controls/SchedGrd2.h"
 
@@ -93,27 +95,18 @@ bool InRange(int32_t AValue, int32_t ALow, int32_t AHigh)
 
 TColor GridContrastTextColor(TColor AColor, TColor ADefault)
 {
-    const uint32_t c = uint32_t(AColor);
-    const double r = c & 0xFF, g = (c >> 8) & 0xFF, b = (c >> 16) & 0xFF;
-    if (r * 2.5 / 256 + g * 6.25 / 256 + b * 1.25 / 256 < 6)
-        return clWhite;
-    return ADefault;
+    // The same rule as the colour helpers'.
+    return GetContrastTextColor(AColor, ADefault);
 }
 
 TGPColor GridColorToARGB(TColor AColor)
 {
-    const uint32_t c = uint32_t(ColorToRGB(AColor));
-    return TGPColor::Create(255, uint8_t(c), uint8_t(c >> 8), uint8_t(c >> 16));
+    return TGPColor::Create(ColorToARGB(AColor));
 }
 
 TColor GridAdjustLuma(TColor AColor, int32_t ADelta)
 {
-    QColor c = ColorToQColor(AColor).toHsl();
-    // Steps of the classic 0..240 lightness scale.
-    const int l = std::clamp(c.lightness() + ADelta * 255 / 240, 0, 255);
-    c.setHsl(c.hslHue(), c.hslSaturation(), l);
-    const QColor rgb = c.toRgb();
-    return RGBColor(uint8_t(rgb.red()), uint8_t(rgb.green()), uint8_t(rgb.blue()));
+    return platform::ShiftColorLuminance(AColor, ADelta);
 }
 
 void GridDrawTextGP(TGridCanvas& Canvas, const QString& Text, const TRect& Rect, uint8_t HAlign, uint8_t VAlign,

@@ -1,6 +1,8 @@
 // The plan entry, the entry list and its comparers.
 #include "plan/uPlaneintraege_Eintrag.h"
 
+#include "plan/uPlaneintraege_Aenderungen.h"
+
 #include <optional>
 #include <unordered_map>
 
@@ -45,20 +47,6 @@ void Frei(L*& AList)
 {
     TMarletDataPtr<L> owner(AList);
     AList = nullptr;
-}
-
-// A substitution whose missing objects are all rooms is a room change.
-bool IstRaumaenderung(const TZETAenderung* Aenderung)
-{
-    if (DataCast<TZETRaumaenderung>(Aenderung))
-        return true;
-    if (!DataCast<TZETVertretung>(Aenderung) || !Aenderung->Fehlend() || Aenderung->Fehlend()->Count() == 0)
-        return false;
-    const TZETPlanobjektliste* missing = Aenderung->Fehlend();
-    for (int32_t i = 0; i < missing->Count(); ++i)
-        if (!DataCast<TZETRaum>(missing->Item(i)))
-            return false;
-    return true;
 }
 
 // The case-insensitive ordinal comparison: the difference of the first
@@ -552,7 +540,7 @@ QString TZETPlaneintrag::LessonArt() const
         return QString();
     case M::vmAenderung:
         // Also with a released object: the mark says a change.
-        return platform::ResStr(upe::IstRaumaenderung(change) ? upe::SRaumaenderung : upe::SAenderung);
+        return platform::ResStr(::IstRaumaenderung(change) ? upe::SRaumaenderung : upe::SAenderung);
     case M::vmZusaetzlich:
         return platform::ResStr(upe::SZusatzunterricht);
     case M::vmFaelltAus:
