@@ -1,16 +1,12 @@
 #include "app/AppInit.h"
 
-#include "app/uOptions.h"
-
 // Each shell unit that registers data classes or creates process-wide
 // objects adds its Initialize/Finalize pair here, in dependency order.
 
 void InitializeApp()
 {
-    InitializeOptions();
 }
 
 void FinalizeApp()
 {
-    FinalizeOptions();
 }

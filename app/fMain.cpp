@@ -1,6 +1,6 @@
 #include "app/fMain.h"
 
-#include "app/uOptions.h"
+#include "views/uOptions.h"
 #include "app/uStorageModule.h"
 #include "app/fAboutDialog.h"
 #include "app/uShellUser.h"

@@ -6,7 +6,7 @@
 #include "app/fAboutDialog.h"
 #include "app/fPasswordDialog.h"
 #include "app/fSystemInfoDialog.h"
-#include "app/uOptions.h"
+#include "views/uOptions.h"
 #include "app/uShellUser.h"
 #include "controls/MarletCommands.h"
 #include "controls/MarletPanels.h"

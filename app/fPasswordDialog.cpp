@@ -1,6 +1,6 @@
 #include "app/fPasswordDialog.h"
 
-#include "app/uOptions.h"
+#include "views/uOptions.h"
 #include "foundation/MarletI18n.h"
 
 #include <QGridLayout>

@@ -1,6 +1,6 @@
 #include "app/uShellUser.h"
 
-#include "app/uOptions.h"
+#include "views/uOptions.h"
 #include "plan/uPlandaten_Lehrer.h"
 #include "plan/uPlandaten_Plan.h"
 

@@ -7,7 +7,7 @@
 
 #include <QDir>
 
-#include "app/uOptions.h"
+#include "views/uOptions.h"
 #include "foundation/FoundationInit.h"
 #include "foundation/MarletIO.h"
 #include "plan/PlanInit.h"

@@ -1,5 +1,6 @@
 #include "views/ViewsInit.h"
 
+#include "views/uOptions.h"
 #include "views/uReferences.h"
 
 // Each views unit that registers data classes or creates process-wide
@@ -8,9 +9,11 @@
 void InitializeViews()
 {
     InitializeReferences();
+    InitializeOptions();
 }
 
 void FinalizeViews()
 {
+    FinalizeOptions();
     FinalizeReferences();
 }

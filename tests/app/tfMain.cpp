@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/fMain.h"
-#include "app/uOptions.h"
+#include "views/uOptions.h"
 #include "app/uStorageModule.h"
 #include "controls/MarletMessages.h"
 #include "controls/MarletPanels.h"

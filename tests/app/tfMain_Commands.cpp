@@ -4,7 +4,7 @@
 #include "app/fAboutDialog.h"
 #include "app/fMain.h"
 #include "app/fPasswordDialog.h"
-#include "app/uOptions.h"
+#include "views/uOptions.h"
 #include "app/uShellUser.h"
 #include "app/uStorageModule.h"
 #include "controls/MarletCommands.h"

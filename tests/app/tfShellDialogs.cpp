@@ -9,7 +9,7 @@
 #include "app/fNamePatternDialog.h"
 #include "app/fPasswordDialog.h"
 #include "app/fSystemInfoDialog.h"
-#include "app/uOptions.h"
+#include "views/uOptions.h"
 #include "app/uStorageModule.h"
 #include "foundation/MarletFileLaunch.h"
 #include "foundation/MarletMsgBox.h"

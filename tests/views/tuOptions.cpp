@@ -12,7 +12,7 @@
 
 #include <sstream>
 
-#include "app/uOptions.h"
+#include "views/uOptions.h"
 #include "foundation/MarletContainers.h"
 #include "foundation/MarletI18n.h"
 #include "foundation/MarletPreferences.h"

@@ -1,4 +1,4 @@
-#include "app/uOptions.h"
+#include "views/uOptions.h"
 
 #include <QFile>
 #include <QFileInfo>
