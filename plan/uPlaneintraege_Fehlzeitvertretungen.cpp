@@ -860,8 +860,12 @@ void AktualisiereAbgeleiteteFehlzeiten(TZETFehlzeit* Fehlzeit)
         f->SetStart(Fehlzeit->Start());
         f->SetEnde(Fehlzeit->Ende());
     }
+    // The plan's and each teacher's absence lists stay in start order.
     if (!derived.empty())
         plan->Fehlzeiten()->Sort();
+    for (TZETFehlzeit* f : derived)
+        if (TZETLehrer* t = static_cast<TZETLehrerfehlzeit*>(f)->Lehrer())
+            t->Fehlzeiten()->Sort();
     for (TZETFehlzeit* f : derived) {
         int32_t konflikte = 0;
         BereinigeFehlzeitAenderungen(f, konflikte);
