@@ -31,9 +31,23 @@ double TagVon(TZETDateTime D)
     return std::floor(D);
 }
 
-bool IstImPlan(const TZETPlan* Plan, const TZETAenderung* Aenderung)
+// Compares addresses only: Aenderung may already be gone with a mirror.
+bool IstImPlan(const TZETPlan* Plan, const void* Aenderung)
 {
-    return Plan && Aenderung && Plan->Aenderungen()->Contains(Aenderung);
+    const TZETAenderungsliste* list = Plan && Aenderung ? Plan->Aenderungen() : nullptr;
+    for (int32_t i = 0; list && i < list->Count(); ++i)
+        if (static_cast<const void*>(list->Item(i)) == Aenderung)
+            return true;
+    return false;
+}
+
+bool IstFehlzeitImPlan(const TZETPlan* Plan, const void* Fehlzeit)
+{
+    const TZETFehlzeitenliste* list = Plan && Fehlzeit ? Plan->Fehlzeiten() : nullptr;
+    for (int32_t i = 0; list && i < list->Count(); ++i)
+        if (static_cast<const void*>(list->Item(i)) == Fehlzeit)
+            return true;
+    return false;
 }
 
 // Keeps the plan's change list in start order after a change moved.
@@ -728,8 +742,14 @@ void ErneuereTerminVertretung(const TZETTermin* Termin, QStringList* Meldungen)
 
 void LoescheAenderungenAusListe(const QList<std::pair<QString, TZETAenderung*>>& Liste)
 {
+    // The plan is taken before anything goes: a deletion may take a later
+    // item of the list along as its mirror.
+    const TZETPlan* plan = nullptr;
     for (const auto& item : Liste)
-        if (item.second && upfv::IstImPlan(upfv::PlanOf(item.second), item.second))
+        if (!plan && item.second)
+            plan = upfv::PlanOf(item.second);
+    for (const auto& item : Liste)
+        if (upfv::IstImPlan(plan, item.second))
             LoescheVertretung(item.second);
 }
 
@@ -774,7 +794,7 @@ int32_t EntferneFehlzeitAenderungen(TZETFehlzeit* Fehlzeit, int32_t& Konflikte)
         ++removed;
     }
     for (TZETFehlzeit* f : derived)
-        if (plan && plan->Fehlzeiten()->Contains(f))
+        if (upfv::IstFehlzeitImPlan(plan, f))
             removed += EntferneFehlzeit(f);
     return removed;
 }
@@ -822,7 +842,7 @@ int32_t EntferneKalendereintragFehlzeiten(const TZETKalendereintrag* Kalenderein
             absences.push_back(plan->Fehlzeiten()->GetItem(i));
     int32_t n = 0;
     for (TZETFehlzeit* f : absences)
-        if (plan->Fehlzeiten()->Contains(f)) {
+        if (upfv::IstFehlzeitImPlan(plan, f)) {
             EntferneFehlzeit(f);
             ++n;
         }
@@ -841,7 +861,7 @@ int32_t EntferneAbgeleiteteFehlzeiten(TZETFehlzeit* Fehlzeit)
                 derived.push_back(t);
     int32_t n = 0;
     for (TZETFehlzeit* f : derived)
-        if (plan->Fehlzeiten()->Contains(f))
+        if (upfv::IstFehlzeitImPlan(plan, f))
             n += EntferneFehlzeit(f);
     return n;
 }

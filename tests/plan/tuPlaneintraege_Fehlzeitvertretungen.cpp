@@ -55,7 +55,14 @@ struct uPlaneintraege_Fehlzeitvertretungen : plantests::TPlanFixture
         return result;
     }
     int32_t Anzahl() const { return Plan()->Aenderungen()->Count(); }
-    bool ImPlan(const TZETAenderung* A) const { return Plan()->Aenderungen()->Contains(A); }
+    // By address only: A may have been freed.
+    bool ImPlan(const void* A) const
+    {
+        for (int32_t i = 0; i < Plan()->Aenderungen()->Count(); ++i)
+            if (static_cast<const void*>(Plan()->Aenderungen()->Item(i)) == A)
+                return true;
+        return false;
+    }
 };
 
 // One created record as the tables below state it.
