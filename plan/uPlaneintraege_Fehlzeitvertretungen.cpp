@@ -31,23 +31,24 @@ double TagVon(TZETDateTime D)
     return std::floor(D);
 }
 
-// Compares addresses only: Aenderung may already be gone with a mirror.
-bool IstImPlan(const TZETPlan* Plan, const void* Aenderung)
+// Compares addresses only: the item may already be gone with a mirror or
+// a derived absence.
+bool IstInListe(const TMarletDataList* Liste, const void* Item)
 {
-    const TZETAenderungsliste* list = Plan && Aenderung ? Plan->Aenderungen() : nullptr;
-    for (int32_t i = 0; list && i < list->Count(); ++i)
-        if (static_cast<const void*>(list->Item(i)) == Aenderung)
+    for (int32_t i = 0; Liste && Item && i < Liste->Count(); ++i)
+        if (static_cast<const void*>(Liste->Item(i)) == Item)
             return true;
     return false;
 }
 
+bool IstImPlan(const TZETPlan* Plan, const void* Aenderung)
+{
+    return Plan && IstInListe(Plan->Aenderungen(), Aenderung);
+}
+
 bool IstFehlzeitImPlan(const TZETPlan* Plan, const void* Fehlzeit)
 {
-    const TZETFehlzeitenliste* list = Plan && Fehlzeit ? Plan->Fehlzeiten() : nullptr;
-    for (int32_t i = 0; list && i < list->Count(); ++i)
-        if (static_cast<const void*>(list->Item(i)) == Fehlzeit)
-            return true;
-    return false;
+    return Plan && IstInListe(Plan->Fehlzeiten(), Fehlzeit);
 }
 
 // Keeps the plan's change list in start order after a change moved.
