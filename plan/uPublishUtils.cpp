@@ -446,7 +446,7 @@ void SplitPlaneintraege(const TZETDataObject*, TZETPlanEintragListe* Liste)
 
 void FilterPlaneintraegeNachObjekt(uint8_t Modus, const TZETDataObject* Objekt, TZETPlanEintragListe* Liste)
 {
-    auto* o = const_cast<TZETDataObject*>(Objekt);
+    const TZETDataObject* o = Objekt;
     switch (Modus) {
     case 2:
         upu::EntferneWenn(Liste, [o](const TZETPlaneintrag* e) { return e->FehlendeLehrer()->Contains(o); });
