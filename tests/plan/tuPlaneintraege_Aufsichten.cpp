@@ -12,18 +12,6 @@ using plantests::Datum;
 using plantests::DatumUhr;
 using plantests::Uhr;
 
-// The builder keeps the teachers on the lessons; the appointments carry
-// their own, as in a plan file.
-void LehrerInTermine(TZETPlan* APlan)
-{
-    for (int32_t i = 0; i < APlan->Veranstaltungen()->Count(); ++i) {
-        TZETVeranstaltung* v = APlan->Veranstaltungen()->GetItem(i);
-        for (int32_t j = 0; j < v->Termine()->Count(); ++j)
-            if (v->Termine()->GetItem(j)->Lehrer()->Count() == 0)
-                v->Termine()->GetItem(j)->Lehrer()->AddAll(v->Lehrer());
-    }
-}
-
 bool GleicheZeit(double A, double B)
 {
     return std::fabs(A - B) < 1.0 / (24 * 60 * 60);
@@ -65,7 +53,7 @@ struct TAufsichten : plantests::TPlanFixture
         sperrung->SetEnde(Uhr(9, 0));
         S->KRA->Zeitpraeferenzen()->Add(sperrung);
         S->SP->SetKeineAufsicht(true);
-        LehrerInTermine(Plan());
+        plantests::LehrerInTermine(Plan());
     }
 };
 
@@ -327,7 +315,7 @@ TEST_F(uPlaneintraegeAufsichten, GapLessons)
     TZETVeranstaltung* v = B.Veranstaltung(S->M, {S->K5b}, {gap}, {S->R102});
     B.Termin(v, TZETDay::zetTuesday, Uhr(8, 0), Uhr(8, 45));
     B.Termin(v, TZETDay::zetTuesday, Uhr(10, 45), Uhr(11, 30));
-    tuPlaneintraegeAufsichten_::LehrerInTermine(Plan());
+    plantests::LehrerInTermine(Plan());
     const double tag = Datum(2025, 9, 9);
     const double row2 = Uhr(8, 50), row2End = Uhr(9, 35), row4 = Uhr(10, 45), row4End = Uhr(11, 30);
     EXPECT_EQ(ZaehleSpringstunden(gap, 0, 0, 0, false, tag), 2);
