@@ -2,7 +2,9 @@
 
 #include <QByteArray>
 
+#include <cmath>
 #include <functional>
+#include <memory>
 
 #include "plan/uDataUtils.h"
 #include "plan/uPlaneintraege.h"
@@ -130,6 +132,11 @@ struct TKonflikte : plantests::TPlanFixture
     }
 };
 
+bool GleicheZeit(double A, double B)
+{
+    return std::fabs(A - B) < 1.0 / (24 * 60 * 60);
+}
+
 QString Codes(const TMarletDataList* L)
 {
     QString text;
@@ -211,4 +218,204 @@ TEST_F(uPlaneintraegeKonflikte, CollisionMatrix)
         EXPECT_EQ(c.Test(&objects), c.Erwartet) << c.Name;
         EXPECT_EQ(objects.toStdString(), std::string(c.Objekte)) << c.Name;
     }
+}
+
+namespace tuPlaneintraegeKonflikte_ {
+
+// Runs a move or swap test and checks that the plan's stored image and its
+// change tracking are what they were before.
+template <class Test>
+auto Unveraendert(TZETPlan* APlan, Test ATest)
+{
+    const QByteArray before = plantests::SaveBin(APlan);
+    auto result = ATest();
+    EXPECT_TRUE(plantests::SaveBin(APlan) == before);
+    EXPECT_FALSE(APlan->IsChangeTrackingLocked());
+    return result;
+}
+
+} // namespace tuPlaneintraegeKonflikte_
+
+using tuPlaneintraegeKonflikte_::GleicheZeit;
+using tuPlaneintraegeKonflikte_::Unveraendert;
+
+TEST_F(uPlaneintraegeKonflikte, MovingAnAppointment)
+{
+    QString text;
+    // German to row 1 meets maths of the class.
+    EXPECT_EQ(Unveraendert(Plan(), [&] { return PruefeTerminAmDatum(TD2, text, false, false, DatumUhr(2025, 9, 8, 8, 0)); }), 1);
+    EXPECT_EQ(text, QStringLiteral("5a"));
+    EXPECT_EQ(Unveraendert(Plan(), [&] { return PruefeTerminAmDatum(TD2, text, false, false, DatumUhr(2025, 9, 8, 10, 45)); }), 0);
+    EXPECT_EQ(text, QString());
+    // English to row 1 meets maths of the teacher.
+    EXPECT_EQ(Unveraendert(Plan(), [&] { return PruefeTerminAmDatum(TE2, text, false, true, DatumUhr(2025, 9, 8, 8, 0)); }), 1);
+    EXPECT_EQ(text, QStringLiteral("T1"));
+    EXPECT_TRUE(GleicheZeit(TD2->Start(), Uhr(8, 50)));
+    EXPECT_TRUE(GleicheZeit(TE2->Ende(), Uhr(9, 35)));
+
+    // The block moves as a whole; T3 of the second lesson meets LZ.
+    TMarletDataPtr<TZETTerminliste> group(GetTerminGruppe(TX));
+    ASSERT_EQ(group->Count(), 2);
+    TMarletDataPtr<TMarletDataList> list(TMarletDataList::Create(false));
+    EXPECT_EQ(Unveraendert(Plan(), [&] {
+                  return PruefeTerminVerschiebung(TX, TZETDay::zetTuesday, text, false, false, nullptr, false, false,
+                                                  nullptr, list.get(), DatumUhr(2025, 9, 9, 8, 0));
+              }),
+              1);
+    EXPECT_EQ(text, QStringLiteral("T3"));
+    ASSERT_EQ(list->Count(), 1);
+    EXPECT_EQ(dynamic_cast<TZETTermin*>(list->Item(0))->Veranstaltung()->Fach()->Kuerzel(), QStringLiteral("Z"));
+    EXPECT_TRUE(GleicheZeit(TX->Start(), Uhr(8, 50)));
+    EXPECT_TRUE(GleicheZeit(TY->Start(), Uhr(8, 50)));
+    EXPECT_EQ(TY->Wochentag(), TZETDay::zetTuesday);
+
+    // The count text and whether everything found is the object's own.
+    bool own = false;
+    EXPECT_EQ(Unveraendert(Plan(), [&] { return GetKonfliktAnzahlText(K, TD2, TZETDay::zetMonday, false, false, DatumUhr(2025, 9, 8, 8, 0), own); }),
+              QStringLiteral("1x 5a"));
+    EXPECT_TRUE(own);
+    EXPECT_EQ(Unveraendert(Plan(), [&] { return GetKonfliktAnzahlText(T2, TD2, TZETDay::zetMonday, false, false, DatumUhr(2025, 9, 8, 8, 0), own); }),
+              QStringLiteral("1x 5a"));
+    EXPECT_FALSE(own);
+    EXPECT_EQ(Unveraendert(Plan(), [&] { return GetKonfliktAnzahlText(T1, TE2, TZETDay::zetMonday, false, false, DatumUhr(2025, 9, 8, 8, 0), own); }),
+              QStringLiteral("1x T1"));
+    EXPECT_TRUE(own);
+    EXPECT_EQ(Unveraendert(Plan(), [&] { return GetKonfliktAnzahlText(K, TD2, TZETDay::zetMonday, false, false, DatumUhr(2025, 9, 8, 10, 45), own); }),
+              QString());
+}
+
+TEST_F(uPlaneintraegeKonflikte, SwappingAppointments)
+{
+    const double mo8 = DatumUhr(2025, 9, 8, 8, 0), mo850 = DatumUhr(2025, 9, 8, 8, 50),
+                 mo955 = DatumUhr(2025, 9, 8, 9, 55), mo1045 = DatumUhr(2025, 9, 8, 10, 45);
+    struct TCase
+    {
+        const char* Name;
+        TZETTermin* Termin;
+        TZETTermin* Tausch;
+        double Start;
+        double TauschStart;
+        bool Kann;
+    };
+    const TCase cases[] = {
+        {"with itself", TD2, TD2, mo955, mo850, false},
+        {"no new start", TD2, nullptr, 0, 0, false},
+        {"the two German lessons", TD2, TD3, mo955, mo850, true},
+        {"maths to row 2 meets English of T1", TM1, TD2, mo850, mo8, false},
+        {"German alone to row 4", TD2, nullptr, mo1045, 0, true},
+        {"German alone to row 1", TD2, nullptr, mo8, 0, false},
+        {"two lessons of one block", TX, TY, mo8, mo850, false},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(Unveraendert(Plan(), [&] { return KannTerminVerschieben(K, c.Termin, c.Tausch, false, c.Start, c.TauschStart); }),
+                  c.Kann)
+            << c.Name;
+    EXPECT_TRUE(GleicheZeit(TD3->Start(), Uhr(9, 55)));
+    EXPECT_EQ(TD3->Wochentag(), TZETDay::zetMonday);
+}
+
+TEST_F(uPlaneintraegeKonflikte, ConflictsOfAnAppointment)
+{
+    QString text;
+    TMarletDataPtr<TMarletDataList> list(TMarletDataList::Create(false));
+    EXPECT_TRUE(HatTerminKonflikt(Spur[0], false));
+    EXPECT_EQ(GetTerminKonflikte(Spur[0], text, list.get(), false), 1);
+    EXPECT_EQ(text, QStringLiteral("5a"));
+    EXPECT_EQ(list->Item(0), Spur[1]);
+    EXPECT_FALSE(HatTerminKonflikt(TM1, false));
+
+    // T1 away on Monday 15 September: an absence on one of the dates.
+    TZETLehrerfehlzeit* away = B.Lehrerfehlzeit(T1, DatumUhr(2025, 9, 15, 7, 0), DatumUhr(2025, 9, 15, 9, 0));
+    EXPECT_TRUE(HatTerminKonflikt(TM1, true));
+    list->Clear();
+    EXPECT_EQ(GetTerminKonflikte(TM1, text, list.get(), true), 1);
+    EXPECT_EQ(text, QStringLiteral("T1"));
+    EXPECT_EQ(list->Item(0), away);
+
+    // The objects of an entry that are busy in another slot.
+    auto eLD = Eintrag(TD2);
+    EXPECT_EQ(GetKonfliktObjekteText(eLD.get(), DatumUhr(2025, 9, 8, 8, 0), DatumUhr(2025, 9, 8, 8, 45)),
+              QStringLiteral("5a"));
+    EXPECT_EQ(GetKonfliktObjekteText(eLD.get(), DatumUhr(2025, 9, 8, 10, 45), DatumUhr(2025, 9, 8, 11, 30)),
+              QStringLiteral("T2"));
+
+    // Entries of the class that could move into the free row 4 on 8 September:
+    // maths; German not, T2 is at the conference then.
+    TZETPlanEintragListe movable;
+    EXPECT_TRUE(FindVorziehbarePlaneintraege(K, false, nullptr, &movable, DatumUhr(2025, 9, 8, 10, 45),
+                                             DatumUhr(2025, 9, 8, 11, 30), Datum(2025, 9, 8), Datum(2025, 9, 9)));
+    ASSERT_EQ(movable.Count(), 1);
+    EXPECT_EQ(movable.Items(0)->Termin(), TM1);
+    auto eLM = Eintrag(TM1);
+    TZETPlanEintragListe none;
+    EXPECT_FALSE(FindVorziehbarePlaneintraege(K, false, eLM.get(), &none, DatumUhr(2025, 9, 8, 10, 45),
+                                              DatumUhr(2025, 9, 8, 11, 30), Datum(2025, 9, 8), Datum(2025, 9, 9)));
+}
+
+TEST_F(uPlaneintraegeKonflikte, WalkingDistancesBetweenBuildings)
+{
+    QString text = QStringLiteral("x");
+    // T1 comes from A1 (HA) at 08:45 to B1 (HB, 10 minutes) at 08:50.
+    EXPECT_TRUE(HatRaumwechselKonflikt(TE2, TZETDay::zetMonday, Uhr(8, 50), Uhr(9, 35), text));
+    EXPECT_EQ(text, QString());
+    auto eLE = Eintrag(TE2);
+    auto eLM = Eintrag(TM1);
+    auto eLD = Eintrag(TD2);
+    EXPECT_TRUE(GetRaumwechselText(Plan(), eLE.get(), 2, text, eLE->Start(), eLE->Finish()));
+    EXPECT_EQ(text, QStringLiteral("davor: A1"));
+    EXPECT_TRUE(GetRaumwechselText(Plan(), eLM.get(), 2, text, eLM->Start(), eLM->Finish()));
+    EXPECT_EQ(text, QStringLiteral("danach: B1"));
+    // Within one building nothing is reported.
+    EXPECT_FALSE(GetRaumwechselText(Plan(), eLD.get(), 2, text, eLD->Start(), eLD->Finish()));
+    EXPECT_FALSE(HatRaumwechselKonflikt(TD2, TZETDay::zetMonday, Uhr(8, 50), Uhr(9, 35), text));
+    // No building with a walking time: never.
+    HB->SetWegzeit(0);
+    EXPECT_FALSE(HatRaumwechselKonflikt(TE2, TZETDay::zetMonday, Uhr(8, 50), Uhr(9, 35), text));
+    EXPECT_FALSE(GetRaumwechselText(Plan(), eLE.get(), 2, text, eLE->Start(), eLE->Finish()));
+    EXPECT_EQ(text, QString());
+}
+
+TEST_F(uPlaneintraegeKonflikte, ResourceNeeds)
+{
+    auto* bea = plantests::AddSchluessel<TZETRessourcenkategorie>(Plan()->Verzeichnisse()->Ressourcenkategorien(),
+                                                                  QStringLiteral("BEA"));
+    for (const char* code : {"BEA1", "BEA2"})
+        plantests::AddTo<TZETRessource>(Plan()->Ressourcen(), QString::fromLatin1(code))->SetKategorie(bea);
+    auto need = [bea](TZETVeranstaltung* V, uint8_t Anzahl) {
+        auto* r = NewDataObject<TZETRessourcenvorgabe>(V->Ressourcenvorgaben());
+        r->SetKategorie(bea);
+        r->SetAnzahl(Anzahl);
+        V->Ressourcenvorgaben()->Add(r);
+        return r;
+    };
+    // Wednesday row 2: a lesson of 5b needing three projectors of two.
+    TZETVeranstaltung* lr = Lesson("R", K2, T3, A1);
+    TZETTermin* tr = B.Termin(lr, TZETDay::zetWednesday, Uhr(8, 50), Uhr(9, 35));
+    TZETRessourcenvorgabe* three = need(lr, 3);
+    const double von = DatumUhr(2025, 9, 10, 8, 50), bis = DatumUhr(2025, 9, 10, 9, 35);
+    TMarletDataPtr<TMarletDataList> list(TMarletDataList::Create(false));
+    QStringList texts;
+    EXPECT_TRUE(HatRessourcenKonflikt(tr, list.get(), von, bis, &texts));
+    EXPECT_EQ(texts, QStringList{QStringLiteral("3x BEA > 3 benötigt, 2 verfügbar")});
+    ASSERT_EQ(list->Count(), 1);
+    EXPECT_EQ(list->Item(0), three);
+    QString text;
+    EXPECT_EQ(Unveraendert(Plan(), [&] { return PruefeTerminAmDatum(tr, text, false, false, DatumUhr(2025, 9, 10, 10, 45)); }), 1);
+    EXPECT_EQ(text, QStringLiteral("#R"));
+
+    // Two of two, but another lesson at the same time takes one.
+    three->SetAnzahl(2);
+    TZETVeranstaltung* lq = Lesson("Q", K, T1, A2);
+    TZETTermin* tq = B.Termin(lq, TZETDay::zetWednesday, Uhr(8, 50), Uhr(9, 35));
+    need(lq, 1);
+    plantests::LehrerInTermine(Plan());
+    list->Clear();
+    texts.clear();
+    EXPECT_TRUE(HatRessourcenKonflikt(tr, list.get(), von, bis, &texts));
+    EXPECT_EQ(texts, QStringList{QStringLiteral("2x BEA > 3 benötigt, 2 verfügbar")});
+    tq->SetStart(Uhr(9, 55));
+    tq->SetEnde(Uhr(10, 40));
+    list->Clear();
+    EXPECT_FALSE(HatRessourcenKonflikt(tr, list.get(), von, bis, nullptr));
+    EXPECT_EQ(list->Count(), 0);
 }
