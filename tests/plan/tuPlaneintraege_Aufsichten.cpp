@@ -369,3 +369,47 @@ TEST_F(uPlaneintraegeAufsichten, DeploymentOfALendableResource)
     Jetzt(DatumUhr(2025, 9, 9, 7, 30));
     EXPECT_EQ(GetEinsatzStatus(beamer), 2);
 }
+
+TEST_F(uPlaneintraegeAufsichten, WhereaboutsAndWeeks)
+{
+    TZETRaum* room = nullptr;
+    QString text;
+    // In maths in R101 on Monday 15 September.
+    GetAufenthaltText(S->MUE, 5, room, text, DatumUhr(2025, 9, 15, 8, 10));
+    EXPECT_EQ(room, S->R101);
+    EXPECT_FALSE(text.isEmpty());
+    // On break duty: the duty without times.
+    GetAufenthaltText(S->SCH, 5, room, text, DatumUhr(2025, 9, 15, 9, 40));
+    EXPECT_EQ(room, nullptr);
+    EXPECT_EQ(text, QStringLiteral("HOF"));
+    // Handed to KRA on 8 September: SCH is not there; KRA is.
+    GetAufenthaltText(S->SCH, 5, room, text, DatumUhr(2025, 9, 8, 9, 40));
+    EXPECT_EQ(text, QString());
+    // At a conference in R102.
+    AddTeilnehmer(S->Konferenz, S->KRA);
+    S->Konferenz->SetRaum(S->R102);
+    GetAufenthaltText(S->KRA, 5, room, text, DatumUhr(2025, 9, 17, 14, 30));
+    EXPECT_EQ(room, S->R102);
+    EXPECT_EQ(text, QStringLiteral("Konferenz"));
+
+    // Target durations in lessons of 45 minutes: 45 + 110 + 45 + 45 minutes.
+    EXPECT_FLOAT_EQ(GetTermineDauer(S->MUE, 0), 245.0f / 45.0f);
+    EXPECT_FLOAT_EQ(GetTermineDauer(S->MUE, 1), 0.0f);
+    S->MathB->Termine()->GetItem(0)->ClearSchedule();
+    EXPECT_FLOAT_EQ(GetTermineDauer(S->MUE, 1), 1.0f);
+    EXPECT_FLOAT_EQ(GetTermineDauer(S->MUE, 2), 200.0f / 45.0f);
+
+    // Week texts: every week gives none; a period its code and the weeks.
+    EXPECT_EQ(GetTerminWochenText(S->MathAMo, false), QString());
+    TZETPeriode* a = B.Periode(QStringLiteral("A"), plantests::Wochen({1, 3, 5}));
+    S->MathAMo->SetPeriode(a);
+    const QString text2 = GetTerminWochenText(S->MathAMo, false);
+    EXPECT_TRUE(text2.startsWith(QStringLiteral("A [KW "))) << text2.toStdString();
+    EXPECT_TRUE(text2.endsWith(QLatin1Char(']'))) << text2.toStdString();
+    Plan()->Einstellungen()->SetZeigeWochen(QString());
+    EXPECT_EQ(GetTerminWochenText(S->MathAMo, false), QStringLiteral("A"));
+    S->MathAMo->SetPeriode(nullptr);
+    S->MathAMo->SetWochen(plantests::Wochen({2, 4}));
+    const QString text3 = GetTerminWochenText(S->MathAMo, false);
+    EXPECT_TRUE(text3.startsWith(QStringLiteral("[KW "))) << text3.toStdString();
+}

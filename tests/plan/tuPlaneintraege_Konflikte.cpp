@@ -419,3 +419,32 @@ TEST_F(uPlaneintraegeKonflikte, ResourceNeeds)
     EXPECT_FALSE(HatRessourcenKonflikt(tr, list.get(), von, bis, nullptr));
     EXPECT_EQ(list->Count(), 0);
 }
+
+TEST_F(uPlaneintraegeKonflikte, ParticipantsAndSubstitutes)
+{
+    // T2 at the conference in row 4 on 8 September: its own entry is no
+    // conflict; a second entry at the same time is.
+    EXPECT_FALSE(HatTeilnehmerKonflikt(Konferenz));
+    EXPECT_EQ(FindTeilnehmerKonflikt(Konferenz, T2, true), nullptr);
+    TZETKalendereintrag* meeting = B.Kalendereintrag(QStringLiteral("Elternabend"), DatumUhr(2025, 9, 8, 11, 0),
+                                                     DatumUhr(2025, 9, 8, 12, 0), false, false);
+    AddTeilnehmer(meeting, T2);
+    EXPECT_TRUE(HatTeilnehmerKonflikt(meeting));
+    EXPECT_EQ(FindTeilnehmerKonflikt(meeting, T2, true), Konferenz);
+    // A lesson of a participant in the span.
+    TZETKalendereintrag* early = B.Kalendereintrag(QStringLiteral("Besprechung"), DatumUhr(2025, 9, 8, 8, 0),
+                                                   DatumUhr(2025, 9, 8, 8, 30), false, false);
+    AddTeilnehmer(early, T1);
+    EXPECT_TRUE(HatTeilnehmerKonflikt(early));
+    EXPECT_EQ(FindTeilnehmerKonflikt(early, T1, true), TM1);
+    EXPECT_EQ(FindTeilnehmerKonflikt(early, T1, false), nullptr);
+
+    // Who may stand in for German on 8 September in row 2.
+    TZETVertretung* v = B.Vertretung(TD2, Datum(2025, 9, 8), {T2}, {T3});
+    const double von = DatumUhr(2025, 9, 8, 8, 50), bis = DatumUhr(2025, 9, 8, 9, 35);
+    EXPECT_FALSE(IstFreiFuerVertretung(T2, v, nullptr, von, bis));
+    EXPECT_FALSE(IstFreiFuerVertretung(T1, v, nullptr, von, bis));
+    EXPECT_TRUE(IstFreiFuerVertretung(T3, v, TD2, von, bis));
+    EXPECT_TRUE(IstFreiFuerVertretung(A1, nullptr, nullptr, von, bis));
+    EXPECT_FALSE(IstFreiFuerVertretung(B1, nullptr, nullptr, von, bis));
+}
