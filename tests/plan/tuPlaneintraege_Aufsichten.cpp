@@ -25,7 +25,8 @@ bool GleicheZeit(double A, double B)
 // - a teacher NEU with Tuesday lessons in rows 2 and 3 (D in R102) and an
 //   extra Monday lesson of MUE in row 4 (M in R102);
 // - a blocking (a time preference of type 1) of KRA on Fridays 08:00-09:00;
-// - SP forbids a supervision right after it.
+// - SP forbids a supervision right after it; KRA teaches D on Thursdays
+//   14:00-14:45 after SP.
 struct TAufsichten : plantests::TPlanFixture
 {
     const plantests::TStandardSchule* S = nullptr;
@@ -44,6 +45,9 @@ struct TAufsichten : plantests::TPlanFixture
         TZETVeranstaltung* d = B.Veranstaltung(S->D, {S->K5b}, {NEU}, {S->R102});
         B.Termin(d, TZETDay::zetTuesday, Uhr(8, 50), Uhr(9, 35));
         B.Termin(d, TZETDay::zetTuesday, Uhr(9, 55), Uhr(10, 40));
+        // KRA teaches after sport on Thursdays too.
+        B.Termin(B.Veranstaltung(S->D, {S->K5b}, {S->KRA}, {S->R102}), TZETDay::zetThursday, Uhr(14, 0),
+                 Uhr(14, 45));
         TZETVeranstaltung* m = B.Veranstaltung(S->M, {S->K5b}, {S->MUE}, {S->R102});
         B.Termin(m, TZETDay::zetMonday, Uhr(10, 45), Uhr(11, 30));
         auto* sperrung = NewDataObject<TZETZeitpraeferenz>(S->KRA->Zeitpraeferenzen());
@@ -274,7 +278,7 @@ TEST_F(uPlaneintraegeAufsichten, AvailabilityForASupervision)
          nullptr, "Frei. Unterricht davor bis 08:45 und danach ab 10:45. In Bereichsnähe."},
         {"in the break between lessons", NEU, di, false, Uhr(9, 35), Uhr(9, 55), TZETAufsichtStatus::asFreiKnapp,
          0, nullptr, "Frei. Unterricht davor bis 09:35 und danach ab 09:55. Hat Pause zu dieser Zeit."},
-        {"after sport", S->KRA, don, false, Uhr(13, 25), Uhr(13, 45), TZETAufsichtStatus::asAufsichtsverbot, 0,
+        {"after sport, lessons following", S->KRA, don, false, Uhr(13, 25), Uhr(13, 45), TZETAufsichtStatus::asAufsichtsverbot, 0,
          nullptr, "Aufsicht unmittelbar nach \"SP\" verboten."},
         {"no lessons", S->KRA, mo, false, Uhr(9, 0), Uhr(9, 10), TZETAufsichtStatus::asKeinUnterricht, 0, nullptr,
          "Kein Unterricht an diesem Tag."},

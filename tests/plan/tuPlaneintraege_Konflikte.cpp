@@ -132,7 +132,7 @@ struct TKonflikte : plantests::TPlanFixture
     }
 };
 
-bool GleicheZeit(double A, double B)
+bool GleicherZeitpunkt(double A, double B)
 {
     return std::fabs(A - B) < 1.0 / (24 * 60 * 60);
 }
@@ -236,7 +236,7 @@ auto Unveraendert(TZETPlan* APlan, Test ATest)
 
 } // namespace tuPlaneintraegeKonflikte_
 
-using tuPlaneintraegeKonflikte_::GleicheZeit;
+using tuPlaneintraegeKonflikte_::GleicherZeitpunkt;
 using tuPlaneintraegeKonflikte_::Unveraendert;
 
 TEST_F(uPlaneintraegeKonflikte, MovingAnAppointment)
@@ -250,8 +250,8 @@ TEST_F(uPlaneintraegeKonflikte, MovingAnAppointment)
     // English to row 1 meets maths of the teacher.
     EXPECT_EQ(Unveraendert(Plan(), [&] { return PruefeTerminAmDatum(TE2, text, false, true, DatumUhr(2025, 9, 8, 8, 0)); }), 1);
     EXPECT_EQ(text, QStringLiteral("T1"));
-    EXPECT_TRUE(GleicheZeit(TD2->Start(), Uhr(8, 50)));
-    EXPECT_TRUE(GleicheZeit(TE2->Ende(), Uhr(9, 35)));
+    EXPECT_TRUE(GleicherZeitpunkt(TD2->Start(), Uhr(8, 50)));
+    EXPECT_TRUE(GleicherZeitpunkt(TE2->Ende(), Uhr(9, 35)));
 
     // The block moves as a whole; T3 of the second lesson meets LZ.
     TMarletDataPtr<TZETTerminliste> group(GetTerminGruppe(TX));
@@ -265,8 +265,8 @@ TEST_F(uPlaneintraegeKonflikte, MovingAnAppointment)
     EXPECT_EQ(text, QStringLiteral("T3"));
     ASSERT_EQ(list->Count(), 1);
     EXPECT_EQ(dynamic_cast<TZETTermin*>(list->Item(0))->Veranstaltung()->Fach()->Kuerzel(), QStringLiteral("Z"));
-    EXPECT_TRUE(GleicheZeit(TX->Start(), Uhr(8, 50)));
-    EXPECT_TRUE(GleicheZeit(TY->Start(), Uhr(8, 50)));
+    EXPECT_TRUE(GleicherZeitpunkt(TX->Start(), Uhr(8, 50)));
+    EXPECT_TRUE(GleicherZeitpunkt(TY->Start(), Uhr(8, 50)));
     EXPECT_EQ(TY->Wochentag(), TZETDay::zetTuesday);
 
     // The count text and whether everything found is the object's own.
@@ -310,7 +310,7 @@ TEST_F(uPlaneintraegeKonflikte, SwappingAppointments)
         EXPECT_EQ(Unveraendert(Plan(), [&] { return KannTerminVerschieben(K, c.Termin, c.Tausch, false, c.Start, c.TauschStart); }),
                   c.Kann)
             << c.Name;
-    EXPECT_TRUE(GleicheZeit(TD3->Start(), Uhr(9, 55)));
+    EXPECT_TRUE(GleicherZeitpunkt(TD3->Start(), Uhr(9, 55)));
     EXPECT_EQ(TD3->Wochentag(), TZETDay::zetMonday);
 }
 
