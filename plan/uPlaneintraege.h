@@ -6,6 +6,7 @@
 // here.
 #include "plan/uPlaneintraege_Aenderungen.h"
 #include "plan/uPlaneintraege_Anwenden.h"
+#include "plan/uPlaneintraege_Aufsichten.h"
 #include "plan/uPlaneintraege_Bloecke.h"
 #include "plan/uPlaneintraege_Eintrag.h"
 #include "plan/uPlaneintraege_Eintragtexte.h"
@@ -13,6 +14,7 @@
 #include "plan/uPlaneintraege_Fehlzeitvertretungen.h"
 #include "plan/uPlaneintraege_Format.h"
 #include "plan/uPlaneintraege_Kalender.h"
+#include "plan/uPlaneintraege_Konflikte.h"
 #include "plan/uPlaneintraege_Kurswahlen.h"
 #include "plan/uPlaneintraege_Suche.h"
 #include "plan/uPlaneintraege_Termine.h"
