@@ -155,7 +155,8 @@ using plantests::Uhr;
 TEST_F(uPlaneintraegeKonflikte, CollisionMatrix)
 {
     const double r1 = DatumUhr(2025, 9, 8, 8, 0), r1e = DatumUhr(2025, 9, 8, 8, 45);
-    const double r2 = DatumUhr(2025, 9, 8, 8, 50), r2e = DatumUhr(2025, 9, 8, 9, 35);
+    // The second lesson runs 8:50 to 9:35; the break follows it.
+    const double r2e = DatumUhr(2025, 9, 8, 9, 35);
     const double r3 = DatumUhr(2025, 9, 8, 9, 55), r3e = DatumUhr(2025, 9, 8, 10, 40);
     const double r4 = DatumUhr(2025, 9, 8, 10, 45), r4e = DatumUhr(2025, 9, 8, 11, 30);
     const double pause = r2e, pauseEnde = r3;
