@@ -8,6 +8,8 @@
 #include "app/fSystemInfoDialog.h"
 #include "views/uOptions.h"
 #include "app/uShellUser.h"
+#include "remote/MarletRemoteClient.h"
+#include "remote/uRemoteClient.h"
 #include "controls/MarletCommands.h"
 #include "controls/MarletPanels.h"
 #include "foundation/MarletDateTime.h"
@@ -54,6 +56,7 @@ MARLET_RESOURCESTRING(SCmdMonths, "%d Monat(en)");
 MARLET_RESOURCESTRING(SCmdDays, "%d Tag(en)");
 MARLET_RESOURCESTRING(SCmdOnline, "Online (angemeldet als %s)");
 MARLET_RESOURCESTRING(SCmdOffline, "Offline");
+MARLET_RESOURCESTRING(SCmdConnectionLost, "Verbindung zum Tesmar SERVER verloren (angemeldet als %s)");
 MARLET_RESOURCESTRING(SCmdHint, "Hinweis");
 MARLET_RESOURCESTRING(SCmdNoUserID1, "Sie können von Tesmar nicht identifziert werden. ");
 MARLET_RESOURCESTRING(SCmdNoUserID3,
@@ -348,12 +351,7 @@ struct TCmdPending
 };
 const TCmdPending CmdPending[] = {
     {"EigenschaftenCommand", &SCmdNoProperties},
-    {"ServerConnectCommand", &SCmdNoServer},
-    {"ServerDisconnectCommand", &SCmdNoServer},
-    {"ServerInfoCommand", &SCmdNoServer},
     {"ServerManageCommand", &SCmdNoServer},
-    {"ServerSynchronizeCommand", &SCmdNoServer},
-    {"ChangePasswordCommand", &SCmdNoServer},
     {"PrintCommand", &SCmdNoPrint},
     {"SyncMyCalCommand", &SCmdNoCalendarSync},
     {"SyncNachOutlookCommand", &SCmdNoCalendarSync},
@@ -372,6 +370,10 @@ const TCmdPending CmdPending[] = {
 };
 // Commands that run without a later part of the program.
 const char* const CmdReady[] = {"OpenFileCommand",
+                                "ServerDisconnectCommand",
+                                "ServerSynchronizeCommand",
+                                "ServerInfoCommand",
+                                "ChangePasswordCommand",
                                 "ExitCommand",
                                 "FullScreenCommand",
                                 "FullScreenInteractCommand",
@@ -635,6 +637,8 @@ void TMainForm::ConnectCommands()
     on("MyScheduleCommand", [this] { GotoMySchedule(); });
     on("CalendarCommand", [this] { KalenderView(); });
     on("ServerSynchronizeCommand", [this] { Synchronize(nullptr); });
+    on("ServerConnectCommand", [this] { ConnectToServer(QString(), QString()); });
+    on("ServerDisconnectCommand", [this] { DisconnectFromServer(); });
     on("SystemInfoCommand", [] { ExecuteSysteminfoDialog(); });
     on("HilfeAboutCommand", [] {
         ShowAbout();
@@ -666,6 +670,9 @@ void TMainForm::UpdateCommandAvailability()
         FCommands->SetUnavailable(QString::fromLatin1(name), QString());
     for (const TCmdPending& pending : CmdPending)
         FCommands->SetUnavailable(QString::fromLatin1(pending.Name), pending.Reason->Text());
+    // Connecting from the menu needs the connect dialog.
+    FCommands->SetUnavailable(QStringLiteral("ServerConnectCommand"),
+                              OnExecuteConnectToServerDialog ? QString() : platform::ResStr(SCmdNoServer));
     const QString noOptions = OnExecuteOptionsDialog ? QString() : platform::ResStr(SCmdNoOptions);
     for (const char* name : {"TesmarOptionsCommand", "OptionenCommand", "FullScreenOptionsCommand"})
         FCommands->SetUnavailable(QString::fromLatin1(name), noOptions);
@@ -1043,8 +1050,9 @@ void TMainForm::UpdateStatusBar()
     FStatusPanels[0]->setText(panel0);
     FStatusPanels[1]->setText(panel1);
     if (Connected()) {
-        FStatusPanels[2]->setText(platform::ResFormat(SCmdOnline, FServerName));
-        FStatusImages[2] = 2;
+        const QString user = RemoteClient() ? RemoteClient()->UserName() : QString();
+        FStatusPanels[2]->setText(platform::ResFormat(FConnectionLost ? SCmdConnectionLost : SCmdOnline, user));
+        FStatusImages[2] = FConnectionLost ? 3 : 2;
     } else {
         QString text = platform::ResStr(SCmdOffline);
         TShellUser* user = ShellUser();
