@@ -1,6 +1,7 @@
 #include "app/AppInit.h"
 
 #include "app/uShellUser.h"
+#include "remote/fServerInfoDialog.h"
 #include "remote/uLoginData.h"
 #include "remote/uNetwork.h"
 #include "remote/uRemoteClient.h"
@@ -14,12 +15,14 @@ void InitializeApp()
     InitializeLoginData();
     InitializeNetwork();
     InitializeRemoteClient();
+    InitializeServerInfoService();
     SetShellUser(RightsShellUser());
 }
 
 void FinalizeApp()
 {
     SetShellUser(nullptr);
+    FinalizeServerInfoService();
     FinalizeRemoteClient();
     FinalizeNetwork();
     FinalizeLoginData();

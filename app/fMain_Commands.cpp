@@ -9,12 +9,15 @@
 #include "views/uOptions.h"
 #include "app/uShellUser.h"
 #include "remote/MarletRemoteClient.h"
+#include "remote/fChangePasswordDialog.h"
+#include "remote/fServerInfoDialog.h"
 #include "remote/uRemoteClient.h"
 #include "controls/MarletCommands.h"
 #include "controls/MarletPanels.h"
 #include "foundation/MarletDateTime.h"
 #include "foundation/MarletFileLaunch.h"
 #include "foundation/MarletI18n.h"
+#include "foundation/MarletExceptions.h"
 #include "foundation/MarletMsgBox.h"
 #include "foundation/MarletStorage.h"
 #include "plan/uPlandaten_Einstellungen.h"
@@ -56,7 +59,9 @@ MARLET_RESOURCESTRING(SCmdMonths, "%d Monat(en)");
 MARLET_RESOURCESTRING(SCmdDays, "%d Tag(en)");
 MARLET_RESOURCESTRING(SCmdOnline, "Online (angemeldet als %s)");
 MARLET_RESOURCESTRING(SCmdOffline, "Offline");
-MARLET_RESOURCESTRING(SCmdConnectionLost, "Verbindung zum Tesmar SERVER verloren (angemeldet als %s)");
+MARLET_RESOURCESTRING(SCmdConnectionLost, "Verbindung zum Server verloren");
+MARLET_RESOURCESTRING(SCmdConnectionLostHint, "Die Verbindung zum Tesmar SERVER ist verloren (angemeldet als %s). "
+                                              "Der Plan bleibt geöffnet; Tesmar Ondo versucht es erneut.");
 MARLET_RESOURCESTRING(SCmdHint, "Hinweis");
 MARLET_RESOURCESTRING(SCmdNoUserID1, "Sie können von Tesmar nicht identifziert werden. ");
 MARLET_RESOURCESTRING(SCmdNoUserID3,
@@ -639,6 +644,17 @@ void TMainForm::ConnectCommands()
     on("ServerSynchronizeCommand", [this] { Synchronize(nullptr); });
     on("ServerConnectCommand", [this] { ConnectToServer(QString(), QString()); });
     on("ServerDisconnectCommand", [this] { DisconnectFromServer(); });
+    on("ServerInfoCommand", [] {
+        // The application's error box shows what the server did not answer.
+        try {
+            ExecuteServerInfoDialog();
+        } catch (const EMarletException& error) {
+            ShowErrorMessage(error.Message());
+        } catch (const std::exception& error) {
+            ShowErrorMessage(QString::fromLocal8Bit(error.what()));
+        }
+    });
+    on("ChangePasswordCommand", [] { ExecuteChangePasswordDialog(); });
     on("SystemInfoCommand", [] { ExecuteSysteminfoDialog(); });
     on("HilfeAboutCommand", [] {
         ShowAbout();
@@ -1051,7 +1067,9 @@ void TMainForm::UpdateStatusBar()
     FStatusPanels[1]->setText(panel1);
     if (Connected()) {
         const QString user = RemoteClient() ? RemoteClient()->UserName() : QString();
-        FStatusPanels[2]->setText(platform::ResFormat(FConnectionLost ? SCmdConnectionLost : SCmdOnline, user));
+        FStatusPanels[2]->setText(FConnectionLost ? platform::ResStr(SCmdConnectionLost)
+                                                  : platform::ResFormat(SCmdOnline, user));
+        FStatusPanels[2]->setToolTip(FConnectionLost ? platform::ResFormat(SCmdConnectionLostHint, user) : QString());
         FStatusImages[2] = FConnectionLost ? 3 : 2;
     } else {
         QString text = platform::ResStr(SCmdOffline);
@@ -1061,6 +1079,7 @@ void TMainForm::UpdateStatusBar()
         else if (const TZETSchueler* schueler = user->CurrentSchueler())
             text += QStringLiteral(" (") + schueler->Username() + QLatin1Char(')');
         FStatusPanels[2]->setText(text);
+        FStatusPanels[2]->setToolTip(QString());
         FStatusImages[2] = 3;
     }
     const bool remark = !settings->Bemerkung()->Text().trimmed().isEmpty();

@@ -4,7 +4,7 @@
 //
 //   ondo-planserver [--port N] [--idle SECONDS] [--workspace FILE] [--user NAME:PASSWORD]...
 //   ondo-planserver [--port N] [--idle SECONDS] --plan FILE [--document-id GUID] [--document-name NAME]
-//                   --user NAME:PASSWORD...
+//                   --user NAME:PASSWORD... [--login-data FILE]
 //
 // With a workspace file, logins are checked against its users and each
 // user gets its profile and documents from it. With --plan the server makes
@@ -12,13 +12,18 @@
 // every user has the login right and may edit everything. The documents of
 // a workspace are served live: the clients' changes are relayed between
 // them. The first line of the output is the address, with --plan the second
-// names the document: "Dokument: {GUID} NAME".
+// names the document: "Dokument: {GUID} NAME". --login-data writes a
+// client's login data file ("Tesmar.cfg") that names this server by its
+// address and port and the document as the last one, so that a client
+// started with the server login opens it without a dialog; it holds no
+// password.
 #include "foundation/FoundationInit.h"
 #include "foundation/MarletGuid.h"
 #include "plan/PlanInit.h"
 #include "plan/uPlandaten_Plan.h"
 #include "remote/MarletRemoteWorkspace.h"
 #include "remote/RemoteInit.h"
+#include "remote/uLoginData.h"
 #include "tools/TestPlanServer.h"
 
 #include <QCoreApplication>
@@ -92,7 +97,7 @@ int PlanServerUsage()
     std::fprintf(stderr,
                  "Aufruf: ondo-planserver [--port N] [--idle SEKUNDEN] [--workspace DATEI] [--user NAME:KENNWORT]...\n"
                  "        ondo-planserver [--port N] [--idle SEKUNDEN] --plan PLANDATEI [--document-id GUID]\n"
-                 "                        [--document-name NAME] --user NAME:KENNWORT...\n");
+                 "                        [--document-name NAME] --user NAME:KENNWORT... [--login-data DATEI]\n");
     return 2;
 }
 
@@ -116,6 +121,7 @@ int main(int argc, char** argv)
         QString workspaceFile;
         QString planFile;
         QString documentName;
+        QString loginDataFile;
         TMarletGuid documentID = TMarletGuid::NewGuid();
         std::vector<TPlanServerUser> users;
         const QStringList args = QCoreApplication::arguments();
@@ -130,6 +136,8 @@ int main(int argc, char** argv)
                 workspaceFile = args.at(++i);
             } else if (arg == QLatin1String("--plan") && hasValue) {
                 planFile = args.at(++i);
+            } else if (arg == QLatin1String("--login-data") && hasValue) {
+                loginDataFile = args.at(++i);
             } else if (arg == QLatin1String("--document-name") && hasValue) {
                 documentName = args.at(++i);
             } else if (arg == QLatin1String("--document-id") && hasValue) {
@@ -173,6 +181,16 @@ int main(int argc, char** argv)
             std::printf("127.0.0.1:%u\n", unsigned(server.Port()));
             if (!planFile.isEmpty())
                 std::printf("Dokument: %s %s\n", qPrintable(documentID.ToString()), qPrintable(documentName));
+            if (!loginDataFile.isEmpty()) {
+                TMarletDataPtr<TZETLoginData> data(NewDataObject<TZETLoginData>());
+                data->SetServerName(QStringLiteral("127.0.0.1"));
+                data->SetServerPort(server.Port());
+                if (!planFile.isEmpty()) {
+                    data->SetPlanFileID(documentID);
+                    data->SetPlanFileName(documentName);
+                }
+                data->SaveToFile(loginDataFile);
+            }
             std::fflush(stdout);
             while (server.Running())
                 std::this_thread::sleep_for(std::chrono::milliseconds(200));

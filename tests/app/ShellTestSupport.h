@@ -7,23 +7,11 @@
 
 #include <functional>
 
-#include "foundation/MarletMsgBox.h"
+#include "support/BoxRecorder.h"
 
 namespace shelltest {
 
-// Collects the message boxes instead of showing them; answers OK.
-class TBoxRecorder : public platform::MessageBoxPresenter
-{
-public:
-    QStringList Texts;
-    QStringList Captions;
-    QMessageBox::StandardButton Show(const platform::MessageBoxRequest& Request) override
-    {
-        Captions << Request.Caption;
-        Texts << Request.Text;
-        return QMessageBox::Ok;
-    }
-};
+using testsupport::TBoxRecorder;
 
 // The visible top-level window of a class, or nullptr.
 template <class T>

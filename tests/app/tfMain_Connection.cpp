@@ -190,7 +190,7 @@ TEST_F(fMainConnection, ConnectedStartStaysInSyncAndKeepsThePlanWhenTheServerGoe
     EXPECT_TRUE(Form->Connected());
     EXPECT_EQ(ConnRoomOf(GetPlan()), QStringLiteral("R2"));
     EXPECT_FALSE(GetPlan()->ChangeLog()->IsEmpty()); // the edit waits
-    EXPECT_EQ(Form->StatusText(2), QStringLiteral("Verbindung zum Tesmar SERVER verloren (angemeldet als anna)"));
+    EXPECT_EQ(Form->StatusText(2), QStringLiteral("Verbindung zum Server verloren"));
     EXPECT_EQ(Form->StatusImage(2), 3);
     EXPECT_TRUE(Boxes.Texts.isEmpty());
 }
