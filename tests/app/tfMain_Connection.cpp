@@ -266,3 +266,37 @@ TEST_F(fMainConnection, AServerOfTheListWithItsSpecificStartDocument)
     EXPECT_EQ(TMarletGuid(Form->RemoteStorage()->FileID()), PlanID);
     EXPECT_TRUE(Form->windowTitle().contains(QStringLiteral("\"Stundenplan\" auf \"Schulserver\"")));
 }
+
+TEST_F(fMainConnection, AConflictOrALostLogShowsItsBoxAndReloadsTheDocument)
+{
+    Start();
+    ASSERT_TRUE(Form->Connected());
+    auto room = [](const TZETPlan* APlan) { return static_cast<TZETRaum*>(APlan->Raeume()->Find(QStringLiteral("R2"))); };
+    auto check = [&](const QString& AText) {
+        ASSERT_EQ(Boxes.Captions, QStringList{QStringLiteral("Tesmar")});
+        EXPECT_TRUE(Boxes.Texts.front().startsWith(AText)) << Boxes.Texts.front().toStdString();
+        EXPECT_TRUE(GetPlan()->ChangeLog()->IsEmpty());
+        EXPECT_TRUE(Form->Connected());
+        EXPECT_FALSE(Form->ConnectionLost());
+        Boxes.Captions.clear();
+        Boxes.Texts.clear();
+    };
+    // Both rename R2: the second to arrive is refused, and the whole
+    // document comes again with the first one's name.
+    {
+        TConnOtherClient other(Server.Port(), PlanID);
+        room(other.Plan.get())->SetBezeichnung(QStringLiteral("Zwei"));
+        ASSERT_EQ(other.Sync(), TMarletRemoteStorageSynchronizeResult::ssrNoNewData);
+    }
+    room(GetPlan())->SetBezeichnung(QStringLiteral("Drei"));
+    EXPECT_TRUE(Form->DoSynchronize(nullptr));
+    check(QStringLiteral("Der Tesmar SERVER hat die Synchronisation mit folgender Meldung abgebrochen: \""));
+    EXPECT_EQ(room(GetPlan())->Bezeichnung(), QStringLiteral("Zwei"));
+
+    // A server that forgot the change logs: the same reload.
+    ConnMoveRoom(GetPlan(), QStringLiteral("R1"), QStringLiteral("R2"));
+    Storage.ForgetChangeLogs(PlanID);
+    EXPECT_TRUE(Form->DoSynchronize(nullptr));
+    check(QStringLiteral("Die Verbindung zum Tesmar SERVER ist nicht mehr synchron."));
+    EXPECT_EQ(ConnRoomOf(GetPlan()), QStringLiteral("R1"));
+}
