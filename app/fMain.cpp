@@ -220,7 +220,7 @@ void TMainForm::OpenCommandLineFile()
     for (qsizetype i = 1; i < args.size(); ++i) {
         const QString& arg = args[i];
         if (arg.startsWith(QLatin1Char('-')) || arg.startsWith(QLatin1Char('/'))) {
-            const QString name = arg.mid(1);
+            const QString name = arg.mid(arg.startsWith(QLatin1String("--")) ? 2 : 1);
             if (name.compare(QStringLiteral("UserName"), Qt::CaseInsensitive) == 0
                 || name.compare(QStringLiteral("Password"), Qt::CaseInsensitive) == 0)
                 ++i;

@@ -51,6 +51,11 @@ struct TMainCommandState
     bool NoRessources = false;
 };
 
+// The value of a command-line switch: "-Name value", "-Name=value",
+// "-Name:value" or "-Namevalue" (also with "--" or "/"), the name compared
+// without case; empty when the switch is missing.
+QString CommandLineSwitchValue(const QStringList& AArgs, const QString& AName);
+
 // Sets visible and enabled of the main window's commands, navigation items,
 // tabs and bars for a state.
 void ApplyMainCommandStates(TCommandRegistry& ACommands, const TMainCommandState& AState);

@@ -20,6 +20,7 @@
 #include "remote/uRemoteClient.h"
 
 #include <QApplication>
+#include <QTextStream>
 #include <QTimer>
 
 namespace fMain_Connection_ {
@@ -64,9 +65,11 @@ TMarletMsgBoxResult ConnShowBox(const QString& ACaption, const QString& AText, T
     return box.Execute();
 }
 
+} // namespace fMain_Connection_
+
 // A command-line switch's value: "-Name value", "-Name=value", "-Name:value"
 // or "-Namevalue" (also with "--" or "/"), the name compared without case.
-QString ConnSwitchValue(const QStringList& AArgs, const QString& AName)
+QString CommandLineSwitchValue(const QStringList& AArgs, const QString& AName)
 {
     for (qsizetype i = 1; i < AArgs.size(); ++i) {
         QString arg = AArgs[i];
@@ -87,8 +90,6 @@ QString ConnSwitchValue(const QStringList& AArgs, const QString& AName)
     }
     return QString();
 }
-
-} // namespace fMain_Connection_
 
 std::function<bool()> TMainForm::OnExecuteConnectToServerDialog;
 std::function<bool(TMarletRemoteClient* AClient, TGUID& AFileID, QString& AFileName)>
@@ -144,8 +145,14 @@ void TMainForm::StartServerLogin()
     QString password = options->ServerUserPassword();
     if (user.isEmpty()) {
         const QStringList args = QCoreApplication::arguments();
-        user = fMain_Connection_::ConnSwitchValue(args, QStringLiteral("UserName"));
-        password = fMain_Connection_::ConnSwitchValue(args, QStringLiteral("Password"));
+        user = CommandLineSwitchValue(args, QStringLiteral("UserName"));
+        password = CommandLineSwitchValue(args, QStringLiteral("Password"));
+        // "-" reads it from the first line of the standard input, so that
+        // it need not stand in the process list.
+        if (password == QLatin1String("-")) {
+            QTextStream in(stdin);
+            password = in.readLine();
+        }
     }
     ConnectToServer(user, password);
 }

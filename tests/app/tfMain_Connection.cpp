@@ -300,3 +300,30 @@ TEST_F(fMainConnection, AConflictOrALostLogShowsItsBoxAndReloadsTheDocument)
     check(QStringLiteral("Die Verbindung zum Tesmar SERVER ist nicht mehr synchron."));
     EXPECT_EQ(ConnRoomOf(GetPlan()), QStringLiteral("R1"));
 }
+
+TEST(fMainSwitches, TheValueFollowsOrIsAppendedAndTheNameIgnoresCase)
+{
+    struct TCase
+    {
+        QStringList Args;
+        const char* Value;
+    };
+    const QString program = QStringLiteral("ondo");
+    const std::vector<TCase> cases = {
+        {{program, QStringLiteral("-UserName"), QStringLiteral("anna")}, "anna"},
+        {{program, QStringLiteral("/username"), QStringLiteral("anna")}, "anna"},
+        {{program, QStringLiteral("--USERNAME=anna")}, "anna"},
+        {{program, QStringLiteral("-UserName:anna")}, "anna"},
+        {{program, QStringLiteral("-UserNameanna")}, "anna"},
+        {{program, QStringLiteral("plan.tesmar"), QStringLiteral("-Password"), QStringLiteral("x"),
+          QStringLiteral("-UserName"), QStringLiteral("bert")},
+         "bert"},
+        {{program, QStringLiteral("UserName"), QStringLiteral("anna")}, ""}, // not a switch
+        {{program, QStringLiteral("-UserName")}, ""},                         // no value
+        {{program}, ""},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Args.join(QLatin1Char(' ')).toStdString());
+        EXPECT_EQ(CommandLineSwitchValue(c.Args, QStringLiteral("UserName")), QString::fromLatin1(c.Value));
+    }
+}
