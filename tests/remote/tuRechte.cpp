@@ -7,6 +7,7 @@
 
 #include "foundation/MarletDataObjects.h"
 #include "foundation/MarletGuid.h"
+#include "plan/PlanConnection.h"
 #include "plan/uPlandaten.h"
 #include "plan/uPlaneintraege_Eintrag.h"
 #include "remote/MarletRemoteClient.h"
@@ -92,6 +93,8 @@ using uRechte = tuRechte_::RechteFixture;
 TEST_F(uRechte, OfflineEveryRightIsGranted)
 {
     EXPECT_FALSE(IsRemoteConnected());
+    EXPECT_FALSE(platform::ConnectionInfo()->Connected());
+    EXPECT_EQ(platform::ConnectionInfo()->UserName(), QString());
     EXPECT_TRUE(HasAllRights());
     EXPECT_TRUE(HasRight(QStringLiteral("TesmarOndo.EditRooms"), 4));
     EXPECT_EQ(GetCurrentPolicyValue(QStringLiteral("Irgendwas")), 9);
@@ -159,6 +162,12 @@ TEST_F(uRechte, AUserHasTheValuesOfTheOpenPlan)
     UpdateCurrentUser(Plan.get(), QStringLiteral("XYZ"));
     ASSERT_NE(CurrentLehrer(), nullptr);
     EXPECT_EQ(CurrentLehrer()->Kuerzel(), QStringLiteral("MUE"));
+    // Plan logic reads the same connection: the session, the login name and
+    // the current teacher as the user's own plan object.
+    const platform::TConnectionInfo* info = platform::ConnectionInfo();
+    EXPECT_TRUE(info->Connected());
+    EXPECT_EQ(info->UserName(), QStringLiteral("anna"));
+    EXPECT_EQ(info->OwnPlanObject(), CurrentLehrer());
     EXPECT_EQ(GetCurrentUserName(), QStringLiteral("anna"));
     TMarletDataPtr<TZETLehrer> unchanged(NewDataObject<TZETLehrer>());
     unchanged->SetChangedBy(QString());
