@@ -3,6 +3,8 @@
 // load timer and the posted messages run, and the disconnect on close.
 #include "app/fMain.h"
 
+#include "app/fPasswordDialog.h"
+
 #include "views/uOptions.h"
 #include "foundation/MarletDataObjects.h"
 #include "foundation/MarletExceptions.h"
@@ -20,12 +22,18 @@
 #include "remote/uRemoteClient.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTextStream>
 #include <QTimer>
+
+#include <memory>
 
 namespace fMain_Connection_ {
 
 MARLET_RESOURCESTRING(SConnLoginCaption, "Tesmar SERVER Login");
+MARLET_RESOURCESTRING(SConnPasswordPrompt,
+                      "Bitte geben Sie das Kennwort für \"%s\" ein und klicken Sie auf OK, um sich am Tesmar "
+                      "SERVER anzumelden.");
 MARLET_RESOURCESTRING(SConnLoginError, "%s. %s");
 MARLET_RESOURCESTRING(SConnRightCaption, "Tesmar-Rechtesystem");
 MARLET_RESOURCESTRING(SConnNoRight, "Sie haben keine Berechtigung diese Funktion auszuführen.\n\n"
@@ -63,6 +71,19 @@ TMarletMsgBoxResult ConnShowBox(const QString& ACaption, const QString& AText, T
     box.Parent = TMarletMsgBoxParent::mbpMainWindow;
     box.SetMsgText(QStringList{AText});
     return box.Execute();
+}
+
+// Asks for the password of a user name given without one; false when the
+// prompt is cancelled. The password stays in memory only.
+bool ConnAskPassword(const QString& AUserName, QString& APassword)
+{
+    std::unique_ptr<TPasswordDialog> dialog(TMarletForm::CreateForm<TPasswordDialog>());
+    dialog->SetPrompt(platform::ResFormat(SConnPasswordPrompt, AUserName),
+                      [](const QString& AText) { return !AText.isEmpty(); });
+    if (!dialog->Execute())
+        return false;
+    APassword = dialog->PasswordEdit()->text();
+    return true;
 }
 
 } // namespace fMain_Connection_
@@ -188,8 +209,11 @@ bool TMainForm::TryConnect(bool& AAutomatic, const QString& AUserName, const QSt
         // itself, reached on the login data's port.
         channel->SetRemoteHost(server ? server->Address() : serverName);
         channel->SetRemotePort(server ? server->Port() : data->ServerPort());
+        QString password = APassword;
+        if (password.isEmpty() && !ConnAskPassword(AUserName, password))
+            return true;
         client->SetUserName(AUserName);
-        client->SetPassword(APassword);
+        client->SetPassword(password);
     } else if (!OnExecuteConnectToServerDialog || !OnExecuteConnectToServerDialog()) {
         return true;
     }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/fMain.h"
+#include "app/fPasswordDialog.h"
 #include "app/uStorageModule.h"
 #include "foundation/MarletDataObjects.h"
 #include "foundation/MarletGuid.h"
@@ -21,6 +22,8 @@
 #include "tests/app/ShellTestSupport.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -326,4 +329,25 @@ TEST(fMainSwitches, TheValueFollowsOrIsAppendedAndTheNameIgnoresCase)
         SCOPED_TRACE(c.Args.join(QLatin1Char(' ')).toStdString());
         EXPECT_EQ(CommandLineSwitchValue(c.Args, QStringLiteral("UserName")), QString::fromLatin1(c.Value));
     }
+}
+
+TEST_F(fMainConnection, AUserNameWithoutPasswordAsksForItAndACancelStaysOffline)
+{
+    GetOptions()->SetServerUserPassword(QString());
+    shelltest::WhenShown<TPasswordDialog>([](TPasswordDialog* ADialog) {
+        EXPECT_FALSE(ADialog->OkButton()->isEnabled());
+        QTest::keyClicks(ADialog->PasswordEdit(), QStringLiteral("Anna-Kennwort1"));
+        QTest::keyClick(ADialog->PasswordEdit(), Qt::Key_Return);
+    });
+    Start();
+    EXPECT_TRUE(shelltest::WaitForPendingSteps());
+    EXPECT_TRUE(Form->Connected()) << Boxes.Texts.join(QLatin1Char('\n')).toStdString();
+    delete Form;
+    Form = nullptr;
+
+    shelltest::WhenShown<TPasswordDialog>([](TPasswordDialog* ADialog) { ADialog->CancelButton()->click(); });
+    Start();
+    EXPECT_TRUE(shelltest::WaitForPendingSteps());
+    EXPECT_FALSE(Form->Connected());
+    EXPECT_TRUE(Boxes.Texts.isEmpty());
 }
