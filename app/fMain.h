@@ -273,4 +273,5 @@ private:
     QString FServerName;
     std::unique_ptr<TMarletRemoteStorageServiceProxy> FRemoteStorage;
     bool FConnectionLost = false;
+    bool FSynchronizing = false;
 };

@@ -285,8 +285,13 @@ bool TMainForm::LoadServerDocument(const TGUID& AFileID, const QString& AFileNam
 bool TMainForm::DoSynchronize(QObject* Sender)
 {
     using namespace fMain_Connection_;
-    if (!Connected())
+    // The timer keeps firing while a box of this synchronisation waits for
+    // the user; a second round inside it would play back into a plan that
+    // is about to be reloaded.
+    if (!Connected() || FSynchronizing)
         return false;
+    FSynchronizing = true;
+    const std::unique_ptr<bool, void (*)(bool*)> done(&FSynchronizing, [](bool* AFlag) { *AFlag = false; });
     try {
         QString message;
         TMarletRemoteStorageSynchronizeResult result;

@@ -292,7 +292,12 @@ TEST_F(fMainConnection, AConflictOrALostLogShowsItsBoxAndReloadsTheDocument)
         ASSERT_EQ(other.Sync(), TMarletRemoteStorageSynchronizeResult::ssrNoNewData);
     }
     room(GetPlan())->SetBezeichnung(QStringLiteral("Drei"));
+    // A tick while the box is up does not start a second round.
+    bool nested = true;
+    Boxes.WhileShown = [&] { nested = Form->DoSynchronize(nullptr); };
     EXPECT_TRUE(Form->DoSynchronize(nullptr));
+    EXPECT_FALSE(nested);
+    Boxes.WhileShown = nullptr;
     check(QStringLiteral("Der Tesmar SERVER hat die Synchronisation mit folgender Meldung abgebrochen: \""));
     EXPECT_EQ(room(GetPlan())->Bezeichnung(), QStringLiteral("Zwei"));
 

@@ -3,6 +3,8 @@
 // them and answers OK.
 #include <QStringList>
 
+#include <functional>
+
 #include "foundation/MarletMsgBox.h"
 
 namespace testsupport {
@@ -12,10 +14,14 @@ class TBoxRecorder : public platform::MessageBoxPresenter
 public:
     QStringList Texts;
     QStringList Captions;
+    // Runs while a box is up, as the user interface would go on meanwhile.
+    std::function<void()> WhileShown;
     QMessageBox::StandardButton Show(const platform::MessageBoxRequest& Request) override
     {
         Captions << Request.Caption;
         Texts << Request.Text;
+        if (WhileShown)
+            WhileShown();
         return QMessageBox::Ok;
     }
 };
