@@ -3,7 +3,7 @@
 // load timer and the posted messages run, and the disconnect on close.
 #include "app/fMain.h"
 
-#include "app/fPasswordDialog.h"
+#include "app/fServerPasswordDialog.h"
 
 #include "views/uOptions.h"
 #include "foundation/MarletDataObjects.h"
@@ -22,7 +22,6 @@
 #include "remote/uRemoteClient.h"
 
 #include <QApplication>
-#include <QLineEdit>
 #include <QTextStream>
 #include <QTimer>
 
@@ -31,9 +30,6 @@
 namespace fMain_Connection_ {
 
 MARLET_RESOURCESTRING(SConnLoginCaption, "Tesmar SERVER Login");
-MARLET_RESOURCESTRING(SConnPasswordPrompt,
-                      "Bitte geben Sie das Kennwort für \"%s\" ein und klicken Sie auf OK, um sich am Tesmar "
-                      "SERVER anzumelden.");
 MARLET_RESOURCESTRING(SConnLoginError, "%s. %s");
 MARLET_RESOURCESTRING(SConnRightCaption, "Tesmar-Rechtesystem");
 MARLET_RESOURCESTRING(SConnNoRight, "Sie haben keine Berechtigung diese Funktion auszuführen.\n\n"
@@ -71,19 +67,6 @@ TMarletMsgBoxResult ConnShowBox(const QString& ACaption, const QString& AText, T
     box.Parent = TMarletMsgBoxParent::mbpMainWindow;
     box.SetMsgText(QStringList{AText});
     return box.Execute();
-}
-
-// Asks for the password of a user name given without one; false when the
-// prompt is cancelled. The password stays in memory only.
-bool ConnAskPassword(const QString& AUserName, QString& APassword)
-{
-    std::unique_ptr<TPasswordDialog> dialog(TMarletForm::CreateForm<TPasswordDialog>());
-    dialog->SetPrompt(platform::ResFormat(SConnPasswordPrompt, AUserName),
-                      [](const QString& AText) { return !AText.isEmpty(); });
-    if (!dialog->Execute())
-        return false;
-    APassword = dialog->PasswordEdit()->text();
-    return true;
 }
 
 } // namespace fMain_Connection_
@@ -210,7 +193,7 @@ bool TMainForm::TryConnect(bool& AAutomatic, const QString& AUserName, const QSt
         channel->SetRemoteHost(server ? server->Address() : serverName);
         channel->SetRemotePort(server ? server->Port() : data->ServerPort());
         QString password = APassword;
-        if (password.isEmpty() && !ConnAskPassword(AUserName, password))
+        if (password.isEmpty() && !ExecuteServerPasswordDialog(AUserName, password))
             return true;
         client->SetUserName(AUserName);
         client->SetPassword(password);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/fMain.h"
-#include "app/fPasswordDialog.h"
+#include "app/fServerPasswordDialog.h"
 #include "app/uStorageModule.h"
 #include "foundation/MarletDataObjects.h"
 #include "foundation/MarletGuid.h"
@@ -339,7 +339,7 @@ TEST(fMainSwitches, TheValueFollowsOrIsAppendedAndTheNameIgnoresCase)
 TEST_F(fMainConnection, AUserNameWithoutPasswordAsksForItAndACancelStaysOffline)
 {
     GetOptions()->SetServerUserPassword(QString());
-    shelltest::WhenShown<TPasswordDialog>([](TPasswordDialog* ADialog) {
+    shelltest::WhenShown<TServerPasswordDialog>([](TServerPasswordDialog* ADialog) {
         EXPECT_FALSE(ADialog->OkButton()->isEnabled());
         QTest::keyClicks(ADialog->PasswordEdit(), QStringLiteral("Anna-Kennwort1"));
         QTest::keyClick(ADialog->PasswordEdit(), Qt::Key_Return);
@@ -350,7 +350,7 @@ TEST_F(fMainConnection, AUserNameWithoutPasswordAsksForItAndACancelStaysOffline)
     delete Form;
     Form = nullptr;
 
-    shelltest::WhenShown<TPasswordDialog>([](TPasswordDialog* ADialog) { ADialog->CancelButton()->click(); });
+    shelltest::WhenShown<TServerPasswordDialog>([](TServerPasswordDialog* ADialog) { ADialog->CancelButton()->click(); });
     Start();
     EXPECT_TRUE(shelltest::WaitForPendingSteps());
     EXPECT_FALSE(Form->Connected());
