@@ -2,6 +2,9 @@
 
 #include "app/fMain.h"
 #include "app/fServerPasswordDialog.h"
+#include "controls/MarletCommands.h"
+#include "remote/fChangePasswordDialog.h"
+#include "remote/fServerInfoDialog.h"
 #include "app/uStorageModule.h"
 #include "foundation/MarletDataObjects.h"
 #include "foundation/MarletGuid.h"
@@ -21,7 +24,9 @@
 #include "views/uOptions.h"
 #include "tests/app/ShellTestSupport.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QTreeWidget>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -355,4 +360,35 @@ TEST_F(fMainConnection, AUserNameWithoutPasswordAsksForItAndACancelStaysOffline)
     EXPECT_TRUE(shelltest::WaitForPendingSteps());
     EXPECT_FALSE(Form->Connected());
     EXPECT_TRUE(Boxes.Texts.isEmpty());
+}
+
+TEST_F(fMainConnection, TheServerCommandsWorkWhileConnected)
+{
+    Start();
+    ASSERT_TRUE(Form->Connected());
+    TCommandRegistry* commands = Form->Commands();
+    for (const char* name : {"ServerSynchronizeCommand", "ServerInfoCommand", "ServerDisconnectCommand",
+                             "ChangePasswordCommand"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(commands->Command(QString::fromLatin1(name))->isEnabled());
+    }
+    int sessions = -1;
+    shelltest::WhenShown<TServerInfoDialog>([&](TServerInfoDialog* ADialog) {
+        sessions = ADialog->SessionListView()->topLevelItemCount();
+        ADialog->ExitButton()->click();
+    });
+    commands->Command(QStringLiteral("ServerInfoCommand"))->trigger();
+    EXPECT_TRUE(shelltest::WaitForPendingSteps());
+    EXPECT_EQ(sessions, 1);
+    shelltest::WhenShown<TChangePasswordDialog>([](TChangePasswordDialog* ADialog) {
+        EXPECT_EQ(ADialog->UserNameEdit()->text(), QStringLiteral("anna"));
+        ADialog->CancelButton()->click();
+    });
+    commands->Command(QStringLiteral("ChangePasswordCommand"))->trigger();
+    EXPECT_TRUE(shelltest::WaitForPendingSteps());
+
+    commands->Command(QStringLiteral("ServerDisconnectCommand"))->trigger();
+    EXPECT_FALSE(Form->Connected());
+    EXPECT_FALSE(commands->Command(QStringLiteral("ServerDisconnectCommand"))->isEnabled());
+    EXPECT_EQ(Form->StatusText(2), QStringLiteral("Offline"));
 }
