@@ -14,6 +14,7 @@
 #include "foundation/MarletStorage.h"
 #include "foundation/MarletUtils.h"
 #include "plan/uPlandaten_Plan.h"
+#include "remote/MarletRemoteStorageServiceProxy.h"
 
 #include <QAction>
 #include <QApplication>
@@ -103,6 +104,7 @@ TMainForm::TMainForm(QWidget* AOwner) : TAbstractRibbonForm(AOwner)
     FStatusPanels[3]->setCursor(Qt::PointingHandCursor);
     FLoadTimer = new QTimer(this);
     connect(FLoadTimer, &QTimer::timeout, this, [this] { LoadTimerTimer(); });
+    CreateRemoteStorage();
 
     OnLoadProperties = [this](TMarletDxRibbonForm*) { LoadFormProps(); };
     OnSaveProperties = [this](TMarletDxRibbonForm*) { SaveFormProps(); };
@@ -165,6 +167,8 @@ void TMainForm::FirstShow()
     ApplySettings();
     Step(QStringLiteral("OpenCommandLineFile"));
     OpenCommandLineFile();
+    Step(QStringLiteral("StartServerLogin"));
+    StartServerLogin();
     Step(QStringLiteral("OpenStartFile"));
     OpenStartFile();
     if (PlanFileOpen() || Connected()) {
@@ -216,7 +220,7 @@ void TMainForm::OpenCommandLineFile()
     for (qsizetype i = 1; i < args.size(); ++i) {
         const QString& arg = args[i];
         if (arg.startsWith(QLatin1Char('-')) || arg.startsWith(QLatin1Char('/'))) {
-            const QString name = arg.mid(1);
+            const QString name = arg.mid(arg.startsWith(QLatin1String("--")) ? 2 : 1);
             if (name.compare(QStringLiteral("UserName"), Qt::CaseInsensitive) == 0
                 || name.compare(QStringLiteral("Password"), Qt::CaseInsensitive) == 0)
                 ++i;
@@ -261,12 +265,6 @@ QString TMainForm::PlanFileName() const
 bool TMainForm::PlanFileOpen() const
 {
     return !MainPlan()->FileName().isEmpty();
-}
-
-bool TMainForm::CanCloseFile()
-{
-    // Disconnecting comes with the server connection.
-    return true;
 }
 
 void TMainForm::CloseFile()
@@ -470,19 +468,6 @@ void TMainForm::LoadInfoline()
 // ---------------------------------------------------------------------------
 // Content and messages
 
-bool TMainForm::Connected() const
-{
-    // The plan-server connection sets this once it exists.
-    return false;
-}
-
-bool TMainForm::DoSynchronize(QObject*)
-{
-    // Offline there is nothing to synchronise; the plan-server connection
-    // fills this in.
-    return false;
-}
-
 void TMainForm::Synchronize(QObject* Sender)
 {
     PostMarletMessage(this, WM_SYNCHRONIZE, 0, intptr_t(Sender));
@@ -638,5 +623,6 @@ void TMainForm::Shutdown()
     } catch (const std::exception&) {
         // The options file may be read-only; the program still closes.
     }
+    FreeRemoteStorage();
     BeforeDestruction();
 }
