@@ -92,9 +92,9 @@ void TMarletTouchKeyboard::Press(const TKey& AKey)
         UpdateCaptions();
         return;
     }
-    // Typed into the focus widget of this window, which sees the key as a
-    // physical one (so a dialog's own key handling runs first).
-    QWidget* target = QApplication::focusWidget();
+    // Typed into the focus widget of this window (also while the window is
+    // not the active one), which sees the key as a physical one.
+    QWidget* target = window()->focusWidget();
     if (!target)
         target = window();
     const Qt::Key key = AKey.Key == Qt::Key_unknown ? Qt::Key(AKey.Text.toUpper().at(0).unicode()) : AKey.Key;
