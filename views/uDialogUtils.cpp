@@ -441,6 +441,7 @@ MARLET_RESOURCESTRING(SGruppeVeranstaltung, "Veranstaltung");
 MARLET_RESOURCESTRING(SGruppeZeit, "Zeit");
 MARLET_RESOURCESTRING(SGruppeRessourcen, "Ressourcen und Bemerkung");
 MARLET_RESOURCESTRING(SGruppeDatensatz, "Datensatz");
+MARLET_RESOURCESTRING(SKollisionTermin, "Termin");
 
 // Collects rows; rows with an empty value are left out.
 class TDetailZeilen
@@ -655,6 +656,72 @@ void FillPlaneintragDetailsListView(TMarletListView* AListView, const TZETPlanei
         AListView->AddItem(row.Caption.isEmpty() ? QString() : row.Caption + QLatin1Char(':'), {row.Value}, nullptr,
                            row.Group);
     AListView->setUpdatesEnabled(true);
+}
+
+namespace uDialogUtils_ {
+
+TPlaneintragKollisionsSuche& DialogKollisionsSuche()
+{
+    static TPlaneintragKollisionsSuche suche;
+    return suche;
+}
+
+void KollisionEintragen(TMarletListView* AListView, const QString& AText, const QString& ACaption)
+{
+    if (AText.isEmpty())
+        return;
+    for (int32_t i = 0; i < AListView->ItemCount(); ++i)
+        if (AListView->Item(i)->text(0).compare(ACaption, Qt::CaseInsensitive) == 0)
+            return;
+    AListView->AddItem(ACaption);
+}
+
+void KollisionenEintragen(TMarletListView* AListView, const std::vector<const TZETPlaneintrag*>& AEntries,
+                          bool AClear, const TZETPlaneintrag* AExcept, TZETDateTime AVon, TZETDateTime ABis)
+{
+    if (!AListView)
+        return;
+    AListView->setUpdatesEnabled(false);
+    if (AClear)
+        AListView->ClearItems();
+    const TPlaneintragKollisionsSuche& suche = DialogKollisionsSuche();
+    for (const TZETPlaneintrag* entry : AEntries) {
+        if (!entry || !suche)
+            continue;
+        TMarletDataPtr<TMarletDataList> objekte(TMarletDataList::Create(false));
+        TZETPlanEintragListe eintraege;
+        suche(entry, objekte.get(), &eintraege, AExcept, AVon, ABis);
+        for (int32_t i = 0; i < objekte->Count(); ++i)
+            if (const auto* objekt = DataCast<TZETStammobjekt>(objekte->Item(i)))
+                KollisionEintragen(AListView, objekt->Kuerzel(), objekt->GetDisplayName());
+        for (int32_t i = 0; i < eintraege.Count(); ++i) {
+            const QString text = GetPlaneintragText(eintraege.Items(i), nullptr, false);
+            KollisionEintragen(AListView, text, LoadTranslatedResString(&SKollisionTermin) + QStringLiteral(": ") + text);
+        }
+    }
+    AListView->setUpdatesEnabled(true);
+}
+
+} // namespace uDialogUtils_
+
+void SetPlaneintragKollisionsSuche(TPlaneintragKollisionsSuche ASuche)
+{
+    uDialogUtils_::DialogKollisionsSuche() = std::move(ASuche);
+}
+
+void FillKollisionenListView(TMarletListView* AListView, const TZETPlanEintragListe* AEntries, bool AClear,
+                             const TZETPlaneintrag* AExcept, TZETDateTime AVon, TZETDateTime ABis)
+{
+    std::vector<const TZETPlaneintrag*> entries;
+    for (int32_t i = 0; AEntries && i < AEntries->Count(); ++i)
+        entries.push_back(AEntries->Items(i));
+    uDialogUtils_::KollisionenEintragen(AListView, entries, AClear, AExcept, AVon, ABis);
+}
+
+void FillPlaneintragKollisionen(TMarletListView* AListView, const TZETPlaneintrag* AEntry, bool AClear,
+                                const TZETPlaneintrag* AExcept, TZETDateTime AVon, TZETDateTime ABis)
+{
+    uDialogUtils_::KollisionenEintragen(AListView, {AEntry}, AClear, AExcept, AVon, ABis);
 }
 
 void FillRessourcenvorgabenListView(TMarletListView* AListView, const TZETRessourcenvorgaben* ARequirements,

@@ -9,12 +9,14 @@
 #include <QVariant>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "plan/uDateTime.h"
 
 class QStandardItemModel;
 class TZETDataObject;
+class TZETPlanEintragListe;
 
 class TMarletDataAbstractObject;
 class TMarletDataList;
@@ -127,6 +129,22 @@ TPlaneintragDetails GetPlaneintragDetailsListe(const TZETPlaneintrag* AEntry, co
 // sub-item with the value.
 void FillPlaneintragDetailsListView(TMarletListView* AListView, const TZETPlaneintrag* AEntry,
                                     const TZETDataObject* AObject, int32_t ADays, bool AWithWeeks);
+
+// The collision test of plan logic: what collides with AEntry in AVon ..
+// ABis (week 1, rooms included, AExcept left out); colliding master objects
+// go to AObjects, colliding entries to AEntries (which owns them). Plan
+// logic installs it; without one nothing collides.
+using TPlaneintragKollisionsSuche =
+    std::function<bool(const TZETPlaneintrag* AEntry, TMarletDataList* AObjects, TZETPlanEintragListe* AEntries,
+                       const TZETPlaneintrag* AExcept, TZETDateTime AVon, TZETDateTime ABis)>;
+void SetPlaneintragKollisionsSuche(TPlaneintragKollisionsSuche ASuche);
+// Lists what collides with the entries: objects by display name, entries
+// as "Termin: " and their text; a caption already listed (ignoring case)
+// is not added again. With AClear the list is emptied first.
+void FillKollisionenListView(TMarletListView* AListView, const TZETPlanEintragListe* AEntries, bool AClear,
+                             const TZETPlaneintrag* AExcept, TZETDateTime AVon, TZETDateTime ABis);
+void FillPlaneintragKollisionen(TMarletListView* AListView, const TZETPlaneintrag* AEntry, bool AClear,
+                                const TZETPlaneintrag* AExcept, TZETDateTime AVon, TZETDateTime ABis);
 
 // Unless AAppend the list is cleared; then one item per requirement:
 // caption its count, sub-item its category's code, data the requirement.

@@ -13,6 +13,7 @@
 #include "plan/uPlandaten.h"
 #include "plan/uDataUtils.h"
 #include "plan/uPlaneintraege_Eintrag.h"
+#include "plan/uPlaneintraege_Eintragtexte.h"
 #include "plan/uPlaneintraege_Erzeugen.h"
 #include "plan/uPlaneintraege_Texte.h"
 #include "plan/uPlaneintraege_Zeit.h"
@@ -25,6 +26,7 @@
 #include "tools/TestPlanServer.h"
 #include "tools/TestPlanStorage.h"
 #include "tests/plan/PlanFixture.h"
+#include "tests/views/ViewsTestSupport.h"
 #include "tests/plan/PlanFixtureSupport.h"
 #include "views/ViewsShell.h"
 #include "views/uDialogUtils.h"
@@ -477,17 +479,9 @@ struct uDialogUtilsDetails : uDialogUtils
     }
     // The entry of the appointment (or, for nil, of the change) on the day.
     const TZETPlaneintrag* Eintrag(const TZETDataObject* AObjekt, double ATag, const TZETTermin* ATermin,
-                                   const TZETAenderung* AAenderung = nullptr)
+                   const TZETAenderung* AAenderung = nullptr)
     {
-        Eintraege.Clear();
-        GetPlaneintraege(AObjekt, true, false, ATag, ATag + 1, &Eintraege, false, false, false);
-        AddKlassenMitteilungen(AObjekt, &Eintraege, ATag, ATag);
-        for (int32_t i = 0; i < Eintraege.Count(); ++i) {
-            const TZETPlaneintrag* e = Eintraege.Items(i);
-            if (ATermin ? e->Termin() == ATermin : e->Aenderung() == AAenderung)
-                return e;
-        }
-        return nullptr;
+        return viewstest::EintragAmTag(Eintraege, AObjekt, ATag, ATermin, AAenderung);
     }
 };
 
@@ -685,4 +679,47 @@ TEST_F(uDialogUtilsDetails, ResourceRequirementRows)
     EXPECT_EQ(liste.Item(0)->text(0), QStringLiteral("2"));
     EXPECT_EQ(liste.Item(0)->text(1), QStringLiteral("Beamer"));
     EXPECT_EQ(TMarletListView::ItemData(liste.Item(0)), v1);
+}
+
+TEST_F(uDialogUtilsDetails, CollisionsAreListedOncePerCaption)
+{
+    const TZETPlaneintrag* mo = Eintrag(S->K5a, Datum(2025, 9, 15), S->MathAMo);
+    ASSERT_NE(mo, nullptr);
+    TZETPlanEintragListe eintraege;
+    auto* a = new TZETPlaneintrag();
+    a->Assign(mo);
+    eintraege.Add(a);
+    auto* b = new TZETPlaneintrag();
+    b->Assign(mo);
+    eintraege.Add(b);
+    TMarletDataPtr<TZETRaum> ohneKuerzel(NewDataObject<TZETRaum>());
+    int aufrufe = 0;
+    SetPlaneintragKollisionsSuche([&](const TZETPlaneintrag* AEntry, TMarletDataList* AObjects,
+                                      TZETPlanEintragListe* AEntries, const TZETPlaneintrag* AExcept, double AVon,
+                                      double ABis) {
+        ++aufrufe;
+        EXPECT_TRUE(AEntry == a || AEntry == b);
+        EXPECT_EQ(AExcept, a);
+        EXPECT_EQ(AVon, 1.0);
+        EXPECT_EQ(ABis, 2.0);
+        AObjects->Add(S->R101);          // collides with both entries
+        AObjects->Add(ohneKuerzel.get()); // no code: nothing is added
+        auto* anderer = new TZETPlaneintrag();
+        anderer->Assign(mo);
+        AEntries->Add(anderer);
+        return true;
+    });
+    TMarletListView liste;
+    liste.AddItem(QStringLiteral("alt"));
+    FillKollisionenListView(&liste, &eintraege, true, a, 1.0, 2.0);
+    SetPlaneintragKollisionsSuche(nullptr);
+    EXPECT_EQ(aufrufe, 2);
+    ASSERT_EQ(liste.ItemCount(), 2);
+    EXPECT_EQ(liste.Item(0)->text(0), S->R101->GetDisplayName());
+    EXPECT_EQ(liste.Item(1)->text(0), QStringLiteral("Termin: ") + GetPlaneintragText(mo, nullptr, false));
+    // Without a collision test nothing collides; without AClear the list stays.
+    FillPlaneintragKollisionen(&liste, mo, false, nullptr, 1.0, 2.0);
+    EXPECT_EQ(liste.ItemCount(), 2);
+    FillPlaneintragKollisionen(&liste, mo, true, nullptr, 1.0, 2.0);
+    EXPECT_EQ(liste.ItemCount(), 0);
 }
