@@ -80,7 +80,7 @@ struct fTerminDialog : ::testing::Test
         platform::SetDesktopServices(nullptr);
         platform::SetMessageBoxPresenter(nullptr);
         B.reset();
-        GetPlan()->Reset();
+        GetPlan()->Clear();
     }
     TZETPlaneintrag* Eintrag(const TZETDataObject* AObjekt, double ATag, const TZETTermin* ATermin,
                    const TZETAenderung* AAenderung = nullptr)
@@ -225,8 +225,9 @@ TEST_F(fTerminDialog, OnlyWebAndMailLinksReachTheDesktop)
         EXPECT_EQ(dialog->ModalResult(), mrCancel);
         EXPECT_EQ(Desktop.Geoeffnet.size(), f.Geoeffnet ? 1 : 0);
         EXPECT_EQ(Boxen.Texte.size(), f.Geoeffnet ? 0 : 1);
-        if (!f.Geoeffnet && !Boxen.Texte.isEmpty())
+        if (!f.Geoeffnet && !Boxen.Texte.isEmpty()) {
             EXPECT_TRUE(Boxen.Texte[0].contains(QString::fromUtf8(f.Link)));
+        }
     }
 }
 

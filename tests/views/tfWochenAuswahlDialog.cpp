@@ -39,7 +39,7 @@ struct fWochenAuswahlDialog : ::testing::Test
     {
         EXPECT_TRUE(shelltest::WaitForPendingSteps());
         B.reset();
-        GetPlan()->Reset();
+        GetPlan()->Clear();
     }
     static int32_t Ausgewaehlt(TWochenAuswahlDialog* ADialog)
     {

@@ -84,7 +84,7 @@ struct uDialogUtils : ::testing::Test
         platform::SetMessageBoxPresenter(nullptr);
         GetOptions()->SetSMSVorwahl(QStringLiteral("49"));
         B.reset();
-        GetPlan()->Reset();
+        GetPlan()->Clear();
     }
 };
 
@@ -275,8 +275,9 @@ TEST_F(uDialogUtils, GetZeitspanneChecksThePlanningPeriod)
         EXPECT_NEAR(start, f.Start, 1e-9);
         EXPECT_NEAR(ende, f.Ende, 1e-9);
         ASSERT_EQ(Boxen.Gezeigt.size(), f.Meldung ? 1 : 0);
-        if (f.Meldung)
+        if (f.Meldung) {
             EXPECT_EQ(Boxen.Gezeigt[0].Text, QStringLiteral("Zeitspanne außerhalb des Planungszeitraums!"));
+        }
     }
 }
 
@@ -559,8 +560,9 @@ TEST_F(uDialogUtilsDetails, ASubstitutionShowsChangeLessonTimeAndRecordRows)
     EXPECT_EQ(Zeilen(rows, QStringLiteral("Zeit"))[0].Group, 2);
     // The groups come in order: change, lesson, time, resources, record data.
     for (size_t i = 1; i < rows.size(); ++i)
-        if (rows[i].Caption != QStringLiteral("ID") && rows[i - 1].Caption != QStringLiteral("ID"))
+        if (rows[i].Caption != QStringLiteral("ID") && rows[i - 1].Caption != QStringLiteral("ID")) {
             EXPECT_LE(rows[i - 1].Group, rows[i].Group) << rows[i].Caption.toStdString();
+        }
     for (const TPlaneintragDetail& d : rows)
         EXPECT_FALSE(d.Value.isEmpty()) << d.Caption.toStdString();
 
