@@ -198,3 +198,8 @@ void UpdateEnabledViews(const TZETViewVisibility& AVisibility)
         views.reset(uRechteView::Courseplan);
     uRechte_::GEnabledViews = views;
 }
+
+QString GetUserDisplayName(const QString& AUserName)
+{
+    return GetUserDisplayName(GetPlan(), AUserName);
+}

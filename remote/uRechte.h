@@ -81,6 +81,7 @@ QString GetCurrentUserName();
 TZETLehrer* FindLehrerByUserName(TZETPlan* APlan, const QString& AUserName);
 QString GetChangedByName(const TMarletDataObject* AObject);
 // The name of the teacher with that login name (without the code), else the
-// login name itself.
+// login name itself; without a plan the open one.
 QString GetUserDisplayName(TZETPlan* APlan, const QString& AUserName);
+QString GetUserDisplayName(const QString& AUserName);
 void UpdateEnabledViews(const TZETViewVisibility& AVisibility);

@@ -1,5 +1,6 @@
 #include "views/ViewsInit.h"
 
+#include "views/uFilter.h"
 #include "views/uOptions.h"
 #include "views/uReferences.h"
 
@@ -10,10 +11,12 @@ void InitializeViews()
 {
     InitializeReferences();
     InitializeOptions();
+    InitializeFilter();
 }
 
 void FinalizeViews()
 {
+    FinalizeFilter();
     FinalizeOptions();
     FinalizeReferences();
 }
