@@ -2,6 +2,7 @@
 
 #include "views/uOptions.h"
 #include "views/uReferences.h"
+#include "views/uScheduler.h"
 
 // Each views unit that registers data classes or creates process-wide
 // objects adds its Initialize/Finalize pair here, in dependency order.
@@ -10,10 +11,12 @@ void InitializeViews()
 {
     InitializeReferences();
     InitializeOptions();
+    InitializeScheduler();
 }
 
 void FinalizeViews()
 {
+    FinalizeScheduler();
     FinalizeOptions();
     FinalizeReferences();
 }
