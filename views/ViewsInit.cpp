@@ -1,5 +1,6 @@
 #include "views/ViewsInit.h"
 
+#include "views/uFilter.h"
 #include "views/uOptions.h"
 #include "views/uReferences.h"
 #include "views/uScheduler.h"
@@ -11,12 +12,14 @@ void InitializeViews()
 {
     InitializeReferences();
     InitializeOptions();
+    InitializeFilter();
     InitializeScheduler();
 }
 
 void FinalizeViews()
 {
     FinalizeScheduler();
+    FinalizeFilter();
     FinalizeOptions();
     FinalizeReferences();
 }
