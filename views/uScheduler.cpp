@@ -8,6 +8,7 @@
 #include "plan/uPlandaten.h"
 #include "plan/uPlaneintraege.h"
 #include "plan/uSchluessel.h"
+#include "views/uFilter.h"
 #include "views/uOptions.h"
 #include "views/uPlanFarben.h"
 
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace uScheduler_ {
 
@@ -719,9 +721,129 @@ void GetEinsatzplanLayout(int32_t ACount, int32_t& ARows, int32_t& ACols)
     ACols = v;
 }
 
-void TZETSchedulerView::UpdateEinsatzplan(TScheduleGrid2*, const TMarletDataList*, const TZETTeamsliste*,
-                                          TZETPlanEintragListe*)
+void TZETSchedulerView::UpdateEinsatzplan(TScheduleGrid2* AScheduler, const TMarletDataList* AListe,
+                                          const TZETTeamsliste*, TZETPlanEintragListe* PlaneintragListe)
 {
+    if (!AScheduler || !PlaneintragListe)
+        return;
+    MitAenderungen = true;
+    TScheduleGrid2* const owner = Scheduler;
+    Scheduler = AScheduler;
+    struct TRestore
+    {
+        TScheduleGrid2*& Grid;
+        TScheduleGrid2* Previous;
+        ~TRestore() { Grid = Previous; }
+    } restore{Scheduler, owner};
+    usched_::TGridUpdate update(AScheduler);
+    AScheduler->Reset();
+
+    std::vector<TZETPlanobjekt*> objekte;
+    TZETFilter* filter = ViewFilter();
+    for (int32_t i = 0; AListe && i < AListe->Count(); ++i) {
+        auto* objekt = dynamic_cast<TZETPlanobjekt*>(AListe->Item(i));
+        if (objekt && (!filter || filter->CanDisplay(objekt)))
+            objekte.push_back(objekt);
+    }
+    PlaneintragListe->Clear();
+
+    int32_t rows = 1;
+    int32_t cols = 1;
+    GetEinsatzplanLayout(int32_t(objekte.size()), rows, cols);
+    AScheduler->SetRowCount(rows);
+    AScheduler->SetColCount(cols);
+    AScheduler->SetVisibleRows(rows);
+    AScheduler->SetPosVisibleDefault(rows);
+    AScheduler->SetPosPerDay(rows);
+    AScheduler->SetDaysCount(cols);
+    AScheduler->SetVisibleCols(cols);
+    AScheduler->InitLayout();
+    if (objekte.empty())
+        return;
+    const TZETPlan* plan = usched_::PlanOf(objekte.front());
+    if (GetAktuelleWoche(plan) == 0)
+        return;
+
+    // Now to the minute.
+    const TZETDateTime now = std::floor(platform::Clock::Now() * 1440.0 + 1e-7) / 1440.0;
+    const bool immerZeit = plan->Einstellungen()->ShowAlwaysTime();
+    const TZETTermininhalte* inhalte = plan->Einstellungen()->TerminInhalte();
+    for (size_t i = 0; i < objekte.size(); ++i) {
+        TZETPlanobjekt* objekt = objekte[i];
+        TZETPlanEintragListe eintraege;
+        GetObjektPlaneintraege(objekt, true, true, now, now + 1, &eintraege, nullptr, false, GetMaxPlaneintraege(),
+                               false, false);
+        eintraege.SortDateTime();
+        // The entries running now; else the next one, else the last one.
+        std::vector<int32_t> aktuelle;
+        int32_t halt = -1;
+        for (int32_t j = 0; j < eintraege.Count(); ++j) {
+            const TZETPlaneintrag* e = eintraege.Items(j);
+            if (e->Start() <= now && now < e->Finish()) {
+                aktuelle.push_back(j);
+            } else if (e->Start() > now) {
+                halt = j;
+                break;
+            }
+        }
+        int32_t andere = -1;
+        if (aktuelle.empty() && eintraege.Count() > 0)
+            andere = halt >= 0 ? halt : eintraege.Count() - 1;
+
+        auto addItem = [&](TZETPlaneintrag* AEintrag) {
+            TScheduleGrid2Item* item = AScheduler->Items()->Add();
+            item->SetData(AEintrag);
+            item->SetDataOwner(objekt);
+            item->SetAbsCol(int32_t(i) / rows);
+            item->SetAbsRow(int32_t(i) % rows);
+            item->SetHeight(1);
+            item->SetColor(ColorOrDefault(usched_::SchedulerFarbe(1), clWhite));
+            TTextLine* kopf = item->TextLines()->Add();
+            kopf->SetText(objekt->Kuerzel());
+            kopf->SetBold(true);
+            // The grid draws a struck-out line as the larger heading.
+            kopf->SetStrikeOut(true);
+            return item;
+        };
+        if (aktuelle.empty() && andere < 0) {
+            TScheduleGrid2Item* item = addItem(nullptr);
+            item->SetColor(ColorOrDefault(usched_::SchedulerFarbe(34), 0xC0C0C0));
+            item->TextLines()->Add()->SetText(QStringLiteral("/// frei"));
+            continue;
+        }
+        const auto zeitZeile = [&](TScheduleGrid2Item* AItem, const TZETPlaneintrag* AEintrag) {
+            const QString zeit = GetZeitspanneText(AEintrag->Start(), AEintrag->Finish());
+            if (!zeit.isEmpty())
+                usched_::AddZeile(AItem, zeit, inhalte ? inhalte->Zeit() : nullptr);
+        };
+        // The attributes give an appointment's entry its time line when the
+        // plan always shows times; it is not doubled here.
+        for (int32_t j : aktuelle) {
+            TZETPlaneintrag* e = eintraege.Items(j);
+            TScheduleGrid2Item* item = addItem(e);
+            if (immerZeit && !e->Termin())
+                zeitZeile(item, e);
+            SetItemAttr(item, e, objekt, true, false, true, false, false);
+            item->SetColor(ColorOrDefault(usched_::SchedulerFarbe(1), clWhite));
+        }
+        if (andere >= 0) {
+            TZETPlaneintrag* e = eintraege.Items(andere);
+            TScheduleGrid2Item* item = addItem(e);
+            if (!(immerZeit && e->Termin()))
+                zeitZeile(item, e);
+            SetItemAttr(item, e, objekt, true, false, true, false, false);
+            const bool spaeterHeute = e->Start() > now && usched_::WholeDays(e->Start()) == usched_::WholeDays(now);
+            item->SetColor(ColorOrDefault(usched_::SchedulerFarbe(spaeterHeute ? 32 : 31), 0xC0C0C0));
+            aktuelle.push_back(andere);
+        }
+        // The entries shown move to the caller's list, the rest are freed.
+        std::sort(aktuelle.begin(), aktuelle.end());
+        std::vector<TMarletObject*> gezeigt;
+        for (int32_t j = int32_t(aktuelle.size()) - 1; j >= 0; --j)
+            gezeigt.push_back(eintraege.Delete(aktuelle[size_t(j)], false));
+        for (auto it = gezeigt.rbegin(); it != gezeigt.rend(); ++it)
+            PlaneintragListe->Add(*it);
+    }
 }
 
 TZETZeitrahmen* GetSchedulerZeitrahmen(const TZETDataObject* AObject)

@@ -50,6 +50,22 @@ protected:
     }
     void TearDown() override { DoneColors(); }
 
+    // The standard school with the lessons' teachers on their appointments,
+    // as plan files hold them.
+    const plantests::TStandardSchule& Schule()
+    {
+        const plantests::TStandardSchule& s = B.Schule();
+        TZETVeranstaltungsliste* lessons = Plan()->Veranstaltungen();
+        for (int32_t i = 0; i < lessons->Count(); ++i) {
+            TZETVeranstaltung* v = lessons->GetItem(i);
+            for (int32_t j = 0; j < v->Termine()->Count(); ++j)
+                for (int32_t k = 0; k < v->Lehrer()->Count(); ++k)
+                    if (!v->Termine()->GetItem(j)->Lehrer()->Contains(v->Lehrer()->GetItem(k)))
+                        v->Termine()->GetItem(j)->Lehrer()->Add(v->Lehrer()->GetItem(k));
+        }
+        return s;
+    }
+
     TScheduleGrid2Item* ItemOf(const TZETTermin* ATermin) const
     {
         for (const auto& item : *Grid.Items()) {
@@ -72,8 +88,7 @@ using namespace tuScheduler_;
 
 TEST_F(uScheduler, ClassWeekPlacesOneItemPerEntryByDayAndUnit)
 {
-    const plantests::TStandardSchule& S = B.Schule();
-    S.MathAMo->Lehrer()->Add(S.MUE);
+    const plantests::TStandardSchule& S = Schule();
     View.AddSchedule(S.K5a, 0, Woche(Plan(), 2), false, &Liste);
 
     // Without changes: the four weekly appointments of 5a in week 2.
@@ -118,7 +133,7 @@ TEST_F(uScheduler, ClassWeekPlacesOneItemPerEntryByDayAndUnit)
 
 TEST_F(uScheduler, ChangedWeekShowsChangesOnlyWithChanges)
 {
-    const plantests::TStandardSchule& S = B.Schule();
+    const plantests::TStandardSchule& S = Schule();
     View.MitAenderungen = true;
     View.AddSchedule(S.K5a, 0, Woche(Plan(), 2), false, &Liste);
     // The day-long message of Thursday 11 September becomes an item of its
@@ -185,7 +200,7 @@ TEST_F(uScheduler, TimeLineIsTheEntrysShareOfItsUnits)
 
 TEST_F(uScheduler, ValidityLimitsOfTheShownWeek)
 {
-    const plantests::TStandardSchule& S = B.Schule();
+    const plantests::TStandardSchule& S = Schule();
     // The validity starts on Wednesday 3 September, two days after the
     // Monday of week 1, and ends on Tuesday 16 September (week 3).
     B.Gueltigkeit(Datum(2025, 9, 3), Datum(2025, 9, 16));
@@ -212,7 +227,7 @@ TEST_F(uScheduler, ValidityLimitsOfTheShownWeek)
 
 TEST_F(uScheduler, TrackTabsAndTheirFilter)
 {
-    const plantests::TStandardSchule& S = B.Schule();
+    const plantests::TStandardSchule& S = Schule();
     // 5b gets lessons of track 2 ("C") only; 5a keeps the main track.
     S.MathB->SetSchiene(2);
     View.AddSchienenTabs(S.K5b);
@@ -327,4 +342,119 @@ TEST_F(uScheduler, ExamplePlanClassWeekStaysInsideItsDaysAndUnits)
         }
     }
     EXPECT_GT(checked, 0);
+}
+
+TEST_F(uScheduler, CellMarkersOfHolidaysAndAbsences)
+{
+    const plantests::TStandardSchule& S = Schule();
+    // Week 7 holds the autumn holidays (13 to 24 October): every cell of
+    // the class is marked striped in scheduler colour 13, the name only in
+    // the first cell of the run; no entry of the week gets an item.
+    View.AddSchedule(S.K5a, 0, Woche(Plan(), 7), false, &Liste);
+    EXPECT_EQ(Grid.Items()->Count(), 0);
+    ASSERT_EQ(Grid.Markers()->Count(), 5 * 6);
+    int32_t named = 0;
+    for (const auto& m : *Grid.Markers()) {
+        EXPECT_EQ(m->Pattern(), TMarkPattern::pDefault);
+        EXPECT_EQ(m->Color(), TColor(0x8C5C40));
+        if (!m->Text2().isEmpty()) {
+            ++named;
+            EXPECT_EQ(m->Text2(), QStringLiteral("Herbstferien"));
+            EXPECT_EQ(m->Col(), 0);
+            EXPECT_EQ(m->Row(), 0);
+        }
+    }
+    EXPECT_EQ(named, 1);
+
+    // The absence of MUE on Monday 8 September marks her Monday with
+    // changes only, in the absence colour (no reason: 0x3C14DC).
+    Grid.Reset();
+    View.AddSchedule(S.MUE, 0, Woche(Plan(), 2), false, &Liste);
+    EXPECT_EQ(Grid.Markers()->Count(), 0);
+    Grid.Reset();
+    View.MitAenderungen = true;
+    View.AddSchedule(S.MUE, 0, Woche(Plan(), 2), false, &Liste);
+    ASSERT_EQ(Grid.Markers()->Count(), 6);
+    for (const auto& m : *Grid.Markers()) {
+        EXPECT_EQ(m->Col(), 0);
+        EXPECT_EQ(m->Level(), 0);
+        EXPECT_EQ(m->Pattern(), TMarkPattern::pDefault);
+        EXPECT_EQ(m->Color(), TColor(0x3C14DC));
+    }
+}
+
+TEST_F(uScheduler, LessonOnALessonFreeDayGetsNoItemButStaysInTheList)
+{
+    const plantests::TStandardSchule& S = Schule();
+    // A lesson-free hour on Wednesday 10 September: the lesson-free part of
+    // a day with a timed entry is the whole day, so the double lesson that
+    // day is hidden; plan logic still builds its entry.
+    B.Kalendereintrag(QStringLiteral("Versammlung"), DatumUhr(2025, 9, 10, 8, 50), DatumUhr(2025, 9, 10, 9, 35),
+                      false, true);
+    View.AddSchedule(S.K5a, 0, Woche(Plan(), 2), false, &Liste);
+    EXPECT_EQ(ItemOf(S.MathAMi), nullptr);
+    EXPECT_NE(ItemOf(S.MathAMo), nullptr);
+    EXPECT_EQ(Grid.Items()->Count(), 3);
+    EXPECT_EQ(Liste.Count(), 4);
+    EXPECT_GE(Liste.FindTermin(S.MathAMi), 0);
+}
+
+TEST_F(uScheduler, DeploymentMatrixShowsWhatEachObjectDoesNow)
+{
+    const plantests::TStandardSchule& S = Schule();
+    TZETLehrer* frei = B.Lehrer(QStringLiteral("ZZZ"));
+    // Wednesday 10 September 10:00: MUE teaches 5a (8:50-10:40), SCH has an
+    // additional lesson later today (10:45), ZZZ has nothing.
+    TScheduleGrid2 matrix;
+    matrix.resize(800, 600);
+    matrix.SetLayout(TScheduleGridLayout::loMatrix);
+    TZETPlanEintragListe liste;
+    View.UpdateEinsatzplan(&matrix, Plan()->Lehrer(), nullptr, &liste);
+    EXPECT_TRUE(View.MitAenderungen);
+    // Four teachers: 2 x 2, column by column in list order.
+    EXPECT_EQ(matrix.RowCount(), 2);
+    EXPECT_EQ(matrix.ColCount(), 2);
+    auto itemOf = [&](const TZETLehrer* ALehrer) -> TScheduleGrid2Item* {
+        for (const auto& item : *matrix.Items())
+            if (item->DataOwner() == ALehrer)
+                return item.get();
+        return nullptr;
+    };
+    for (int32_t i = 0; i < Plan()->Lehrer()->Count(); ++i) {
+        TScheduleGrid2Item* item = itemOf(Plan()->Lehrer()->GetItem(i));
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->AbsCol(), i / 2);
+        EXPECT_EQ(item->AbsRow(), i % 2);
+        ASSERT_GE(item->TextLines()->Count(), 2);
+        EXPECT_EQ(item->TextLines()->GetItem(0)->Text(), Plan()->Lehrer()->GetItem(i)->Kuerzel());
+        EXPECT_TRUE(item->TextLines()->GetItem(0)->Bold());
+        EXPECT_TRUE(item->TextLines()->GetItem(0)->StrikeOut());
+    }
+    TScheduleGrid2Item* mue = itemOf(S.MUE);
+    ASSERT_NE(mue->Data(), nullptr);
+    EXPECT_EQ(static_cast<TZETPlaneintrag*>(mue->Data())->Termin(), S.MathAMi);
+    EXPECT_EQ(mue->Color(), TColor(0xFFFFFF)); // scheduler colour 1
+    TScheduleGrid2Item* sch = itemOf(S.SCH);
+    ASSERT_NE(sch->Data(), nullptr);
+    EXPECT_EQ(static_cast<TZETPlaneintrag*>(sch->Data())->Aenderung(), S.Zusatzunterricht);
+    EXPECT_EQ(sch->Color(), TColor(0x00F2F2)); // scheduler colour 32: later today
+    // Its start is not now: it shows its time.
+    EXPECT_EQ(sch->TextLines()->GetItem(1)->Text(), QStringLiteral("10:45-11:30"));
+    TScheduleGrid2Item* zzz = itemOf(frei);
+    EXPECT_EQ(zzz->Data(), nullptr);
+    EXPECT_EQ(zzz->Color(), TColor(0xC08000)); // scheduler colour 34
+    ASSERT_EQ(zzz->TextLines()->Count(), 2);
+    EXPECT_EQ(zzz->TextLines()->GetItem(1)->Text(), QStringLiteral("/// frei"));
+    // The entries shown belong to the list; the grid points into it.
+    for (const auto& item : *matrix.Items())
+        if (item->Data())
+            EXPECT_GE(liste.IndexOf(static_cast<TMarletObject*>(item->Data())), 0);
+
+    // An empty list: one cell.
+    TZETPlanEintragListe leer;
+    TMarletDataPtr<TMarletDataList> keine(TMarletDataList::Create(false));
+    View.UpdateEinsatzplan(&matrix, keine.get(), nullptr, &leer);
+    EXPECT_EQ(matrix.RowCount(), 1);
+    EXPECT_EQ(matrix.ColCount(), 1);
+    EXPECT_EQ(matrix.Items()->Count(), 0);
 }
