@@ -136,6 +136,40 @@ void GetTermPlaneintraege(const TZETDataObject* AObjekt, const TZETPlan* APlan, 
     AListe->SortDateTime();
 }
 
+// The subject or teacher of a course of the automation student: by its
+// Halvik number, else by its code.
+TZETStammobjekt* FindKursObjekt(const TZETStammobjektliste* AListe, int32_t AHalvikID, const QString& AKuerzel)
+{
+    if (!AListe)
+        return nullptr;
+    if (TZETStammobjekt* found = AHalvikID != 0 ? AListe->FindHalvikID(AHalvikID) : nullptr)
+        return found;
+    return AKuerzel.isEmpty() ? nullptr : FindStammobjektByText(AKuerzel, false, true, AListe);
+}
+
+// Keeps the class lessons and the entries of the automation student's
+// courses; the others are freed (the list does not own them).
+void FilterAutomKurse(const TZETPlan* APlan, TZETPlanEintragListe* AListe)
+{
+    const TZETSchuelerInfo* info = SchuelerInfo();
+    for (int32_t i = AListe->Count() - 1; i >= 0; --i) {
+        TZETPlaneintrag* e = AListe->Items(i);
+        if (IstPlaneintragKlassenunterricht(e))
+            continue;
+        bool bleibt = false;
+        for (int32_t k = 0; info && k < info->KursCount() && !bleibt; ++k) {
+            const TZETSchuelerKursInfo* kurs = info->Kurs(k);
+            const TZETStammobjekt* fach = FindKursObjekt(APlan->Faecher(), kurs->FachID, kurs->FachKuerzel);
+            const TZETStammobjekt* lehrer = FindKursObjekt(APlan->Lehrer(), kurs->LehrerID, kurs->LehrerKuerzel);
+            const TZETVeranstaltung* v = e->Termin() ? e->Termin()->Veranstaltung() : nullptr;
+            bleibt = (!e->Termin() || (v && v->KursNr() == kurs->KursNr)) && BetrifftPlaneintrag(fach, e)
+                     && BetrifftPlaneintrag(lehrer, e);
+        }
+        if (!bleibt)
+            delete AListe->Delete(i, false);
+    }
+}
+
 bool KlasseHatSchiene(const TZETKlasse* AKlasse, int32_t ASchiene)
 {
     const TZETVeranstaltungsliste* lessons = AKlasse ? AKlasse->Veranstaltungen() : nullptr;
@@ -423,6 +457,8 @@ void TZETSchedulerView::AddObjektEintraege(TFill& AFill, TZETDataObject* AObjekt
         }
     } guard{liste};
     usched_::GetTermPlaneintraege(AObjekt, AFill.Plan, AFill.TermIndex, MitAenderungen, PublicOnly, &liste);
+    if (AutomFilter)
+        usched_::FilterAutomKurse(AFill.Plan, &liste);
     for (int32_t i = 0; i < liste.Count(); ++i)
         AddEintrag(AFill, liste.Items(i), AIntegriert);
     for (int32_t i = 0; i < liste.Count(); ++i)
@@ -926,7 +962,7 @@ bool GetSelZeitraum(const TScheduleGrid2* AGrid, const TZETZeitrahmen* AZeitrahm
     ATo = 0;
     if (!AGrid)
         return false;
-    const TZETPlan* plan = GetPlan();
+    const TZETPlan* plan = usched_::PlanOf(AZeitrahmen);
     const int32_t units = usched_::UnitsPerSlot(AZeitrahmen);
     const bool multi = AGrid->Layout() == TScheduleGridLayout::loWeek && AGrid->MultiSelect()
                        && AGrid->StartSelectCol() >= 0 && AGrid->StartSelectAbsRow() >= 0
@@ -981,6 +1017,11 @@ TZETPlaneintrag* SchedulerSelEintrag()
 
 void ResolveSelection()
 {
+    ResolveSelection(GetPlan());
+}
+
+void ResolveSelection(const TZETPlan* APlan)
+{
     TZETSchedulerSelection& sel = SchedulerSelection();
     sel.Termin = nullptr;
     sel.Veranstaltung = nullptr;
@@ -988,7 +1029,7 @@ void ResolveSelection()
     sel.Start = 0;
     if (TZETPlaneintrag* scratch = SchedulerSelEintrag())
         scratch->Clear();
-    const TZETPlan* plan = GetPlan();
+    const TZETPlan* plan = APlan;
     if (!plan)
         return;
     if (!sel.TerminID.IsEmpty())

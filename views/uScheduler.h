@@ -31,6 +31,7 @@ class TScheduleGrid2Item;
 class TZETAufsichtsbereich;
 class TZETDataObject;
 class TZETKlasse;
+class TZETPlan;
 class TZETPlaneintrag;
 class TZETPlanEintragListe;
 class TZETTeamsliste;
@@ -158,6 +159,8 @@ TZETPlaneintrag* SchedulerSelEintrag();
 // rooms, subjects and resources, by their saved IDs; what is not found
 // stays nil.
 void ResolveSelection();
+// The same in the given plan.
+void ResolveSelection(const TZETPlan* APlan);
 
 // One course of the student passed in by automation.
 class TZETSchuelerKursInfo : public TMarletObject

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <memory>
 
@@ -457,4 +460,172 @@ TEST_F(uScheduler, DeploymentMatrixShowsWhatEachObjectDoesNow)
     EXPECT_EQ(matrix.RowCount(), 1);
     EXPECT_EQ(matrix.ColCount(), 1);
     EXPECT_EQ(matrix.Items()->Count(), 0);
+}
+
+TEST_F(uScheduler, AutomationStudentSeesClassLessonsAndOwnCourses)
+{
+    B.Zeitraum(Datum(2025, 9, 1), Datum(2026, 7, 31))
+        .Planwoche(TZETDay::zetMonday, TZETDay::zetFriday)
+        .Raster(1, {{QStringLiteral("1"), Uhr(8, 0), Uhr(8, 45)}, {QStringLiteral("2"), Uhr(8, 50), Uhr(9, 35)}});
+    TZETKlasse* k = B.Klasse(QStringLiteral("11"));
+    TZETSchueler* anna = B.Schueler(k, QStringLiteral("Berg"), QStringLiteral("Anna"));
+    TZETLehrer* t1 = B.Lehrer(QStringLiteral("TE1"));
+    TZETLehrer* t2 = B.Lehrer(QStringLiteral("TE2"));
+    TZETFach* latein = B.Fach(QStringLiteral("L"));
+    auto termin = [&](TZETVeranstaltung* AV, TZETDay ATag, TZETLehrer* AL) {
+        TZETTermin* t = B.Termin(AV, ATag, Uhr(8, 0), Uhr(8, 45));
+        t->Lehrer()->Add(AL);
+        return t;
+    };
+    TZETVeranstaltung* mathe = B.Veranstaltung(B.Fach(QStringLiteral("M")), {k}, {t1});
+    TZETTermin* matheMo = termin(mathe, TZETDay::zetMonday, t1);
+    TZETVeranstaltung* kurs2 = B.Veranstaltung(latein, {k}, {t1});
+    kurs2->SetKursNr(2);
+    kurs2->Schueler()->Add(anna);
+    TZETTermin* kurs2Di = termin(kurs2, TZETDay::zetTuesday, t1);
+    TZETVeranstaltung* kurs3 = B.Veranstaltung(latein, {k}, {t2});
+    kurs3->SetKursNr(3);
+    kurs3->Schueler()->Add(anna);
+    TZETTermin* kurs3Mi = termin(kurs3, TZETDay::zetWednesday, t2);
+
+    auto* info = new TZETSchuelerInfo();
+    info->Klasse = k;
+    info->AddKurs(0, 0, 0, QStringLiteral("L"), QStringLiteral("TE1"), QString(), 2);
+    SetSchuelerInfo(info);
+    struct TDrop
+    {
+        ~TDrop() { SetSchuelerInfo(nullptr); }
+    } drop;
+
+    View.AddStudentAutomSchedule(Woche(Plan(), 2), &Liste);
+    EXPECT_FALSE(View.AutomFilter);
+    EXPECT_NE(ItemOf(matheMo), nullptr);
+    EXPECT_NE(ItemOf(kurs2Di), nullptr);
+    EXPECT_EQ(ItemOf(kurs3Mi), nullptr);
+    // The entries of other courses are dropped from the list too.
+    EXPECT_EQ(Liste.Count(), 2);
+    // Without the filter the class sees all three.
+    Grid.Reset();
+    TZETPlanEintragListe alle;
+    View.AddSchedule(k, 0, Woche(Plan(), 2), false, &alle);
+    EXPECT_EQ(alle.Count(), 3);
+}
+
+namespace tuScheduler_ {
+
+void DragTo(TScheduleGrid2& AGrid, QPoint AFrom, QPoint ATo)
+{
+    QTest::mousePress(&AGrid, Qt::LeftButton, Qt::NoModifier, AFrom);
+    for (QPoint p : {AFrom + QPoint(8, 8), ATo}) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(p), AGrid.mapToGlobal(QPointF(p)), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(&AGrid, &move);
+    }
+    QTest::mouseRelease(&AGrid, Qt::LeftButton, Qt::NoModifier, ATo);
+}
+
+QPoint Centre(const TScheduleGrid2& AGrid, int32_t ACol, int32_t AAbsRow)
+{
+    int32_t row = 0;
+    int32_t subRow = 0;
+    AGrid.ConvertAbsRow(AAbsRow, row, subRow);
+    QRect r;
+    AGrid.GetCellRect(ACol, 0, row, subRow, 1, 1, r);
+    return r.center();
+}
+
+} // namespace tuScheduler_
+
+TEST_F(uScheduler, SelectionRangesAndUnitStarts)
+{
+    // Two units per slot of an hour: 8:00-8:30, 8:30-9:00, 9:00-9:30 ...
+    B.Zeitraum(Datum(2025, 9, 1), Datum(2026, 7, 31))
+        .Planwoche(TZETDay::zetMonday, TZETDay::zetFriday)
+        .Raster(2, {{QStringLiteral("1"), Uhr(8, 0), Uhr(9, 0)},
+                    {QStringLiteral("2"), Uhr(9, 0), Uhr(10, 0)},
+                    {QStringLiteral("3"), Uhr(10, 15), Uhr(11, 0)}});
+    TZETKlasse* k = B.Klasse(QStringLiteral("7c"));
+    const TZETZeitrahmen* frame = B.Zeitrahmen();
+    LayoutWeek(Grid, 5, 3);
+    View.AddSchedule(k, 0, Woche(Plan(), 2), false, &Liste);
+    ASSERT_EQ(Grid.SubRowCount(), 2);
+    Grid.show();
+    QApplication::processEvents();
+
+    TZETDateTime von = 0;
+    TZETDateTime bis = 0;
+    // The first unit of a slot selects the whole slot; Tuesday 9 September.
+    Grid.SetDayPos(2, 1, 2);
+    ASSERT_TRUE(GetSelZeitraum(&Grid, frame, 2, von, bis));
+    EXPECT_NEAR(von, DatumUhr(2025, 9, 9, 9, 0), 1e-7);
+    EXPECT_NEAR(bis, DatumUhr(2025, 9, 9, 10, 0), 1e-7);
+    // A later unit only itself.
+    Grid.SetDayPos(2, 1, 3);
+    ASSERT_TRUE(GetSelZeitraum(&Grid, frame, 2, von, bis));
+    EXPECT_NEAR(von, DatumUhr(2025, 9, 9, 9, 30), 1e-7);
+    EXPECT_NEAR(bis, DatumUhr(2025, 9, 9, 10, 0), 1e-7);
+
+    // The unit starts: slot 3 (45 minutes) in halves of 22.5 minutes, the
+    // second one rounded to 10:38; the weekday is the focused day's.
+    TZETDateTime start = 0;
+    TZETDay tag = TZETDay::zetNoDay;
+    GetEinheitStart(&Grid, k, start, tag, 5);
+    EXPECT_NEAR(start, Uhr(10, 38), 1e-7);
+    EXPECT_EQ(tag, TZETDay::zetTuesday);
+    GetEinheitStart(&Grid, k, start, tag, 4);
+    EXPECT_NEAR(start, Uhr(10, 15), 1e-7);
+    GetEinheitStart(&Grid, k, start, tag, 6); // beyond the last slot
+    EXPECT_EQ(start, 0);
+    EXPECT_EQ(tag, TZETDay::zetNoDay);
+    GetEinheitStart(&Grid, nullptr, start, tag, 0);
+    EXPECT_EQ(start, 0);
+
+    // A dragged range from Wednesday's second unit to Monday's fourth runs
+    // from Monday 8:30 to Wednesday 10:00.
+    Grid.SetMultiSelect(true);
+    DragTo(Grid, Centre(Grid, 2, 1), Centre(Grid, 0, 3));
+    ASSERT_TRUE(GetSelZeitraum(&Grid, frame, 2, von, bis));
+    EXPECT_NEAR(von, DatumUhr(2025, 9, 8, 8, 30), 1e-7);
+    EXPECT_NEAR(bis, DatumUhr(2025, 9, 10, 10, 0), 1e-7);
+
+    // Day and unit of a date, and the focus on it.
+    int32_t day = 0;
+    int32_t pos = 0;
+    GetDayPos(k, &Grid, day, pos, DatumUhr(2025, 9, 11, 9, 40));
+    EXPECT_EQ(day, 3);
+    EXPECT_EQ(pos, 3);
+    SetFocusDate(k, &Grid, DatumUhr(2025, 9, 12, 8, 10));
+    EXPECT_EQ(Grid.AbsCol(), 4);
+    EXPECT_EQ(Grid.AbsRow(), 0);
+}
+
+TEST_F(uScheduler, SyncCursorFocusesTheSelectedAppointment)
+{
+    const plantests::TStandardSchule& S = Schule();
+    View.AddSchedule(S.K5a, 0, Woche(Plan(), 2), false, &Liste);
+    Grid.show();
+    QApplication::processEvents();
+    TZETSchedulerSelection& sel = SchedulerSelection();
+    sel.Termin = nullptr;
+    EXPECT_FALSE(View.SyncCursor());
+    sel.Termin = S.SportABDo;
+    // The focus elsewhere: the item is focused, but not at the focused cell.
+    Grid.SetDayPos(2, 0, 0);
+    EXPECT_FALSE(View.SyncCursor());
+    EXPECT_EQ(Grid.FocusedItem(), ItemOf(S.SportABDo));
+    Grid.SetDayPos(2, 3, 4);
+    EXPECT_TRUE(View.SyncCursor());
+    EXPECT_EQ(View.SelPlaneintrag(), static_cast<TZETPlaneintrag*>(ItemOf(S.SportABDo)->Data()));
+
+    // After a reload the selection is found again by its saved IDs.
+    sel.TerminID = S.SportABDo->ID();
+    sel.ObjektID = S.K5a->ID();
+    sel.Termin = nullptr;
+    sel.Objekt = S.K5b;
+    sel.Start = 1;
+    ResolveSelection(Plan());
+    EXPECT_EQ(sel.Termin, S.SportABDo);
+    EXPECT_EQ(sel.Objekt, S.K5a);
+    EXPECT_EQ(sel.Start, 0);
+    sel = TZETSchedulerSelection();
 }
