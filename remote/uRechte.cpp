@@ -1,6 +1,7 @@
 #include "remote/uRechte.h"
 
 #include "plan/uPlandaten.h"
+#include "plan/uPlaneintraege_Texte.h"
 #include "remote/MarletRemoteClient.h"
 #include "remote/MarletRemoteStorageServiceProxy.h"
 #include "remote/MarletRemoteUserWorkspace.h"
@@ -137,4 +138,11 @@ void UpdateEnabledViews(const TZETViewVisibility& AVisibility)
     if (!AVisibility.CourseplanViewVisible)
         views.reset(uRechteView::Courseplan);
     uRechte_::GEnabledViews = views;
+}
+
+QString GetUserDisplayName(const QString& AUserName)
+{
+    if (const TZETLehrer* lehrer = FindLehrerByUserName(GetPlan(), AUserName))
+        return GetLehrerName(lehrer, false);
+    return AUserName;
 }

@@ -62,4 +62,7 @@ void UpdateCurrentStudent(TZETPlan* APlan, const QString& AUserKey);
 QString GetCurrentUserName();
 TZETLehrer* FindLehrerByUserName(TZETPlan* APlan, const QString& AUserName);
 QString GetChangedByName(const TMarletDataObject* AObject);
+// The name of the plan teacher with that login name (without the code), else
+// the user name itself.
+QString GetUserDisplayName(const QString& AUserName);
 void UpdateEnabledViews(const TZETViewVisibility& AVisibility);

@@ -9,15 +9,21 @@
 #include "foundation/MarletIO.h"
 #include "foundation/MarletMsgBox.h"
 #include "plan/uPlandaten.h"
+#include "plan/uDataUtils.h"
+#include "plan/uPlaneintraege_Eintrag.h"
+#include "plan/uPlaneintraege_Eintragtexte.h"
+#include "plan/uPlaneintraege_Termine.h"
 #include "plan/uPlaneintraege_Zeit.h"
 #include "remote/uRechte.h"
 #include "views/ViewsShell.h"
+#include "views/uKonstanten.h"
 #include "views/uOptions.h"
 
 #include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
 #include <QGuiApplication>
+#include <QStandardItemModel>
 #include <QStringList>
 #include <QTime>
 #include <QTreeWidgetItem>
@@ -396,6 +402,260 @@ void FillZeitraumListView(TMarletListView* AListView, TZETDateTime AVon, TZETDat
 
 // ---------------------------------------------------------------------------
 // Plan entries
+
+namespace uDialogUtils_ {
+
+MARLET_RESOURCESTRING(SDetailGeaendert, "Geändert");
+MARLET_RESOURCESTRING(SDetailMitteilung, "Mitteilung");
+MARLET_RESOURCESTRING(SDetailBemerkung, "Bemerkung");
+MARLET_RESOURCESTRING(SDetailAenderungsgrund, "Änderungsgrund");
+MARLET_RESOURCESTRING(SDetailAenderungsstatus, "Änderungsstatus");
+MARLET_RESOURCESTRING(SDetailVeranstaltungsnr, "Veranstaltungsnr");
+MARLET_RESOURCESTRING(SDetailTitel, "Titel");
+MARLET_RESOURCESTRING(SDetailUnterrichtsart, "Unterrichtsart");
+MARLET_RESOURCESTRING(SDetailGruppe, "Gruppe");
+MARLET_RESOURCESTRING(SDetailKlasse, "Klasse");
+MARLET_RESOURCESTRING(SDetailLehrer, "Lehrer");
+MARLET_RESOURCESTRING(SDetailRaum, "Raum");
+MARLET_RESOURCESTRING(SDetailZeitraum, "Zeitraum");
+MARLET_RESOURCESTRING(SDetailZeit, "Zeit");
+MARLET_RESOURCESTRING(SDetailBlock, "Block");
+MARLET_RESOURCESTRING(SDetailWiederholung, "Wiederholung");
+MARLET_RESOURCESTRING(SDetailSchiene, "Schiene");
+MARLET_RESOURCESTRING(SDetailRessourcen, "Ressourcen");
+MARLET_RESOURCESTRING(SDetailText, "Text");
+MARLET_RESOURCESTRING(SDetailInfo, "Info");
+MARLET_RESOURCESTRING(SDetailNeueID, "Neue ID");
+MARLET_RESOURCESTRING(SDetailOriginalID, "Original ID");
+MARLET_RESOURCESTRING(SDetailZeitrahmen, "Zeitrahmen");
+MARLET_RESOURCESTRING(SDetailBefristet, "Befristet");
+MARLET_RESOURCESTRING(SDetailPeriode, "Periode");
+MARLET_RESOURCESTRING(SDetailWochen, "Wochen");
+MARLET_RESOURCESTRING(SDetailWochenanzahl, "Wochenanzahl");
+MARLET_RESOURCESTRING(SDetailTagesanzahl, "Tagesanzahl");
+MARLET_RESOURCESTRING(SDetailID, "ID");
+MARLET_RESOURCESTRING(SDetailGeaendertVon, "Geändert von");
+MARLET_RESOURCESTRING(SDetailProvider, "Provider");
+MARLET_RESOURCESTRING(SGruppeAenderung, "Änderung");
+MARLET_RESOURCESTRING(SGruppeVeranstaltung, "Veranstaltung");
+MARLET_RESOURCESTRING(SGruppeZeit, "Zeit");
+MARLET_RESOURCESTRING(SGruppeRessourcen, "Ressourcen und Bemerkung");
+MARLET_RESOURCESTRING(SGruppeDatensatz, "Datensatz");
+
+// Collects rows; rows with an empty value are left out.
+class TDetailZeilen
+{
+public:
+    void Add(int32_t AGroup, const platform::ResString& ACaption, const QString& AValue)
+    {
+        Add(AGroup, LoadTranslatedResString(&ACaption), AValue);
+    }
+    void Add(int32_t AGroup, const QString& ACaption, const QString& AValue)
+    {
+        if (!AValue.isEmpty())
+            FRows.push_back({AGroup, ACaption, AValue});
+    }
+    TPlaneintragDetails Take() { return std::move(FRows); }
+
+private:
+    TPlaneintragDetails FRows;
+};
+
+QString DetailZeitstempel(double AWhen)
+{
+    return AWhen == 0 ? QString() : platform::FormatDateTime(QStringLiteral("dd.mm.yyyy hh:nn"), AWhen);
+}
+
+QString DetailGeaendertesFach(const TZETPlaneintrag* AEntry)
+{
+    const TZETFach* fach = GetPlaneintragGeaendertesFach(AEntry);
+    return fach ? fach->Bezeichnung() : QString();
+}
+
+// The lesson of the entry's appointment; nil without.
+TZETVeranstaltung* DetailVeranstaltung(const TZETPlaneintrag* AEntry)
+{
+    return AEntry->Termin() ? AEntry->Termin()->Veranstaltung() : nullptr;
+}
+
+QString DetailNeueID(const TZETVertretung* AVertretung)
+{
+    return AVertretung && AVertretung->NeuerTermin() ? GUIDToText(AVertretung->NeuerTermin()->ID()) : QString();
+}
+
+void DetailObjektZeilen(TDetailZeilen& ARows, int32_t AGroup, const TZETPlaneintrag* AEntry)
+{
+    ARows.Add(AGroup, SDetailKlasse, GetPlaneintragKlassenText(AEntry, false));
+    ARows.Add(AGroup, SDetailLehrer, GetPlaneintragLehrerText(AEntry, false, QString()));
+    ARows.Add(AGroup, SDetailRaum, GetPlaneintragRaeumeText(AEntry, false));
+}
+
+// Number, title, changed subject, the lesson's type and group, the objects.
+void DetailVeranstaltungsZeilen(TDetailZeilen& ARows, int32_t AGroup, const TZETPlaneintrag* AEntry,
+                                const TZETVeranstaltung* AVeranstaltung)
+{
+    ARows.Add(AGroup, SDetailVeranstaltungsnr, GetPlaneintragVeranstaltungsNr(AEntry));
+    ARows.Add(AGroup, SDetailTitel, GetPlaneintragFaecherText(AEntry, false));
+    ARows.Add(AGroup, QString(), DetailGeaendertesFach(AEntry));
+    if (AVeranstaltung) {
+        ARows.Add(AGroup, SDetailUnterrichtsart,
+                  AVeranstaltung->Unterrichtsart() ? AVeranstaltung->Unterrichtsart()->Kuerzel() : QString());
+        ARows.Add(AGroup, SDetailGruppe, AVeranstaltung->Gruppe());
+    }
+    DetailObjektZeilen(ARows, AGroup, AEntry);
+}
+
+} // namespace uDialogUtils_
+
+TPlaneintragDetails GetPlaneintragDetails(const TZETPlaneintrag* AEntry, const TZETDataObject* AObject)
+{
+    using namespace uDialogUtils_;
+    TDetailZeilen rows;
+    if (!AEntry)
+        return rows.Take();
+    const TZETPlan* plan = GetPlan();
+    TZETAenderung* aenderung = AEntry->Aenderung();
+    auto* vertretung = DataCast<TZETVertretung>(aenderung);
+    TZETVeranstaltung* veranstaltung = DetailVeranstaltung(AEntry);
+    if (vertretung) {
+        rows.Add(0, SDetailGeaendert, GetPlaneintragAenderungsTextEx(plan, AEntry, AObject, true, true));
+        rows.Add(0, SDetailMitteilung, vertretung->Mitteilung());
+        rows.Add(0, SDetailBemerkung, vertretung->Bemerkung());
+        rows.Add(0, SDetailAenderungsgrund, vertretung->GetFehlstellengrund());
+        rows.Add(0, SDetailAenderungsstatus, GetPlaneintragStatusText(AEntry));
+    }
+    if (AEntry->Termin() || vertretung) {
+        DetailVeranstaltungsZeilen(rows, 0, AEntry, veranstaltung);
+        if (veranstaltung && veranstaltung->Zeitraum())
+            rows.Add(0, SDetailZeitraum,
+                     AppendWithSeparator(veranstaltung->Zeitraum()->Kuerzel(),
+                                         veranstaltung->Zeitraum()->Bezeichnung(), QStringLiteral(" ")));
+        rows.Add(0, SDetailZeit, GetVonBisText(AEntry->Start(), AEntry->Finish()));
+        rows.Add(0, SDetailBlock, GetPlaneintragBlockID(AEntry));
+        if (AEntry->Termin())
+            rows.Add(0, SDetailWiederholung, GetTerminWochenbeschreibung(AEntry->Termin(), 0));
+        rows.Add(0, SDetailSchiene, GetPlaneintragSchienenText(AEntry));
+        rows.Add(0, SDetailRessourcen, GetPlaneintragRessourcenText(AEntry));
+        rows.Add(0, SDetailBemerkung, GetPlaneintragBemerkung(AEntry));
+    } else if (auto* mitteilung = DataCast<TZETMitteilung>(aenderung)) {
+        rows.Add(0, SDetailTitel, mitteilung->Information());
+        rows.Add(0, SDetailText, mitteilung->Mitteilung());
+        rows.Add(0, SDetailZeit, GetVonBisText(AEntry->Start(), AEntry->Finish()));
+        DetailObjektZeilen(rows, 0, AEntry);
+        rows.Add(0, SDetailAenderungsstatus, GetPlaneintragStatusText(AEntry));
+    }
+    return rows.Take();
+}
+
+void FillPlaneintragDetails(QStandardItemModel* AView, const TZETPlaneintrag* AEntry,
+                            const TZETDataObject* AObject)
+{
+    if (!AView)
+        return;
+    AView->setRowCount(0);
+    AView->setColumnCount(2);
+    for (const TPlaneintragDetail& row : GetPlaneintragDetails(AEntry, AObject)) {
+        const QString caption = row.Caption.isEmpty() ? QString() : row.Caption + QLatin1Char(':');
+        AView->appendRow({new QStandardItem(caption), new QStandardItem(row.Value)});
+    }
+}
+
+TPlaneintragDetails GetPlaneintragDetailsListe(const TZETPlaneintrag* AEntry, const TZETDataObject* AObject,
+                                               int32_t ADays, bool AWithWeeks)
+{
+    using namespace uDialogUtils_;
+    TDetailZeilen rows;
+    if (!AEntry)
+        return rows.Take();
+    const TZETPlan* plan = GetPlan();
+    TZETAenderung* aenderung = AEntry->Aenderung();
+    auto* vertretung = DataCast<TZETVertretung>(aenderung);
+    TZETTermin* termin = AEntry->Termin();
+    TZETVeranstaltung* veranstaltung = DetailVeranstaltung(AEntry);
+    const QString zeit = GetVonBisText(AEntry->Start(), AEntry->Finish());
+    if (vertretung) {
+        rows.Add(0, SDetailGeaendert, GetPlaneintragAenderungsTextEx(plan, AEntry, AObject, true, true));
+        rows.Add(0, SDetailInfo, vertretung->Information());
+        rows.Add(0, SDetailMitteilung, vertretung->Mitteilung());
+        rows.Add(0, SDetailAenderungsgrund, vertretung->GetFehlstellengrund());
+        rows.Add(0, SDetailAenderungsstatus, GetPlaneintragStatusText(AEntry));
+    }
+    if (termin || vertretung) {
+        DetailVeranstaltungsZeilen(rows, 1, AEntry, veranstaltung);
+        if (veranstaltung) {
+            rows.Add(1, SDetailNeueID, DetailNeueID(vertretung));
+            rows.Add(1, SDetailOriginalID, GUIDToText(veranstaltung->ID()));
+        }
+        rows.Add(2, SDetailZeit, zeit);
+        rows.Add(2, SDetailBlock, GetPlaneintragBlockID(AEntry));
+        if (veranstaltung && veranstaltung->Zeitraum())
+            rows.Add(2, SDetailZeitraum, veranstaltung->Zeitraum()->Kuerzel());
+        if (const TZETZeitrahmen* zeitrahmen = GetPlaneintragZeitrahmen(AEntry))
+            rows.Add(2, SDetailZeitrahmen, zeitrahmen->Kuerzel());
+        if (AWithWeeks && termin) {
+            rows.Add(2, SDetailBefristet, GetGueltigkeitText(termin));
+            if (termin->Reoccur()) {
+                rows.Add(2, SDetailPeriode, GetTerminPeriodeText(termin));
+                rows.Add(2, SDetailWochen, GetTerminDatenTextNachEinstellung(termin));
+                rows.Add(2, SDetailWochenanzahl, QString::number(ZaehleWochen(termin->Weeks())));
+            }
+        }
+        if (ADays > 0)
+            rows.Add(2, SDetailTagesanzahl, QString::number(ADays));
+        rows.Add(2, SDetailSchiene, GetPlaneintragSchienenText(AEntry));
+        rows.Add(3, SDetailRessourcen, GetPlaneintragRessourcenText(AEntry));
+        rows.Add(3, SDetailBemerkung, GetPlaneintragBemerkung(AEntry));
+    } else if (DataCast<TZETMitteilung>(aenderung)) {
+        rows.Add(0, SDetailAenderungsstatus, GetPlaneintragStatusText(AEntry));
+        rows.Add(0, SDetailInfo, aenderung->Information());
+        rows.Add(0, SDetailMitteilung, aenderung->Mitteilung());
+        DetailObjektZeilen(rows, 1, AEntry);
+        rows.Add(2, SDetailZeit, zeit);
+    } else if (DataCast<TZETZusatzunterricht>(aenderung)) {
+        rows.Add(0, SDetailAenderungsstatus, GetPlaneintragStatusText(AEntry));
+        rows.Add(0, SDetailInfo, aenderung->Information());
+        rows.Add(0, SDetailMitteilung, aenderung->Mitteilung());
+        rows.Add(1, SDetailTitel, GetPlaneintragFaecherText(AEntry, false));
+        DetailObjektZeilen(rows, 1, AEntry);
+        rows.Add(2, SDetailZeit, zeit);
+    }
+    // Record data: of the change, else of the assignment, else of the appointment.
+    const TMarletDataObject* datensatz = aenderung ? static_cast<const TMarletDataObject*>(aenderung)
+                                                   : static_cast<const TMarletDataObject*>(AEntry->Zuweisung());
+    if (datensatz) {
+        rows.Add(0, SDetailID, GUIDToText(datensatz->ID()));
+        rows.Add(4, SDetailGeaendert,
+                 DetailZeitstempel(aenderung ? aenderung->Modified() : AEntry->Zuweisung()->Modified()));
+        rows.Add(4, SDetailGeaendertVon, GetUserDisplayName(datensatz->ChangedBy()));
+    } else if (termin) {
+        rows.Add(4, SDetailGeaendert, DetailZeitstempel(termin->Changed()));
+        rows.Add(4, SDetailGeaendertVon, GetUserDisplayName(termin->ChangedBy()));
+    }
+    if (veranstaltung)
+        rows.Add(4, SDetailProvider, GetProviderName(veranstaltung->Provider()));
+    rows.Add(4, SDetailNeueID, DetailNeueID(vertretung));
+    if (veranstaltung)
+        rows.Add(4, SDetailOriginalID, GUIDToText(termin->ID()));
+    return rows.Take();
+}
+
+void FillPlaneintragDetailsListView(TMarletListView* AListView, const TZETPlaneintrag* AEntry,
+                                    const TZETDataObject* AObject, int32_t ADays, bool AWithWeeks)
+{
+    using namespace uDialogUtils_;
+    if (!AListView)
+        return;
+    AListView->setUpdatesEnabled(false);
+    AListView->ClearItems();
+    if (AListView->GroupCount() == 0)
+        for (const platform::ResString* header :
+             {&SGruppeAenderung, &SGruppeVeranstaltung, &SGruppeZeit, &SGruppeRessourcen, &SGruppeDatensatz})
+            AListView->AddGroup(LoadTranslatedResString(header));
+    for (const TPlaneintragDetail& row : GetPlaneintragDetailsListe(AEntry, AObject, ADays, AWithWeeks))
+        AListView->AddItem(row.Caption.isEmpty() ? QString() : row.Caption + QLatin1Char(':'), {row.Value}, nullptr,
+                           row.Group);
+    AListView->setUpdatesEnabled(true);
+}
 
 void FillRessourcenvorgabenListView(TMarletListView* AListView, const TZETRessourcenvorgaben* ARequirements,
                                     bool AAppend)

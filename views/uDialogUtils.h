@@ -9,8 +9,12 @@
 #include <QVariant>
 
 #include <cstdint>
+#include <vector>
 
 #include "plan/uDateTime.h"
+
+class QStandardItemModel;
+class TZETDataObject;
 
 class TMarletDataAbstractObject;
 class TMarletDataList;
@@ -97,6 +101,32 @@ void FillZeitraumListView(TMarletListView* AListView, TZETDateTime AVon, TZETDat
 
 // ---------------------------------------------------------------------------
 // Plan entries
+
+// One row of a plan entry's details; Group is the list view's group (0
+// change, 1 lesson, 2 time, 3 resources and remark, 4 record data).
+struct TPlaneintragDetail
+{
+    int32_t Group = 0;
+    QString Caption;
+    QString Value;
+};
+using TPlaneintragDetails = std::vector<TPlaneintragDetail>;
+
+// The rows of a two-column details grid, rows with an empty value left out
+// (nothing for a nil entry).
+TPlaneintragDetails GetPlaneintragDetails(const TZETPlaneintrag* AEntry, const TZETDataObject* AObject);
+// Fills a model with the caption column ("Caption:", empty without
+// caption) and the value column from GetPlaneintragDetails.
+void FillPlaneintragDetails(QStandardItemModel* AView, const TZETPlaneintrag* AEntry,
+                            const TZETDataObject* AObject);
+// The rows of the grouped details list, rows with an empty value left out;
+// ADays > 0 adds the number of days, AWithWeeks the validity and weeks.
+TPlaneintragDetails GetPlaneintragDetailsListe(const TZETPlaneintrag* AEntry, const TZETDataObject* AObject,
+                                               int32_t ADays, bool AWithWeeks);
+// Clears the list and fills it in groups: item caption "Caption:", one
+// sub-item with the value.
+void FillPlaneintragDetailsListView(TMarletListView* AListView, const TZETPlaneintrag* AEntry,
+                                    const TZETDataObject* AObject, int32_t ADays, bool AWithWeeks);
 
 // Unless AAppend the list is cleared; then one item per requirement:
 // caption its count, sub-item its category's code, data the requirement.

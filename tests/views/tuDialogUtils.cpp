@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QStandardItemModel>
 #include <QTime>
 #include <QTreeWidgetItem>
 
@@ -10,6 +11,10 @@
 #include "foundation/MarletMsgBox.h"
 #include "foundation/PlatformErrors.h"
 #include "plan/uPlandaten.h"
+#include "plan/uDataUtils.h"
+#include "plan/uPlaneintraege_Eintrag.h"
+#include "plan/uPlaneintraege_Erzeugen.h"
+#include "plan/uPlaneintraege_Texte.h"
 #include "plan/uPlaneintraege_Zeit.h"
 #include "remote/MarletRemoteClient.h"
 #include "remote/MarletRemoteStorageServiceProxy.h"
@@ -455,4 +460,229 @@ TEST_F(uDialogUtilsRechte, OnlyAKindTheUserMayEditIsOffered)
         EXPECT_EQ(objekt != nullptr, f.Gefragt);
         EXPECT_EQ(f.Liste->Count(), f.Gefragt ? 1 : 0);
     }
+}
+
+namespace tuDialogUtils_ {
+
+// The standard school in the open plan, with the entries of a week.
+struct uDialogUtilsDetails : uDialogUtils
+{
+    const plantests::TStandardSchule* S = nullptr;
+    TZETPlanEintragListe Eintraege;
+
+    void SetUp() override
+    {
+        uDialogUtils::SetUp();
+        S = &B->Schule();
+    }
+    // The entry of the appointment (or, for nil, of the change) on the day.
+    const TZETPlaneintrag* Eintrag(const TZETDataObject* AObjekt, double ATag, const TZETTermin* ATermin,
+                                   const TZETAenderung* AAenderung = nullptr)
+    {
+        Eintraege.Clear();
+        GetPlaneintraege(AObjekt, true, false, ATag, ATag + 1, &Eintraege, false, false, false);
+        AddKlassenMitteilungen(AObjekt, &Eintraege, ATag, ATag);
+        for (int32_t i = 0; i < Eintraege.Count(); ++i) {
+            const TZETPlaneintrag* e = Eintraege.Items(i);
+            if (ATermin ? e->Termin() == ATermin : e->Aenderung() == AAenderung)
+                return e;
+        }
+        return nullptr;
+    }
+};
+
+// The rows with the caption, in order.
+std::vector<TPlaneintragDetail> Zeilen(const TPlaneintragDetails& ADetails, const QString& ACaption)
+{
+    std::vector<TPlaneintragDetail> result;
+    for (const TPlaneintragDetail& d : ADetails)
+        if (d.Caption == ACaption)
+            result.push_back(d);
+    return result;
+}
+
+} // namespace tuDialogUtils_
+
+using tuDialogUtils_::uDialogUtilsDetails;
+using tuDialogUtils_::Zeilen;
+
+TEST_F(uDialogUtilsDetails, ASubstitutionShowsChangeLessonTimeAndRecordRows)
+{
+    S->MathA->SetProvider(21);
+    S->MathAMo->SetWochen(plantests::Wochen({1, 2, 3}));
+    S->Vertretung->SetInformation(QStringLiteral("Info-Text"));
+    S->Vertretung->SetMitteilung(QStringLiteral("Bitte Buch mitbringen"));
+    S->Vertretung->SetChangedBy(QStringLiteral("bert"));
+    const TZETPlaneintrag* e = Eintrag(S->K5a, Datum(2025, 9, 8), S->MathAMo);
+    ASSERT_NE(e, nullptr);
+    ASSERT_EQ(e->Aenderung(), S->Vertretung);
+
+    const TPlaneintragDetails rows = GetPlaneintragDetailsListe(e, S->K5a, 4, true);
+    struct TZeile { const char* Caption; int32_t Gruppe; QString Wert; };
+    const TZeile erwartet[] = {
+        {"Info", 0, QStringLiteral("Info-Text")},
+        {"Mitteilung", 0, QStringLiteral("Bitte Buch mitbringen")},
+        {"ID", 0, GUIDToText(S->Vertretung->ID())},
+        {"Wochenanzahl", 2, QStringLiteral("3")},
+        {"Tagesanzahl", 2, QStringLiteral("4")},
+        {"Geändert von", 4, QStringLiteral("bert")},
+        {"Provider", 4, QStringLiteral("NESA")},
+    };
+    for (const TZeile& z : erwartet) {
+        SCOPED_TRACE(z.Caption);
+        const auto found = Zeilen(rows, QString::fromUtf8(z.Caption));
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_EQ(found[0].Group, z.Gruppe);
+        EXPECT_EQ(found[0].Value, z.Wert);
+    }
+    // "Geändert" is the change caption (group 0) and its time (group 4).
+    const auto geaendert = Zeilen(rows, QStringLiteral("Geändert"));
+    ASSERT_EQ(geaendert.size(), 2u);
+    EXPECT_EQ(geaendert[0].Group, 0);
+    EXPECT_FALSE(geaendert[0].Value.isEmpty());
+    EXPECT_EQ(geaendert[1].Group, 4);
+    EXPECT_EQ(geaendert[1].Value, QStringLiteral("10.09.2025 10:00")); // changed "now" by the test
+    // The lesson's identifier with the lesson rows, the appointment's with the record data.
+    const auto original = Zeilen(rows, QStringLiteral("Original ID"));
+    ASSERT_EQ(original.size(), 2u);
+    EXPECT_EQ(original[0].Group, 1);
+    EXPECT_EQ(original[0].Value, GUIDToText(S->MathA->ID()));
+    EXPECT_EQ(original[1].Group, 4);
+    EXPECT_EQ(original[1].Value, GUIDToText(S->MathAMo->ID()));
+    EXPECT_EQ(original[1].Value.size(), 36);
+    EXPECT_TRUE(Zeilen(rows, QStringLiteral("Neue ID")).empty());
+    ASSERT_EQ(Zeilen(rows, QStringLiteral("Klasse")).size(), 1u);
+    EXPECT_TRUE(Zeilen(rows, QStringLiteral("Klasse"))[0].Value.contains(QStringLiteral("5a")));
+    ASSERT_EQ(Zeilen(rows, QStringLiteral("Lehrer")).size(), 1u);
+    EXPECT_EQ(Zeilen(rows, QStringLiteral("Lehrer"))[0].Group, 1);
+    ASSERT_EQ(Zeilen(rows, QStringLiteral("Zeit")).size(), 1u);
+    EXPECT_EQ(Zeilen(rows, QStringLiteral("Zeit"))[0].Group, 2);
+    // The groups come in order: change, lesson, time, resources, record data.
+    for (size_t i = 1; i < rows.size(); ++i)
+        if (rows[i].Caption != QStringLiteral("ID") && rows[i - 1].Caption != QStringLiteral("ID"))
+            EXPECT_LE(rows[i - 1].Group, rows[i].Group) << rows[i].Caption.toStdString();
+    for (const TPlaneintragDetail& d : rows)
+        EXPECT_FALSE(d.Value.isEmpty()) << d.Caption.toStdString();
+
+    // A new appointment of the substitution adds its identifier twice.
+    S->Vertretung->SetNeuerTermin(S->MathAMi);
+    const auto neu = Zeilen(GetPlaneintragDetailsListe(e, S->K5a, 0, false), QStringLiteral("Neue ID"));
+    ASSERT_EQ(neu.size(), 2u);
+    EXPECT_EQ(neu[0].Value, GUIDToText(S->MathAMi->ID()));
+    EXPECT_EQ(neu[1].Group, 4);
+    // Without days and weeks: no week rows.
+    const TPlaneintragDetails ohne = GetPlaneintragDetailsListe(e, S->K5a, 0, false);
+    EXPECT_TRUE(Zeilen(ohne, QStringLiteral("Tagesanzahl")).empty());
+    EXPECT_TRUE(Zeilen(ohne, QStringLiteral("Wochenanzahl")).empty());
+}
+
+TEST_F(uDialogUtilsDetails, AMessageShowsNoLessonRows)
+{
+    S->Mitteilung->SetInformation(QStringLiteral("Wandertag"));
+    S->Mitteilung->SetMitteilung(QStringLiteral("Treffpunkt Bahnhof"));
+    const TZETPlaneintrag* e = Eintrag(S->K5a, Datum(2025, 9, 11), nullptr, S->Mitteilung);
+    ASSERT_NE(e, nullptr);
+    ASSERT_EQ(e->Termin(), nullptr);
+    const TPlaneintragDetails rows = GetPlaneintragDetailsListe(e, S->K5a, 0, true);
+    for (const char* fehlt : {"Veranstaltungsnr", "Titel", "Original ID", "Neue ID", "Provider", "Unterrichtsart"})
+        EXPECT_TRUE(Zeilen(rows, QString::fromUtf8(fehlt)).empty()) << fehlt;
+    ASSERT_EQ(Zeilen(rows, QStringLiteral("Info")).size(), 1u);
+    EXPECT_EQ(Zeilen(rows, QStringLiteral("Info"))[0].Value, QStringLiteral("Wandertag"));
+    EXPECT_EQ(Zeilen(rows, QStringLiteral("Mitteilung"))[0].Value, QStringLiteral("Treffpunkt Bahnhof"));
+    EXPECT_EQ(Zeilen(rows, QStringLiteral("ID"))[0].Value, GUIDToText(S->Mitteilung->ID()));
+    EXPECT_EQ(Zeilen(rows, QStringLiteral("Klasse"))[0].Group, 1);
+    EXPECT_EQ(Zeilen(rows, QStringLiteral("Zeit"))[0].Group, 2);
+
+    // The grid rows of a message: title, text, time, objects, status.
+    const TPlaneintragDetails grid = GetPlaneintragDetails(e, S->K5a);
+    ASSERT_GE(grid.size(), 3u);
+    EXPECT_EQ(grid[0].Caption, QStringLiteral("Titel"));
+    EXPECT_EQ(grid[0].Value, QStringLiteral("Wandertag"));
+    EXPECT_EQ(grid[1].Caption, QStringLiteral("Text"));
+    EXPECT_EQ(grid[1].Value, QStringLiteral("Treffpunkt Bahnhof"));
+    EXPECT_EQ(grid[2].Caption, QStringLiteral("Zeit"));
+}
+
+TEST_F(uDialogUtilsDetails, AnAppointmentWithoutChangeTakesItsRecordData)
+{
+    S->SCH->SetUsername(QStringLiteral("bert"));
+    S->DeutschADi->SetChanged(DatumUhr(2025, 8, 20, 9, 5));
+    S->DeutschADi->SetChangedBy(QStringLiteral("bert"));
+    const TZETPlaneintrag* e = Eintrag(S->K5a, Datum(2025, 9, 16), S->DeutschADi);
+    ASSERT_NE(e, nullptr);
+    ASSERT_EQ(e->Aenderung(), nullptr);
+    const TPlaneintragDetails rows = GetPlaneintragDetailsListe(e, S->K5a, 0, false);
+    EXPECT_TRUE(Zeilen(rows, QStringLiteral("ID")).empty());
+    EXPECT_TRUE(Zeilen(rows, QStringLiteral("Info")).empty());
+    ASSERT_EQ(Zeilen(rows, QStringLiteral("Geändert")).size(), 1u);
+    EXPECT_EQ(Zeilen(rows, QStringLiteral("Geändert"))[0].Value, QStringLiteral("20.08.2025 09:05"));
+    // The teacher's name of the login, without the code.
+    ASSERT_EQ(Zeilen(rows, QStringLiteral("Geändert von")).size(), 1u);
+    EXPECT_EQ(Zeilen(rows, QStringLiteral("Geändert von"))[0].Value, GetLehrerName(S->SCH, false));
+    EXPECT_NE(Zeilen(rows, QStringLiteral("Geändert von"))[0].Value, QStringLiteral("bert"));
+    EXPECT_TRUE(Zeilen(rows, QStringLiteral("Provider")).empty()); // provider 0: no name
+    EXPECT_TRUE(GetPlaneintragDetailsListe(nullptr, S->K5a, 3, true).empty());
+    EXPECT_TRUE(GetPlaneintragDetails(nullptr, S->K5a).empty());
+}
+
+TEST_F(uDialogUtilsDetails, FillersWriteCaptionsWithColonsAndGroups)
+{
+    S->Vertretung->SetMitteilung(QStringLiteral("Bitte Buch mitbringen"));
+    S->Vertretung->SetNeuesFach(S->D);
+    const TZETPlaneintrag* e = Eintrag(S->K5a, Datum(2025, 9, 8), S->MathAMo);
+    ASSERT_NE(e, nullptr);
+
+    TMarletListView liste;
+    FillPlaneintragDetailsListView(&liste, e, S->K5a, 0, false);
+    const TPlaneintragDetails rows = GetPlaneintragDetailsListe(e, S->K5a, 0, false);
+    ASSERT_EQ(liste.ItemCount(), int32_t(rows.size()));
+    EXPECT_EQ(liste.GroupCount(), 5);
+    for (int32_t i = 0; i < liste.ItemCount(); ++i) {
+        SCOPED_TRACE(i);
+        const QString caption = rows[size_t(i)].Caption;
+        EXPECT_EQ(liste.Item(i)->text(0), caption.isEmpty() ? QString() : caption + QLatin1Char(':'));
+        EXPECT_EQ(liste.Item(i)->text(1), rows[size_t(i)].Value);
+        EXPECT_EQ(TMarletListView::ItemGroupID(liste.Item(i)), rows[size_t(i)].Group);
+    }
+    FillPlaneintragDetailsListView(&liste, nullptr, S->K5a, 0, false);
+    EXPECT_EQ(liste.ItemCount(), 0);
+    EXPECT_EQ(liste.GroupCount(), 5);
+
+    QStandardItemModel model;
+    FillPlaneintragDetails(&model, e, S->K5a);
+    const TPlaneintragDetails grid = GetPlaneintragDetails(e, S->K5a);
+    ASSERT_EQ(model.rowCount(), int(grid.size()));
+    bool ohneCaption = false;
+    for (int r = 0; r < model.rowCount(); ++r) {
+        const QString caption = model.item(r, 0)->text();
+        if (caption.isEmpty()) {
+            ohneCaption = true;
+            EXPECT_EQ(model.item(r, 1)->text(), S->D->Bezeichnung()); // the changed subject's name
+        } else {
+            EXPECT_TRUE(caption.endsWith(QLatin1Char(':')));
+        }
+    }
+    EXPECT_TRUE(ohneCaption);
+    EXPECT_EQ(model.item(0, 0)->text(), QStringLiteral("Geändert:"));
+    FillPlaneintragDetails(&model, nullptr, S->K5a);
+    EXPECT_EQ(model.rowCount(), 0);
+}
+
+TEST_F(uDialogUtilsDetails, ResourceRequirementRows)
+{
+    auto* kategorie = plantests::AddSchluessel<TZETRessourcenkategorie>(
+        GetPlan()->Verzeichnisse()->Ressourcenkategorien(), QStringLiteral("Beamer"));
+    auto* v1 = NewDataObject<TZETRessourcenvorgabe>(S->MathA->Ressourcenvorgaben());
+    S->MathA->Ressourcenvorgaben()->Add(v1);
+    v1->SetAnzahl(2);
+    v1->SetKategorie(kategorie);
+    TMarletListView liste;
+    liste.AddItem(QStringLiteral("alt"));
+    FillRessourcenvorgabenListView(&liste, S->MathA->Ressourcenvorgaben(), true);
+    ASSERT_EQ(liste.ItemCount(), 2);
+    FillRessourcenvorgabenListView(&liste, S->MathA->Ressourcenvorgaben(), false);
+    ASSERT_EQ(liste.ItemCount(), 1);
+    EXPECT_EQ(liste.Item(0)->text(0), QStringLiteral("2"));
+    EXPECT_EQ(liste.Item(0)->text(1), QStringLiteral("Beamer"));
+    EXPECT_EQ(TMarletListView::ItemData(liste.Item(0)), v1);
 }
