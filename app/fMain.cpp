@@ -92,6 +92,7 @@ TMainForm::TMainForm(QWidget* AOwner) : TAbstractRibbonForm(AOwner)
 
     CreateCommands();
     SetMainCommands(FCommands.get());
+    SetViewHost(this);
 
     // Navigation bar left of the form container, both on the client panel.
     FClientPanel = new QWidget(this);
@@ -207,7 +208,7 @@ void TMainForm::OpenStartView()
         return;
     }
     FMode = options->StartModus();
-    // The start view itself comes with the plan views.
+    ShowOndoStartView();
     switch (FMode) {
     case TZETScreenMode::smKiosk:
     case TZETScreenMode::smPublicDisplay:
@@ -652,5 +653,7 @@ void TMainForm::Shutdown()
     } catch (const std::exception&) {
         // The options file may be read-only; the program still closes.
     }
+    if (ViewHost() == static_cast<TZETViewHost*>(this))
+        SetViewHost(nullptr);
     BeforeDestruction();
 }

@@ -6,6 +6,7 @@
 // repainted.
 #include "controls/fAbstractRibbonForm.h"
 #include "controls/uColors.h"
+#include "views/uViewHost.h"
 
 #include <QString>
 #include <QStringList>
@@ -52,7 +53,7 @@ struct TMainCommandState
 // tabs and bars for a state.
 void ApplyMainCommandStates(TCommandRegistry& ACommands, const TMainCommandState& AState);
 
-class TMainForm : public TAbstractRibbonForm, private TSkinHost
+class TMainForm : public TAbstractRibbonForm, private TSkinHost, private TZETViewHost
 {
 public:
     // Window messages the main window handles.
@@ -184,6 +185,10 @@ private:
     void HandleMessage(TMarletMessageEvent* AMessage);
     void OpenCommandLineFile();
     void OpenStartView();
+    // The start view the options choose (the timetable while the other
+    // start views are not there yet).
+    void ShowOndoStartView();
+    void ShowStartView();
     void OpenStartFile();
     void AfterLoadFile();
     void ReloadFile();
@@ -205,6 +210,11 @@ private:
     void SetOptionsColorScheme(int32_t AScheme) override;
     void SetRibbonColorSchemeName(const QString& AName) override;
     void SetNavBarSkinName(const QString& AName) override;
+
+    // TZETViewHost
+    std::vector<TMarletForm*>& HostFloatFormsList() override { return FFloatFormsList; }
+    void HostFloatEmbeddedForm() override { FloatEmbeddedForm(); }
+    void HostDisableCommands() override { DisableCommands(); }
 
     int64_t FPlanFileSize = 0;
     double FPlanWriteTime = 0;

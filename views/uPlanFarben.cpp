@@ -5,12 +5,22 @@
 #include "plan/uPlaneintraege_Aenderungen.h"
 #include "plan/uPlaneintraege_Anwenden.h"
 #include "plan/uPlaneintraege_Eintrag.h"
+#include "plan/uPlaneintraege_Eintragtexte.h"
 #include "plan/uPlaneintraege_Suche.h"
 #include "plan/uSchluessel.h"
+#include "foundation/MarletContainers.h"
+#include "views/uOptions.h"
 
 namespace uPlanFarben_ {
 
 TAenderungsFarbenQuelle GQuelle;
+
+// Scheduler colour 3 of the options: the frame of a change that counts as new.
+TColor NeueAenderungSchedulerFarbe()
+{
+    const TMarletIntegerArray* colors = GetOptions() ? GetOptions()->SchedulerColors() : nullptr;
+    return colors && colors->Count() > 3 ? TColor(colors->GetValue(3)) : clNone;
+}
 
 // The scheme in force, or one with the defaults before the scheme is loaded.
 const TZETColors& SchemeColors()
@@ -157,13 +167,20 @@ bool GetAenderungsFarbe(const TZETDataObject* AObject, const TZETPlaneintrag* AE
     else if (dynamic_cast<const TZETZusatzunterricht*>(aenderung))
         AColor = DarkenColor(scheme.AdditionalLessonColor, -50);
     else if (IstNeuesDatum(AEintrag->Modified()))
-        AColor = uPlanFarben_::GQuelle.NeueAenderungFarbe ? uPlanFarben_::GQuelle.NeueAenderungFarbe() : clNone;
+        AColor = uPlanFarben_::GQuelle.NeueAenderungFarbe ? uPlanFarben_::GQuelle.NeueAenderungFarbe()
+                                                          : uPlanFarben_::NeueAenderungSchedulerFarbe();
     else if (IstRaumaenderung(aenderung))
         AColor = DarkenColor(scheme.RoomChangeColor, -50);
     else
         AColor = ColorOrDefault(DarkenColor(scheme.LessonChangeColor, -50), clRed);
-    if (uPlanFarben_::GQuelle.AenderungsText)
+    if (uPlanFarben_::GQuelle.AenderungsText) {
         AText = uPlanFarben_::GQuelle.AenderungsText(AObject, AEintrag, ForObject);
+    } else if (ForObject) {
+        AText = GetPlaneintragAenderungsTextMitKennzeichen(AEintrag, AObject);
+    } else {
+        const auto* basis = dynamic_cast<const TZETBasisObject*>(AObject);
+        AText = GetPlaneintragAenderungsText(basis && basis->Plan() ? basis->Plan() : GetPlan(), AEintrag, AObject);
+    }
     ATextColor = GetContrastTextColor(AColor, clBlack);
     return !AText.isEmpty();
 }

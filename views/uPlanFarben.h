@@ -32,9 +32,9 @@ TColor GetPlaneintragFarbe(const TZETPlaneintrag* AEintrag, TColor ADefault, boo
 // The colour of a teacher's entry in the teacher's plan.
 TColor GetLehrerEintragFarbe(const TZETLehrer* ALehrer, TZETPlaneintrag* AEintrag, bool White);
 
-// What GetAenderungsFarbe needs from above: the options' colour of changes
-// that count as new, and the change texts of an entry (with ForObject the
-// text with the object's marker).
+// Replaces what GetAenderungsFarbe takes by default: the options' colour of
+// changes that count as new (scheduler colour 3), and the change texts of an
+// entry from plan logic (with ForObject the text with the object's marker).
 struct TAenderungsFarbenQuelle
 {
     std::function<TColor()> NeueAenderungFarbe;
