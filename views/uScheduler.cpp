@@ -7,6 +7,7 @@
 #include "foundation/MarletStrUtils.h"
 #include "plan/uPlandaten.h"
 #include "plan/uPlaneintraege.h"
+#include "plan/uPlaneintraege_Aufsichten.h"
 #include "plan/uSchluessel.h"
 #include "views/uFilter.h"
 #include "views/uOptions.h"
@@ -725,8 +726,44 @@ void TZETSchedulerView::AddZellmarkierungen(TFill& AFill, TZETDataObject* AObjek
     }
 }
 
-void TZETSchedulerView::AddAufsichtsLabels(TFill&)
+void TZETSchedulerView::AddAufsichtsLabels(TFill& AFill)
 {
+    const auto* lehrer = dynamic_cast<const TZETLehrer*>(AFill.Objekt);
+    if (!lehrer)
+        return;
+    TZETPlanEintragListe aufsichten;
+    if (AFill.Woche > 0)
+        GetLehrerAufsichten(lehrer, 0, false, &aufsichten, AFill.D0, AFill.D0 + 7);
+    else
+        AddWiederkehrendeAufsichten(lehrer, &aufsichten);
+    const TTesmarOptions* options = GetOptions();
+    const bool mitZeiten = !options || options->SupervisionTimes();
+    const TZETColors& scheme = usched_::SchemeFarben();
+    const int32_t units = usched_::UnitsPerSlot(AFill.Zeitrahmen);
+    for (int32_t i = 0; i < aufsichten.Count(); ++i) {
+        TZETPlaneintrag* aufsicht = aufsichten.Items(i);
+        int32_t first = 0;
+        int32_t last = 0;
+        GetZeitrahmenBereichGerundet(AFill.Zeitrahmen, first, last, aufsicht->Start(), aufsicht->Finish());
+        const int32_t day = GetPlanTagIndex(AFill.Plan, GetWochentag(aufsicht->Start()));
+        if (day < 0)
+            continue;
+        int32_t col = 0;
+        int32_t absRow = 0;
+        Scheduler->DayPosToColRow(AFill.Spalte, day, first, col, absRow);
+        const int32_t row = absRow / units;
+        TGridLabel* label = Scheduler->Labels()->Find(col, row);
+        if (!label)
+            label = Scheduler->Labels()->Add();
+        if (!MitAenderungen)
+            aufsicht->Aenderungen()->Clear();
+        label->SetText1(AppendWithSeparator(label->Text1(), GetPlaneintragAufsichtText(lehrer, aufsicht, mitZeiten),
+                                            QStringLiteral(", ")));
+        label->SetColor(ColorOrDefault(aufsicht->Aenderung() ? scheme.SupervisionChangeColor : scheme.SupervisionColor,
+                                       label->Color()));
+        label->SetCol(col);
+        label->SetRow(row);
+    }
 }
 
 void TZETSchedulerView::AddStudentAutomSchedule(int32_t AWeekIndex, TZETPlanEintragListe* PlaneintragListe)
@@ -741,8 +778,64 @@ void TZETSchedulerView::AddStudentAutomSchedule(int32_t AWeekIndex, TZETPlanEint
     AddSchedule(info ? info->Klasse : nullptr, 0, AWeekIndex, false, PlaneintragListe);
 }
 
-void TZETSchedulerView::AddSupervisionSchedule(TZETAufsichtsbereich*, int32_t, int32_t)
+void TZETSchedulerView::AddSupervisionSchedule(TZETAufsichtsbereich* ABereich, int32_t ASpalte, int32_t AWeekIndex)
 {
+    if (!Scheduler || !ABereich)
+        return;
+    usched_::TGridUpdate update(Scheduler);
+    const TZETZeitrahmen* frame = usched_::ZeitrahmenOf(ABereich);
+    const TZETPlan* plan = usched_::PlanOf(ABereich);
+    Scheduler->SetSubRowCount(usched_::UnitsPerSlot(frame));
+    Scheduler->SetDataIndex(AWeekIndex);
+    usched_::SetWochengrenzen(Scheduler, plan, AWeekIndex);
+    const TZETColors& scheme = usched_::SchemeFarben();
+    const TZETAufsichtsliste* duties = ABereich->Aufsichten();
+    for (int32_t i = 0; duties && i < duties->Count(); ++i) {
+        TZETAufsicht* aufsicht = duties->GetItem(i);
+        TZETDateTime start = 0;
+        TZETDateTime ende = 0;
+        if (!GetAufsichtZeiten(aufsicht, AWeekIndex, start, ende))
+            continue;
+        int32_t absRow = 0;
+        int32_t absCol = 0;
+        GetDayColRow(ABereich, Scheduler, ASpalte, absRow, absCol, start);
+        if (GetPlanTagIndex(plan, GetWochentag(start)) < 0)
+            continue;
+        TScheduleGrid2Item* item = Scheduler->Items()->Add();
+        item->SetData(aufsicht);
+        item->SetAbsCol(absCol);
+        item->SetAbsRow(absRow);
+        item->SetHeight(std::max(1, GetZeitrahmenStundenAnzahl(frame, start, ende)));
+
+        const TZETAufsichtsVertretung* vertretung =
+            MitAenderungen && AWeekIndex > 0 ? FindAufsichtsVertretung(plan, aufsicht->Lehrer(), aufsicht, start, ende)
+                                             : nullptr;
+        // A duty that does not fill its row exactly shows its times.
+        const int32_t zeile = FindZeitrahmenzeile(frame, start);
+        const bool genau = zeile >= 0 && usched_::TimeMs(GetZeileStart(frame, zeile)) == usched_::TimeMs(start)
+                           && usched_::TimeMs(GetZeileEnde(frame, zeile)) == usched_::TimeMs(ende);
+        if (!genau)
+            item->TextLines()->Add()->SetText(GetZeitspanneText(start, ende));
+        const QString kuerzel = aufsicht->Lehrer() ? aufsicht->Lehrer()->Kuerzel() : QString();
+        QString zeile2;
+        if (!vertretung)
+            zeile2 = aufsicht->Lehrer() ? kuerzel : QStringLiteral("?-Lehrer");
+        else if (vertretung->Lehrer())
+            zeile2 = QStringLiteral("+") + vertretung->Lehrer()->Kuerzel() + QStringLiteral(" (") + kuerzel
+                     + QStringLiteral(")");
+        else
+            zeile2 = QStringLiteral("(") + kuerzel + QStringLiteral(")");
+        item->TextLines()->Add()->SetText(zeile2);
+
+        if (!aufsicht->Lehrer())
+            item->SetColor(ColorOrDefault(usched_::SchedulerFarbe(24), item->Color()));
+        else if (vertretung)
+            item->SetColor(ColorOrDefault(scheme.SupervisionChangeColor, item->Color()));
+        else if (BlackAndWhite)
+            item->SetColor(ColorOrDefault(scheme.EventColor, item->Color()));
+        else
+            item->SetColor(ColorOrDefault(TColor(aufsicht->Lehrer()->Farbe()), scheme.EventColor));
+    }
 }
 
 void GetEinsatzplanLayout(int32_t ACount, int32_t& ARows, int32_t& ACols)

@@ -629,3 +629,80 @@ TEST_F(uScheduler, SyncCursorFocusesTheSelectedAppointment)
     EXPECT_EQ(sel.Start, 0);
     sel = TZETSchedulerSelection();
 }
+
+TEST_F(uScheduler, SupervisionLabelsOfATeacher)
+{
+    const plantests::TStandardSchule& S = Schule();
+    // SCH supervises HOF on Mondays 9:35-9:55, the break before the third
+    // slot: the label sits in row 2 of Monday. In week 2 KRA stands in.
+    View.AddSchedule(S.SCH, 0, Woche(Plan(), 2), true, &Liste);
+    EXPECT_TRUE(Grid.ShowLabel());
+    ASSERT_EQ(Grid.Labels()->Count(), 1);
+    TGridLabel* label = Grid.Labels()->GetItem(0);
+    EXPECT_EQ(label->Col(), 0);
+    EXPECT_EQ(label->Row(), 2);
+    // Without changes the substitution is not shown.
+    EXPECT_EQ(label->Text1(), QStringLiteral("HOF"));
+    EXPECT_EQ(label->Color(), TColor(0x567821)); // supervisionColor
+
+    Grid.Reset();
+    View.MitAenderungen = true;
+    View.AddSchedule(S.SCH, 0, Woche(Plan(), 2), true, &Liste);
+    ASSERT_EQ(Grid.Labels()->Count(), 1);
+    label = Grid.Labels()->GetItem(0);
+    EXPECT_EQ(label->Text1(), QStringLiteral("+KRA (HOF)"));
+    EXPECT_EQ(label->Color(), TColor(0x3C14DC)); // supervisionChangeColor
+
+    // No labels without ZeigeAufsichten, nor for a class.
+    Grid.Reset();
+    View.AddSchedule(S.SCH, 0, Woche(Plan(), 3), false, &Liste);
+    EXPECT_FALSE(Grid.ShowLabel());
+    EXPECT_EQ(Grid.Labels()->Count(), 0);
+    Grid.Reset();
+    View.AddSchedule(S.K5a, 0, Woche(Plan(), 3), true, &Liste);
+    EXPECT_EQ(Grid.Labels()->Count(), 0);
+}
+
+TEST_F(uScheduler, SupervisionScheduleOfAnArea)
+{
+    const plantests::TStandardSchule& S = Schule();
+    TZETAufsicht* offen = B.Aufsicht(S.Hof, nullptr, TZETDay::zetTuesday, Uhr(9, 35), Uhr(9, 55));
+    auto itemOf = [&](const TZETAufsicht* A) -> TScheduleGrid2Item* {
+        for (const auto& item : *Grid.Items())
+            if (item->Data() == A)
+                return item.get();
+        return nullptr;
+    };
+    View.AddSupervisionSchedule(S.Hof, 0, 3);
+    ASSERT_EQ(Grid.Items()->Count(), 2);
+    TScheduleGrid2Item* mo = itemOf(S.AufsichtMo);
+    ASSERT_NE(mo, nullptr);
+    EXPECT_EQ(mo->AbsCol(), 0);
+    // Between two rows: the last unit of the row before.
+    EXPECT_EQ(mo->AbsRow(), 1);
+    EXPECT_EQ(mo->TextLines()->AsString(), QStringLiteral("09:35-09:55, SCH"));
+    EXPECT_EQ(mo->Color(), TColor(0xFFFFFF)); // no teacher colour: eventColor
+    TScheduleGrid2Item* di = itemOf(offen);
+    ASSERT_NE(di, nullptr);
+    EXPECT_EQ(di->AbsCol(), 1);
+    EXPECT_EQ(di->TextLines()->GetItem(1)->Text(), QStringLiteral("?-Lehrer"));
+    EXPECT_EQ(di->Color(), TColor(0x00F2F2)); // scheduler colour 24
+    EXPECT_EQ(Grid.DataIndex(), 3);
+
+    // Week 2 with changes: KRA stands in for SCH.
+    Grid.Reset();
+    View.MitAenderungen = true;
+    View.AddSupervisionSchedule(S.Hof, 0, 2);
+    mo = itemOf(S.AufsichtMo);
+    ASSERT_NE(mo, nullptr);
+    EXPECT_EQ(mo->TextLines()->GetItem(1)->Text(), QStringLiteral("+KRA (SCH)"));
+    EXPECT_EQ(mo->Color(), TColor(0x3C14DC)); // supervisionChangeColor
+
+    // A teacher colour, and all weeks: the recurring duties.
+    S.SCH->SetFarbe(0x112233);
+    Grid.Reset();
+    View.AddSupervisionSchedule(S.Hof, 0, 0);
+    EXPECT_EQ(Grid.Items()->Count(), 2);
+    EXPECT_EQ(itemOf(S.AufsichtMo)->Color(), TColor(0x112233));
+    EXPECT_EQ(Grid.MinDayIndex(), -1);
+}
