@@ -33,6 +33,7 @@
 #include "views/uReferences.h"
 #include "views/uScheduler.h"
 #include "views/ViewsShell.h"
+#include "views/fWochenAuswahlDialog.h"
 #include "views/uViewHost.h"
 
 #include <QAction>
@@ -123,7 +124,7 @@ QWidget* StdViewButtonPair(QWidget* AParent, const char* APanelName, const char*
 
 } // namespace fStundenplanView_
 
-int32_t (*TStundenplanViewForm::OnExecuteWochenAuswahlDialog)(int32_t ATermIndex) = nullptr;
+int32_t (*TStundenplanViewForm::OnExecuteWochenAuswahlDialog)(int32_t ATermIndex) = &ExecuteWochenAuswahlDialog;
 bool (*TStundenplanViewForm::OnExecuteTerminDialog)(TZETPlaneintrag*, TZETPlanobjekt*) = nullptr;
 
 // ---------------------------------------------------------------------------

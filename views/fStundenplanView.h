@@ -191,8 +191,8 @@ public:
     void SchedulerGetTopHeaderAttr(int32_t ACol, int32_t ADataIndex, QString& AText1, QString& AText2,
                                    TColor& AHighlightColor);
 
-    // The week choice dialog (installed by its unit): the chosen term index,
-    // or -1 when it was cancelled.
+    // The week choice dialog: the chosen term index, or -1 when it was
+    // cancelled (tests put their own in).
     static int32_t (*OnExecuteWochenAuswahlDialog)(int32_t ATermIndex);
     // The appointment details dialog (installed by its unit).
     static bool (*OnExecuteTerminDialog)(TZETPlaneintrag* APlaneintrag, TZETPlanobjekt* APlanobjekt);

@@ -319,4 +319,13 @@ TEST_F(fMain, StartsOnTheTimetableOfTheFirstClassAndFloatingCopiesFollowPlanChan
     Form->PlanChanged(nullptr);
     EXPECT_EQ(copy->Scheduler()->Items()->Count(), before + 1);
     EXPECT_EQ(view->Scheduler()->Items()->Count(), before + 1);
+
+    // Reloading the plan makes every object anew: both views find theirs
+    // again and show the week as it is on disk.
+    Form->LoadFile(plan);
+    ASSERT_TRUE(Boxes.Texts.isEmpty());
+    EXPECT_EQ(view->Stammobjekt(), GetPlan()->Klassen()->GetItem(0));
+    EXPECT_EQ(copy->Stammobjekt(), GetPlan()->Klassen()->GetItem(0));
+    EXPECT_EQ(copy->Scheduler()->Items()->Count(), before);
+    copy->Scheduler()->RenderContent();
 }

@@ -230,6 +230,23 @@ TEST_F(fStundenplanView, TermNavigationRunsThroughTheTimeWindowsBeforeTheWeeks)
     View->GotoTermIndex(last);
     View->GotoNextWeek();
     EXPECT_EQ(View->SelTermIndex(), last);
+
+    // The week choice: its term, or nothing when it was cancelled.
+    static int32_t choice = 0;
+    static int32_t offered = -1;
+    auto* const previous = TStundenplanViewForm::OnExecuteWochenAuswahlDialog;
+    TStundenplanViewForm::OnExecuteWochenAuswahlDialog = [](int32_t ATermIndex) {
+        offered = ATermIndex;
+        return choice;
+    };
+    choice = 1;
+    View->ChooseWeek();
+    EXPECT_EQ(offered, last);
+    EXPECT_EQ(View->SelTermIndex(), 1);
+    choice = -1;
+    View->ChooseWeek();
+    EXPECT_EQ(View->SelTermIndex(), 1);
+    TStundenplanViewForm::OnExecuteWochenAuswahlDialog = previous;
 }
 
 TEST_F(fStundenplanView, TodayOutsideThePlanSaysSoWithTheValidity)
