@@ -403,3 +403,42 @@ TEST_F(fStundenplanView, AFloatingCopyShowsTheSameObjectAndFollowsPlanChanges)
     EXPECT_TRUE(Host.Floats.empty());
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
+
+TEST_F(fStundenplanView, TheOverviewShowsEveryObjectOfTheListAndTheYearEveryWeek)
+{
+    Show();
+    View->SetLayout(TScheduleGridLayout::loRessources);
+    View->RefreshContent();
+    TScheduleGrid2* g = View->Scheduler();
+    // Two classes side by side, each column its class's plan of the week.
+    ASSERT_EQ(g->ColCount(), 2);
+    for (int32_t col = 0; col < 2; ++col) {
+        QString code;
+        QString second;
+        TColor highlight = clNone;
+        View->SchedulerGetTopHeaderAttr(col, 0, code, second, highlight);
+        EXPECT_EQ(code, col == 0 ? QStringLiteral("5a") : QStringLiteral("5b"));
+    }
+    int32_t inSecond = 0;
+    for (const auto& item : *g->Items())
+        if (item->AbsCol() == 1)
+            ++inSecond;
+    EXPECT_EQ(inSecond, 2); // 5b: Thursday's sport and Friday's maths
+    EXPECT_EQ(View->HeaderButton()->Caption(), QStringLiteral("Klassen"));
+    EXPECT_FALSE(View->TabControl()->isVisible());
+
+    View->SetLayout(TScheduleGridLayout::loYear);
+    View->RefreshContent();
+    EXPECT_EQ(g->ColCount(), GetPlanWochenAnzahl(GetPlan()));
+    QString week;
+    QString second;
+    TColor highlight = clNone;
+    View->SchedulerGetTopHeaderAttr(0, 0, week, second, highlight);
+    EXPECT_EQ(week, QStringLiteral("36")); // 1 September 2025 lies in ISO week 36
+    EXPECT_TRUE(View->TodaysWeekButton()->Caption().isEmpty());
+
+    // Back to one plan: a week of the class again.
+    View->GotoPlan(S->K5a, true);
+    EXPECT_EQ(View->Layout(), TScheduleGridLayout::loWeek);
+    EXPECT_EQ(g->ColCount(), 5);
+}
