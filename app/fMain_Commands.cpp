@@ -369,7 +369,6 @@ const TCmdPending CmdPending[] = {
     {"SMSLogCommand", &SCmdNoMessages},
     {"HilfeUpdateCommand", &SCmdNoUpdate},
     {"AuswahlCommand", &SCmdNoSelection},
-    {"MyScheduleCommand", &SCmdNoView},
     {"CalendarCommand", &SCmdNoView},
 };
 // Commands that run without a later part of the program.
@@ -384,6 +383,7 @@ const char* const CmdReady[] = {"OpenFileCommand",
                                 "UebersichtenCommand",
                                 "SystemInfoCommand",
                                 "HilfeAboutCommand",
+                                "MyScheduleCommand",
                                 "NavBarItem_Stundenplan",
                                 "NavBarItem_KlassenJetzt",
                                 "NavBarItem_LehrerJetzt",

@@ -82,11 +82,6 @@ QString StdViewLongDateText(double ADate)
     return QLocale(QLocale::German, QLocale::Germany).toString(date, QStringLiteral("dddd dd.MM.yyyy"));
 }
 
-TColor StdViewRgb(int32_t AValue)
-{
-    return TColor(AValue);
-}
-
 TMarletButton* StdViewButton(QWidget* AParent, const char* AName, const QString& ACaption)
 {
     auto* button = new TMarletButton(AParent);

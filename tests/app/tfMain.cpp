@@ -10,6 +10,10 @@
 #include "foundation/MarletMsgBox.h"
 #include "foundation/MarletStorage.h"
 #include "plan/uPlandaten_Klassen.h"
+#include "plan/uPlandaten_Lehrer.h"
+#include "controls/MarletButton.h"
+#include "controls/MarletCommands.h"
+#include <QAction>
 #include "plan/uPlandaten_Plan.h"
 #include "platform/Registry.h"
 #include "controls/SchedGrd2.h"
@@ -328,4 +332,14 @@ TEST_F(fMain, StartsOnTheTimetableOfTheFirstClassAndFloatingCopiesFollowPlanChan
     EXPECT_EQ(copy->Stammobjekt(), GetPlan()->Klassen()->GetItem(0));
     EXPECT_EQ(copy->Scheduler()->Items()->Count(), before);
     copy->Scheduler()->RenderContent();
+
+    // "Mein Stundenplan": the plan of the teacher the options name.
+    const TZETLehrer* lehrer = GetPlan()->Lehrer()->GetItem(0);
+    GetOptions()->SetUserKey(lehrer->Kuerzel());
+    Form->ApplySettings();
+    ASSERT_TRUE(Form->Commands()->Command(QStringLiteral("MyScheduleCommand"))->isEnabled());
+    Form->Commands()->Command(QStringLiteral("MyScheduleCommand"))->trigger();
+    EXPECT_EQ(view->Stammobjekt(), lehrer);
+    EXPECT_EQ(view->HeaderButton()->Caption(), lehrer->Kuerzel());
+    GetOptions()->SetUserKey(QString());
 }
