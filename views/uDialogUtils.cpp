@@ -12,7 +12,10 @@
 #include "plan/uDataUtils.h"
 #include "plan/uPlaneintraege_Eintrag.h"
 #include "plan/uPlaneintraege_Eintragtexte.h"
+#include "plan/uPlaneintraege_Bloecke.h"
 #include "plan/uPlaneintraege_Termine.h"
+#include "plan/uPlaneintraege_Texte.h"
+#include "plan/uSchluessel.h"
 #include "plan/uPlaneintraege_Zeit.h"
 #include "remote/uRechte.h"
 #include "views/ViewsShell.h"
@@ -22,7 +25,14 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
+#include <QAbstractItemView>
+#include <QAction>
+#include <QComboBox>
 #include <QGuiApplication>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QSignalBlocker>
 #include <QStandardItemModel>
 #include <QStringList>
 #include <QTime>
@@ -296,6 +306,270 @@ int32_t IndexOfDataObject(const TMarletDataAbstractObject* AItem, const TMarletD
     return -1;
 }
 
+namespace uDialogUtils_ {
+
+// Delete empties a combo box (no item selected).
+class TComboClearKey : public QObject
+{
+public:
+    explicit TComboClearKey(QComboBox* ABox) : QObject(ABox) {}
+
+protected:
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override
+    {
+        if (AEvent->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(AEvent)->key() == Qt::Key_Delete) {
+            if (auto* box = qobject_cast<QComboBox*>(AWatched)) {
+                box->setCurrentIndex(-1);
+                return true;
+            }
+        }
+        return QObject::eventFilter(AWatched, AEvent);
+    }
+};
+
+void ComboClearKeyDelete(QComboBox* ABox)
+{
+    static const char* const installiert = "ondoClearKeyDelete";
+    if (ABox->property(installiert).toBool())
+        return;
+    ABox->setProperty(installiert, true);
+    ABox->installEventFilter(new TComboClearKey(ABox));
+}
+
+// Absence reasons, their details, substitution qualities and kinds of
+// substitution teachers show by name.
+bool ZeigtBezeichnung(const TMarletDataAbstractObject* AObject)
+{
+    return DataCast<TZETFehlgrund>(AObject) || DataCast<TZETLehrerfehlgrunddetail>(AObject)
+           || DataCast<TZETVertretungsqualitaet>(AObject) || DataCast<TZETVertretungslehrerart>(AObject);
+}
+
+// Lesson forms, lesson types, subject states and lesson categories show
+// code and name unless KeyCodeOnly or the two are the same.
+bool ZeigtKuerzelUndBezeichnung(const TMarletDataAbstractObject* AObject)
+{
+    return DataCast<TZETUnterrichtsform>(AObject) || DataCast<TZETUnterrichtsart>(AObject)
+           || DataCast<TZETFachstatus>(AObject) || DataCast<TZETVeranstaltungskategorie>(AObject);
+}
+
+QString KuerzelUndBezeichnung(const QString& AKuerzel, const QString& ABezeichnung, bool ANurKuerzel)
+{
+    if (ANurKuerzel || AKuerzel.compare(ABezeichnung, Qt::CaseInsensitive) == 0)
+        return AKuerzel;
+    return AppendWithSeparator(AKuerzel, ABezeichnung, QStringLiteral(", "));
+}
+
+bool OptionKeyCodeOnly()
+{
+    const TTesmarOptions* options = GetOptions();
+    return !options || options->KeyCodeOnly();
+}
+
+// A subject outside the groups is left out while FachTeamFilter is on.
+bool FachAusgefiltert(const TMarletDataAbstractObject* AObject, const TMarletDataList* ATeams)
+{
+    const auto* fach = DataCast<TZETFach>(AObject);
+    const TTesmarOptions* options = GetOptions();
+    return fach && options && options->FachTeamFilter() && !IstInEinemTeam(fach, ATeams);
+}
+
+} // namespace uDialogUtils_
+
+void FocusGridRecord(QAbstractItemView* AController, int32_t AIndex)
+{
+    QAbstractItemModel* model = AController ? AController->model() : nullptr;
+    if (!model || AIndex < -1 || AIndex >= model->rowCount())
+        return;
+    if (AIndex < 0) {
+        AController->selectionModel()->clear();
+        AController->setCurrentIndex(QModelIndex());
+        return;
+    }
+    const QModelIndex index = model->index(AIndex, 0);
+    AController->selectionModel()->setCurrentIndex(
+        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void FillObjectStrings(TObjectStrings& AStrings, const TMarletDataList* AList, const TMarletDataClassInfo* AClass)
+{
+    AStrings.clear();
+    for (int32_t i = 0; AList && i < AList->Count(); ++i) {
+        TMarletDataAbstractObject* item = AList->Item(i);
+        if (uDialogUtils_::ZeigtBezeichnung(item)) {
+            const auto* schluessel = static_cast<const TZETSchluessel*>(item);
+            AStrings.push_back(
+                {schluessel->Bezeichnung().isEmpty() ? schluessel->Kuerzel() : schluessel->Bezeichnung(), item});
+        } else if (const auto* stamm = DataCast<TZETStammobjekt>(item)) {
+            if (!AClass || stamm->DataClass()->InheritsFrom(AClass))
+                AStrings.push_back({stamm->Kuerzel(), item});
+        }
+    }
+}
+
+void FillComboBox(QComboBox* ABox, const TMarletDataList* AList)
+{
+    if (!ABox)
+        return;
+    TObjectStrings strings;
+    FillObjectStrings(strings, AList);
+    ABox->clear();
+    for (const TObjectString& line : strings)
+        ABox->addItem(line.Text, ObjectToVar(line.Object));
+}
+
+void FillZeitrahmenComboBox(QComboBox* ABox, const TZETZeitrahmen* AZeitrahmen)
+{
+    if (!ABox)
+        return;
+    ABox->clear();
+    const TMarletDataList* zeilen = AZeitrahmen ? AZeitrahmen->Zeilen() : nullptr;
+    for (int32_t i = 0; zeilen && i < zeilen->Count(); ++i)
+        if (const auto* zeile = DataCast<TZETZeitrahmenzeile>(zeilen->Item(i)))
+            ABox->addItem(zeile->Bezeichnung());
+}
+
+void FillComboBoxStrings(QComboBox* ABox, const QStringList& AStrings)
+{
+    if (!ABox)
+        return;
+    uDialogUtils_::ComboClearKeyDelete(ABox);
+    ABox->clear();
+    ABox->addItems(AStrings);
+}
+
+QString GetImageComboBoxText(const TMarletDataAbstractObject* AObject)
+{
+    using namespace uDialogUtils_;
+    if (const auto* block = DataCast<TZETBlock>(AObject))
+        return block->Name();
+    if (const auto* stamm = DataCast<TZETStammobjekt>(AObject))
+        return stamm->Kuerzel();
+    const auto* schluessel = DataCast<TZETSchluessel>(AObject);
+    if (!schluessel)
+        return QString();
+    if (ZeigtBezeichnung(schluessel))
+        return schluessel->Bezeichnung();
+    if (ZeigtKuerzelUndBezeichnung(schluessel))
+        return KuerzelUndBezeichnung(schluessel->Kuerzel(), schluessel->Bezeichnung(), OptionKeyCodeOnly());
+    return schluessel->Kuerzel();
+}
+
+void FillImageComboBoxItems(QComboBox* ABox, const TMarletDataList* AList, const TMarletDataList* ATeams,
+                            bool AByObject)
+{
+    using namespace uDialogUtils_;
+    if (!ABox)
+        return;
+    const QSignalBlocker blocker(ABox);
+    ABox->setUpdatesEnabled(false);
+    ABox->clear();
+    ComboClearKeyDelete(ABox);
+    for (int32_t i = 0; AList && i < AList->Count(); ++i) {
+        TMarletDataAbstractObject* item = AList->Item(i);
+        if (FachAusgefiltert(item, ATeams))
+            continue;
+        ABox->addItem(GetImageComboBoxText(item), AByObject ? ObjectToVar(item) : QVariant(int32_t(i)));
+    }
+    ABox->setCurrentIndex(-1);
+    ABox->setUpdatesEnabled(true);
+}
+
+void FillImageComboBox(QComboBox* ABox, const TMarletDataList* AList, const TMarletDataList* ATeams,
+                       bool AByObject)
+{
+    FillImageComboBoxItems(ABox, AList, ATeams, AByObject);
+}
+
+TMarletDataAbstractObject* GetImageComboBoxItem(const QComboBox* ABox, const TMarletDataList* AList)
+{
+    if (!ABox || ABox->currentIndex() < 0)
+        return nullptr;
+    return VarToListItem(QVariant(ABox->currentIndex()), AList);
+}
+
+TMarletDataAbstractObject* GetImageComboBoxValue(const QComboBox* ABox)
+{
+    if (!ABox || ABox->currentIndex() < 0)
+        return nullptr;
+    return VarToObject(ABox->currentData());
+}
+
+int32_t GetImageComboBoxIntValue(const QComboBox* ABox)
+{
+    if (!ABox || ABox->currentIndex() < 0)
+        return 0;
+    return VarToIntDef(ABox->currentData(), 0);
+}
+
+void FillTeamsCheckComboBox(QComboBox* ABox, const TMarletDataList* ATeams, const TMarletDataList* ASelected,
+                            const TMarletDataAbstractObject* AItem)
+{
+    auto* model = ABox ? qobject_cast<QStandardItemModel*>(ABox->model()) : nullptr;
+    if (!model)
+        return;
+    for (int32_t i = 0; ATeams && i < ATeams->Count(); ++i) {
+        const auto* team = DataCast<TZETTeam>(ATeams->Item(i));
+        if (!team)
+            continue;
+        auto* entry = new QStandardItem(team->Kuerzel());
+        entry->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
+        const bool checked = team == AItem || (ASelected && ASelected->IndexOf(team) >= 0);
+        entry->setData(checked ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
+        model->appendRow(entry);
+    }
+}
+
+void GetCheckedTeams(const QComboBox* ABox, const TMarletDataList* ATeams, TMarletDataList* AResult)
+{
+    const auto* model = ABox ? qobject_cast<const QStandardItemModel*>(ABox->model()) : nullptr;
+    if (!model || !ATeams || !AResult)
+        return;
+    for (int row = 0; row < model->rowCount() && row < ATeams->Count(); ++row)
+        if (model->item(row)->data(Qt::CheckStateRole).toInt() == Qt::Checked)
+            AResult->Add(ATeams->Item(row));
+}
+
+void FillStufenImageComboBox(QComboBox* ABox)
+{
+    if (!ABox)
+        return;
+    uDialogUtils_::ComboClearKeyDelete(ABox);
+    bool stufen[100] = {};
+    const TZETPlan* plan = GetPlan();
+    for (int32_t i = 0; plan && i < plan->Klassen()->Count(); ++i) {
+        const auto* klasse = DataCast<TZETKlasse>(plan->Klassen()->Item(i));
+        for (int32_t j = 0; klasse && klasse->Schueler() && j < klasse->Schueler()->Count(); ++j) {
+            const auto* schueler = DataCast<TZETSchueler>(klasse->Schueler()->Item(j));
+            int stufe = schueler ? schueler->Stufe() : 0;
+            if (stufe < 1 || stufe > 99)
+                stufe = klasse->Stufe();
+            if (stufe >= 1 && stufe <= 99)
+                stufen[stufe] = true;
+        }
+    }
+    ABox->clear();
+    for (int stufe = 1; stufe <= 99; ++stufe)
+        if (stufen[stufe])
+            ABox->addItem(QString::number(stufe), QVariant(int32_t(stufe)));
+}
+
+void FillGotoPopupMenu(QMenu* AMenu, const TMarletDataList* AList, const TZETTeam* AFilter,
+                       const std::function<void(TZETStammobjekt* AObject)>& AOnClick)
+{
+    if (!AMenu)
+        return;
+    AMenu->clear();
+    for (int32_t i = 0; AList && i < AList->Count(); ++i) {
+        auto* objekt = DataCast<TZETStammobjekt>(AList->Item(i));
+        if (!objekt || !GehoertZuTeam(objekt, AFilter))
+            continue;
+        QAction* action = AMenu->addAction(GetObjektName(objekt, true));
+        action->setData(ObjectToVar(objekt));
+        if (AOnClick)
+            QObject::connect(action, &QAction::triggered, AMenu, [AOnClick, objekt] { AOnClick(objekt); });
+    }
+}
+
 TBarItemVisible BoolToBarVisible(bool AValue)
 {
     return AValue ? TBarItemVisible::ivAlways : TBarItemVisible::ivNever;
@@ -441,6 +715,7 @@ MARLET_RESOURCESTRING(SGruppeVeranstaltung, "Veranstaltung");
 MARLET_RESOURCESTRING(SGruppeZeit, "Zeit");
 MARLET_RESOURCESTRING(SGruppeRessourcen, "Ressourcen und Bemerkung");
 MARLET_RESOURCESTRING(SGruppeDatensatz, "Datensatz");
+MARLET_RESOURCESTRING(SKollisionTermin, "Termin");
 
 // Collects rows; rows with an empty value are left out.
 class TDetailZeilen
@@ -655,6 +930,72 @@ void FillPlaneintragDetailsListView(TMarletListView* AListView, const TZETPlanei
         AListView->AddItem(row.Caption.isEmpty() ? QString() : row.Caption + QLatin1Char(':'), {row.Value}, nullptr,
                            row.Group);
     AListView->setUpdatesEnabled(true);
+}
+
+namespace uDialogUtils_ {
+
+TPlaneintragKollisionsSuche& DialogKollisionsSuche()
+{
+    static TPlaneintragKollisionsSuche suche;
+    return suche;
+}
+
+void KollisionEintragen(TMarletListView* AListView, const QString& AText, const QString& ACaption)
+{
+    if (AText.isEmpty())
+        return;
+    for (int32_t i = 0; i < AListView->ItemCount(); ++i)
+        if (AListView->Item(i)->text(0).compare(ACaption, Qt::CaseInsensitive) == 0)
+            return;
+    AListView->AddItem(ACaption);
+}
+
+void KollisionenEintragen(TMarletListView* AListView, const std::vector<const TZETPlaneintrag*>& AEntries,
+                          bool AClear, const TZETPlaneintrag* AExcept, TZETDateTime AVon, TZETDateTime ABis)
+{
+    if (!AListView)
+        return;
+    AListView->setUpdatesEnabled(false);
+    if (AClear)
+        AListView->ClearItems();
+    const TPlaneintragKollisionsSuche& suche = DialogKollisionsSuche();
+    for (const TZETPlaneintrag* entry : AEntries) {
+        if (!entry || !suche)
+            continue;
+        TMarletDataPtr<TMarletDataList> objekte(TMarletDataList::Create(false));
+        TZETPlanEintragListe eintraege;
+        suche(entry, objekte.get(), &eintraege, AExcept, AVon, ABis);
+        for (int32_t i = 0; i < objekte->Count(); ++i)
+            if (const auto* objekt = DataCast<TZETStammobjekt>(objekte->Item(i)))
+                KollisionEintragen(AListView, objekt->Kuerzel(), objekt->GetDisplayName());
+        for (int32_t i = 0; i < eintraege.Count(); ++i) {
+            const QString text = GetPlaneintragText(eintraege.Items(i), nullptr, false);
+            KollisionEintragen(AListView, text, LoadTranslatedResString(&SKollisionTermin) + QStringLiteral(": ") + text);
+        }
+    }
+    AListView->setUpdatesEnabled(true);
+}
+
+} // namespace uDialogUtils_
+
+void SetPlaneintragKollisionsSuche(TPlaneintragKollisionsSuche ASuche)
+{
+    uDialogUtils_::DialogKollisionsSuche() = std::move(ASuche);
+}
+
+void FillKollisionenListView(TMarletListView* AListView, const TZETPlanEintragListe* AEntries, bool AClear,
+                             const TZETPlaneintrag* AExcept, TZETDateTime AVon, TZETDateTime ABis)
+{
+    std::vector<const TZETPlaneintrag*> entries;
+    for (int32_t i = 0; AEntries && i < AEntries->Count(); ++i)
+        entries.push_back(AEntries->Items(i));
+    uDialogUtils_::KollisionenEintragen(AListView, entries, AClear, AExcept, AVon, ABis);
+}
+
+void FillPlaneintragKollisionen(TMarletListView* AListView, const TZETPlaneintrag* AEntry, bool AClear,
+                                const TZETPlaneintrag* AExcept, TZETDateTime AVon, TZETDateTime ABis)
+{
+    uDialogUtils_::KollisionenEintragen(AListView, {AEntry}, AClear, AExcept, AVon, ABis);
 }
 
 void FillRessourcenvorgabenListView(TMarletListView* AListView, const TZETRessourcenvorgaben* ARequirements,

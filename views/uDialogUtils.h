@@ -6,15 +6,24 @@
 // objects found (or made) by their code, and phone numbers made fit for SMS.
 // They read the one open plan and the program's options.
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "plan/uDateTime.h"
 
+class QAbstractItemView;
+class QComboBox;
+class QMenu;
 class QStandardItemModel;
+class TZETTeam;
+class TZETZeitrahmen;
+struct TMarletDataClassInfo;
 class TZETDataObject;
+class TZETPlanEintragListe;
 
 class TMarletDataAbstractObject;
 class TMarletDataList;
@@ -73,6 +82,62 @@ bool GetZeitspanne(const QVariant& ADateStart, const QVariant& ADateFinish, cons
 // -1 for nil or an item that is not in the list.
 int32_t IndexOfDataObject(const TMarletDataAbstractObject* AItem, const TMarletDataList* AList);
 
+// Focuses row AIndex of the view (-1: none) with the selection following;
+// an index outside -1 .. row count - 1 changes nothing.
+void FocusGridRecord(QAbstractItemView* AController, int32_t AIndex);
+
+// Lines with an object attached (the items of a list or combo box).
+struct TObjectString
+{
+    QString Text;
+    TMarletDataAbstractObject* Object = nullptr;
+};
+using TObjectStrings = std::vector<TObjectString>;
+
+// Replaces AStrings by one line per object of the list: absence reasons,
+// teacher absence reason details, substitution qualities and substitution
+// teacher kinds by their name (their code when the name is empty), master
+// objects by their code (only those of AClass when given); others are left
+// out.
+void FillObjectStrings(TObjectStrings& AStrings, const TMarletDataList* AList,
+                       const TMarletDataClassInfo* AClass = nullptr);
+// The same as the box's items, each with its object as item data.
+void FillComboBox(QComboBox* ABox, const TMarletDataList* AList);
+// The items become the names of the time frame's rows, in row order.
+void FillZeitrahmenComboBox(QComboBox* ABox, const TZETZeitrahmen* AZeitrahmen);
+// Delete clears the box; the items become a copy of the strings.
+void FillComboBoxStrings(QComboBox* ABox, const QStringList& AStrings);
+// Delete clears the box; one item per object of the list (subjects outside
+// the groups ATeams left out while the option FachTeamFilter is on), whose
+// value is the object (AByObject) or its index in the list.
+void FillImageComboBox(QComboBox* ABox, const TMarletDataList* AList, const TMarletDataList* ATeams,
+                       bool AByObject);
+void FillImageComboBoxItems(QComboBox* ABox, const TMarletDataList* AList, const TMarletDataList* ATeams,
+                            bool AByObject);
+// The text of an object in those items.
+QString GetImageComboBoxText(const TMarletDataAbstractObject* AObject);
+// The list item at the box's item index; nil without selection.
+TMarletDataAbstractObject* GetImageComboBoxItem(const QComboBox* ABox, const TMarletDataList* AList);
+// The object the selected item's value holds; nil without selection or value.
+TMarletDataAbstractObject* GetImageComboBoxValue(const QComboBox* ABox);
+// The selected item's value as an integer; 0 without selection.
+int32_t GetImageComboBoxIntValue(const QComboBox* ABox);
+// Adds one checkable item per group, captioned with its code; checked when
+// the group is AItem or is in ASelected.
+void FillTeamsCheckComboBox(QComboBox* ABox, const TMarletDataList* ATeams, const TMarletDataList* ASelected,
+                            const TMarletDataAbstractObject* AItem);
+// Adds to AResult the group of ATeams at the index of every checked item.
+void GetCheckedTeams(const QComboBox* ABox, const TMarletDataList* ATeams, TMarletDataList* AResult);
+// Delete clears the box; one item per year level 1 to 99 that a student of
+// the plan's classes is in (the student's level, else the class's), value
+// and text the level.
+void FillStufenImageComboBox(QComboBox* ABox);
+// Replaces the menu's entries by one per master object of the list in the
+// group AFilter (every object without one): caption its short display text,
+// data the object; a click calls AOnClick with it.
+void FillGotoPopupMenu(QMenu* AMenu, const TMarletDataList* AList, const TZETTeam* AFilter,
+                       const std::function<void(TZETStammobjekt* AObject)>& AOnClick);
+
 // The visibility of a toolbar item.
 enum class TBarItemVisible : uint8_t { ivNever, ivAlways };
 TBarItemVisible BoolToBarVisible(bool AValue);
@@ -127,6 +192,22 @@ TPlaneintragDetails GetPlaneintragDetailsListe(const TZETPlaneintrag* AEntry, co
 // sub-item with the value.
 void FillPlaneintragDetailsListView(TMarletListView* AListView, const TZETPlaneintrag* AEntry,
                                     const TZETDataObject* AObject, int32_t ADays, bool AWithWeeks);
+
+// The collision test of plan logic: what collides with AEntry in AVon ..
+// ABis (week 1, rooms included, AExcept left out); colliding master objects
+// go to AObjects, colliding entries to AEntries (which owns them). Plan
+// logic installs it; without one nothing collides.
+using TPlaneintragKollisionsSuche =
+    std::function<bool(const TZETPlaneintrag* AEntry, TMarletDataList* AObjects, TZETPlanEintragListe* AEntries,
+                       const TZETPlaneintrag* AExcept, TZETDateTime AVon, TZETDateTime ABis)>;
+void SetPlaneintragKollisionsSuche(TPlaneintragKollisionsSuche ASuche);
+// Lists what collides with the entries: objects by display name, entries
+// as "Termin: " and their text; a caption already listed (ignoring case)
+// is not added again. With AClear the list is emptied first.
+void FillKollisionenListView(TMarletListView* AListView, const TZETPlanEintragListe* AEntries, bool AClear,
+                             const TZETPlaneintrag* AExcept, TZETDateTime AVon, TZETDateTime ABis);
+void FillPlaneintragKollisionen(TMarletListView* AListView, const TZETPlaneintrag* AEntry, bool AClear,
+                                const TZETPlaneintrag* AExcept, TZETDateTime AVon, TZETDateTime ABis);
 
 // Unless AAppend the list is cleared; then one item per requirement:
 // caption its count, sub-item its category's code, data the requirement.

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QComboBox>
 #include <QDate>
+#include <QMenu>
+#include <QTableView>
+#include <QTest>
 #include <QStandardItemModel>
 #include <QTime>
 #include <QTreeWidgetItem>
@@ -13,9 +18,11 @@
 #include "plan/uPlandaten.h"
 #include "plan/uDataUtils.h"
 #include "plan/uPlaneintraege_Eintrag.h"
+#include "plan/uPlaneintraege_Eintragtexte.h"
 #include "plan/uPlaneintraege_Erzeugen.h"
 #include "plan/uPlaneintraege_Texte.h"
 #include "plan/uPlaneintraege_Zeit.h"
+#include "plan/uSchluessel.h"
 #include "remote/MarletRemoteClient.h"
 #include "remote/MarletRemoteStorageServiceProxy.h"
 #include "remote/MarletRemoteUserWorkspace.h"
@@ -25,6 +32,7 @@
 #include "tools/TestPlanServer.h"
 #include "tools/TestPlanStorage.h"
 #include "tests/plan/PlanFixture.h"
+#include "tests/views/ViewsTestSupport.h"
 #include "tests/plan/PlanFixtureSupport.h"
 #include "views/ViewsShell.h"
 #include "views/uDialogUtils.h"
@@ -477,17 +485,9 @@ struct uDialogUtilsDetails : uDialogUtils
     }
     // The entry of the appointment (or, for nil, of the change) on the day.
     const TZETPlaneintrag* Eintrag(const TZETDataObject* AObjekt, double ATag, const TZETTermin* ATermin,
-                                   const TZETAenderung* AAenderung = nullptr)
+                   const TZETAenderung* AAenderung = nullptr)
     {
-        Eintraege.Clear();
-        GetPlaneintraege(AObjekt, true, false, ATag, ATag + 1, &Eintraege, false, false, false);
-        AddKlassenMitteilungen(AObjekt, &Eintraege, ATag, ATag);
-        for (int32_t i = 0; i < Eintraege.Count(); ++i) {
-            const TZETPlaneintrag* e = Eintraege.Items(i);
-            if (ATermin ? e->Termin() == ATermin : e->Aenderung() == AAenderung)
-                return e;
-        }
-        return nullptr;
+        return viewstest::EintragAmTag(Eintraege, AObjekt, ATag, ATermin, AAenderung);
     }
 };
 
@@ -685,4 +685,235 @@ TEST_F(uDialogUtilsDetails, ResourceRequirementRows)
     EXPECT_EQ(liste.Item(0)->text(0), QStringLiteral("2"));
     EXPECT_EQ(liste.Item(0)->text(1), QStringLiteral("Beamer"));
     EXPECT_EQ(TMarletListView::ItemData(liste.Item(0)), v1);
+}
+
+TEST_F(uDialogUtilsDetails, CollisionsAreListedOncePerCaption)
+{
+    const TZETPlaneintrag* mo = Eintrag(S->K5a, Datum(2025, 9, 15), S->MathAMo);
+    ASSERT_NE(mo, nullptr);
+    TZETPlanEintragListe eintraege;
+    auto* a = new TZETPlaneintrag();
+    a->Assign(mo);
+    eintraege.Add(a);
+    auto* b = new TZETPlaneintrag();
+    b->Assign(mo);
+    eintraege.Add(b);
+    TMarletDataPtr<TZETRaum> ohneKuerzel(NewDataObject<TZETRaum>());
+    int aufrufe = 0;
+    SetPlaneintragKollisionsSuche([&](const TZETPlaneintrag* AEntry, TMarletDataList* AObjects,
+                                      TZETPlanEintragListe* AEntries, const TZETPlaneintrag* AExcept, double AVon,
+                                      double ABis) {
+        ++aufrufe;
+        EXPECT_TRUE(AEntry == a || AEntry == b);
+        EXPECT_EQ(AExcept, a);
+        EXPECT_EQ(AVon, 1.0);
+        EXPECT_EQ(ABis, 2.0);
+        AObjects->Add(S->R101);          // collides with both entries
+        AObjects->Add(ohneKuerzel.get()); // no code: nothing is added
+        auto* anderer = new TZETPlaneintrag();
+        anderer->Assign(mo);
+        AEntries->Add(anderer);
+        return true;
+    });
+    TMarletListView liste;
+    liste.AddItem(QStringLiteral("alt"));
+    FillKollisionenListView(&liste, &eintraege, true, a, 1.0, 2.0);
+    SetPlaneintragKollisionsSuche(nullptr);
+    EXPECT_EQ(aufrufe, 2);
+    ASSERT_EQ(liste.ItemCount(), 2);
+    EXPECT_EQ(liste.Item(0)->text(0), S->R101->GetDisplayName());
+    EXPECT_EQ(liste.Item(1)->text(0), QStringLiteral("Termin: ") + GetPlaneintragText(mo, nullptr, false));
+    // Without a collision test nothing collides; without AClear the list stays.
+    FillPlaneintragKollisionen(&liste, mo, false, nullptr, 1.0, 2.0);
+    EXPECT_EQ(liste.ItemCount(), 2);
+    FillPlaneintragKollisionen(&liste, mo, true, nullptr, 1.0, 2.0);
+    EXPECT_EQ(liste.ItemCount(), 0);
+}
+
+namespace tuDialogUtils_ {
+
+// Options the fillers read, restored after each test.
+struct uDialogUtilsFiller : uDialogUtilsDetails
+{
+    void TearDown() override
+    {
+        GetOptions()->SetKeyCodeOnly(true);
+        GetOptions()->SetFachTeamFilter(false);
+        uDialogUtilsDetails::TearDown();
+    }
+    QStringList Texte(const QComboBox& ABox)
+    {
+        QStringList texte;
+        for (int i = 0; i < ABox.count(); ++i)
+            texte << ABox.itemText(i);
+        return texte;
+    }
+};
+
+} // namespace tuDialogUtils_
+
+using tuDialogUtils_::uDialogUtilsFiller;
+
+TEST_F(uDialogUtilsFiller, ObjectStringsByNameOrCode)
+{
+    TZETVerzeichnisse* v = GetPlan()->Verzeichnisse();
+    auto* krank = plantests::AddSchluessel<TZETLehrerfehlgrund>(v->Lehrerfehlgruende(), QStringLiteral("K"),
+                                                                 QStringLiteral("Krank"));
+    auto* ohneName = plantests::AddSchluessel<TZETLehrerfehlgrund>(v->Lehrerfehlgruende(), QStringLiteral("X"));
+    auto* gk = plantests::AddSchluessel<TZETUnterrichtsart>(v->Unterrichtsarten(), QStringLiteral("GK"));
+    TMarletDataPtr<TMarletDataList> liste(TMarletDataList::Create(false));
+    for (TMarletDataObject* o : std::initializer_list<TMarletDataObject*>{
+             krank, S->MUE, gk, ohneName, S->K5a})
+        liste->Add(o);
+    TObjectStrings strings{{QStringLiteral("alt"), nullptr}};
+    FillObjectStrings(strings, liste.get());
+    ASSERT_EQ(strings.size(), 4u); // the lesson type is left out
+    EXPECT_EQ(strings[0].Text, QStringLiteral("Krank"));
+    EXPECT_EQ(strings[0].Object, krank);
+    EXPECT_EQ(strings[1].Text, QStringLiteral("MUE"));
+    EXPECT_EQ(strings[2].Text, QStringLiteral("X"));
+    EXPECT_EQ(strings[3].Text, QStringLiteral("5a"));
+    FillObjectStrings(strings, liste.get(), TZETLehrer::StaticDataClass());
+    ASSERT_EQ(strings.size(), 3u); // the class filter applies to master objects only
+    EXPECT_EQ(strings[1].Object, S->MUE);
+    EXPECT_EQ(strings[2].Object, ohneName);
+
+    QComboBox box;
+    FillComboBox(&box, liste.get());
+    EXPECT_EQ(Texte(box), (QStringList{QStringLiteral("Krank"), QStringLiteral("MUE"), QStringLiteral("X"),
+                                       QStringLiteral("5a")}));
+    EXPECT_EQ(VarToObject(box.itemData(1)), S->MUE);
+    FillZeitrahmenComboBox(&box, B->Zeitrahmen());
+    EXPECT_EQ(Texte(box), (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+                                       QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6")}));
+    FillComboBoxStrings(&box, {QStringLiteral("a"), QStringLiteral("b")});
+    EXPECT_EQ(Texte(box), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+    box.setCurrentIndex(1);
+    QTest::keyClick(&box, Qt::Key_Delete);
+    EXPECT_EQ(box.currentIndex(), -1);
+}
+
+TEST_F(uDialogUtilsFiller, ImageComboBoxTexts)
+{
+    TZETVerzeichnisse* v = GetPlan()->Verzeichnisse();
+    auto* gleich = plantests::AddSchluessel<TZETUnterrichtsart>(v->Unterrichtsarten(), QStringLiteral("GK"),
+                                                                 QStringLiteral("gk"));
+    auto* lk = plantests::AddSchluessel<TZETUnterrichtsart>(v->Unterrichtsarten(), QStringLiteral("LK"),
+                                                             QStringLiteral("Leistungskurs"));
+    auto* status = plantests::AddSchluessel<TZETFachstatus>(v->Fachstatus(), QStringLiteral("P"),
+                                                             QStringLiteral("Pflicht"));
+    auto* krank = plantests::AddSchluessel<TZETLehrerfehlgrund>(v->Lehrerfehlgruende(), QStringLiteral("K"),
+                                                                 QStringLiteral("Krank"));
+    auto* raumtyp = plantests::AddSchluessel<TZETRaumtyp>(v->Raumtypen(), QStringLiteral("PC"),
+                                                           QStringLiteral("Computerraum"));
+    TMarletDataPtr<TZETBlock> block(NewDataObject<TZETBlock>());
+    block->SetName(QStringLiteral("Schiene A"));
+    struct TFall { const char* Name; bool KeyCodeOnly; const TMarletDataAbstractObject* Objekt; const char* Text; };
+    const TFall faelle[] = {
+        {"code and name differ in case only", false, gleich, "GK"},
+        {"code and name", false, lk, "LK, Leistungskurs"},
+        {"code only", true, lk, "LK"},
+        {"subject state", false, status, "P, Pflicht"},
+        {"absence reason by name", true, krank, "Krank"},
+        {"other code table by code", false, raumtyp, "PC"},
+        {"block by name", false, block.get(), "Schiene A"},
+        {"plan object by code", false, S->MUE, "MUE"},
+        {"nothing", false, nullptr, ""},
+    };
+    for (const TFall& f : faelle) {
+        SCOPED_TRACE(f.Name);
+        GetOptions()->SetKeyCodeOnly(f.KeyCodeOnly);
+        EXPECT_EQ(GetImageComboBoxText(f.Objekt), QString::fromUtf8(f.Text));
+    }
+}
+
+TEST_F(uDialogUtilsFiller, ImageComboBoxItemsAndValues)
+{
+    TZETTeam* g1 = plantests::AddTo<TZETTeam>(GetPlan()->Teams(), QStringLiteral("G1"));
+    TZETTeam* g2 = plantests::AddTo<TZETTeam>(GetPlan()->Teams(), QStringLiteral("G2"));
+    S->M->Teams()->Add(g1);
+    S->D->Teams()->Add(g2);
+    TMarletDataPtr<TZETTeamsliste> teams(NewDataList<TZETTeamsliste>(nullptr, false));
+    teams->Add(g1);
+    QComboBox box;
+    // Subjects outside the groups go only while the option is on.
+    FillImageComboBox(&box, GetPlan()->Faecher(), teams.get(), false);
+    EXPECT_EQ(Texte(box), (QStringList{QStringLiteral("M"), QStringLiteral("D"), QStringLiteral("SP")}));
+    GetOptions()->SetFachTeamFilter(true);
+    FillImageComboBox(&box, GetPlan()->Faecher(), teams.get(), false);
+    EXPECT_EQ(Texte(box), (QStringList{QStringLiteral("M"), QStringLiteral("SP")})); // SP has no group
+    EXPECT_EQ(box.itemData(1), QVariant(int32_t(2)));                                // its index in the list
+    EXPECT_EQ(box.currentIndex(), -1);
+    EXPECT_EQ(GetImageComboBoxItem(&box, GetPlan()->Faecher()), nullptr);
+    EXPECT_EQ(GetImageComboBoxValue(&box), nullptr);
+    EXPECT_EQ(GetImageComboBoxIntValue(&box), 0);
+    box.setCurrentIndex(1);
+    EXPECT_EQ(GetImageComboBoxIntValue(&box), 2);
+    EXPECT_EQ(GetImageComboBoxItem(&box, GetPlan()->Faecher()), S->D); // the box's index, not its value
+    TMarletDataPtr<TZETTeamsliste> leer(NewDataList<TZETTeamsliste>(nullptr, false));
+    FillImageComboBoxItems(&box, GetPlan()->Faecher(), leer.get(), true);
+    ASSERT_EQ(box.count(), 3);
+    box.setCurrentIndex(2);
+    EXPECT_EQ(GetImageComboBoxValue(&box), S->SP);
+    QTest::keyClick(&box, Qt::Key_Delete);
+    EXPECT_EQ(box.currentIndex(), -1);
+}
+
+TEST_F(uDialogUtilsFiller, TeamsCheckBoxLevelsAndGotoMenu)
+{
+    TZETTeam* g1 = plantests::AddTo<TZETTeam>(GetPlan()->Teams(), QStringLiteral("G1"));
+    TZETTeam* g2 = plantests::AddTo<TZETTeam>(GetPlan()->Teams(), QStringLiteral("G2"));
+    TZETTeam* g3 = plantests::AddTo<TZETTeam>(GetPlan()->Teams(), QStringLiteral("G3"));
+    TMarletDataPtr<TZETTeamsliste> gewaehlt(NewDataList<TZETTeamsliste>(nullptr, false));
+    gewaehlt->Add(g3);
+    QComboBox box;
+    box.addItem(QStringLiteral("bleibt"));
+    FillTeamsCheckComboBox(&box, GetPlan()->Teams(), gewaehlt.get(), g1);
+    EXPECT_EQ(Texte(box), (QStringList{QStringLiteral("bleibt"), QStringLiteral("G1"), QStringLiteral("G2"),
+                                       QStringLiteral("G3")}));
+    QComboBox checks;
+    FillTeamsCheckComboBox(&checks, GetPlan()->Teams(), gewaehlt.get(), g1);
+    TMarletDataPtr<TZETTeamsliste> ergebnis(NewDataList<TZETTeamsliste>(nullptr, false));
+    GetCheckedTeams(&checks, GetPlan()->Teams(), ergebnis.get());
+    ASSERT_EQ(ergebnis->Count(), 2);
+    EXPECT_EQ(ergebnis->Item(0), g1);
+    EXPECT_EQ(ergebnis->Item(1), g3);
+    (void)g2;
+
+    S->K5a->SetStufe(5);
+    S->K5b->SetStufe(6); // no students: no level
+    B->Schueler(S->K5a, QStringLiteral("Adler"), QStringLiteral("Ada"));
+    B->Schueler(S->K5a, QStringLiteral("Berg"), QStringLiteral("Ben"))->SetStufe(9);
+    FillStufenImageComboBox(&box);
+    EXPECT_EQ(Texte(box), (QStringList{QStringLiteral("5"), QStringLiteral("9")}));
+    EXPECT_EQ(box.itemData(1), QVariant(int32_t(9)));
+
+    S->MUE->Teams()->Add(g1);
+    QMenu menu;
+    TZETStammobjekt* geklickt = nullptr;
+    FillGotoPopupMenu(&menu, GetPlan()->Lehrer(), g1, [&](TZETStammobjekt* AObjekt) { geklickt = AObjekt; });
+    ASSERT_EQ(menu.actions().size(), 1);
+    EXPECT_EQ(menu.actions()[0]->text(), GetObjektName(S->MUE, true));
+    menu.actions()[0]->trigger();
+    EXPECT_EQ(geklickt, S->MUE);
+    FillGotoPopupMenu(&menu, GetPlan()->Lehrer(), nullptr, nullptr);
+    EXPECT_EQ(menu.actions().size(), 3);
+}
+
+TEST_F(uDialogUtilsFiller, FocusGridRecord)
+{
+    QStandardItemModel model(3, 2);
+    QTableView view;
+    view.setModel(&model);
+    FocusGridRecord(&view, 1);
+    EXPECT_EQ(view.currentIndex().row(), 1);
+    ASSERT_EQ(view.selectionModel()->selectedRows().size(), 1);
+    EXPECT_EQ(view.selectionModel()->selectedRows()[0].row(), 1);
+    FocusGridRecord(&view, 3); // outside: nothing changes
+    EXPECT_EQ(view.currentIndex().row(), 1);
+    FocusGridRecord(&view, -2);
+    EXPECT_EQ(view.currentIndex().row(), 1);
+    FocusGridRecord(&view, -1);
+    EXPECT_FALSE(view.currentIndex().isValid());
+    EXPECT_TRUE(view.selectionModel()->selectedRows().isEmpty());
 }
