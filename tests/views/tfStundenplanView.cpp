@@ -23,6 +23,7 @@
 #include "plan/uPlaneintraege_Zeit.h"
 #include "tests/plan/PlanFixture.h"
 #include "views/fStundenplanView.h"
+#include "views/fTerminDialog.h"
 #include "views/uOptions.h"
 #include "views/uReferences.h"
 #include "views/uScheduler.h"
@@ -92,7 +93,7 @@ struct fStundenplanView : ::testing::Test
         delete View;
         SetViewHost(nullptr);
         platform::SetMessageBoxPresenter(nullptr);
-        TStundenplanViewForm::OnExecuteTerminDialog = nullptr;
+        TStundenplanViewForm::OnExecuteTerminDialog = &ExecuteTerminDialog;
         SchedulerSelection() = TZETSchedulerSelection();
         B.reset();
         GetPlan()->Clear();
