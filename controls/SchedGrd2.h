@@ -998,6 +998,9 @@ public:
     // Runs a full paint pass into the off-screen buffer and returns it
     // (the widget shows the same picture).
     const QImage& RenderContent();
+    // The picture of the last paint pass without painting again; nil
+    // before the first pass.
+    const QImage* ContentImage() const { return FBuffer.get(); }
     void PaintAllCells();
     // The reduced pass for pending cells; the pending list stays empty, so
     // it is the full pass.
