@@ -52,7 +52,6 @@ T* MeistBeschaeftigt(const TMarletDataList* AList)
 {
     T* best = nullptr;
     int32_t most = -1;
-    int32_t fullest = 1;
     for (int32_t i = 0; i < AList->Count(); ++i) {
         auto* candidate = static_cast<T*>(AList->Item(i));
         int32_t count = 0;
@@ -157,13 +156,12 @@ int32_t FillAndPaint(const TFall& AFall, TScheduleGrid2& AGrid)
         LayoutWeek(AGrid, objekt);
         const double t1 = NowMs();
         view.AddSchedule(objekt, 0, AFall.Term, true, &liste);
-        const double t2 = NowMs();
         // The fill ends with its paint pass (the grid is not on screen, so
         // the pass runs at once into its picture).
         const QImage* picture = AGrid.ContentImage();
-        const double t3 = NowMs();
+        const double t2 = NowMs();
         if (getenv("BSCHED_PHASES"))
-            fprintf(stderr, "layout %.2f fill and paint %.2f (%d x %d)\n", t1 - t0, t3 - t1,
+            fprintf(stderr, "layout %.2f fill and paint %.2f (%d x %d)\n", t1 - t0, t2 - t1,
                     picture ? picture->width() : 0, picture ? picture->height() : 0);
         benchmark::DoNotOptimize(picture ? picture->constBits() : nullptr);
         // BSCHED_SAVE=<prefix>: keeps the pictures for looking at them.

@@ -450,9 +450,11 @@ TEST_F(uScheduler, DeploymentMatrixShowsWhatEachObjectDoesNow)
     ASSERT_EQ(zzz->TextLines()->Count(), 2);
     EXPECT_EQ(zzz->TextLines()->GetItem(1)->Text(), QStringLiteral("/// frei"));
     // The entries shown belong to the list; the grid points into it.
-    for (const auto& item : *matrix.Items())
-        if (item->Data())
+    for (const auto& item : *matrix.Items()) {
+        if (item->Data()) {
             EXPECT_GE(liste.IndexOf(static_cast<TMarletObject*>(item->Data())), 0);
+        }
+    }
 
     // An empty list: one cell.
     TZETPlanEintragListe leer;
