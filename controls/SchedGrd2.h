@@ -889,6 +889,20 @@ public:
     void ScrollRight();
     void ZoomVertPlus();
     void ZoomVertMinus();
+    // One day's rows, or all rows, visible.
+    void ZoomOneDay();
+    void ZoomAllDays();
+    // Clicks focus items (tfItem) or cells (tfBackground); the grid's own
+    // clicks focus items, hosts pass the switch to GotoXY.
+    TScheduleTrackFocus TrackFocus() const { return FTrackFocus; }
+    void SetTrackFocus(TScheduleTrackFocus Value) { FTrackFocus = Value; }
+    // The focus follows the mouse without a button.
+    bool MouseMoveFocusing() const { return FMouseMoveFocusing; }
+    void SetMouseMoveFocusing(bool Value);
+    // A left click (after the focus moved), a right click (after the
+    // focus moved, before the context menu) and a left double click.
+    TNotifyEvent OnClick;
+    TNotifyEvent OnDblClick;
     bool MultiSelect() const { return FMultiSelect; }
     void SetMultiSelect(bool Value) { FMultiSelect = Value; }
     bool MultiSelectRect() const { return FMultiSelectRect; }
@@ -998,6 +1012,9 @@ public:
     // Runs a full paint pass into the off-screen buffer and returns it
     // (the widget shows the same picture).
     const QImage& RenderContent();
+    // The picture of the last paint pass without painting again; nil
+    // before the first pass.
+    const QImage* ContentImage() const { return FBuffer.get(); }
     void PaintAllCells();
     // The reduced pass for pending cells; the pending list stays empty, so
     // it is the full pass.
@@ -1283,6 +1300,8 @@ private:
     // The images converted for drawing, made on first paint.
     std::vector<std::shared_ptr<IGPImage>> FImageCache;
     bool FAllowDragging = false;
+    TScheduleTrackFocus FTrackFocus = TScheduleTrackFocus::tfItem;
+    bool FMouseMoveFocusing = false;
     bool FDragSelection = false;
     bool FSelectFocus = false;
     bool FSelected = false;

@@ -215,6 +215,9 @@ bool TScheduleGrid2::FocusItemAt(int32_t X, int32_t Y)
     if (!item)
         return false;
     FFocusedItem = item;
+    // Following the mouse over the focused item changes nothing.
+    if (FMouseMoveFocusing && item->Col() == FCol && item->Row() == FRow)
+        return true;
     SaveOldFocus();
     FCol = item->Col();
     FSubCol = item->SubCol();
@@ -412,6 +415,22 @@ void TScheduleGrid2::ZoomVertPlus()
     SetVisibleRows(v >= FPosPerDay * FRowCount ? FPosPerDay * FDaysCount : v);
 }
 
+void TScheduleGrid2::ZoomOneDay()
+{
+    SetVisibleRows(FPosPerDay);
+}
+
+void TScheduleGrid2::ZoomAllDays()
+{
+    SetVisibleRows(FRowCount);
+}
+
+void TScheduleGrid2::SetMouseMoveFocusing(bool Value)
+{
+    FMouseMoveFocusing = Value;
+    setMouseTracking(Value);
+}
+
 // ---------------------------------------------------------------------------
 // Mouse
 
@@ -426,6 +445,8 @@ void TScheduleGrid2::MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shi
         if (FLayout != TScheduleGridLayout::loWeek)
             FItemIndex = FCol;
         GotoXY(X, Y, TScheduleTrackFocus::tfItem);
+        if (Double ? bool(OnDblClick) : bool(OnClick))
+            (Double ? OnDblClick : OnClick)(this);
         if ((FShowPopupAtDblClick && Double) || (Shift & Qt::ControlModifier)) {
             ShowPopup(QPoint(X, Y));
             return;
@@ -439,6 +460,8 @@ void TScheduleGrid2::MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shi
         FStartFocusedData = FocusedData();
     } else if (Button == Qt::RightButton) {
         GotoXY(X, Y, TScheduleTrackFocus::tfItem);
+        if (OnClick)
+            OnClick(this);
         ShowContextPopup(QPoint(X, Y));
     }
 }
@@ -458,6 +481,11 @@ void TScheduleGrid2::mouseDoubleClickEvent(QMouseEvent* AEvent)
 void TScheduleGrid2::mouseMoveEvent(QMouseEvent* AEvent)
 {
     const QPoint p = AEvent->position().toPoint();
+    if (AEvent->buttons() == Qt::NoButton && AEvent->modifiers() == Qt::NoModifier) {
+        if (FMouseMoveFocusing)
+            GotoXY(p.x(), p.y(), TScheduleTrackFocus::tfItem);
+        return;
+    }
     if (!(AEvent->buttons() & Qt::LeftButton) || FStartSelectX < 0)
         return;
     if (FAllowDragging || FocusedData() || FMultiSelect)
