@@ -53,7 +53,6 @@ class TStdViewHost : public TZETViewHost
 public:
     std::vector<TMarletForm*> Floats;
     std::vector<TMarletForm*>& HostFloatFormsList() override { return Floats; }
-    void HostFloatEmbeddedForm() override {}
     void HostDisableCommands() override {}
 };
 
