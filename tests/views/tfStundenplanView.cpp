@@ -123,7 +123,9 @@ struct fStundenplanView : ::testing::Test
 
 } // namespace tfStundenplanView_
 
-using namespace tfStundenplanView_;
+using tfStundenplanView_::fStundenplanView;
+using tfStundenplanView_::StdViewGridKeys;
+using tfStundenplanView_::TStdViewEintragKey;
 
 TEST_F(fStundenplanView, AClassWeekShowsTheEntriesOfPlanLogicAtTheirDaysAndSlots)
 {
@@ -202,8 +204,8 @@ TEST_F(fStundenplanView, HeaderTextsOfWeeksAndAllWeeksAndTheNarrowHeader)
 
 TEST_F(fStundenplanView, TermNavigationRunsThroughTheTimeWindowsBeforeTheWeeks)
 {
-    B->Zeitfenster(QStringLiteral("HJ1"), Datum(2025, 9, 1), Datum(2026, 1, 31));
-    B->Zeitfenster(QStringLiteral("HJ2"), Datum(2026, 2, 1), Datum(2026, 7, 31));
+    B->Zeitfenster(QStringLiteral("HJ1"), plantests::Datum(2025, 9, 1), plantests::Datum(2026, 1, 31));
+    B->Zeitfenster(QStringLiteral("HJ2"), plantests::Datum(2026, 2, 1), plantests::Datum(2026, 7, 31));
     Show();
     ASSERT_EQ(GetPlan()->Zeitraeume()->Count(), 2);
     EXPECT_EQ(View->SelTermIndex(), 4); // week 2 after two time windows
@@ -252,7 +254,7 @@ TEST_F(fStundenplanView, TermNavigationRunsThroughTheTimeWindowsBeforeTheWeeks)
 TEST_F(fStundenplanView, TodayOutsideThePlanSaysSoWithTheValidity)
 {
     Show();
-    platform::Clock::SetFixedLocal(DatumUhr(2027, 3, 1, 9, 0));
+    platform::Clock::SetFixedLocal(plantests::DatumUhr(2027, 3, 1, 9, 0));
     View->ThisWeek();
     EXPECT_EQ(View->SelWeekIndex(), 0);
     ASSERT_EQ(Boxes.Texts.size(), 1);
@@ -260,7 +262,7 @@ TEST_F(fStundenplanView, TodayOutsideThePlanSaysSoWithTheValidity)
               QStringLiteral("Kann heutige Woche nicht anzeigen, da heute außerhalb des Gültigkeitszeitraums "
                              "dieses Plans liegt\n\nDieser Plans gilt von Montag 01.09.2025 bis Freitag "
                              "31.07.2026."));
-    View->GotoDate(Datum(2025, 9, 17));
+    View->GotoDate(plantests::Datum(2025, 9, 17));
     EXPECT_EQ(View->SelWeekIndex(), 3);
     EXPECT_EQ(Boxes.Texts.size(), 1);
 }
@@ -390,11 +392,11 @@ TEST_F(fStundenplanView, AFloatingCopyShowsTheSameObjectAndFollowsPlanChanges)
 
     // A new lesson of 5b on Tuesday, then the main window's broadcast.
     TZETVeranstaltung* v = B->Veranstaltung(S->D, {S->K5b}, {S->SCH}, {S->R102});
-    B->Termin(v, TZETDay::zetTuesday, Uhr(8, 50), Uhr(9, 35));
+    B->Termin(v, TZETDay::zetTuesday, plantests::Uhr(8, 50), plantests::Uhr(9, 35));
     SendMarletMessage(copy, TStundenplanViewForm::WM_REFRESHCONTENT, 0, 0);
     EXPECT_EQ(copy->Scheduler()->Items()->Count(), before + 1);
     // Its own message is ignored.
-    B->Termin(v, TZETDay::zetMonday, Uhr(8, 50), Uhr(9, 35));
+    B->Termin(v, TZETDay::zetMonday, plantests::Uhr(8, 50), plantests::Uhr(9, 35));
     SendMarletMessage(copy, TStundenplanViewForm::WM_REFRESHCONTENT, 0, intptr_t(copy));
     EXPECT_EQ(copy->Scheduler()->Items()->Count(), before + 1);
 
