@@ -91,6 +91,7 @@ struct fStundenplanView : ::testing::Test
             delete form;
         delete View;
         SetViewHost(nullptr);
+        GetOptions()->SetSchedulerUseLessonGradient(true);
         platform::SetMessageBoxPresenter(nullptr);
         TStundenplanViewForm::OnExecuteTerminDialog = &ExecuteTerminDialog;
         SchedulerSelection() = TZETSchedulerSelection();
@@ -462,4 +463,33 @@ TEST_F(fStundenplanView, ATeachersPlanLabelsItsSupervisionsWhenThePlanAsksForThe
     EXPECT_FALSE(View->SchedulerTabs());
     EXPECT_FALSE(View->TabControl()->isVisible());
     EXPECT_EQ(View->Scheduler()->Items()->Count(), 1);
+}
+
+TEST_F(fStundenplanView, ShownChangesCarryTheirCaptionAndTheChangeColour)
+{
+    GetOptions()->SetSchedulerUseLessonGradient(false);
+    Show();
+    View->SchedulerView()->MitAenderungen = true;
+    View->RefreshContent();
+    // Monday 8 September: SCH stands in for the absent MUE in 5a's maths.
+    const TScheduleGrid2Item* changed = nullptr;
+    const TScheduleGrid2Item* plain = nullptr;
+    for (const auto& item : *View->Scheduler()->Items()) {
+        const auto* entry = static_cast<const TZETPlaneintrag*>(static_cast<TMarletObject*>(item->Data()));
+        if (entry->Termin() == S->MathAMo)
+            changed = item.get();
+        if (entry->Termin() == S->MathAMi)
+            plain = item.get();
+    }
+    ASSERT_NE(changed, nullptr);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_FALSE(changed->Caption().isEmpty());
+    EXPECT_TRUE(plain->Caption().isEmpty());
+    // The lesson change colour of the default scheme.
+    EXPECT_EQ(changed->Color(), TColor(0x3C14DC));
+
+    const QImage& image = View->Scheduler()->RenderContent();
+    const QPoint probe(changed->Right() - 6, changed->Bottom() - 6);
+    ASSERT_TRUE(image.rect().contains(probe));
+    EXPECT_EQ(image.pixelColor(probe), QColor(0xDC, 0x14, 0x3C));
 }
