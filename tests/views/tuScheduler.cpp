@@ -736,6 +736,10 @@ TEST_F(uScheduler, ItemAttributesFollowTheEntry)
     // Symbols at the top: block, then bit 0 of the attributes; some weeks only.
     EXPECT_EQ(SymbolsOf(ItemOf(S.MathAMo), TSymbolAlignment::saTop), std::vector<int32_t>({1, 4}));
     EXPECT_EQ(SymbolsOf(ItemOf(S.DeutschADi), TSymbolAlignment::saTop), std::vector<int32_t>({6}));
+    // Some weeks only: a week line follows subject, teacher and room.
+    ASSERT_EQ(ItemOf(S.DeutschADi)->TextLines()->Count(), 4);
+    EXPECT_EQ(ItemOf(S.DeutschADi)->TextLines()->GetItem(3)->Text(), GetTerminWochenText(S.DeutschADi, false));
+    EXPECT_FALSE(ItemOf(S.DeutschADi)->TextLines()->GetItem(3)->Text().isEmpty());
     EXPECT_TRUE(SymbolsOf(ItemOf(S.SportABDo), TSymbolAlignment::saTop).empty());
     // Colour by the plan's colouring, unchanged: the scheme's event colour
     // with the appointment colour as a stripe.
