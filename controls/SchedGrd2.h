@@ -1023,6 +1023,10 @@ public:
     QMenu* PopupMenu() const { return FPopupMenu; }
     void SetPopupMenu(QMenu* Value) { FPopupMenu = Value; }
     void ShowContextPopup(const QPoint& Where);
+    // A cell drawn focused besides the focus cell (-1: none), for hosts that
+    // mark a second place; a cell given twice paints nothing the second
+    // time. The grid paints whole passes, so a new cell repaints the grid.
+    void DrawFocus(int32_t ACol, int32_t ASubCol, int32_t ARow, int32_t ASubRow);
     void PaintCell(int32_t ACol, int32_t ASubCol, int32_t ARow, int32_t ASubRow, bool Focused,
                    bool PaintSingleCell);
     void ClearArrows();
@@ -1302,6 +1306,10 @@ private:
     bool FAllowDragging = false;
     TScheduleTrackFocus FTrackFocus = TScheduleTrackFocus::tfItem;
     bool FMouseMoveFocusing = false;
+    int32_t FFocusedCol = -1;
+    int32_t FFocusedSubCol = -1;
+    int32_t FFocusedRow = -1;
+    int32_t FFocusedSubRow = -1;
     bool FDragSelection = false;
     bool FSelectFocus = false;
     bool FSelected = false;
