@@ -93,6 +93,7 @@ TMainForm::TMainForm(QWidget* AOwner) : TAbstractRibbonForm(AOwner)
 
     CreateCommands();
     SetMainCommands(FCommands.get());
+    SetViewHost(this);
 
     // Navigation bar left of the form container, both on the client panel.
     FClientPanel = new QWidget(this);
@@ -211,7 +212,7 @@ void TMainForm::OpenStartView()
         return;
     }
     FMode = options->StartModus();
-    // The start view itself comes with the plan views.
+    ShowOndoStartView();
     switch (FMode) {
     case TZETScreenMode::smKiosk:
     case TZETScreenMode::smPublicDisplay:
@@ -638,5 +639,7 @@ void TMainForm::Shutdown()
         // The options file may be read-only; the program still closes.
     }
     FreeRemoteStorage();
+    if (ViewHost() == static_cast<TZETViewHost*>(this))
+        SetViewHost(nullptr);
     BeforeDestruction();
 }

@@ -6,6 +6,7 @@
 // repainted.
 #include "controls/fAbstractRibbonForm.h"
 #include "controls/uColors.h"
+#include "views/uViewHost.h"
 
 #include <QString>
 #include <QStringList>
@@ -60,7 +61,7 @@ QString CommandLineSwitchValue(const QStringList& AArgs, const QString& AName);
 // tabs and bars for a state.
 void ApplyMainCommandStates(TCommandRegistry& ACommands, const TMainCommandState& AState);
 
-class TMainForm : public TAbstractRibbonForm, private TSkinHost
+class TMainForm : public TAbstractRibbonForm, private TSkinHost, private TZETViewHost
 {
 public:
     // Window messages the main window handles.
@@ -219,6 +220,10 @@ private:
     void FreeRemoteStorage();
     void SetConnectionLost(bool AValue);
     void OpenStartView();
+    // The start view the options choose (the timetable while the other
+    // start views are not there yet).
+    void ShowOndoStartView();
+    void ShowStartView();
     void OpenStartFile();
     void AfterLoadFile();
     void ReloadFile();
@@ -240,6 +245,10 @@ private:
     void SetOptionsColorScheme(int32_t AScheme) override;
     void SetRibbonColorSchemeName(const QString& AName) override;
     void SetNavBarSkinName(const QString& AName) override;
+
+    // TZETViewHost
+    std::vector<TMarletForm*>& HostFloatFormsList() override { return FFloatFormsList; }
+    void HostDisableCommands() override { DisableCommands(); }
 
     int64_t FPlanFileSize = 0;
     double FPlanWriteTime = 0;

@@ -25,6 +25,9 @@
 #include "plan/uPlandaten_Klassen.h"
 #include "plan/uPlandaten_Lehrer.h"
 #include "plan/uPlandaten_Plan.h"
+#include "plan/uPlaneintraege_Zeit.h"
+#include "views/fStundenplanView.h"
+#include "views/uScheduler.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -368,9 +371,7 @@ const TCmdPending CmdPending[] = {
     {"SMSLogCommand", &SCmdNoMessages},
     {"HilfeUpdateCommand", &SCmdNoUpdate},
     {"AuswahlCommand", &SCmdNoSelection},
-    {"MyScheduleCommand", &SCmdNoView},
     {"CalendarCommand", &SCmdNoView},
-    {"FloatCommand", &SCmdNoView},
 };
 // Commands that run without a later part of the program.
 const char* const CmdReady[] = {"OpenFileCommand",
@@ -388,6 +389,7 @@ const char* const CmdReady[] = {"OpenFileCommand",
                                 "UebersichtenCommand",
                                 "SystemInfoCommand",
                                 "HilfeAboutCommand",
+                                "MyScheduleCommand",
                                 "NavBarItem_Stundenplan",
                                 "NavBarItem_KlassenJetzt",
                                 "NavBarItem_LehrerJetzt",
@@ -680,7 +682,8 @@ void TMainForm::UpdateCommandAvailability()
     using namespace fMain_Commands_;
     // Commands the views bind while they are shown wait for their view.
     for (const QString& name : FCommands->Names())
-        FCommands->SetUnavailable(name, platform::ResStr(SCmdNoView));
+        if (!FCommands->Command(name)->property(ViewBoundCommandProperty).toBool())
+            FCommands->SetUnavailable(name, platform::ResStr(SCmdNoView));
     for (const char* name : CmdReady)
         FCommands->SetUnavailable(QString::fromLatin1(name), QString());
     for (const TCmdPending& pending : CmdPending)
@@ -945,20 +948,75 @@ void TMainForm::OpenOptions(TZETOptionsTabs AStartTab)
 }
 
 // ---------------------------------------------------------------------------
-// View switching. The embedded views come with the plan views; until then
-// these switches have nothing to embed.
+// View switching. The timetable view is there; the other views come later,
+// and until then their switches have nothing to embed.
 
 void TMainForm::WelcomeView() {}
-void TMainForm::StundenplanView(TZETPlanobjekt*) {}
 void TMainForm::VertretungsplanView() {}
 void TMainForm::RessourcenView() {}
 void TMainForm::KalenderView() {}
 void TMainForm::EinsatzplanView(TZETOndoStartView) {}
 
+void TMainForm::StundenplanView(TZETPlanobjekt* AItem)
+{
+    auto* view = dynamic_cast<TStundenplanViewForm*>(FFormContainer->EmbeddedForm());
+    if (!view) {
+        FFormContainer->CreateEmbeddedForm(TStundenplanViewForm::StaticFormClass(), false, false);
+        view = dynamic_cast<TStundenplanViewForm*>(FFormContainer->EmbeddedForm());
+        if (!view)
+            return;
+        // It stands in for the viewer's timetable screen: published changes
+        // and absences marked.
+        view->SchedulerView()->MitAenderungen = true;
+        view->SchedulerView()->PublicOnly = true;
+        // Today outside the plan's weeks: its first week rather than nothing.
+        if (view->SelWeekIndex() < 1 && GetAktuelleWoche(GetPlan()) == 0 && GetPlanWochenAnzahl(GetPlan()) > 0)
+            view->SetSelWeekIndex(1);
+        view->show();
+    }
+    if (AItem)
+        view->GotoPlanobjekt(AItem, 0, false);
+}
+
 void TMainForm::ShowPlan(TZETPlanobjekt* APlanobjekt)
 {
     StundenplanView(nullptr);
-    (void)APlanobjekt;
+    if (APlanobjekt)
+        StundenplanView(APlanobjekt);
+}
+
+void TMainForm::ShowOndoStartView()
+{
+    const TTesmarOptions* options = GetOptions();
+    switch (options->OndoStartView()) {
+    case TZETOndoStartView::svMyPlan: GotoMySchedule(); break;
+    case TZETOndoStartView::svVertretungsplan: VertretungsplanView(); break;
+    case TZETOndoStartView::svRaumRessourcen: RessourcenView(); break;
+    case TZETOndoStartView::svLehrereinsatz:
+    case TZETOndoStartView::svKlasseneinsatz:
+    case TZETOndoStartView::svRaumeinsatz: EinsatzplanView(options->OndoStartView()); break;
+    default: ShowStartView(); break;
+    }
+    // The views that are not there yet leave the container empty; the
+    // timetable stands in for them.
+    if (!FFormContainer->EmbeddedForm() && options->StartView() != TZETStartView::vAufsichtsplan)
+        StundenplanView(nullptr);
+    UpdateContent(nullptr);
+}
+
+void TMainForm::ShowStartView()
+{
+    switch (GetOptions()->StartView()) {
+    case TZETStartView::vStundenplan: StundenplanView(nullptr); break;
+    case TZETStartView::vAufsichtsplan: break; // needs an object, and none is given
+    case TZETStartView::vKalender: KalenderView(); break;
+    case TZETStartView::vVertretungsplan: VertretungsplanView(); break;
+    case TZETStartView::vRessourcenplan: RessourcenView(); break;
+    default:
+        if (GetOptions()->WelcomeViewAtStart())
+            WelcomeView();
+        break;
+    }
 }
 
 void TMainForm::GotoMySchedule()

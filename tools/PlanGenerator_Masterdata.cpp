@@ -27,6 +27,10 @@ void TGenerator::GenerateOwnerAndSettings()
     TZETEinstellungen* settings = FPlan->Einstellungen();
     settings->SetStundenplanZeitraumVon(FShape.YearStart);
     settings->SetStundenplanZeitraumBis(FShape.YearEnd);
+    // The plan is valid for its whole timetable period; the views show no
+    // entry outside the validity.
+    settings->SetGueltigVon(FShape.YearStart);
+    settings->SetGueltigBis(FShape.YearEnd);
     settings->SetWochenstart(TZETDay::zetMonday);
     settings->SetWochenende(TZETDay::zetFriday);
     FPlan->Kalender()->SetWochenendeErsterTag(TZETDay::zetSaturday);
@@ -145,6 +149,9 @@ void TGenerator::GenerateTimeframe()
         row->SetEnde(PeriodEnd(p));
         row->SetDoppelStd(p % 2 == 0);
     }
+    // The plan's default time frame, which every object without one of its
+    // own is shown in, is this one.
+    FPlan->Einstellungen()->SetZeitrahmen(frame);
     FZeitrahmen = frame;
 }
 

@@ -10,8 +10,18 @@
 #include "foundation/MarletMsgBox.h"
 #include "foundation/MarletStorage.h"
 #include "plan/uPlandaten_Klassen.h"
+#include "plan/uPlandaten_Lehrer.h"
+#include "controls/MarletButton.h"
+#include "controls/MarletCommands.h"
+#include <QAction>
 #include "plan/uPlandaten_Plan.h"
 #include "platform/Registry.h"
+#include "controls/SchedGrd2.h"
+#include "foundation/MarletDateTime.h"
+#include "plan/uPlaneintraege_Eintrag.h"
+#include "plan/uPlaneintraege_Zeit.h"
+#include "views/fStundenplanView.h"
+#include "tests/plan/PlanFixture.h"
 #include "support/TestSupport.h"
 #include "tests/app/ShellTestSupport.h"
 
@@ -256,4 +266,84 @@ TEST_F(fMain, ACancelledDialogRollsThePlanBackAfterwards)
     Form->CreatePlanBackup();
     Form->PostFreePlanBackup(true, nullptr);
     EXPECT_FALSE(Form->HasPlanBackup());
+}
+
+TEST_F(fMain, StartsOnTheTimetableOfTheFirstClassAndFloatingCopiesFollowPlanChanges)
+{
+    struct TCase
+    {
+        double Now;
+        int32_t Week;
+    };
+    // The example plan's timetable runs from Wednesday 12 August 2026 (week
+    // 1 from Monday 10 August): 16 September lies in week 6; in 2030 the
+    // plan's first week stands in for today's.
+    const TCase cases[] = {{plantests::DatumUhr(2026, 9, 16, 10, 0), 6}, {plantests::DatumUhr(2030, 1, 7, 10, 0), 1}};
+    const QString plan = Copy(ExamplePlan(), QStringLiteral("Beispiel.tesmar"));
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Week);
+        const platform::ScopedClock now(c.Now);
+        GetOptions()->SetStartFile(plan);
+        Create()->show();
+        auto* view = dynamic_cast<TStundenplanViewForm*>(Form->FormContainer()->EmbeddedForm());
+        ASSERT_NE(view, nullptr);
+        ASSERT_GT(GetPlan()->Klassen()->Count(), 0);
+        EXPECT_EQ(view->Stammobjekt(), GetPlan()->Klassen()->GetItem(0));
+        EXPECT_EQ(view->SelWeekIndex(), c.Week);
+        EXPECT_GT(view->Scheduler()->Items()->Count(), 0);
+        delete Form;
+        Form = nullptr;
+    }
+
+    const platform::ScopedClock now(cases[0].Now);
+    Create()->show();
+    auto* view = dynamic_cast<TStundenplanViewForm*>(Form->FormContainer()->EmbeddedForm());
+    ASSERT_NE(view, nullptr);
+    view->FloatCopy();
+    ASSERT_EQ(Form->FloatFormsList().size(), 1u);
+    auto* copy = dynamic_cast<TStundenplanViewForm*>(Form->FloatFormsList().front());
+    ASSERT_NE(copy, nullptr);
+    const int before = copy->Scheduler()->Items()->Count();
+    // A new lesson of the class on Monday of the shown week, first slot.
+    plantests::TPlanBuilder builder(GetPlan());
+    auto* klasse = static_cast<TZETKlasse*>(copy->Stammobjekt());
+    const TZETZeitrahmenzeile* first = klasse->Timeframe()->Zeilen()->GetItem(0);
+    TZETVeranstaltung* v = builder.Veranstaltung(GetPlan()->Faecher()->GetItem(0), {klasse}, {});
+    builder.Termin(v, TZETDay::zetMonday, first->Start(), first->Ende());
+    Form->PlanChanged(nullptr);
+    EXPECT_EQ(copy->Scheduler()->Items()->Count(), before + 1);
+    EXPECT_EQ(view->Scheduler()->Items()->Count(), before + 1);
+
+    // Reloading the plan makes every object anew: both views find theirs
+    // again and show the week as it is on disk.
+    Form->LoadFile(plan);
+    ASSERT_TRUE(Boxes.Texts.isEmpty());
+    EXPECT_EQ(view->Stammobjekt(), GetPlan()->Klassen()->GetItem(0));
+    EXPECT_EQ(copy->Stammobjekt(), GetPlan()->Klassen()->GetItem(0));
+    EXPECT_EQ(copy->Scheduler()->Items()->Count(), before);
+    copy->Scheduler()->RenderContent();
+
+    // "Mein Stundenplan": the plan of the teacher the options name.
+    const TZETLehrer* lehrer = GetPlan()->Lehrer()->GetItem(0);
+    GetOptions()->SetUserKey(lehrer->Kuerzel());
+    Form->ApplySettings();
+    ASSERT_TRUE(Form->Commands()->Command(QStringLiteral("MyScheduleCommand"))->isEnabled());
+    Form->Commands()->Command(QStringLiteral("MyScheduleCommand"))->trigger();
+    EXPECT_EQ(view->Stammobjekt(), lehrer);
+    EXPECT_EQ(view->HeaderButton()->Caption(), lehrer->Kuerzel());
+    GetOptions()->SetUserKey(QString());
+
+    // "Frei beweglich" takes the embedded timetable out into a window of its
+    // own, which keeps receiving the broadcasts and leaves the list when closed.
+    Form->Commands()->Command(QStringLiteral("FloatCommand"))->trigger();
+    EXPECT_EQ(Form->FormContainer()->EmbeddedForm(), nullptr);
+    ASSERT_EQ(Form->FloatFormsList().size(), 2u);
+    EXPECT_EQ(Form->FloatFormsList().back(), view);
+    EXPECT_TRUE(view->isWindow());
+    Form->PlanChanged(nullptr);
+    EXPECT_EQ(view->Stammobjekt(), lehrer);
+    copy->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(Form->FloatFormsList().size(), 1u);
+    EXPECT_EQ(Form->FloatFormsList().front(), view);
 }

@@ -453,6 +453,31 @@ TEST(SchedGrd2, UnbalancedEndUpdateIsClamped)
     EXPECT_EQ(ended, 1);
 }
 
+TEST(SchedGrd2, TabSetIndexSetByTheHostRaisesNoEvent)
+{
+    TGridFixture f;
+    TScheduleGrid2& grid = f.Grid;
+    int tabChanges = 0;
+    grid.OnTabSetChange = [&](TScheduleGrid2*) { ++tabChanges; };
+    grid.BeginUpdate();
+    grid.TabSetRegister() = QStringList{QStringLiteral("A"), QStringLiteral("C"), QStringLiteral("#")};
+    grid.SetTabSetIndex(2);
+    EXPECT_EQ(grid.TabSetIndex(), 2); // inside the update: the index to come
+    grid.EndUpdate(true);
+    EXPECT_EQ(grid.TabSetIndex(), 2);
+    // Same tabs, a new index inside an update, then one outside.
+    grid.BeginUpdate();
+    grid.SetTabSetIndex(1);
+    grid.EndUpdate(true);
+    EXPECT_EQ(grid.TabSetIndex(), 1);
+    grid.SetTabSetIndex(0);
+    EXPECT_EQ(grid.ChildControls()->TabSet()->currentIndex(), 0);
+    // Beyond the tabs: the tab set keeps its index.
+    grid.SetTabSetIndex(5);
+    EXPECT_EQ(grid.TabSetIndex(), 0);
+    EXPECT_EQ(tabChanges, 0);
+}
+
 TEST(SchedGrd2, TabSetIsRebuiltOnlyWhenTheRegisterChanged)
 {
     TGridFixture f;
@@ -947,81 +972,50 @@ TEST(SchedGrd2, KeysMoveTheFocusOnlyWhenThereIsOne)
     EXPECT_EQ(PixelAt(image, r.center()), Rgb(grid.FocusColor()));
 }
 
-TEST(SchedGrd2, ClicksFireInTheirOrderAndTheFocusCanFollowTheMouse)
+TEST(SchedGrd2, MouseEventsFollowTheGridsOwnHandling)
 {
     TGridFixture f(900, 600);
     TScheduleGrid2& grid = f.Grid;
     TScheduleGrid2* g = &grid;
-    TScheduleGrid2Item* first = nullptr;
     TScheduleGrid2Item* second = nullptr;
     WeekGrid(grid, [&] {
-        first = AddItem(*g, 1, 1, 1, QStringLiteral("A"));
+        AddItem(*g, 1, 1, 1, QStringLiteral("A"));
         second = AddItem(*g, 2, 3, 1, QStringLiteral("B"));
     });
     grid.SetVisibleRows(8);
     QStringList events;
     grid.OnFocusChanged = [&](TScheduleGrid2*, int32_t, int32_t, int32_t, int32_t) { events << "focus"; };
     grid.OnClick = [&](TScheduleGrid2*) { events << "click"; };
-    grid.OnDblClick = [&](TScheduleGrid2*) { events << "dblclick"; };
     grid.OnMouseDown = [&](TScheduleGrid2*, Qt::MouseButton B, Qt::KeyboardModifiers, int32_t, int32_t) {
         events << (B == Qt::LeftButton ? "down" : "rightdown");
+    };
+    grid.OnMouseUp = [&](TScheduleGrid2*, Qt::MouseButton, Qt::KeyboardModifiers, int32_t, int32_t) {
+        events << "up";
     };
     QRect a, b;
     grid.GetCellRect(1, 0, 1, 0, 1, 1, a);
     grid.GetCellRect(2, 0, 3, 0, 1, 1, b);
-    // Left: the focus, the click, then the mouse-down event.
+    // Left: the focus, the click, then the mouse-down event; then the up.
     QTest::mousePress(&grid, Qt::LeftButton, Qt::NoModifier, a.center());
     QTest::mouseRelease(&grid, Qt::LeftButton, Qt::NoModifier, a.center());
-    EXPECT_EQ(events, QStringList({"focus", "click", "down"}));
+    EXPECT_EQ(events, QStringList({"focus", "click", "down", "up"}));
     events.clear();
-    QTest::mouseDClick(&grid, Qt::LeftButton, Qt::NoModifier, a.center());
-    EXPECT_TRUE(events.contains("dblclick"));
+    // Shift and left: only the mouse-down event, the focus stays.
+    QTest::mousePress(&grid, Qt::LeftButton, Qt::ShiftModifier, b.center());
+    QTest::mouseRelease(&grid, Qt::LeftButton, Qt::ShiftModifier, b.center());
+    EXPECT_EQ(events, QStringList({"down", "up"}));
+    EXPECT_EQ(grid.Col(), 1);
     events.clear();
     // Right: focus, click, mouse-down; the middle button fires nothing.
     QTest::mousePress(&grid, Qt::RightButton, Qt::NoModifier, b.center());
     QTest::mouseRelease(&grid, Qt::RightButton, Qt::NoModifier, b.center());
-    EXPECT_EQ(events, QStringList({"focus", "click", "rightdown"}));
+    EXPECT_EQ(events, QStringList({"focus", "click", "rightdown", "up"}));
     EXPECT_EQ(grid.FocusedItem(), second);
     events.clear();
     QTest::mousePress(&grid, Qt::MiddleButton, Qt::NoModifier, a.center());
     QTest::mouseRelease(&grid, Qt::MiddleButton, Qt::NoModifier, a.center());
     EXPECT_TRUE(events.isEmpty());
     EXPECT_EQ(grid.FocusedItem(), second);
-
-    // Without a button the focus stays put unless it follows the mouse.
-    auto hover = [&](QPoint APoint) {
-        QMouseEvent move(QEvent::MouseMove, QPointF(APoint), grid.mapToGlobal(QPointF(APoint)), Qt::NoButton,
-                         Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(&grid, &move);
-    };
-    hover(a.center());
-    EXPECT_EQ(grid.FocusedItem(), second);
-    grid.SetMouseMoveFocusing(true);
-    hover(a.center());
-    EXPECT_EQ(grid.FocusedItem(), first);
-    EXPECT_EQ(grid.Col(), 1);
-    EXPECT_EQ(grid.Row(), 1);
-    // Over the item already focused nothing fires again.
-    events.clear();
-    hover(a.center() + QPoint(2, 0));
-    EXPECT_TRUE(events.isEmpty());
-}
-
-TEST(SchedGrd2, ZoomShowsOneDayOrAllRows)
-{
-    TGridFixture f(900, 600);
-    TScheduleGrid2& grid = f.Grid;
-    grid.BeginUpdate();
-    grid.SetDaysCount(5);
-    grid.SetPosPerDay(8);
-    grid.InitLayout(TScheduleGridLayout::loRessources);
-    grid.EndUpdate(true);
-    // Five days of eight positions: 40 rows.
-    ASSERT_EQ(grid.RowCount(), 40);
-    grid.ZoomAllDays();
-    EXPECT_EQ(grid.VisibleRows(), 40);
-    grid.ZoomOneDay();
-    EXPECT_EQ(grid.VisibleRows(), 8);
 }
 
 TEST(SchedGrd2, WheelScrollsAndDragDropsOnACell)
@@ -1269,4 +1263,103 @@ TEST(SchedGrd2, ManyItemsInOneCellShareOneGroup)
         ASSERT_EQ(items[size_t(i)]->MaxCellPos(), count - 1);
     }
     EXPECT_EQ(grid.MaxCellGroup(), count - 1);
+}
+
+TEST(SchedGrd2, ClickEventsFollowTheFocusAndTheMouseCanLeadIt)
+{
+    TGridFixture f(900, 600);
+    TScheduleGrid2& grid = f.Grid;
+    TScheduleGrid2* g = &grid;
+    TScheduleGrid2Item* item = nullptr;
+    TScheduleGrid2Item* other = nullptr;
+    WeekGrid(grid, [&] {
+        item = AddItem(*g, 1, 1, 1, QStringLiteral("A"));
+        other = AddItem(*g, 3, 2, 1, QStringLiteral("B"));
+    });
+    grid.SetVisibleRows(8);
+    QStringList order;
+    grid.OnFocusChanged = [&](TScheduleGrid2*, int32_t, int32_t, int32_t, int32_t) { order << "focus"; };
+    grid.OnClick = [&](TScheduleGrid2* G) {
+        order << QStringLiteral("click %1").arg(G->FocusedItem() == item ? "A" : "-");
+    };
+    grid.OnDblClick = [&](TScheduleGrid2*) { order << "double"; };
+    QRect r;
+    grid.GetCellRect(1, 0, 1, 0, 1, 1, r);
+    QTest::mouseClick(&grid, Qt::LeftButton, Qt::NoModifier, r.center());
+    EXPECT_EQ(order, QStringList({"focus", "click A"}));
+    order.clear();
+    QTest::mouseDClick(&grid, Qt::LeftButton, Qt::NoModifier, r.center());
+    EXPECT_TRUE(order.contains("double"));
+    order.clear();
+    // A right click on an empty cell: the focus moves, then the click.
+    grid.GetCellRect(4, 0, 5, 0, 1, 1, r);
+    QTest::mouseClick(&grid, Qt::RightButton, Qt::NoModifier, r.center());
+    EXPECT_EQ(order, QStringList({"focus", "click -"}));
+    EXPECT_EQ(grid.Col(), 4);
+    EXPECT_EQ(grid.Row(), 5);
+
+    // Without MouseMoveFocusing a move without a button leaves the focus.
+    QRect o;
+    grid.GetCellRect(3, 0, 2, 0, 1, 1, o);
+    auto hover = [&](QPoint p) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(p), grid.mapToGlobal(QPointF(p)), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(&grid, &move);
+    };
+    hover(o.center());
+    EXPECT_EQ(grid.Col(), 4);
+    grid.SetMouseMoveFocusing(true);
+    EXPECT_TRUE(grid.hasMouseTracking());
+    order.clear();
+    hover(o.center());
+    EXPECT_EQ(grid.FocusedItem(), other);
+    EXPECT_EQ(grid.Col(), 3);
+    EXPECT_EQ(order, QStringList({"focus"}));
+    // Over the focused item again: nothing changes, no event.
+    hover(o.center() + QPoint(2, 2));
+    EXPECT_EQ(order, QStringList({"focus"}));
+    EXPECT_EQ(grid.TrackFocus(), TScheduleTrackFocus::tfItem);
+}
+
+TEST(SchedGrd2, ZoomOneDayAndAllDays)
+{
+    TGridFixture f(900, 600);
+    TScheduleGrid2& grid = f.Grid;
+    grid.BeginUpdate();
+    grid.SetDaysCount(5);
+    grid.SetPosPerDay(8);
+    grid.SetItemCount(3);
+    grid.InitLayout(TScheduleGridLayout::loRessources);
+    grid.EndUpdate(true);
+    ASSERT_EQ(grid.RowCount(), 40);
+    grid.ZoomOneDay();
+    EXPECT_EQ(grid.VisibleRows(), 8);
+    grid.ZoomAllDays();
+    EXPECT_EQ(grid.VisibleRows(), 40);
+    grid.ZoomOneDay();
+    EXPECT_EQ(grid.VisibleRows(), 8);
+}
+
+TEST(SchedGrd2, DrawFocusMarksASecondCellOnce)
+{
+    TGridFixture f(900, 600);
+    TScheduleGrid2& grid = f.Grid;
+    WeekGrid(grid, [] {});
+    grid.SetVisibleRows(8);
+    QRect r;
+    grid.GetCellRect(2, 0, 3, 0, 1, 1, r);
+    const QColor before = PixelAt(grid.RenderContent(), r.center());
+    EXPECT_NE(before, Rgb(grid.FocusColor()));
+    const int32_t passes = grid.PaintCount();
+    grid.DrawFocus(2, 0, 3, 0);
+    EXPECT_GT(grid.PaintCount(), passes);
+    EXPECT_EQ(PixelAt(*grid.ContentImage(), r.center()), Rgb(grid.FocusColor()));
+    // The same cell again paints nothing.
+    const int32_t after = grid.PaintCount();
+    grid.DrawFocus(2, 0, 3, 0);
+    EXPECT_EQ(grid.PaintCount(), after);
+    // -1 forgets it; the cell is painted unfocused again.
+    grid.DrawFocus(-1, -1, -1, -1);
+    EXPECT_EQ(PixelAt(grid.RenderContent(), r.center()), before);
+    EXPECT_EQ(grid.Col(), -1);
 }
