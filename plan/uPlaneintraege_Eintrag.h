@@ -13,6 +13,7 @@
 #include "plan/uDateTime.h"
 
 class TMarletDataList;
+struct TMarletDataClassInfo;
 class TZETAenderung;
 class TZETAenderungsliste;
 class TZETAufsicht;
@@ -225,3 +226,13 @@ QString GetPlaneintragLehrerText(const TZETPlaneintrag* Eintrag, bool Kurz, cons
 QString GetPlaneintragNeueLehrerText(const TZETPlaneintrag* Eintrag, bool Kurz, const QString& Namensmuster);
 QString GetPlaneintragRaeumeText(const TZETPlaneintrag* Eintrag, bool Kurz);
 QString GetPlaneintragFaecherText(const TZETPlaneintrag* Eintrag, bool Kurz);
+
+// A list of the moment of the list class AClass, outside any storage and
+// never looked up by ID, not owning its items. It gets no identity: drawing
+// a random one costs more than most uses of such a list.
+TMarletDataList* NeueArbeitsliste(const TMarletDataClassInfo* AClass);
+template <class L>
+L* NeueArbeitsliste()
+{
+    return static_cast<L*>(NeueArbeitsliste(L::StaticDataClass()));
+}

@@ -11,6 +11,7 @@
 #include "plan/uPlaneintraege_Aenderungen.h"
 #include "plan/uPlaneintraege_Anwenden.h"
 #include "plan/uPlaneintraege_Eintrag.h"
+#include "plan/uPlaneintraege_Kalender.h"
 #include "plan/uPlaneintraege_Suche.h"
 #include "plan/uPlaneintraege_Termine.h"
 #include "plan/uPlaneintraege_Zeit.h"
@@ -192,7 +193,7 @@ TBuildIndex* GIndex = nullptr;
 class TBuildIndexScope
 {
 public:
-    TBuildIndexScope(const TZETPlan* Plan, TZETDateTime Von, TZETDateTime Bis)
+    TBuildIndexScope(const TZETPlan* Plan, TZETDateTime Von, TZETDateTime Bis) : FFrei(Plan)
     {
         if (GIndex || !Plan)
             return;
@@ -212,8 +213,8 @@ public:
             for (int32_t i = 0; i < assignments->Count(); ++i)
                 if (const TZETTermin* t = assignments->GetItem(i)->Termin())
                     FIndex.Assignments[t].emplace_back(i, assignments->GetItem(i));
-        FIndex.ChangesOfOccurrence.reset(TMarletDataList::Create(false));
-        FIndex.AbsencesOfOccurrence.reset(TMarletDataList::Create(false));
+        FIndex.ChangesOfOccurrence.reset(NeueArbeitsliste<TMarletDataList>());
+        FIndex.AbsencesOfOccurrence.reset(NeueArbeitsliste<TMarletDataList>());
         GIndex = &FIndex;
         FOwner = true;
     }
@@ -226,6 +227,9 @@ public:
     TBuildIndexScope& operator=(const TBuildIndexScope&) = delete;
 
 private:
+    // Entries and their lists are stamped at one reading of the clock.
+    TMarletDataClockFreeze FFreeze;
+    TZETUnterrichtsfreiScope FFrei;
     TBuildIndex FIndex;
     bool FOwner = false;
 };
@@ -415,8 +419,8 @@ void ErzeugeGeteiltePlaneintraege(const TZETPlan* Plan, const TZETDataObject* Ob
         changes->Clear();
         absences->Clear();
     } else {
-        ownChanges.reset(TMarletDataList::Create(false));
-        ownAbsences.reset(TMarletDataList::Create(false));
+        ownChanges.reset(NeueArbeitsliste<TMarletDataList>());
+        ownAbsences.reset(NeueArbeitsliste<TMarletDataList>());
         changes = ownChanges.get();
         absences = ownAbsences.get();
     }
@@ -601,7 +605,7 @@ void AddAenderungsPlaneintraege(const TZETPlan* Plan, const TZETDataObject* Obje
 {
     if (!Plan || !Liste)
         return;
-    TMarletDataPtr<TMarletDataList> changes(TMarletDataList::Create(false));
+    TMarletDataPtr<TMarletDataList> changes(NeueArbeitsliste<TMarletDataList>());
     upe_::SammleObjektAenderungen(Plan, Objekt, changes.get(), Von, Bis);
     for (int32_t i = 0; i < changes->Count(); ++i) {
         auto* c = static_cast<TZETAenderung*>(changes->Item(i));
