@@ -212,14 +212,10 @@ int32_t Schiene(const TZETPlaneintrag* E)
     return lesson ? lesson->Schiene() : 0;
 }
 
-int32_t PlaneintraegeAb(const TZETPlaneintrag* A, const TZETPlaneintrag* B, TSchluesselCache& C, int32_t Result)
+// The text part of the time orders: classes, subjects, teachers, rooms.
+int32_t PlaneintraegeTexteAb(const TZETPlaneintrag* A, const TZETPlaneintrag* B, TSchluesselCache& C)
 {
-    if (Result == 0)
-        Result = Vorzeichen(int64_t(A->WochenSortIndex()) - B->WochenSortIndex());
-    if (Result == 0 && A->Termin() && B->Termin())
-        Result = Vorzeichen(int64_t(Schiene(A)) - Schiene(B));
-    if (Result == 0)
-        Result = VergleicheText(C.Klassen(A), C.Klassen(B));
+    int32_t Result = VergleicheText(C.Klassen(A), C.Klassen(B));
     if (Result == 0)
         Result = VergleicheText(C.Faecher(A), C.Faecher(B));
     if (Result == 0)
@@ -227,6 +223,51 @@ int32_t PlaneintraegeAb(const TZETPlaneintrag* A, const TZETPlaneintrag* B, TSch
     if (Result == 0)
         Result = VergleicheText(C.Raeume(A), C.Raeume(B));
     return Result;
+}
+
+int32_t PlaneintraegeAb(const TZETPlaneintrag* A, const TZETPlaneintrag* B, TSchluesselCache& C, int32_t Result)
+{
+    if (Result == 0)
+        Result = Vorzeichen(int64_t(A->WochenSortIndex()) - B->WochenSortIndex());
+    if (Result == 0 && A->Termin() && B->Termin())
+        Result = Vorzeichen(int64_t(Schiene(A)) - Schiene(B));
+    return Result != 0 ? Result : PlaneintraegeTexteAb(A, B, C);
+}
+
+// The number keys of the time orders, made once per entry for a sort: the
+// time (of day for the order by day), the week sort index and the lesson's
+// rail, which is compared only between two entries with appointments.
+struct TZeitschluessel
+{
+    int64_t Zeit = 0;
+    int32_t Woche = 0;
+    int32_t Schiene = 0;
+    bool MitTermin = false;
+};
+
+TZeitschluessel ZeitschluesselVon(const TZETPlaneintrag* E, bool NurUhrzeit)
+{
+    TZeitschluessel k;
+    k.Zeit = Millisekunden(E->Start());
+    if (NurUhrzeit) {
+        k.Zeit %= platform::MSecsPerDay;
+        if (k.Zeit < 0)
+            k.Zeit += platform::MSecsPerDay;
+    }
+    k.Woche = E->WochenSortIndex();
+    k.MitTermin = E->Termin() != nullptr;
+    k.Schiene = k.MitTermin ? Schiene(E) : 0;
+    return k;
+}
+
+int32_t VergleicheZeitschluessel(const TZeitschluessel& A, const TZeitschluessel& B)
+{
+    int32_t r = Vorzeichen(A.Zeit - B.Zeit);
+    if (r == 0)
+        r = Vorzeichen(int64_t(A.Woche) - B.Woche);
+    if (r == 0 && A.MitTermin && B.MitTermin)
+        r = Vorzeichen(int64_t(A.Schiene) - B.Schiene);
+    return r;
 }
 
 enum class TVergleich {
@@ -318,11 +359,23 @@ void Sortiere(TZETPlanEintragListe* Liste, TVergleich Art, TMarletCompareEvent C
         TSchluesselCache cache;
         std::vector<int32_t> order(static_cast<size_t>(n));
         std::iota(order.begin(), order.end(), 0);
+        // The orders by time compare their number keys first, made once.
+        const bool zeit = Art == TVergleich::DateTime || Art == TVergleich::Day;
+        std::vector<TZeitschluessel> zeiten(zeit ? static_cast<size_t>(n) : 0);
+        for (size_t i = 0; i < zeiten.size(); ++i)
+            zeiten[i] = ZeitschluesselVon(entries[i], Art == TVergleich::Day);
         std::stable_sort(order.begin(), order.end(), [&](int32_t a, int32_t b) {
             const TZETPlaneintrag* ea = entries[size_t(a)];
             const TZETPlaneintrag* eb = entries[size_t(b)];
             cache.Setze(ea, &keys[size_t(a)], eb, &keys[size_t(b)]);
-            const int32_t c = Vergleiche(Art, ea, eb, cache);
+            int32_t c = 0;
+            if (zeit) {
+                c = VergleicheZeitschluessel(zeiten[size_t(a)], zeiten[size_t(b)]);
+                if (c == 0)
+                    c = PlaneintraegeTexteAb(ea, eb, cache);
+            } else {
+                c = Vergleiche(Art, ea, eb, cache);
+            }
             return c != 0 ? c < 0 : a < b;
         });
         for (int32_t i = n - 1; i >= 0; --i)
