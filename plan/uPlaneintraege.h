@@ -12,6 +12,7 @@
 #include "plan/uPlaneintraege_Erzeugen.h"
 #include "plan/uPlaneintraege_Format.h"
 #include "plan/uPlaneintraege_Kalender.h"
+#include "plan/uPlaneintraege_Nachbearbeitung.h"
 #include "plan/uPlaneintraege_Suche.h"
 #include "plan/uPlaneintraege_Termine.h"
 #include "plan/uPlaneintraege_Texte.h"

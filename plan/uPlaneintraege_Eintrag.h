@@ -210,6 +210,11 @@ public:
     void SortTagLehrerZeit();
     void SortVertreterDateTime();
     void SortAufsichtWochentagZeit();
+    // Each unchanged entry of a block takes in the later entries of its
+    // block (BlockeintraegeZusammenfassen).
+    void BloeckeZusammenfassen();
+    // Drops the entries IstDoppelterFacheintrag finds, then sorts by subject.
+    void EntferneDoppelteFaecher();
 
     // Set by the entry builders when they stopped at the cap on entries.
     bool Gekappt() const { return FGekappt; }
