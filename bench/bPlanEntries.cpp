@@ -1,7 +1,8 @@
 // Building plan entries on the large generated plan at half, single and
-// double size (argument: size in halves): one class week, one teacher week
-// and the whole school year of every lesson (no object), each with changes
-// and absences applied. Every operation is timed (CPU time of the thread)
+// double size (argument: size in halves): one class week and one teacher
+// week (the busiest object of its kind in its fullest week) and the whole
+// school year of every lesson (no object), each with changes and absences
+// applied. Every operation is timed (CPU time of the thread)
 // against the XML load of the same plan measured in the same run; the ratio
 // is that of the fastest of each. Counters: ratio, op_ms, load_ms, entries.
 #include <benchmark/benchmark.h>
@@ -69,15 +70,9 @@ TLoaded& Loaded(int AHalves)
     return l;
 }
 
-// A week in the middle of the timetable period, where changes and absences are.
-void MittlereWoche(const TZETPlan* APlan, TZETDateTime& Von, TZETDateTime& Bis)
-{
-    const int32_t weeks = std::max(1, GetPlanWochenAnzahl(APlan));
-    GetPlanWochenZeitraum(APlan, std::max(1, weeks / 2), Von, Bis);
-}
-
-// The object of the kind with the most appointments, so that the week is a
-// full one; found once per list.
+// The object of the kind with the most scheduled appointments, so that the
+// week is a full one; found once per list. Appointments the generator found
+// no free slot for have no time and give no entry.
 const TZETPlanobjekt* Busiest(const TMarletDataList* AList)
 {
     static std::map<const TMarletDataList*, const TZETPlanobjekt*> found;
@@ -91,7 +86,7 @@ const TZETPlanobjekt* Busiest(const TMarletDataList* AList)
         for (int32_t j = 0; j < o->Veranstaltungen()->Count(); ++j) {
             const TZETTerminliste* ts = o->Veranstaltungen()->GetItem(j)->Termine();
             for (int32_t k = 0; ts && k < ts->Count(); ++k)
-                n += TerminBetrifftPlanobjekt(ts->GetItem(k), o) ? 1 : 0;
+                n += ts->GetItem(k)->Scheduled() && TerminBetrifftPlanobjekt(ts->GetItem(k), o) ? 1 : 0;
         }
         if (n > most) {
             most = n;
@@ -102,9 +97,37 @@ const TZETPlanobjekt* Busiest(const TMarletDataList* AList)
     return best;
 }
 
-void Run(benchmark::State& state, const std::function<int32_t(const TZETPlan*)>& AnOperation)
+// The plan week in which the object has the most entries (the earliest of
+// equals), found once per object before the timing: holidays and days
+// without lessons leave some weeks thin.
+int32_t VollsteWoche(const TZETPlan* APlan, const TZETPlanobjekt* AnObject)
+{
+    static std::map<const TZETPlanobjekt*, int32_t> found;
+    if (auto it = found.find(AnObject); it != found.end())
+        return it->second;
+    int32_t best = 1;
+    int32_t most = -1;
+    for (int32_t w = 1; w <= GetPlanWochenAnzahl(APlan); ++w) {
+        TZETDateTime von = 0, bis = 0;
+        GetPlanWochenZeitraum(APlan, w, von, bis);
+        TZETPlanEintragListe list;
+        GetPlaneintraege(AnObject, true, false, von, bis, &list, false, false, true);
+        if (list.Count() > most) {
+            most = list.Count();
+            best = w;
+        }
+    }
+    found[AnObject] = best;
+    return best;
+}
+
+// APrepare runs once before the timing (finding the object and its week).
+void Run(benchmark::State& state, const std::function<int32_t(const TZETPlan*)>& AnOperation,
+         const std::function<void(const TZETPlan*)>& APrepare = {})
 {
     TLoaded& l = Loaded(int(state.range(0)));
+    if (APrepare)
+        APrepare(l.Plan.get());
     double op = 1e300;
     int32_t entries = 0;
     for (auto _ : state) {
@@ -123,7 +146,7 @@ void Run(benchmark::State& state, const std::function<int32_t(const TZETPlan*)>&
 int32_t Woche(const TZETPlan* APlan, const TZETPlanobjekt* AnObject)
 {
     TZETDateTime von = 0, bis = 0;
-    MittlereWoche(APlan, von, bis);
+    GetPlanWochenZeitraum(APlan, VollsteWoche(APlan, AnObject), von, bis);
     TZETPlanEintragListe list;
     GetPlaneintraege(AnObject, true, false, von, bis, &list, false, false, true);
     return list.Count();
@@ -131,12 +154,16 @@ int32_t Woche(const TZETPlan* APlan, const TZETPlanobjekt* AnObject)
 
 void BM_ClassWeek(benchmark::State& state)
 {
-    Run(state, [](const TZETPlan* p) { return Woche(p, Busiest(p->Klassen())); });
+    Run(
+        state, [](const TZETPlan* p) { return Woche(p, Busiest(p->Klassen())); },
+        [](const TZETPlan* p) { VollsteWoche(p, Busiest(p->Klassen())); });
 }
 
 void BM_TeacherWeek(benchmark::State& state)
 {
-    Run(state, [](const TZETPlan* p) { return Woche(p, Busiest(p->Lehrer())); });
+    Run(
+        state, [](const TZETPlan* p) { return Woche(p, Busiest(p->Lehrer())); },
+        [](const TZETPlan* p) { VollsteWoche(p, Busiest(p->Lehrer())); });
 }
 
 void BM_WholeYear(benchmark::State& state)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 
 #include "foundation/MarletStrUtils.h"
 #include "plan/uDataUtils.h"
@@ -51,6 +52,27 @@ void ReleaseList(TZETPlanobjektliste*& AList)
 }
 
 } // namespace
+
+namespace uPlandatenAenderungen_ {
+
+// Counts every alteration of a change anywhere (any setter passes through
+// Change) and of a change list (through its hooks).
+uint64_t GAenderungenStand = 1;
+// The last stand given to a change list; every list alteration takes the
+// next one, so that no two lists and no two states of one share a stand.
+uint64_t GListenStand = 0;
+
+void AenderungGeaendert()
+{
+    ++GAenderungenStand;
+}
+
+} // namespace uPlandatenAenderungen_
+
+uint64_t GetAenderungenStand()
+{
+    return uPlandatenAenderungen_::GAenderungenStand;
+}
 
 int32_t ZETCompareDateTimes(TZETDateTime A, TZETDateTime B)
 {
@@ -138,6 +160,7 @@ void TZETAenderung::Assign(const TMarletObject* AnObject)
 
 void TZETAenderung::Change()
 {
+    uPlandatenAenderungen_::AenderungGeaendert();
     // A plan that is reading or playing back keeps the stamps it reads.
     const TZETPlan* plan = Plan();
     if (plan && plan->LogModification() && !plan->IsChangeTrackingLocked())
@@ -147,6 +170,7 @@ void TZETAenderung::Change()
 
 void TZETAenderung::InitProperties()
 {
+    uPlandatenAenderungen_::AenderungGeaendert();
     TZETBasisObject::InitProperties();
     FAenderungsstatus = TZETAenderungsStatus::aeOpen;
     FNotPublic = false;
@@ -171,6 +195,7 @@ void TZETAenderung::InitProperties()
 
 void TZETAenderung::FreeProperties()
 {
+    uPlandatenAenderungen_::AenderungGeaendert();
     if (NeedsReleaseCleanup()) {
         TZETPlan* plan = Plan();
         // Assignments hold no mirror in practice; both lists are searched
@@ -192,6 +217,7 @@ void TZETAenderung::FreeProperties()
 
 void TZETAenderung::ReadProperties(TMarletDataObjectReader& AReader)
 {
+    uPlandatenAenderungen_::AenderungGeaendert();
     TZETBasisObject::ReadProperties(AReader);
     FATermin = AReader.ReadDataObjectRefAs<TZETAbstrakterTermin>(QStringLiteral("Time"));
     FInformation = AReader.ReadString(QStringLiteral("Information"), QString());
@@ -741,6 +767,83 @@ TZETAenderung* TZETAenderungsliste::GetItem(int32_t Index) const
 QString TZETAenderungsliste::GetListDisplayName() const
 {
     return QStringLiteral("Liste der Änderungen");
+}
+
+const std::vector<TZETDateTime>& TZETAenderungsliste::LaufendeEnden(bool OhneFreistellungen) const
+{
+    const size_t n = size_t(Count());
+    if (FEndenStand != uPlandatenAenderungen_::GAenderungenStand || FEndenListenStand != FListenStand ||
+        FLaufendeEnden.size() != n) {
+        FLaufendeEnden.resize(n);
+        FLaufendeEndenOhneFreistellungen.resize(n);
+        TZETDateTime latest = -std::numeric_limits<TZETDateTime>::infinity();
+        TZETDateTime latestOhne = latest;
+        for (size_t i = 0; i < n; ++i) {
+            const TZETAenderung* c = GetItem(int32_t(i));
+            latest = std::max(latest, c->Ende());
+            const auto* v = DataCast<TZETVertretung>(c);
+            if (!v || v->Fehlstellengrund() != TZETFehlstellengrund::vaFreigestellt)
+                latestOhne = std::max(latestOhne, c->Ende());
+            FLaufendeEnden[i] = latest;
+            FLaufendeEndenOhneFreistellungen[i] = latestOhne;
+        }
+        FEndenStand = uPlandatenAenderungen_::GAenderungenStand;
+        FEndenListenStand = FListenStand;
+    }
+    return OhneFreistellungen ? FLaufendeEndenOhneFreistellungen : FLaufendeEnden;
+}
+
+void TZETAenderungsliste::ListeGeaendert()
+{
+    FListenStand = ++uPlandatenAenderungen_::GListenStand;
+}
+
+void TZETAenderungsliste::AfterClear()
+{
+    TZETDataList::AfterClear();
+    ListeGeaendert();
+}
+
+void TZETAenderungsliste::AfterDelete(int32_t Index)
+{
+    TZETDataList::AfterDelete(Index);
+    ListeGeaendert();
+}
+
+void TZETAenderungsliste::AfterExtract(int32_t Index)
+{
+    TZETDataList::AfterExtract(Index);
+    ListeGeaendert();
+}
+
+void TZETAenderungsliste::AfterInsert(int32_t Index)
+{
+    TZETDataList::AfterInsert(Index);
+    ListeGeaendert();
+}
+
+void TZETAenderungsliste::AfterMove(int32_t NewIndex)
+{
+    TZETDataList::AfterMove(NewIndex);
+    ListeGeaendert();
+}
+
+void TZETAenderungsliste::AfterPlayback(int AKind, TMarletDataObject* AnItem)
+{
+    TZETDataList::AfterPlayback(AKind, AnItem);
+    ListeGeaendert();
+}
+
+void TZETAenderungsliste::AfterSort()
+{
+    TZETDataList::AfterSort();
+    ListeGeaendert();
+}
+
+void TZETAenderungsliste::SetItem(int32_t Index, TMarletDataObject* AnItem)
+{
+    TZETDataList::SetItem(Index, AnItem);
+    ListeGeaendert();
 }
 
 TZETZuweisung* TZETZuweisungsliste::GetItem(int32_t Index) const

@@ -7,6 +7,8 @@
 #include "plan/uPlandaten_Basis.h"
 #include "plan/uDateTime.h"
 
+#include <vector>
+
 enum class TZETAenderungsStatus : uint8_t { aeOpen = 0, aeFinished = 1, aePublished = 2, aeNotPublic = 3, aeNotPublicAbsence = 4, aeInvalid = 5, aeClosed = 6, aeNotified = 7 };
 enum class TZETFehlstellengrund : uint8_t { vaKein = 0, vaLehrerFehlzeit = 1, vaKlassenFehlzeit = 2, vaRaumFehlzeit = 3, vaWeggezogen = 4, vaVerschoben = 5, vaFreigestellt = 6, vaFehlstelle = 7, vaLehrerRaumTausch = 8, vaTausch = 9, vaPruefung = 10 };
 enum class TZETVertretungsmerkmal : uint8_t { vmKein = 0, vmAenderung = 1, vmLehrerRaumTausch = 2, vmLehrerTausch = 3, vmRaumTausch = 4, vmVorgezogen = 5, vmZusaetzlich = 6, vmFaelltAus = 7, vmKlasseFrei = 8, vmEntfaellt = 9, vmWeggezogen = 10, vmKlasseFehlt = 11 };
@@ -341,8 +343,40 @@ public:
     // The order the list keeps when sorted.
     static int32_t CompareItems(TMarletDataAbstractObject* Item1, TMarletDataAbstractObject* Item2);
 
+    // The latest end among the items from the first to each index, in list
+    // order: in a list sorted by start, the first index whose value lies
+    // after a moment is the first item that still reaches past it, however
+    // long before it started. OhneFreistellungen leaves out the releases
+    // (Fehlstellengrund vaFreigestellt). Built on the first call after the
+    // list or any change was altered.
+    const std::vector<TZETDateTime>& LaufendeEnden(bool OhneFreistellungen) const;
+    // Moves on with every alteration of the list's members or order; no
+    // two lists, and no two states of one list, share a value. With
+    // GetAenderungenStand it tells whether what was worked out from the
+    // list is still current.
+    uint64_t ListenStand() const { return FListenStand; }
+
+    void AfterClear() override;
+    void AfterDelete(int32_t Index) override;
+    void AfterExtract(int32_t Index) override;
+    void AfterInsert(int32_t Index) override;
+    void AfterMove(int32_t NewIndex) override;
+    void AfterPlayback(int AKind, TMarletDataObject* AnItem) override;
+    void AfterSort() override;
+    void SetItem(int32_t Index, TMarletDataObject* AnItem) override;
+
 protected:
     TZETAenderungsliste() = default;
+
+private:
+    void ListeGeaendert();
+
+    uint64_t FListenStand = 0;
+    mutable std::vector<TZETDateTime> FLaufendeEnden;
+    mutable std::vector<TZETDateTime> FLaufendeEndenOhneFreistellungen;
+    // The stands the two were built at; 0: never.
+    mutable uint64_t FEndenStand = 0;
+    mutable uint64_t FEndenListenStand = 0;
 };
 
 class TZETZuweisungsliste : public TZETAenderungsliste
@@ -355,6 +389,10 @@ public:
 protected:
     TZETZuweisungsliste() = default;
 };
+
+// Counts the alterations of every change and every change list: what was
+// worked out from them and kept with an older count is stale.
+uint64_t GetAenderungenStand();
 
 // Compares two date-times to the millisecond: values that round to the same
 // millisecond are equal. Used by the orders of changes, absences and totals.

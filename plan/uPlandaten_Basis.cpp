@@ -111,8 +111,9 @@ void TZETStammobjekt::RemoveReferencesToSelf()
             }
         }
     }
-    if (TZETAenderungsliste* changes = plan->Aenderungen()) {
-        for (int32_t i = 0; i < changes->Count(); ++i) {
+    // Assignments are changes of a list of their own.
+    for (TZETAenderungsliste* changes : {plan->Aenderungen(), static_cast<TZETAenderungsliste*>(plan->Zuweisungen())}) {
+        for (int32_t i = 0; changes && i < changes->Count(); ++i) {
             TZETAenderung* change = changes->GetItem(i);
             for (TZETPlanobjektliste* list : {change->Neu(), change->Original(), change->Fehlend()})
                 if (list)

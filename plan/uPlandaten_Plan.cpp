@@ -130,6 +130,20 @@ void TZETPlan::Reset()
     FProductVersion = InstalledProductVersion();
     if (!FTeams)
         return;
+    // Everything goes: an object released here must not walk the lists of
+    // objects that were freed before it (as a Clear would not let it).
+    const bool clearing = HasState(TMarletDataStorageStateItem::dssClearing);
+    IncludeState(TMarletDataStorageStateItem::dssClearing);
+    struct TClearingScope
+    {
+        TZETPlan* Plan;
+        bool Keep;
+        ~TClearingScope()
+        {
+            if (!Keep)
+                Plan->ExcludeState(TMarletDataStorageStateItem::dssClearing);
+        }
+    } scope{this, clearing};
     FAenderungen->Clear();
     FAnrechnungen->Clear();
     FAufsichtsbereiche->Clear();

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
+#include <vector>
 
 #include "foundation/MarletDateTime.h"
 #include "foundation/MarletI18n.h"
@@ -48,19 +50,12 @@ bool ChangeOverlaps(const TZETAenderung* C, TZETDateTime Von, TZETDateTime Bis)
     return ZeitraeumeUeberschneiden(C->Start(), C->Ende(), Von, Bis);
 }
 
-// Index for forward scans of a start-sorted list over Day .. Bis. The
-// binary search finds the first item that starts on or after Day; an item
-// before it can still overlap when it is long (a two-week message among
-// short changes), so the walk back keeps the earliest item whose end
-// reaches past Day. Overlapping: the overlap test of an item.
-template <class L, class Overlapping>
-int32_t FirstScanIndex(const L* AList, TZETDateTime Day, Overlapping AnOverlapTest)
+// The first item of a start-sorted list that starts on or after Day.
+template <class L>
+int32_t FirstStartingFrom(const L* AList, int32_t ACount, TZETDateTime Day)
 {
-    const int32_t n = AList ? AList->Count() : 0;
-    if (n == 0)
-        return -1;
     int32_t lo = 0;
-    int32_t hi = n;
+    int32_t hi = ACount;
     while (lo < hi) {
         const int32_t mid = lo + (hi - lo) / 2;
         if (ZETCompareDateTimes(AList->GetItem(mid)->Start(), Day) < 0)
@@ -68,10 +63,42 @@ int32_t FirstScanIndex(const L* AList, TZETDateTime Day, Overlapping AnOverlapTe
         else
             hi = mid;
     }
+    return lo;
+}
+
+// Index for forward scans of a start-sorted list over Day .. Bis. The
+// binary search finds the first item that starts on or after Day; an item
+// before it can still overlap when it is long (a two-week message among
+// short changes), so the walk back keeps the earliest item whose end
+// reaches past Day. Overlapping: the overlap test of an item. For the
+// short lists of one object's absences.
+template <class L, class Overlapping>
+int32_t FirstScanIndex(const L* AList, TZETDateTime Day, Overlapping AnOverlapTest)
+{
+    const int32_t n = AList ? AList->Count() : 0;
+    if (n == 0)
+        return -1;
+    const int32_t lo = FirstStartingFrom(AList, n, Day);
     int32_t result = lo;
     for (int32_t i = lo - 1; i >= 0; --i)
         if (AnOverlapTest(AList->GetItem(i)))
             result = i;
+    return result < n ? result : n - 1;
+}
+
+// The same for the plan's changes, where the walk back would pass over
+// thousands: before the first item starting on or after Day, an item
+// overlaps Day onward exactly when its end lies after Day, and the list's
+// running ends give the first such one by binary search. Items that start
+// before Day never overlap through their start, so Bis plays no part.
+int32_t FirstChangeScanIndex(const TZETAenderungsliste* AList, TZETDateTime Day, bool OhneFreistellungen)
+{
+    const int32_t n = AList ? AList->Count() : 0;
+    if (n == 0)
+        return -1;
+    const int32_t lo = FirstStartingFrom(AList, n, Day);
+    const std::vector<TZETDateTime>& ends = AList->LaufendeEnden(OhneFreistellungen);
+    const int32_t result = int32_t(std::upper_bound(ends.begin(), ends.begin() + lo, Day) - ends.begin());
     return result < n ? result : n - 1;
 }
 
@@ -535,26 +562,18 @@ bool PlaneintragKlassenFehlen(const TZETPlaneintrag* Planeintrag, const TZETData
 
 // --- Finding changes and assignments ----------------------------------------------
 
-int32_t FindErsteAenderung(const TZETPlan* Plan, TZETDateTime Von, TZETDateTime Bis)
+int32_t FindErsteAenderung(const TZETPlan* Plan, TZETDateTime Von, TZETDateTime)
 {
     if (!Plan)
         return -1;
-    const TZETDateTime day = std::floor(Von);
-    return upa::FirstScanIndex(Plan->Aenderungen(), day,
-                               [&](const TZETAenderung* C) { return upa::ChangeOverlaps(C, day, Bis); });
+    return upa::FirstChangeScanIndex(Plan->Aenderungen(), std::floor(Von), false);
 }
 
-int32_t FindErsteAenderungOhneFreistellung(const TZETPlan* Plan, TZETDateTime Von, TZETDateTime Bis)
+int32_t FindErsteAenderungOhneFreistellung(const TZETPlan* Plan, TZETDateTime Von, TZETDateTime)
 {
     if (!Plan)
         return -1;
-    const TZETDateTime day = std::floor(Von);
-    return upa::FirstScanIndex(Plan->Aenderungen(), day, [&](const TZETAenderung* C) {
-        const auto* v = upa::As<TZETVertretung>(C);
-        if (v && v->Fehlstellengrund() == TZETFehlstellengrund::vaFreigestellt)
-            return false;
-        return upa::ChangeOverlaps(C, day, Bis);
-    });
+    return upa::FirstChangeScanIndex(Plan->Aenderungen(), std::floor(Von), true);
 }
 
 namespace uPlaneintraegeAenderungen_ {
@@ -658,20 +677,61 @@ TZETAenderung* FindTerminAenderung(const TZETTermin* Termin)
     return nullptr;
 }
 
+namespace uPlaneintraegeAenderungen_ {
+
+// The positions of the changes of each appointment in a change list, in
+// list order, for the list last asked about; rebuilt when the list or any
+// change was altered since. An occurrence then looks at its appointment's
+// few changes instead of at every change of its day.
+struct TTerminPositionen
+{
+    const TZETAenderungsliste* Liste = nullptr;
+    uint64_t ListenStand = 0;
+    uint64_t AenderungenStand = 0;
+    int32_t Anzahl = -1;
+    std::unordered_map<const TZETTermin*, std::vector<int32_t>> Positionen;
+};
+
+const std::vector<int32_t>* TerminPositionen(const TZETAenderungsliste* AList, const TZETTermin* Termin)
+{
+    static TTerminPositionen cache;
+    if (cache.Liste != AList || cache.ListenStand != AList->ListenStand() ||
+        cache.AenderungenStand != GetAenderungenStand() || cache.Anzahl != AList->Count()) {
+        cache.Positionen.clear();
+        for (int32_t i = 0; i < AList->Count(); ++i)
+            if (const TZETTermin* t = AList->GetItem(i)->Termin())
+                cache.Positionen[t].push_back(i);
+        cache.Liste = AList;
+        cache.ListenStand = AList->ListenStand();
+        cache.AenderungenStand = GetAenderungenStand();
+        cache.Anzahl = AList->Count();
+    }
+    auto it = cache.Positionen.find(Termin);
+    return it == cache.Positionen.end() ? nullptr : &it->second;
+}
+
+} // namespace uPlaneintraegeAenderungen_
+
 bool GetTerminAenderungen(const TZETTermin* Termin, TMarletDataList* Liste, bool NurVeroeffentlichte,
                           TZETDateTime Von, TZETDateTime Bis)
 {
     if (!Termin || !Liste)
         return false;
+    const TZETPlan* plan = upa::PlanOf(Termin);
+    const TZETAenderungsliste* changes = plan ? plan->Aenderungen() : nullptr;
+    const std::vector<int32_t>* positions = changes ? upa::TerminPositionen(changes, Termin) : nullptr;
     bool added = false;
-    upa::ScanChanges(upa::PlanOf(Termin), Von, Bis, [&](TZETAenderung* c) {
-        if (c->Termin() == Termin && (!NurVeroeffentlichte || IstAenderungVeroeffentlicht(c)) &&
+    // In list order, as a scan of the list would find them.
+    for (size_t k = 0; positions && k < positions->size(); ++k) {
+        TZETAenderung* c = changes->GetItem((*positions)[k]);
+        if (upa::StartsAfter(c->Start(), Bis))
+            break;
+        if (upa::ChangeOverlaps(c, Von, Bis) && (!NurVeroeffentlichte || IstAenderungVeroeffentlicht(c)) &&
             !Liste->Contains(c)) {
             Liste->Add(c);
             added = true;
         }
-        return false;
-    });
+    }
     return added;
 }
 

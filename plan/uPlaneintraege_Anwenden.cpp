@@ -332,7 +332,7 @@ void AktualisierePlaneintrag(TZETPlaneintrag* Eintrag, bool MitFehlzeiten, bool 
     if (E->Termin() && !IstDatumFreigegeben(plan, E->Start()))
         return;
 
-    TMarletDataPtr<TZETFehlzeitenliste> scratch(NewDataList<TZETFehlzeitenliste>(nullptr, false));
+    TMarletDataPtr<TZETFehlzeitenliste> scratch(NeueArbeitsliste<TZETFehlzeitenliste>());
     upw::ApplyAbsences(E, E->Raeume(), E->FehlendeRaeume(), lesson, NurOeffentlicheFehlzeiten, scratch.get());
     upw::ApplyAbsences(E, E->Lehrer(), E->FehlendeLehrer(), lesson, NurOeffentlicheFehlzeiten, scratch.get());
     if (!upw::As<TZETMitteilung>(change) && !E->Klassen()->IsEmpty())
@@ -354,7 +354,7 @@ bool IstTerminWeggezogen(const TZETTermin* Termin, TZETDateTime Start, TZETDateT
 {
     if (!Termin)
         return false;
-    TMarletDataPtr<TZETAenderungsliste> changes(NewDataList<TZETAenderungsliste>(nullptr, false));
+    TMarletDataPtr<TZETAenderungsliste> changes(NeueArbeitsliste<TZETAenderungsliste>());
     if (!GetTerminAenderungen(Termin, changes.get(), false, Start, Ende))
         return false;
     for (int32_t i = 0; i < changes->Count(); ++i)

@@ -3,8 +3,11 @@
 
 #include "plan/uPlaneintraege_Aenderungen.h"
 
+#include <algorithm>
+#include <numeric>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 #include "foundation/MarletDateTime.h"
 #include "foundation/MarletI18n.h"
@@ -30,10 +33,12 @@ MARLET_RESOURCESTRING(SUnterrichtsausfall, "Unterrichtsausfall wegen");
 MARLET_RESOURCESTRING(SKlasseFehlt, "Klasse fehlt");
 MARLET_RESOURCESTRING(SKeinPlaneintrag, "Das Element %d der Liste ist kein Planeintrag.");
 
+// An entry's sixteen lists: for each a random identity cost more than
+// filling the entry.
 template <class L>
 L* NeueListe()
 {
-    return NewDataList<L>(nullptr, false);
+    return NeueArbeitsliste<L>();
 }
 
 void Kopiere(TMarletDataList* Ziel, const TMarletDataList* Quelle)
@@ -106,7 +111,23 @@ struct TSchluessel
 class TSchluesselCache
 {
 public:
-    TSchluessel& Von(const TZETPlaneintrag* E) { return FKeys[E]; }
+    TSchluessel& Von(const TZETPlaneintrag* E)
+    {
+        if (E == FA)
+            return *FKA;
+        if (E == FB)
+            return *FKB;
+        return FKeys[E];
+    }
+    // The keys of the two entries of the next comparison, kept by the
+    // caller: a sort keeps them by position instead of looking them up.
+    void Setze(const TZETPlaneintrag* A, TSchluessel* KA, const TZETPlaneintrag* B, TSchluessel* KB)
+    {
+        FA = A;
+        FKA = KA;
+        FB = B;
+        FKB = KB;
+    }
 
     const QString& Klassen(const TZETPlaneintrag* E)
     {
@@ -179,6 +200,10 @@ public:
 
 private:
     std::unordered_map<const TZETPlaneintrag*, TSchluessel> FKeys;
+    const TZETPlaneintrag* FA = nullptr;
+    const TZETPlaneintrag* FB = nullptr;
+    TSchluessel* FKA = nullptr;
+    TSchluessel* FKB = nullptr;
 };
 
 int32_t Schiene(const TZETPlaneintrag* E)
@@ -187,14 +212,10 @@ int32_t Schiene(const TZETPlaneintrag* E)
     return lesson ? lesson->Schiene() : 0;
 }
 
-int32_t PlaneintraegeAb(const TZETPlaneintrag* A, const TZETPlaneintrag* B, TSchluesselCache& C, int32_t Result)
+// The text part of the time orders: classes, subjects, teachers, rooms.
+int32_t PlaneintraegeTexteAb(const TZETPlaneintrag* A, const TZETPlaneintrag* B, TSchluesselCache& C)
 {
-    if (Result == 0)
-        Result = Vorzeichen(int64_t(A->WochenSortIndex()) - B->WochenSortIndex());
-    if (Result == 0 && A->Termin() && B->Termin())
-        Result = Vorzeichen(int64_t(Schiene(A)) - Schiene(B));
-    if (Result == 0)
-        Result = VergleicheText(C.Klassen(A), C.Klassen(B));
+    int32_t Result = VergleicheText(C.Klassen(A), C.Klassen(B));
     if (Result == 0)
         Result = VergleicheText(C.Faecher(A), C.Faecher(B));
     if (Result == 0)
@@ -202,6 +223,51 @@ int32_t PlaneintraegeAb(const TZETPlaneintrag* A, const TZETPlaneintrag* B, TSch
     if (Result == 0)
         Result = VergleicheText(C.Raeume(A), C.Raeume(B));
     return Result;
+}
+
+int32_t PlaneintraegeAb(const TZETPlaneintrag* A, const TZETPlaneintrag* B, TSchluesselCache& C, int32_t Result)
+{
+    if (Result == 0)
+        Result = Vorzeichen(int64_t(A->WochenSortIndex()) - B->WochenSortIndex());
+    if (Result == 0 && A->Termin() && B->Termin())
+        Result = Vorzeichen(int64_t(Schiene(A)) - Schiene(B));
+    return Result != 0 ? Result : PlaneintraegeTexteAb(A, B, C);
+}
+
+// The number keys of the time orders, made once per entry for a sort: the
+// time (of day for the order by day), the week sort index and the lesson's
+// rail, which is compared only between two entries with appointments.
+struct TZeitschluessel
+{
+    int64_t Zeit = 0;
+    int32_t Woche = 0;
+    int32_t Schiene = 0;
+    bool MitTermin = false;
+};
+
+TZeitschluessel ZeitschluesselVon(const TZETPlaneintrag* E, bool NurUhrzeit)
+{
+    TZeitschluessel k;
+    k.Zeit = Millisekunden(E->Start());
+    if (NurUhrzeit) {
+        k.Zeit %= platform::MSecsPerDay;
+        if (k.Zeit < 0)
+            k.Zeit += platform::MSecsPerDay;
+    }
+    k.Woche = E->WochenSortIndex();
+    k.MitTermin = E->Termin() != nullptr;
+    k.Schiene = k.MitTermin ? Schiene(E) : 0;
+    return k;
+}
+
+int32_t VergleicheZeitschluessel(const TZeitschluessel& A, const TZeitschluessel& B)
+{
+    int32_t r = Vorzeichen(A.Zeit - B.Zeit);
+    if (r == 0)
+        r = Vorzeichen(int64_t(A.Woche) - B.Woche);
+    if (r == 0 && A.MitTermin && B.MitTermin)
+        r = Vorzeichen(int64_t(A.Schiene) - B.Schiene);
+    return r;
 }
 
 enum class TVergleich {
@@ -279,15 +345,44 @@ void VergleicheEinzeln(TVergleich Art, TMarletObject* AnItem1, TMarletObject* An
 
 void Sortiere(TZETPlanEintragListe* Liste, TVergleich Art, TMarletCompareEvent Comparer)
 {
-    // One set of text keys for the whole sort, then the plain comparer as
+    // Every item is taken as a plan entry before the order changes (a
+    // foreign one raises with the list as it was). The sort compares the
+    // entries with one set of text keys kept by position, stable, with the
+    // old position as the last tie-break; afterwards the plain comparer is
     // the list's compare event.
-    auto cache = std::make_shared<TSchluesselCache>();
-    Liste->SetOnCompare([cache, Art](TMarletAbstractList*, TMarletObject* A, TMarletObject* B, int32_t& R) {
-        R = Vergleiche(Art, AlsEintrag(A), AlsEintrag(B), *cache);
-    });
-    for (int32_t i = 0; i < Liste->Count(); ++i)
-        Liste->GetItem(i); // every item is a plan entry before the order changes
-    Liste->Sort();
+    const int32_t n = Liste->Count();
+    std::vector<TZETPlaneintrag*> entries(static_cast<size_t>(n));
+    for (int32_t i = 0; i < n; ++i)
+        entries[size_t(i)] = Liste->GetItem(i);
+    if (n >= 2) {
+        std::vector<TSchluessel> keys(static_cast<size_t>(n));
+        TSchluesselCache cache;
+        std::vector<int32_t> order(static_cast<size_t>(n));
+        std::iota(order.begin(), order.end(), 0);
+        // The orders by time compare their number keys first, made once.
+        const bool zeit = Art == TVergleich::DateTime || Art == TVergleich::Day;
+        std::vector<TZeitschluessel> zeiten(zeit ? static_cast<size_t>(n) : 0);
+        for (size_t i = 0; i < zeiten.size(); ++i)
+            zeiten[i] = ZeitschluesselVon(entries[i], Art == TVergleich::Day);
+        std::stable_sort(order.begin(), order.end(), [&](int32_t a, int32_t b) {
+            const TZETPlaneintrag* ea = entries[size_t(a)];
+            const TZETPlaneintrag* eb = entries[size_t(b)];
+            cache.Setze(ea, &keys[size_t(a)], eb, &keys[size_t(b)]);
+            int32_t c = 0;
+            if (zeit) {
+                c = VergleicheZeitschluessel(zeiten[size_t(a)], zeiten[size_t(b)]);
+                if (c == 0)
+                    c = PlaneintraegeTexteAb(ea, eb, cache);
+            } else {
+                c = Vergleiche(Art, ea, eb, cache);
+            }
+            return c != 0 ? c < 0 : a < b;
+        });
+        for (int32_t i = n - 1; i >= 0; --i)
+            Liste->Delete(i, false);
+        for (int32_t i = 0; i < n; ++i)
+            Liste->Insert(i, entries[size_t(order[size_t(i)])]);
+    }
     Liste->SetOnCompare(std::move(Comparer));
 }
 
@@ -322,18 +417,35 @@ QString Markiert(const TMarletDataList* Neu, const TMarletDataList* Fehlend, con
 
 namespace upe = uPlaneintraege_Eintrag_;
 
+TMarletDataList* NeueArbeitsliste(const TMarletDataClassInfo* AClass)
+{
+    auto* list = static_cast<TMarletDataList*>(AClass->Create(nullptr, TMarletGuid()));
+    list->SetItemOwner(false);
+    return list;
+}
+
 // --- TZETPlaneintrag --------------------------------------------------------
 
 TZETPlaneintrag::TZETPlaneintrag()
-    : FKlassen(upe::NeueListe<TZETKlassenliste>()), FLehrer(upe::NeueListe<TZETLehrerliste>()),
-      FFaecher(upe::NeueListe<TZETFachliste>()), FRaeume(upe::NeueListe<TZETRaumliste>()),
-      FSchueler(upe::NeueListe<TZETSchuelerliste>()), FNeueRaeume(upe::NeueListe<TZETRaumliste>()),
-      FNeueFaecher(upe::NeueListe<TZETFachliste>()), FNeueKlassen(upe::NeueListe<TZETKlassenliste>()),
-      FNeueLehrer(upe::NeueListe<TZETLehrerliste>()), FFehlendeFaecher(upe::NeueListe<TZETFachliste>()),
-      FFehlendeKlassen(upe::NeueListe<TZETKlassenliste>()), FFehlendeLehrer(upe::NeueListe<TZETLehrerliste>()),
-      FFehlendeRaeume(upe::NeueListe<TZETRaumliste>()), FCompressed(upe::NeueListe<TZETTerminliste>()),
-      FAenderungen(upe::NeueListe<TZETAenderungsliste>()), FFehlzeiten(upe::NeueListe<TZETFehlzeitenliste>())
 {
+    // The lists' creation stamps take one reading of the clock.
+    TMarletDataClockFreeze freeze;
+    FKlassen = upe::NeueListe<TZETKlassenliste>();
+    FLehrer = upe::NeueListe<TZETLehrerliste>();
+    FFaecher = upe::NeueListe<TZETFachliste>();
+    FRaeume = upe::NeueListe<TZETRaumliste>();
+    FSchueler = upe::NeueListe<TZETSchuelerliste>();
+    FNeueRaeume = upe::NeueListe<TZETRaumliste>();
+    FNeueFaecher = upe::NeueListe<TZETFachliste>();
+    FNeueKlassen = upe::NeueListe<TZETKlassenliste>();
+    FNeueLehrer = upe::NeueListe<TZETLehrerliste>();
+    FFehlendeFaecher = upe::NeueListe<TZETFachliste>();
+    FFehlendeKlassen = upe::NeueListe<TZETKlassenliste>();
+    FFehlendeLehrer = upe::NeueListe<TZETLehrerliste>();
+    FFehlendeRaeume = upe::NeueListe<TZETRaumliste>();
+    FCompressed = upe::NeueListe<TZETTerminliste>();
+    FAenderungen = upe::NeueListe<TZETAenderungsliste>();
+    FFehlzeiten = upe::NeueListe<TZETFehlzeitenliste>();
 }
 
 TZETPlaneintrag::~TZETPlaneintrag()

@@ -13,6 +13,7 @@
 #include "plan/uDateTime.h"
 
 class TMarletDataList;
+struct TMarletDataClassInfo;
 class TZETAenderung;
 class TZETAenderungsliste;
 class TZETAufsicht;
@@ -209,6 +210,11 @@ public:
     void SortTagLehrerZeit();
     void SortVertreterDateTime();
     void SortAufsichtWochentagZeit();
+    // Each unchanged entry of a block takes in the later entries of its
+    // block (BlockeintraegeZusammenfassen).
+    void BloeckeZusammenfassen();
+    // Drops the entries IstDoppelterFacheintrag finds, then sorts by subject.
+    void EntferneDoppelteFaecher();
 
     // Set by the entry builders when they stopped at the cap on entries.
     bool Gekappt() const { return FGekappt; }
@@ -225,3 +231,13 @@ QString GetPlaneintragLehrerText(const TZETPlaneintrag* Eintrag, bool Kurz, cons
 QString GetPlaneintragNeueLehrerText(const TZETPlaneintrag* Eintrag, bool Kurz, const QString& Namensmuster);
 QString GetPlaneintragRaeumeText(const TZETPlaneintrag* Eintrag, bool Kurz);
 QString GetPlaneintragFaecherText(const TZETPlaneintrag* Eintrag, bool Kurz);
+
+// A list of the moment of the list class AClass, outside any storage and
+// never looked up by ID, not owning its items. It gets no identity: drawing
+// a random one costs more than most uses of such a list.
+TMarletDataList* NeueArbeitsliste(const TMarletDataClassInfo* AClass);
+template <class L>
+L* NeueArbeitsliste()
+{
+    return static_cast<L*>(NeueArbeitsliste(L::StaticDataClass()));
+}

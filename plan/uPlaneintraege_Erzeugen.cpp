@@ -11,6 +11,7 @@
 #include "plan/uPlaneintraege_Aenderungen.h"
 #include "plan/uPlaneintraege_Anwenden.h"
 #include "plan/uPlaneintraege_Eintrag.h"
+#include "plan/uPlaneintraege_Kalender.h"
 #include "plan/uPlaneintraege_Suche.h"
 #include "plan/uPlaneintraege_Termine.h"
 #include "plan/uPlaneintraege_Zeit.h"
@@ -169,16 +170,14 @@ bool SammleObjektAenderungen(const TZETPlan* Plan, const TZETDataObject* Objekt,
     return Liste->Count() > 0;
 }
 
-// While one build runs, the changes and assignments of its range indexed by
-// appointment: each occurrence then looks at its own appointment's few
-// changes instead of scanning the plan's change list from a start index,
-// which long changes can push far back.
+// While one build runs, the assignments indexed by appointment, so that an
+// occurrence looks at its own appointment's few (its changes come from the
+// index that GetTerminAenderungen keeps with the plan's change list).
 struct TBuildIndex
 {
     const TZETPlan* Plan = nullptr;
     TZETDateTime Von = 0;
     TZETDateTime Bis = 0;
-    std::unordered_map<const TZETTermin*, std::vector<TZETAenderung*>> Changes;
     // With their index in the plan's assignment list.
     std::unordered_map<const TZETTermin*, std::vector<std::pair<int32_t, TZETZuweisung*>>> Assignments;
     // Reused for each occurrence: a new data list would draw a new identity.
@@ -192,28 +191,19 @@ TBuildIndex* GIndex = nullptr;
 class TBuildIndexScope
 {
 public:
-    TBuildIndexScope(const TZETPlan* Plan, TZETDateTime Von, TZETDateTime Bis)
+    TBuildIndexScope(const TZETPlan* Plan, TZETDateTime Von, TZETDateTime Bis) : FFrei(Plan)
     {
         if (GIndex || !Plan)
             return;
         FIndex.Plan = Plan;
         FIndex.Von = Von;
         FIndex.Bis = Bis + 1;
-        if (const TZETAenderungsliste* changes = Plan->Aenderungen()) {
-            for (int32_t i = std::max(0, FindErsteAenderung(Plan, Von, FIndex.Bis)); i < changes->Count(); ++i) {
-                TZETAenderung* c = changes->GetItem(i);
-                if (c->Start() > FIndex.Bis)
-                    break;
-                if (const TZETTermin* t = c->Termin())
-                    FIndex.Changes[t].push_back(c);
-            }
-        }
         if (const TZETZuweisungsliste* assignments = Plan->Zuweisungen())
             for (int32_t i = 0; i < assignments->Count(); ++i)
                 if (const TZETTermin* t = assignments->GetItem(i)->Termin())
                     FIndex.Assignments[t].emplace_back(i, assignments->GetItem(i));
-        FIndex.ChangesOfOccurrence.reset(TMarletDataList::Create(false));
-        FIndex.AbsencesOfOccurrence.reset(TMarletDataList::Create(false));
+        FIndex.ChangesOfOccurrence.reset(NeueArbeitsliste<TMarletDataList>());
+        FIndex.AbsencesOfOccurrence.reset(NeueArbeitsliste<TMarletDataList>());
         GIndex = &FIndex;
         FOwner = true;
     }
@@ -226,6 +216,9 @@ public:
     TBuildIndexScope& operator=(const TBuildIndexScope&) = delete;
 
 private:
+    // Entries and their lists are stamped at one reading of the clock.
+    TMarletDataClockFreeze FFreeze;
+    TZETUnterrichtsfreiScope FFrei;
     TBuildIndex FIndex;
     bool FOwner = false;
 };
@@ -233,19 +226,6 @@ private:
 bool IndexCovers(const TZETTermin* Termin, TZETDateTime Start, TZETDateTime Ende)
 {
     return GIndex && Termin && GIndex->Plan == Termin->Plan() && Start >= GIndex->Von && Ende <= GIndex->Bis;
-}
-
-// GetTerminAenderungen over the index.
-void IndexedTerminAenderungen(const TZETTermin* Termin, TMarletDataList* Liste, bool NurVeroeffentlichte,
-                              TZETDateTime Von, TZETDateTime Bis)
-{
-    auto it = GIndex->Changes.find(Termin);
-    if (it == GIndex->Changes.end())
-        return;
-    for (TZETAenderung* c : it->second)
-        if (ZeitraeumeUeberschneiden(c->Start(), c->Ende(), Von, Bis) &&
-            (!NurVeroeffentlichte || IstAenderungVeroeffentlicht(c)))
-            Liste->Add(c);
 }
 
 // FindTerminZuweisung over the index: from the last assignment, the scan
@@ -415,8 +395,8 @@ void ErzeugeGeteiltePlaneintraege(const TZETPlan* Plan, const TZETDataObject* Ob
         changes->Clear();
         absences->Clear();
     } else {
-        ownChanges.reset(TMarletDataList::Create(false));
-        ownAbsences.reset(TMarletDataList::Create(false));
+        ownChanges.reset(NeueArbeitsliste<TMarletDataList>());
+        ownAbsences.reset(NeueArbeitsliste<TMarletDataList>());
         changes = ownChanges.get();
         absences = ownAbsences.get();
     }
@@ -429,14 +409,10 @@ void ErzeugeGeteiltePlaneintraege(const TZETPlan* Plan, const TZETDataObject* Ob
                 upe_::GIndex->ListsInUse = false;
         }
     } release{shared};
-    TZETZuweisung* assignment = nullptr;
-    if (upe_::IndexCovers(Termin, Start, Ende)) {
-        upe_::IndexedTerminAenderungen(Termin, changes, NurVeroeffentlichte, Start, Ende);
-        assignment = upe_::IndexedTerminZuweisung(upe_::GIndex->Plan, Termin, Start, Ende);
-    } else {
-        GetTerminAenderungen(Termin, changes, NurVeroeffentlichte, Start, Ende);
-        assignment = FindTerminZuweisung(Termin, Start, Ende);
-    }
+    GetTerminAenderungen(Termin, changes, NurVeroeffentlichte, Start, Ende);
+    TZETZuweisung* assignment = upe_::IndexCovers(Termin, Start, Ende)
+                                    ? upe_::IndexedTerminZuweisung(upe_::GIndex->Plan, Termin, Start, Ende)
+                                    : FindTerminZuweisung(Termin, Start, Ende);
     SammleTerminFehlzeiten(Termin, nullptr, NurVeroeffentlichte, Start, Ende, absences);
     Gefunden = changes->Count() > 0 || absences->Count() > 0;
 
@@ -601,7 +577,7 @@ void AddAenderungsPlaneintraege(const TZETPlan* Plan, const TZETDataObject* Obje
 {
     if (!Plan || !Liste)
         return;
-    TMarletDataPtr<TMarletDataList> changes(TMarletDataList::Create(false));
+    TMarletDataPtr<TMarletDataList> changes(NeueArbeitsliste<TMarletDataList>());
     upe_::SammleObjektAenderungen(Plan, Objekt, changes.get(), Von, Bis);
     for (int32_t i = 0; i < changes->Count(); ++i) {
         auto* c = static_cast<TZETAenderung*>(changes->Item(i));

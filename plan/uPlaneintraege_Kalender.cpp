@@ -4,6 +4,7 @@
 #include <QLocale>
 
 #include <cmath>
+#include <vector>
 
 #include "foundation/MarletDateTime.h"
 #include "foundation/MarletI18n.h"
@@ -178,14 +179,26 @@ TZETDateTime KalenderLetzterTag(TZETDateTime Start, TZETDateTime Ende)
 // overlap the span and are visible to the object (for no object: public
 // entries and entries without participants); Accept decides on each and
 // ends the scan with true.
+// The lesson-free entries of the plan of the outermost living
+// TZETUnterrichtsfreiScope.
+struct TKalenderUnterrichtsfreiCache
+{
+    const TZETPlan* Plan = nullptr;
+    std::vector<TZETKalendereintrag*> Eintraege;
+};
+TKalenderUnterrichtsfreiCache* GKalenderUnterrichtsfrei = nullptr;
+
 template <class F>
 TZETKalendereintrag* KalenderScanUnterrichtsfrei(const TZETPlan* Plan, const TZETDataObject* Planobjekt,
     TZETDateTime Von, TZETDateTime Bis, bool NurGanztaegig, F Accept)
 {
     const TZETKalender* calendar = Plan ? Plan->Kalender() : nullptr;
     const TZETKalenderEintragList* entries = calendar ? calendar->Eintraege() : nullptr;
-    for (int32_t i = 0; entries && i < entries->Count(); ++i) {
-        TZETKalendereintrag* entry = entries->GetItem(i);
+    const bool cached = GKalenderUnterrichtsfrei && GKalenderUnterrichtsfrei->Plan == Plan;
+    const int32_t n = cached ? int32_t(GKalenderUnterrichtsfrei->Eintraege.size()) : entries ? entries->Count() : 0;
+    for (int32_t i = 0; i < n; ++i) {
+        TZETKalendereintrag* entry =
+            cached ? GKalenderUnterrichtsfrei->Eintraege[size_t(i)] : entries->GetItem(i);
         if (!entry->Unterrichtsfrei() || (NurGanztaegig && !entry->Ganztaegig()))
             continue;
         if (!ZeitraeumeUeberschneiden(entry->Start(), entry->Ende(), Von, Bis))
@@ -214,6 +227,29 @@ int64_t KalenderTageZwischen(TZETDateTime A, TZETDateTime B)
 }
 
 } // namespace
+
+TZETUnterrichtsfreiScope::TZETUnterrichtsfreiScope(const TZETPlan* Plan)
+{
+    if (GKalenderUnterrichtsfrei || !Plan)
+        return;
+    auto* cache = new TKalenderUnterrichtsfreiCache;
+    cache->Plan = Plan;
+    const TZETKalender* calendar = Plan->Kalender();
+    const TZETKalenderEintragList* entries = calendar ? calendar->Eintraege() : nullptr;
+    for (int32_t i = 0; entries && i < entries->Count(); ++i)
+        if (entries->GetItem(i)->Unterrichtsfrei())
+            cache->Eintraege.push_back(entries->GetItem(i));
+    GKalenderUnterrichtsfrei = cache;
+    FOwner = true;
+}
+
+TZETUnterrichtsfreiScope::~TZETUnterrichtsfreiScope()
+{
+    if (!FOwner)
+        return;
+    delete GKalenderUnterrichtsfrei;
+    GKalenderUnterrichtsfrei = nullptr;
+}
 
 TZETKalendereintrag* FindUnterrichtsfreiEintrag(
     const TZETPlan* Plan, const TZETDataObject* Planobjekt, TZETDateTime Von, TZETDateTime Bis)

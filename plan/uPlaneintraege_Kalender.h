@@ -33,6 +33,21 @@ bool IstUnterrichtsfrei(
 // A public lesson-free entry visible to the object covers the whole span.
 bool IstDurchKalendereintragGesperrt(
     const TZETPlan* Plan, const TZETDataObject* Planobjekt, TZETDateTime Von, TZETDateTime Bis);
+// While one lives, the searches above over the plan's calendar walk only
+// its lesson-free entries, collected when it began, in calendar order: for
+// work over many occurrences that does not change the calendar meanwhile.
+// Scopes nest; the outermost one counts.
+class TZETUnterrichtsfreiScope
+{
+public:
+    explicit TZETUnterrichtsfreiScope(const TZETPlan* Plan);
+    ~TZETUnterrichtsfreiScope();
+    TZETUnterrichtsfreiScope(const TZETUnterrichtsfreiScope&) = delete;
+    TZETUnterrichtsfreiScope& operator=(const TZETUnterrichtsfreiScope&) = delete;
+
+private:
+    bool FOwner = false;
+};
 // The appointment takes place on a day of the range that is not lesson-free.
 bool FindetTerminStatt(const TZETAbstrakterTermin* Termin, TZETDateTime Von, TZETDateTime Bis);
 // The part of Datum's day that the entry leaves or takes; true when it

@@ -151,6 +151,7 @@ TShape ShapeOf(const TPlanGeneratorOptions& AnOptions)
         s.Changes = 20000;
         s.Absences = 1500;
         s.CalendarEntries = 1000;
+        s.FreeDaysMax = 3;
         s.Resources = 40;
         s.PeriodsPerDay = 10;
         break;

@@ -43,6 +43,7 @@ void TGenerator::GenerateCalendar()
                                   : nullptr;
     };
     int made = 0;
+    int freeDays = 0;
     for (const THoliday& h : Holidays()) {
         if (made >= FShape.CalendarEntries)
             break;
@@ -76,7 +77,9 @@ void TGenerator::GenerateCalendar()
         entry->SetKategorie(category(kindCategory[k]));
         const bool allDay = k == 4 || k == 7;
         entry->SetGanztaegig(allDay);
-        entry->SetUnterrichtsfrei(k == 7);
+        const bool free = k == 7 && freeDays < FShape.FreeDaysMax;
+        freeDays += free;
+        entry->SetUnterrichtsfrei(free);
         if (allDay) {
             entry->SetStart(day);
             entry->SetEnde(day + 1);

@@ -164,6 +164,10 @@ struct TShape
     int Changes = 500;
     int Absences = 80;
     int CalendarEntries = 60;
+    // Calendar entries that make a whole day free of lessons (pedagogical
+    // days): at most this many, so that a plan scaled up for measurements
+    // keeps a school's few instead of losing most of its school days.
+    int FreeDaysMax = 1 << 30;
     int Resources = 8;
     bool Courses = false;      // course choices of the students
     bool Blocks = false;       // block teaching in alternating weeks

@@ -9,6 +9,7 @@
 #include "foundation/MarletIO.h"
 #include "support/TestSupport.h"
 #include "plan/uPlandaten.h"
+#include "tests/plan/PlanFixture.h"
 #include "tests/plan/PlanFixtureSupport.h"
 
 namespace tuPlandaten_Faults_ {
@@ -152,4 +153,35 @@ TEST(uPlandatenFaults, FailedLoadsAndRollbacksKeepTheUnsentChanges)
     damaged.Stream().SetSize(damaged.Stream().Size() / 2);
     EXPECT_THROW(damaged.Rollback(), EMarletException);
     unchanged("damaged snapshot");
+}
+
+// The program's plan is reset between uses; a teacher added to an
+// appointment of the standard school must not leave a freed object behind
+// for the release of the rooms that follows.
+TEST(uPlandatenFaults, ResettingTheProgramPlanAfterATeacherJoinedAnAppointment)
+{
+    {
+        plantests::TPlanBuilder b(GetPlan());
+        const plantests::TStandardSchule& s = b.Schule();
+        s.MathAMo->Lehrer()->Add(s.SCH);
+        ASSERT_TRUE(s.MathAMo->Lehrer()->Contains(s.SCH));
+    }
+    GetPlan()->Reset();
+    EXPECT_EQ(GetPlan()->Lehrer()->Count(), 0);
+    EXPECT_EQ(GetPlan()->Raeume()->Count(), 0);
+    EXPECT_EQ(GetPlan()->Veranstaltungen()->Count(), 0);
+}
+
+// A deleted teacher leaves no reference in an assignment, which lives in a
+// change list of its own.
+TEST(uPlandatenFaults, ADeletedTeacherLeavesTheAssignmentsThatNameIt)
+{
+    plantests::TPlanBuilder b;
+    const plantests::TStandardSchule& s = b.Schule();
+    ASSERT_TRUE(s.Zuweisung->Neu()->Contains(s.KRA));
+    b.Plan()->Lehrer()->Delete(b.Plan()->Lehrer()->IndexOf(s.KRA));
+    EXPECT_EQ(s.Zuweisung->Neu()->Count(), 0);
+    // The rooms' release walks the assignments' lists.
+    b.Plan()->Raeume()->Clear();
+    EXPECT_EQ(b.Plan()->Raeume()->Count(), 0);
 }

@@ -201,6 +201,43 @@ TEST_F(uPlaneintraege_Aenderungen, TheFirstChangeSearchFindsALongChangeBeforeSho
     EXPECT_EQ(gefunden->Count(), 1);
 }
 
+// The searches keep what they work out from the change list until the list
+// or a change is altered: an end moved later, a change added, deleted or
+// moved to another appointment after a search ran is seen by the next one.
+TEST_F(uPlaneintraege_Aenderungen, TheChangeSearchesFollowAlterationsAfterTheyRan)
+{
+    const double von = DatumUhr(2025, 9, 10, 8, 0);
+    const double bis = DatumUhr(2025, 9, 10, 8, 45);
+    auto terminAenderungen = [&](const TZETTermin* ATermin, double AVon, double ABis) {
+        TMarletDataPtr<TZETAenderungsliste> found(NewDataList<TZETAenderungsliste>(nullptr, false));
+        GetTerminAenderungen(ATermin, found.get(), false, AVon, ABis);
+        return found->Count();
+    };
+    TZETVertretung* v1 = B.Vertretung(T1, Datum(2025, 9, 1), {MUE}, {SCH});
+    TZETVertretung* v2 = B.Vertretung(T1, Montag, {MUE}, {SCH});
+    ASSERT_EQ(Plan()->Aenderungen()->Count(), 2);
+    EXPECT_EQ(FindErsteAenderung(Plan(), von, bis), 1);
+    EXPECT_EQ(terminAenderungen(T1, von, bis), 0);
+    EXPECT_EQ(terminAenderungen(T1, Montag, Montag + 1), 1);
+
+    v1->SetEnde(Datum(2025, 9, 12));  // now reaches over 10 September
+    EXPECT_EQ(FindErsteAenderung(Plan(), von, bis), 0);
+    EXPECT_EQ(terminAenderungen(T1, von, bis), 1);
+
+    TZETVertretung* w = B.Vertretung(T2, Datum(2025, 9, 9), {SCH}, {MUE});
+    w->SetEnde(Datum(2025, 9, 11));
+    EXPECT_EQ(terminAenderungen(T2, von, bis), 1);
+
+    Plan()->Aenderungen()->Delete(Plan()->Aenderungen()->IndexOf(v1));
+    ASSERT_EQ(Plan()->Aenderungen()->Count(), 2);
+    EXPECT_EQ(terminAenderungen(T1, von, bis), 0);
+    EXPECT_EQ(FindErsteAenderung(Plan(), von, bis), 0);  // w
+
+    v2->SetATermin(T2);
+    EXPECT_EQ(terminAenderungen(T1, Montag, Montag + 1), 0);
+    EXPECT_EQ(terminAenderungen(T2, Montag, Montag + 1), 1);
+}
+
 TEST_F(uPlaneintraege_Aenderungen, AReleaseCountsAsNotOverlappingForTheSearchWithoutReleases)
 {
     TZETVertretung* frei = B.Vertretung(T1, Datum(2025, 9, 8), {MUE}, {});
