@@ -255,7 +255,10 @@ void SetWochengrenzen(TScheduleGrid2* AGrid, const TZETPlan* APlan, int32_t W)
         const TZETEinstellungen* e = APlan->Einstellungen();
         const TZETDate von = e->GueltigVon();
         const TZETDate bis = e->GueltigBis();
-        if (TageUeberschneiden(d0, d0 + 6, von, GueltigBisTag(bis) + 1)) {
+        // The validity ends with its last day: a week that starts on the
+        // day after it shows no valid day (the overlap by whole days would
+        // otherwise take that day in).
+        if (TageUeberschneiden(d0, d0 + 6, von, GueltigBisTag(bis))) {
             AGrid->SetMinDayIndex(WholeDays(d0) < WholeDays(von) ? WholeDays(von) - WholeDays(d0) : -1);
             const int32_t dist = std::max(0, WholeDays(bis) - WholeDays(d0));
             AGrid->SetMaxDayIndex(bis != 0 && dist < GetTageProWoche(APlan) ? dist : 7);
@@ -474,7 +477,7 @@ bool TZETSchedulerView::AddEintrag(TFill& AFill, TZETPlaneintrag* AEintrag, bool
     if (W > 0) {
         const TZETEinstellungen* e = AFill.Plan->Einstellungen();
         if (!TageUeberschneiden(AEintrag->Start(), AEintrag->Finish(), e->GueltigVon(),
-                                usched_::GueltigBisTag(e->GueltigBis()) + 1))
+                                usched_::GueltigBisTag(e->GueltigBis())))
             return false;
         if (TZETKalendereintrag* frei =
                 FindUnterrichtsfreiEintrag(AFill.Plan, nullptr, AEintrag->Start(), AEintrag->Finish())) {
@@ -508,7 +511,7 @@ bool TZETSchedulerView::AddEintrag(TFill& AFill, TZETPlaneintrag* AEintrag, bool
     Scheduler->DayPosToColRow(AFill.Spalte, day, first, absCol, absRow);
 
     TScheduleGrid2Item* item = Scheduler->Items()->Add();
-    item->SetData(AEintrag);
+    item->SetData(static_cast<TMarletObject*>(AEintrag));
     item->SetAbsCol(absCol);
     item->SetAbsRow(absRow);
     item->SetHeight(std::max(1, last - first + 1));
@@ -529,7 +532,7 @@ void TZETSchedulerView::SetItemAttr(TScheduleGrid2Item* AItem, TZETPlaneintrag* 
     const TZETAenderung* aenderung = AEintrag->Aenderung();
 
     AItem->SetCategory(0);
-    AItem->SetData(AEintrag);
+    AItem->SetData(static_cast<TMarletObject*>(AEintrag));
     if (BlackAndWhite) {
         AItem->SetColor(GetPlaneintragFarbe(AEintrag, scheme.EventColor, false));
     } else if (e->Terminfarbe() > 0) {
@@ -805,7 +808,7 @@ void TZETSchedulerView::AddSupervisionSchedule(TZETAufsichtsbereich* ABereich, i
         if (GetPlanTagIndex(plan, GetWochentag(start)) < 0)
             continue;
         TScheduleGrid2Item* item = Scheduler->Items()->Add();
-        item->SetData(aufsicht);
+        item->SetData(static_cast<TMarletObject*>(aufsicht));
         item->SetAbsCol(absCol);
         item->SetAbsRow(absRow);
         item->SetHeight(std::max(1, GetZeitrahmenStundenAnzahl(frame, start, ende)));
@@ -924,8 +927,8 @@ void TZETSchedulerView::UpdateEinsatzplan(TScheduleGrid2* AScheduler, const TMar
 
         auto addItem = [&](TZETPlaneintrag* AEintrag) {
             TScheduleGrid2Item* item = AScheduler->Items()->Add();
-            item->SetData(AEintrag);
-            item->SetDataOwner(objekt);
+            item->SetData(static_cast<TMarletObject*>(AEintrag));
+            item->SetDataOwner(static_cast<TMarletObject*>(objekt));
             item->SetAbsCol(int32_t(i) / rows);
             item->SetAbsRow(int32_t(i) % rows);
             item->SetHeight(1);

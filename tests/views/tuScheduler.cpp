@@ -227,6 +227,18 @@ TEST_F(uScheduler, ValidityLimitsOfTheShownWeek)
         EXPECT_EQ(Grid.MinDayIndex(), f.Min);
         EXPECT_EQ(Grid.MaxDayIndex(), f.Max);
     }
+    // Valid up to Sunday 14 September: the week from Monday 15 September
+    // has no valid day and none of its entries shows.
+    B.Gueltigkeit(Datum(2025, 9, 3), Datum(2025, 9, 14));
+    Grid.Reset();
+    View.AddSchedule(S.K5a, 0, Woche(Plan(), 3), false, &Liste);
+    EXPECT_EQ(Grid.MinDayIndex(), 7);
+    EXPECT_EQ(Grid.MaxDayIndex(), 7);
+    EXPECT_EQ(Grid.Items()->Count(), 0);
+    Grid.Reset();
+    View.AddSchedule(S.K5a, 0, Woche(Plan(), 2), false, &Liste);
+    EXPECT_EQ(Grid.MaxDayIndex(), 7);
+    EXPECT_EQ(Grid.Items()->Count(), 4);
 }
 
 TEST_F(uScheduler, TrackTabsAndTheirFilter)
