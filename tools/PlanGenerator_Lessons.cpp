@@ -111,6 +111,9 @@ void TGenerator::PlaceGroup(const std::vector<TClassInfo*>& AClasses, const TSub
                 FAppointmentsByDay[day + 1].push_back(appointment);
             }
             appointment->SetSollDauer(float(length * 45));
+            // The appointment names its teacher as a real plan does: the
+            // entries of a teacher's timetable come from the appointments.
+            appointment->Lehrer()->Add(teachers[g]);
             if (rooms[g])
                 appointment->Raeume()->Add(rooms[g]);
             if (FShape.Blocks)
