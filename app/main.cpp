@@ -32,6 +32,9 @@ int main(int argc, char** argv)
         return 2;
     }
     QApplication application(argc, argv);
+    // The program speaks German whatever the system's locale: day and month
+    // names, number and date formats follow the texts.
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     QApplication::setApplicationName(QStringLiteral("Tesmar 6 Ondo"));
     QApplication::setApplicationDisplayName(QStringLiteral("Tesmar 6 Ondo"));
 
