@@ -12,6 +12,7 @@
 #include <QShowEvent>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QScrollArea>
 #include <QToolButton>
 
 TMarletRibbon::TMarletRibbon(QWidget* AParent) : QWidget(AParent)
@@ -34,11 +35,20 @@ TMarletRibbon::TMarletRibbon(QWidget* AParent) : QWidget(AParent)
 
 int32_t TMarletRibbon::AddTab(const QString& AName, const QString& ACaption)
 {
-    auto* page = new QWidget(FPages);
+    auto* scroll = new QScrollArea(FPages);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    auto* page = new QWidget(scroll);
+    page->setAutoFillBackground(false);
     auto* row = new QHBoxLayout(page);
     row->setContentsMargins(4, 2, 4, 2);
     row->addStretch(1);
-    FPages->addWidget(page);
+    scroll->setWidget(page);
+    scroll->viewport()->setAutoFillBackground(false);
+    FPages->addWidget(scroll);
+    FTabRows.push_back(page);
     FTabNames.push_back(AName);
     return FTabs->addTab(ACaption);
 }
@@ -96,7 +106,7 @@ bool TMarletRibbon::TabVisible(int32_t ATab) const
 
 int32_t TMarletRibbon::AddGroup(int32_t ATab, const QString& ACaption)
 {
-    QWidget* page = FPages->widget(ATab);
+    QWidget* page = FTabRows.at(size_t(ATab));
     auto* row = static_cast<QHBoxLayout*>(page->layout());
     auto* frame = new QFrame(page);
     frame->setFrameShape(QFrame::StyledPanel);
@@ -117,7 +127,9 @@ int32_t TMarletRibbon::AddGroup(int32_t ATab, const QString& ACaption)
 QToolButton* TMarletRibbon::AddAction(int32_t AGroup, QAction* AAction, bool ALarge)
 {
     const TGroup& group = FGroups.at(size_t(AGroup));
-    auto* button = new QToolButton(FPages->widget(group.Tab));
+    auto* button = new QToolButton(group.Frame);
+    // Never narrower than its text: the row scrolls instead.
+    button->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
     button->setDefaultAction(AAction);
     button->setAutoRaise(true);
     button->setToolButtonStyle(ALarge ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonTextBesideIcon);

@@ -63,6 +63,9 @@ private:
     QBoxLayout* FTopRow = nullptr;
     QBoxLayout* FQuickAccess = nullptr;
     std::vector<QString> FTabNames;
+    // The row of groups of each tab, inside a scroll area of the pages so
+    // that a narrow window scrolls the row instead of squeezing its buttons.
+    std::vector<QWidget*> FTabRows;
     std::vector<TGroup> FGroups;
     QString FColorSchemeName;
 };
