@@ -5,6 +5,7 @@
 #include "plan/uSchluessel.h"
 #include "plan/uDetailkalender.h"
 #include "plan/uSite.h"
+#include "plan/uStatistik.h"
 #include "plan/uZusatzkalender.h"
 
 // Each plan unit that registers data classes or creates process-wide objects
@@ -18,10 +19,12 @@ void InitializePlan()
     InitializeZusatzkalender();
     InitializeDetailkalender();
     InitializeSite();
+    InitializeStatistik();
 }
 
 void FinalizePlan()
 {
+    FinalizeStatistik();
     FinalizeSite();
     FinalizeDetailkalender();
     FinalizeZusatzkalender();
