@@ -17,9 +17,12 @@ using plantests::Uhr;
 // A four-week period (1 to 26 September 2025, Monday to Friday, 45-minute
 // lessons) with teacher MUE in class 5a:
 //   L1 maths, Monday 08:00-08:45, every week;
-//   L2 German, Tuesday 08:50-09:35, in weeks 1 and 2 only, teacher factor 0.5;
+//   L2 German, Tuesday 08:50-09:35, in weeks 1 and 2 only, with its own
+//      factors (class 1, teacher 0.25) instead of computed ones;
 //   L3 English, not scheduled, 90 minutes.
-// Monday 15 September is a lesson-free day. The statistics count 4 weeks.
+// L1 and L3 keep the default attributes: both factors are computed from the
+// weeks. Monday 15 September is a lesson-free day. The statistics count 4
+// weeks. The curriculum of 5a asks for 4 hours of maths, adjusted by 1.
 struct uStatistik : plantests::TPlanFixture
 {
     TZETKlasse* K5a = nullptr;
@@ -67,7 +70,8 @@ struct uStatistik : plantests::TPlanFixture
         MitLehrer(B.Termin(L1, TZETDay::zetMonday, Uhr(8, 0), Uhr(8, 45)), MUE);
         L2 = B.Veranstaltung(B.Fach(QStringLiteral("D")), {K5a}, {MUE});
         L2->SetWochen(plantests::Wochen({1, 2}));
-        L2->SetLehrerfaktor(0.5f);
+        L2->SetVeranstaltungsattribute(TZETVeranstaltungsattribute());
+        L2->SetLehrerfaktor(0.25f);
         MitLehrer(B.Termin(L2, TZETDay::zetTuesday, Uhr(8, 50), Uhr(9, 35)), MUE);
         L3 = B.Veranstaltung(B.Fach(QStringLiteral("E")), {K5a}, {MUE});
         MitLehrer(Unverplant(L3, 90), MUE);
@@ -76,6 +80,13 @@ struct uStatistik : plantests::TPlanFixture
         Soll(MUE, Schluessel(QStringLiteral("AB"), QStringLiteral("-")), 2);
         Soll(MUE, Schluessel(QStringLiteral("ZU"), QStringLiteral("+")), 1);
         Soll(MUE, Schluessel(QStringLiteral("DO"), QStringLiteral("D")), 7);
+        auto* table = plantests::AddTo<TZETStundentafel>(Plan()->Stundentafeln(), QStringLiteral("ST5"));
+        auto* math = plantests::AddTo<TZETStundentafelEintrag>(table->Eintraege());
+        math->SetFach(L1->Fach());
+        math->SetSollStdAnzahl(4);
+        math->SetSollDifferenz(1);
+        math->SetBemerkung(QStringLiteral("Förderstunde"));
+        K5a->SetStundentafel(table);
     }
 
     void Rechne(TZETPlanobjekt* P, TZETStatistikArt Art, TZETDateTime Von, TZETDateTime Bis)
@@ -94,11 +105,12 @@ struct uStatistik : plantests::TPlanFixture
 };
 
 // MUE by hand. Target: P 25 - 2 + 1 = 24 ("D" counts nothing).
-// Actual (factor sums over all appointments, week factor or teacher factor):
-//   L1 1 h x 1 + L2 1 h x 0.5 + L3 2 h x 1 = 3.5.
-// Scheduled: factor-based L1 1 + L2 0.5 = 1.5; week-based four Mondays and
-// two Tuesdays of the week template = 6; day-based the real entries, without
-// the lesson-free Monday = 5.
+// Actual, the factor sums over all appointments: factor-based with the
+// teacher factors L1 1 (computed: all weeks) + L2 0.25 + L3 2 = 3.25; the
+// other kinds with the week factors L1 1 + L2 2/4 x 1 + L3 2 = 3.5.
+// Scheduled: factor-based L1 1 + L2 0.25 = 1.25; week-based four Mondays
+// and two Tuesdays of the week template = 6; day-based the real entries,
+// without the lesson-free Monday = 5.
 TEST_F(uStatistik, FixtureTeacherInAllThreeKinds)
 {
     struct TFall
@@ -107,7 +119,7 @@ TEST_F(uStatistik, FixtureTeacherInAllThreeKinds)
         float Soll, Ist, Verplant;
     };
     const std::vector<TFall> faelle = {
-        {TZETStatistikArt::saFaktorbezogen, 24, 3.5f, 1.5f},
+        {TZETStatistikArt::saFaktorbezogen, 24, 3.25f, 1.25f},
         {TZETStatistikArt::saWochenbezogen, 24, 3.5f, 6},
         {TZETStatistikArt::saTagesbezogen, 24, 3.5f, 5},
     };
@@ -120,6 +132,70 @@ TEST_F(uStatistik, FixtureTeacherInAllThreeKinds)
         EXPECT_EQ(S.ItemList, nullptr);
     }
     EXPECT_FLOAT_EQ(S.CalculateLehrerPflicht(MUE), 25);
+}
+
+// 5a by hand. Factor-based with the class factors: L1 1 + L2 1 + L3 2 = 4
+// actual and planned, 2 scheduled; its teacher MUE gives it 3.25 (teacher
+// factors). Entry-based: actual = scheduled = teacher hours = subject hours
+// = the entries (6 in the week template, 5 real ones); planned are the
+// factor sums with week factors, 3.5. Target 4 and adjustment 1 always.
+TEST_F(uStatistik, FixtureClassInAllThreeKinds)
+{
+    struct TFall
+    {
+        TZETStatistikArt Art;
+        float Ist, Geplant, Verplant, LehrerIst, FachIst;
+    };
+    const std::vector<TFall> faelle = {
+        {TZETStatistikArt::saFaktorbezogen, 4, 4, 2, 3.25f, 4},
+        {TZETStatistikArt::saWochenbezogen, 6, 3.5f, 6, 6, 6},
+        {TZETStatistikArt::saTagesbezogen, 5, 3.5f, 5, 5, 5},
+    };
+    for (const TFall& f : faelle) {
+        SCOPED_TRACE(int(f.Art));
+        Rechne(K5a, f.Art, Datum(2025, 9, 1), Datum(2025, 9, 26));
+        EXPECT_FLOAT_EQ(S.KlassenIst, f.Ist);
+        EXPECT_FLOAT_EQ(S.KlassenGeplant, f.Geplant);
+        EXPECT_FLOAT_EQ(S.KlassenVerplant, f.Verplant);
+        EXPECT_FLOAT_EQ(S.LehrerIst, f.LehrerIst);
+        EXPECT_FLOAT_EQ(S.FachIst, f.FachIst);
+        EXPECT_FLOAT_EQ(S.Soll, 4);
+        EXPECT_FLOAT_EQ(S.SollDifferenz, 1);
+    }
+}
+
+// The curriculum entry's target matches its subject pattern ignoring case;
+// the lessons must match with the same case. L1 is one lesson a week.
+TEST_F(uStatistik, SubjectKeySums)
+{
+    struct TFall
+    {
+        QString Fach;
+        bool Exakt;
+        float Soll, Ist;
+    };
+    const std::vector<TFall> faelle = {
+        {QStringLiteral("M"), false, 4, 1},
+        {QStringLiteral("m"), false, 4, 0},
+        {QStringLiteral("?"), false, 4, 1},
+        {QStringLiteral("D"), false, 0, 0},
+        {QStringLiteral("m"), true, 4, 1},
+        {QStringLiteral("M*"), true, 0, 0},
+    };
+    for (const TFall& f : faelle) {
+        SCOPED_TRACE(f.Fach.toStdString());
+        float soll = -1, angleichung = -1, ist = -1;
+        QString bemerkung = QStringLiteral("alt");
+        if (f.Exakt)
+            S.FachSchluesselSumme2(K5a, f.Fach, QString(), QString(), soll, angleichung, ist, bemerkung);
+        else
+            S.FachSchluesselSumme(K5a, f.Fach, QStringLiteral("*"), QStringLiteral("*"), soll, angleichung, ist,
+                                  bemerkung);
+        EXPECT_FLOAT_EQ(soll, f.Soll);
+        EXPECT_FLOAT_EQ(angleichung, f.Soll > 0 ? 1 : 0);
+        EXPECT_FLOAT_EQ(ist, f.Ist);
+        EXPECT_EQ(bemerkung, f.Soll > 0 ? QStringLiteral("Förderstunde") : QString());
+    }
 }
 
 TEST_F(uStatistik, WeekFactorsAndTheirTexts)
