@@ -16,6 +16,7 @@
 #include "plan/uPlandaten.h"
 #include "plan/uPlaneintraege.h"
 #include "plan/uStatistikLib.h"
+#include "plan/uStatistik_Internal.h"
 
 namespace uStatistik_ {
 
@@ -29,23 +30,6 @@ std::unique_ptr<TZETStatistik>& StatistikInstance()
 {
     static std::unique_ptr<TZETStatistik> statistik;
     return statistik;
-}
-
-const TZETEinstellungen* StatistikEinstellungen(const TZETPlan* Plan)
-{
-    return Plan ? Plan->Einstellungen() : nullptr;
-}
-
-TZETStatistikArt StatistikArtVon(const TZETPlan* Plan)
-{
-    const TZETEinstellungen* e = StatistikEinstellungen(Plan);
-    return e ? e->StatistikArt() : TZETStatistikArt::saTagesbezogen;
-}
-
-float StatistikWochenVon(const TZETPlan* Plan)
-{
-    const TZETEinstellungen* e = StatistikEinstellungen(Plan);
-    return e ? e->StatistikWochenAnzahl() : 0;
 }
 
 bool IstStatistikLehrer(const TZETPlanobjekt* P)
@@ -135,7 +119,7 @@ float GetWochenfaktor(const TZETPlan* Plan, TZETWeeks Wochen, QString& Text)
         Text = platform::ResStr(ust::SAlleWochen);
         return 1;
     }
-    const float anzahl = ust::StatistikWochenVon(Plan);
+    const float anzahl = uStatistik_Intern::WochenAnzahl(Plan);
     if (!(anzahl > 0))
         return 0;
     const int32_t n = ZaehleWochen(BeschraenkeAufPlanwochen(Plan, Wochen));
@@ -261,7 +245,7 @@ float TZETStatistik::FaktorIst(const TZETPlanobjekt* APlanobjekt, const TZETTerm
     if (!T)
         return 0;
     const TZETPlan* plan = T->Plan() ? T->Plan() : (APlanobjekt ? APlanobjekt->Plan() : nullptr);
-    const TZETEinstellungen* settings = ust::StatistikEinstellungen(plan);
+    const TZETEinstellungen* settings = uStatistik_Intern::Einstellungen(plan);
     const TZETZeitrahmen* z = APlanobjekt ? APlanobjekt->Timeframe() : T->Zeitrahmen();
     if (APlanobjekt && !TerminBetrifftPlanobjekt(T, APlanobjekt))
         return 0;
@@ -331,7 +315,7 @@ float TZETStatistik::GetFaktorSumme(const TZETPlanobjekt* P, const TZETPlanobjek
 {
     if (!P || !P->Veranstaltungen() || P->Veranstaltungen()->Count() == 0)
         return 0;
-    const TZETStatistikArt art = ust::StatistikArtVon(P->Plan());
+    const TZETStatistikArt art = uStatistik_Intern::StatistikArt(P->Plan());
     // Blocks already counted in this sum; each block counts once.
     QSet<QString> bloecke;
     float result = 0;
@@ -365,7 +349,7 @@ float TZETStatistik::GetBlockIst(const TZETPlanobjekt* P, const QString& BlockID
     if (!P || BlockID.isEmpty() || !P->Veranstaltungen())
         return 0;
     const TZETPlan* plan = P->Plan();
-    const TZETStatistikArt art = ust::StatistikArtVon(plan);
+    const TZETStatistikArt art = uStatistik_Intern::StatistikArt(plan);
     float r = 0;
     TZETWeeks gesehen;
     for (int32_t i = 0; i < P->Veranstaltungen()->Count(); ++i) {
@@ -401,7 +385,7 @@ float TZETStatistik::GetKlassenLehrerFaktorSumme(const TZETKlasse* Klasse, const
 {
     if (!Klasse || !Lehrer || !Klasse->Veranstaltungen())
         return 0;
-    const TZETStatistikArt art = ust::StatistikArtVon(Klasse->Plan());
+    const TZETStatistikArt art = uStatistik_Intern::StatistikArt(Klasse->Plan());
     const bool mitWochenfaktor = !DieseWoche && Berechnungsart == TZETStatistikArt::saFaktorbezogen;
     QSet<QString> bloecke;
     float result = 0;
@@ -474,7 +458,7 @@ float TZETStatistik::Summe(const TZETPlanobjekt* APlanobjekt, const TZETPlanobje
     if (!ItemList)
         return 0;
     const TZETPlan* plan = APlanobjekt ? APlanobjekt->Plan() : PlanVonObjekt();
-    const TZETEinstellungen* settings = ust::StatistikEinstellungen(plan);
+    const TZETEinstellungen* settings = uStatistik_Intern::Einstellungen(plan);
     const bool klasse = ust::AlsStatistikKlasse(APlanobjekt) != nullptr;
     const bool lehrer = ust::IstStatistikLehrer(APlanobjekt);
     float r = 0;
@@ -654,7 +638,7 @@ void TZETStatistik::BerechneStundentafelSoll(const TZETKlasse* P, const TZETVera
         || P->Stundentafel()->Eintraege()->Count() == 0)
         return;
     const TZETPlan* plan = P->Plan();
-    const TZETEinstellungen* settings = ust::StatistikEinstellungen(plan);
+    const TZETEinstellungen* settings = uStatistik_Intern::Einstellungen(plan);
     const bool wert = settings && settings->LehrerWertFaktoren();
     const TZETStundentafelEintragsliste* eintraege = P->Stundentafel()->Eintraege();
     for (int32_t i = 0; i < eintraege->Count(); ++i) {
@@ -705,7 +689,7 @@ void FachSchluesselSummen(TZETStatistik* S, const TZETKlasse* AKlasse, const QSt
     ASollBemerkung.clear();
     if (!AKlasse || !AKlasse->Stundentafel() || !AKlasse->Stundentafel()->Eintraege())
         return;
-    const TZETEinstellungen* settings = StatistikEinstellungen(AKlasse->Plan());
+    const TZETEinstellungen* settings = uStatistik_Intern::Einstellungen(AKlasse->Plan());
     const bool wert = settings && settings->LehrerWertFaktoren();
     const TZETStundentafelEintragsliste* eintraege = AKlasse->Stundentafel()->Eintraege();
     for (int32_t i = 0; i < eintraege->Count(); ++i) {
@@ -759,7 +743,7 @@ void TZETStatistik::FachSchluesselSumme2(const TZETKlasse* AKlasse, const QStrin
 
 void TZETStatistik::InitJahresZeitraum(const TZETPlan* Plan)
 {
-    const TZETEinstellungen* e = ust::StatistikEinstellungen(Plan);
+    const TZETEinstellungen* e = uStatistik_Intern::Einstellungen(Plan);
     if (!e)
         return;
     RealWochen = float(WochenZwischen(e->StundenplanZeitraumVon(), e->StundenplanZeitraumBis() + 1));
@@ -767,7 +751,7 @@ void TZETStatistik::InitJahresZeitraum(const TZETPlan* Plan)
 
 float TZETStatistik::CalculateRealWochen(const TZETPlan* Plan)
 {
-    const TZETEinstellungen* e = ust::StatistikEinstellungen(Plan);
+    const TZETEinstellungen* e = uStatistik_Intern::Einstellungen(Plan);
     if (!e)
         return 0;
     RealDaysCount = 0;

@@ -11,6 +11,7 @@
 #include "plan/uDataUtils.h"
 #include "plan/uPlandaten.h"
 #include "plan/uPlaneintraege.h"
+#include "plan/uStatistik_Internal.h"
 
 namespace uStatistik_Summen_ {
 
@@ -22,32 +23,9 @@ MARLET_RESOURCESTRING(STageVerfuegbar, "%d von %d Tagen verfügbar");
 // Keeps the teachers of a molecule's objects.
 constexpr int32_t NurLehrerObjekte = 122;
 
-const TZETEinstellungen* SummenEinstellungen(const TZETPlan* Plan)
-{
-    return Plan ? Plan->Einstellungen() : nullptr;
-}
-
-TZETStatistikArt SummenStatistikArt(const TZETPlan* Plan)
-{
-    const TZETEinstellungen* e = SummenEinstellungen(Plan);
-    return e ? e->StatistikArt() : TZETStatistikArt::saTagesbezogen;
-}
-
-float SummenWochenAnzahl(const TZETPlan* Plan)
-{
-    const TZETEinstellungen* e = SummenEinstellungen(Plan);
-    return e ? e->StatistikWochenAnzahl() : 0;
-}
-
-bool MitLehrerWertFaktoren(const TZETPlan* Plan)
-{
-    const TZETEinstellungen* e = SummenEinstellungen(Plan);
-    return e && e->LehrerWertFaktoren();
-}
-
 QString WochenfaktorText(const TZETPlan* Plan, float RealWochen)
 {
-    return platform::ResFormat(SWochenfaktorReal, FormatZahl(SummenWochenAnzahl(Plan)), FormatZahl(RealWochen));
+    return platform::ResFormat(SWochenfaktorReal, FormatZahl(uStatistik_Intern::WochenAnzahl(Plan)), FormatZahl(RealWochen));
 }
 
 } // namespace uStatistik_Summen_
@@ -60,9 +38,9 @@ float TZETStatistik::GetVerplanungsWochenIst(TZETPlanobjekt* APlanobjekt, int32_
     Planobjekt = APlanobjekt;
     Filterobjekt = nullptr;
     const TZETPlan* plan = APlanobjekt ? APlanobjekt->Plan() : nullptr;
-    const TZETEinstellungen* e = uss::SummenEinstellungen(plan);
+    const TZETEinstellungen* e = uStatistik_Intern::Einstellungen(plan);
     if (AWeekIndex == 0) {
-        Berechnungsart = uss::SummenStatistikArt(plan);
+        Berechnungsart = uStatistik_Intern::StatistikArt(plan);
         WeekIndex = 0;
         Start = e ? e->StundenplanZeitraumVon() : 0;
         Finish = e ? e->StundenplanZeitraumBis() : 0;
@@ -84,15 +62,15 @@ float TZETStatistik::GetVerplanungsWochenIst(TZETPlanobjekt* APlanobjekt, int32_
 float TZETStatistik::GetLehrerIst(TZETLehrer* ALehrer, bool AJahressumme)
 {
     const TZETPlan* plan = ALehrer ? ALehrer->Plan() : nullptr;
-    const TZETStatistikArt art = uss::SummenStatistikArt(plan);
+    const TZETStatistikArt art = uStatistik_Intern::StatistikArt(plan);
     if (art == TZETStatistikArt::saFaktorbezogen) {
-        GetVerplanungsWochenIst(ALehrer, 0, uss::MitLehrerWertFaktoren(plan));
+        GetVerplanungsWochenIst(ALehrer, 0, uStatistik_Intern::LehrerWertFaktoren(plan));
         return LehrerVerplant;
     }
     Clear();
     CalculateRealWochen(plan);
     Planobjekt = ALehrer;
-    const TZETEinstellungen* e = uss::SummenEinstellungen(plan);
+    const TZETEinstellungen* e = uStatistik_Intern::Einstellungen(plan);
     Start = e ? e->StundenplanZeitraumVon() : 0;
     Finish = e ? e->StundenplanZeitraumBis() : 0;
     WeekIndex = 0;
@@ -102,7 +80,7 @@ float TZETStatistik::GetLehrerIst(TZETLehrer* ALehrer, bool AJahressumme)
     MitAenderungen = false;
     Calculate();
     const float v = LehrerVerplant;
-    const float wochen = uss::SummenWochenAnzahl(plan);
+    const float wochen = uStatistik_Intern::WochenAnzahl(plan);
     if (AJahressumme || !(wochen > 0))
         return v;
     return v / wochen;
@@ -116,10 +94,10 @@ float TZETStatistik::CalculateLehrerGeplant(TZETLehrer* ALehrer, bool AJahressum
     GetVerplanungsWochenIst(ALehrer, WeekIndex, AMitWertfaktoren);
     if (platform::PlanOptions()->DisplayLehrerIst() == TZETDisplayLehrerIst::liGeplant)
         LehrerVerplant = LehrerIst;
-    if (uss::SummenStatistikArt(plan) != TZETStatistikArt::saFaktorbezogen)
+    if (uStatistik_Intern::StatistikArt(plan) != TZETStatistikArt::saFaktorbezogen)
         return GetLehrerIst(ALehrer, AJahressumme);
     if (AJahressumme)
-        return LehrerVerplant * uss::SummenWochenAnzahl(plan);
+        return LehrerVerplant * uStatistik_Intern::WochenAnzahl(plan);
     return LehrerVerplant > 0 ? LehrerVerplant : LehrerIst;
 }
 
@@ -129,9 +107,9 @@ float TZETStatistik::CalculateLehrerIst(TZETLehrer* ALehrer, bool AJahressumme, 
     Clear();
     InitJahresZeitraum(plan);
     GetVerplanungsWochenIst(ALehrer, 0, AMitWertfaktoren);
-    if (uss::SummenStatistikArt(plan) != TZETStatistikArt::saFaktorbezogen)
+    if (uStatistik_Intern::StatistikArt(plan) != TZETStatistikArt::saFaktorbezogen)
         return GetLehrerIst(ALehrer, AJahressumme);
-    return AJahressumme ? LehrerVerplant * uss::SummenWochenAnzahl(plan) : LehrerVerplant;
+    return AJahressumme ? LehrerVerplant * uStatistik_Intern::WochenAnzahl(plan) : LehrerVerplant;
 }
 
 void TZETStatistik::UpdateSollIst(TZETLehrer* ALehrer)
@@ -139,7 +117,7 @@ void TZETStatistik::UpdateSollIst(TZETLehrer* ALehrer)
     if (!ALehrer)
         return;
     ALehrer->SetSoll(CalculateLehrerSoll(ALehrer));
-    ALehrer->SetIst(CalculateLehrerGeplant(ALehrer, false, uss::MitLehrerWertFaktoren(ALehrer->Plan())));
+    ALehrer->SetIst(CalculateLehrerGeplant(ALehrer, false, uStatistik_Intern::LehrerWertFaktoren(ALehrer->Plan())));
 }
 
 void TZETStatistik::UpdateLehrerSollIst(const TZETPlan* Plan)
@@ -210,7 +188,7 @@ void TZETStatistik::GetTagesSummen(TZETPlanobjekt* APlanobjekt, TZETDateTime ASt
     MitAenderungen = AMitAenderungen;
     Calculate();
     FillSummen(Summen, 1, 1, 1);
-    if (uss::MitLehrerWertFaktoren(plan)) {
+    if (uStatistik_Intern::LehrerWertFaktoren(plan)) {
         MitWertFaktoren = true;
         Planungssummen = false;
         Calculate();
@@ -222,7 +200,7 @@ void TZETStatistik::GetWochenSummen(TZETPlanobjekt* APlanobjekt, int32_t AWeekIn
                                     TZETStatistikFilter AFilter, TZETPlanSummen& Summen, TZETPlanSummen& WertSummen)
 {
     const TZETPlan* plan = APlanobjekt ? APlanobjekt->Plan() : nullptr;
-    const TZETEinstellungen* e = uss::SummenEinstellungen(plan);
+    const TZETEinstellungen* e = uStatistik_Intern::Einstellungen(plan);
     Clear();
     ClearSummen(Summen);
     ClearSummen(WertSummen);
@@ -240,9 +218,9 @@ void TZETStatistik::GetSummen(TZETPlanobjekt* APlanobjekt, int32_t AWeekIndex, T
                               TZETPlanSummen& WertJahresSummen)
 {
     const TZETPlan* plan = APlanobjekt ? APlanobjekt->Plan() : nullptr;
-    const TZETEinstellungen* e = uss::SummenEinstellungen(plan);
-    const float wochen = uss::SummenWochenAnzahl(plan);
-    const bool wert = uss::MitLehrerWertFaktoren(plan);
+    const TZETEinstellungen* e = uStatistik_Intern::Einstellungen(plan);
+    const float wochen = uStatistik_Intern::WochenAnzahl(plan);
+    const bool wert = uStatistik_Intern::LehrerWertFaktoren(plan);
     // The kind the previous calculation left decides.
     const TZETStatistikArt vorher = Berechnungsart;
 
@@ -256,10 +234,21 @@ void TZETStatistik::GetSummen(TZETPlanobjekt* APlanobjekt, int32_t AWeekIndex, T
     else
         Summen.Details1.clear();
 
+    // The same once more with value factors, when the plan uses them.
+    const auto mitWertfaktoren = [&]() {
+        if (!wert)
+            return;
+        MitWertFaktoren = true;
+        Planungssummen = false;
+        Calculate();
+        FillSummen(WertSummen, 1, 1, 1);
+        FillSummen(WertJahresSummen, wochen, 1, 1);
+    };
+
     Planobjekt = APlanobjekt;
     Filterobjekt = nullptr;
     DieseWoche = false;
-    Berechnungsart = uss::SummenStatistikArt(plan);
+    Berechnungsart = uStatistik_Intern::StatistikArt(plan);
     MitWertFaktoren = false;
     MitAenderungen = false;
     Planungssummen = false;
@@ -272,13 +261,7 @@ void TZETStatistik::GetSummen(TZETPlanobjekt* APlanobjekt, int32_t AWeekIndex, T
         Calculate();
         FillSummen(Summen, 1, 1, 1);
         FillSummen(JahresSummen, wochen, 1, 1);
-        if (wert) {
-            MitWertFaktoren = true;
-            Planungssummen = false;
-            Calculate();
-            FillSummen(WertSummen, 1, 1, 1);
-            FillSummen(WertJahresSummen, wochen, 1, 1);
-        }
+        mitWertfaktoren();
         return;
     }
 
@@ -294,11 +277,5 @@ void TZETStatistik::GetSummen(TZETPlanobjekt* APlanobjekt, int32_t AWeekIndex, T
     Summen.Details1 = uss::WochenfaktorText(plan, RealWochen);
     if (vorher == TZETStatistikArt::saTagesbezogen)
         Summen.Details2 = platform::ResFormat(uss::STageVerfuegbar, RealDaysCount, DaysCount);
-    if (wert) {
-        MitWertFaktoren = true;
-        Planungssummen = false;
-        Calculate();
-        FillSummen(WertSummen, 1, 1, 1);
-        FillSummen(WertJahresSummen, wochen, 1, 1);
-    }
+    mitWertfaktoren();
 }
