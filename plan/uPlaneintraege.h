@@ -10,6 +10,7 @@
 #include "plan/uPlaneintraege_Eintrag.h"
 #include "plan/uPlaneintraege_Eintragtexte.h"
 #include "plan/uPlaneintraege_Erzeugen.h"
+#include "plan/uPlaneintraege_Fehlzeitvertretungen.h"
 #include "plan/uPlaneintraege_Format.h"
 #include "plan/uPlaneintraege_Kalender.h"
 #include "plan/uPlaneintraege_Suche.h"
