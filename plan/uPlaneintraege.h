@@ -6,6 +6,7 @@
 // here.
 #include "plan/uPlaneintraege_Aenderungen.h"
 #include "plan/uPlaneintraege_Anwenden.h"
+#include "plan/uPlaneintraege_Aufsichten.h"
 #include "plan/uPlaneintraege_Bloecke.h"
 #include "plan/uPlaneintraege_Eintrag.h"
 #include "plan/uPlaneintraege_Eintragtexte.h"
