@@ -6,6 +6,7 @@
 #include "plan/uDetailkalender.h"
 #include "plan/uSite.h"
 #include "plan/uStatistik.h"
+#include "plan/uVertretungen.h"
 #include "plan/uZusatzkalender.h"
 
 // Each plan unit that registers data classes or creates process-wide objects
@@ -20,10 +21,12 @@ void InitializePlan()
     InitializeDetailkalender();
     InitializeSite();
     InitializeStatistik();
+    InitializeVertretungen();
 }
 
 void FinalizePlan()
 {
+    FinalizeVertretungen();
     FinalizeStatistik();
     FinalizeSite();
     FinalizeDetailkalender();
