@@ -16,6 +16,7 @@
 #include "plan/uPlaneintraege.h"
 #include "plan/uPlaneintraege_Aufsichten.h"
 #include "plan/uPlaneintraege_Fehlzeitvertretungen.h"
+#include "plan/uPlaneintraege_Konflikte.h"
 #include "plan/uPlaneintraege_Vertretertests.h"
 #include "plan/uZusatzkalender.h"
 
@@ -65,12 +66,6 @@ QString KlassenText(const TMarletDataList* Liste, const TMarletDataClassInfo* Fi
     return GetObjektlistenText(Liste, true, QString(), Filter, 0);
 }
 
-// Frees a list of built entries on every way out.
-struct TEintraege
-{
-    TZETPlanEintragListe Liste;
-};
-
 // X's subject lets it be left for a substitution.
 bool FachErlaubtVertretung(const TZETPlaneintrag* X)
 {
@@ -88,88 +83,6 @@ bool GleicherKlassenverband(const TZETPlaneintrag* E, const TZETPlaneintrag* X)
     const TZETVeranstaltung* a = E->Termin()->Veranstaltung();
     const TZETVeranstaltung* b = X->Termin()->Veranstaltung();
     return (a ? a->Gruppe() : QString()) == (b ? b->Gruppe() : QString());
-}
-
-// Whether the object is busy in the span: a calendar entry, an entry that
-// concerns it (other than those of the excepted appointment), a supervision
-// duty, an assignment or a blocking. A narrow stand-in for the collision
-// tests of the editing dialogs.
-bool VertreterHatZeitkonflikt(const TZETPlanobjekt* Objekt, const TZETTermin* Ausnahme, TZETDateTime Von,
-                              TZETDateTime Bis)
-{
-    if (!Objekt)
-        return false;
-    if (HatKalendereintrag(Objekt, nullptr, Von, Bis))
-        return true;
-    TEintraege eintraege;
-    GetPlaneintraege(Objekt, true, false, Von, Bis, &eintraege.Liste, false, false, false);
-    for (int32_t i = 0; i < eintraege.Liste.Count(); ++i) {
-        const TZETPlaneintrag* x = eintraege.Liste.GetItem(i);
-        if (Ausnahme && x->Termin() == Ausnahme)
-            continue;
-        if (ZeitraeumeUeberschneiden(x->Start(), x->Finish(), Von, Bis) && BetrifftPlaneintrag(Objekt, x))
-            return true;
-    }
-    if (const auto* l = dynamic_cast<const TZETLehrer*>(Objekt); l && FindLehrerAufsichtZurZeit(l, Von, Bis))
-        return true;
-    if (FindObjektZuweisung(Objekt, Von, Bis))
-        return true;
-    return FindSperrung(Objekt, TZETDay::zetNoDay, nullptr, Von, Bis) != nullptr;
-}
-
-// Free to stand in: not missing in the substitution, not a room out of use,
-// not busy in the span.
-bool VertreterIstFrei(const TZETPlanobjekt* Objekt, const TZETVertretung* Vertretung, TZETDateTime Von,
-                      TZETDateTime Bis)
-{
-    if (!Objekt)
-        return false;
-    if (Vertretung && ListeEnthaelt(Objekt, Vertretung->Fehlend()))
-        return false;
-    if (const auto* r = dynamic_cast<const TZETRaum*>(Objekt); r && IstRaumNichtVerfuegbar(r, Von, Bis))
-        return false;
-    return !VertreterHatZeitkonflikt(Objekt, nullptr, Von, Bis);
-}
-
-// The class's entries of SuchVon .. SuchBis that could move into the free
-// slot Von .. Bis instead of P: other appointments, not of P's block, their
-// teachers present and their classes and teachers free in the slot.
-void VertreterVorziehbareEintraege(const TZETKlasse* Klasse, bool StopBeiUnveraendert, const TZETPlaneintrag* P,
-                                   TZETPlanEintragListe* Liste, TZETDateTime Von, TZETDateTime Bis,
-                                   TZETDateTime SuchVon, TZETDateTime SuchBis)
-{
-    TEintraege gefunden;
-    GetPlaneintraege(Klasse, true, false, SuchVon, SuchBis, &gefunden.Liste, false, StopBeiUnveraendert, false);
-    const TZETTermin* pt = P ? P->Termin() : nullptr;
-    for (int32_t i = 0; i < gefunden.Liste.Count(); ++i) {
-        TZETPlaneintrag* x = gefunden.Liste.GetItem(i);
-        const TZETTermin* t = x->Termin();
-        if (x->Shadow() || x->Start() < SuchVon || !t || t == pt)
-            continue;
-        if (pt && !pt->BlockID().isEmpty() && t->BlockID() == pt->BlockID())
-            continue;
-        if (ZeitraeumeUeberschneiden(x->Start(), x->Finish(), Von, Bis))
-            continue;
-        bool frei = true;
-        for (int32_t j = 0; frei && j < t->Lehrer()->Count(); ++j) {
-            const TZETLehrer* l = t->Lehrer()->GetItem(j);
-            frei = !FindFehlzeit(l, nullptr, false, Von, Bis, nullptr) && !VertreterHatZeitkonflikt(l, pt, Von, Bis);
-        }
-        const TZETKlassenliste* klassen = t->Klassen();
-        for (int32_t j = 0; frei && klassen && j < klassen->Count(); ++j)
-            frei = !VertreterHatZeitkonflikt(klassen->GetItem(j), pt, Von, Bis);
-        if (StopBeiUnveraendert) {
-            for (int32_t j = 0; frei && j < i; ++j) {
-                const TZETPlaneintrag* y = gefunden.Liste.GetItem(j);
-                frei = !(y->Termin() == t && !y->Aenderung() && GetTageszeit(y->Start()) == GetTageszeit(x->Start()));
-            }
-        }
-        if (!frei)
-            continue;
-        auto* kopie = new TZETPlaneintrag();
-        kopie->Assign(x);
-        Liste->Add(kopie);
-    }
 }
 
 int32_t ArtRang(TZETVertreterArt A)
@@ -367,22 +280,22 @@ void TZETVertreterEngine::CreateDirekteVertreter(TZETPlaneintrag* E, bool, int32
             || HatKalendereintrag(l, nullptr, von, bis) || HatAufsichtenImZeitraum(l, von, bis)
             || FindObjektZuweisung(l, von, bis))
             continue;
-        uvt::TEintraege n;
-        GetPlaneintraege(l, true, false, von, bis, &n.Liste, false, false, true);
-        if (n.Liste.Count() == 0) {
+        TZETPlanEintragListe n;
+        GetPlaneintraege(l, true, false, von, bis, &n, false, false, true);
+        if (n.Count() == 0) {
             AddVertreter(E, l, Liste, nullptr, von, prev);
             continue;
         }
         const auto erlaubt = [&](const TZETPlaneintrag* X) {
             return uvt::FachErlaubtVertretung(X) && uvt::GleicherKlassenverband(E, X);
         };
-        if (IstGleicherBlockWieListe(E, &n.Liste) || IstNurFreigestellt(l, &n.Liste)) {
-            for (int32_t j = 0; j < n.Liste.Count(); ++j) {
-                const TZETPlaneintrag* x = n.Liste.GetItem(j);
+        if (IstGleicherBlockWieListe(E, &n) || IstNurFreigestellt(l, &n)) {
+            for (int32_t j = 0; j < n.Count(); ++j) {
+                const TZETPlaneintrag* x = n.GetItem(j);
                 if (!erlaubt(x))
                     continue;
                 if (GetNettoMinuten(l->Timeframe(), false, x->Start(), x->Finish()) != d
-                    && !uvt::VertreterIstFrei(l, nullptr, E->Start(), E->Finish()))
+                    && !IstFreiFuerVertretung(l, nullptr, nullptr, E->Start(), E->Finish()))
                     continue;
                 AddVertreter(E, l, Liste, x, von, prev);
                 break;
@@ -393,12 +306,12 @@ void TZETVertreterEngine::CreateDirekteVertreter(TZETPlaneintrag* E, bool, int32
             return IstEntfall(l, X, false, true) || GetVertretungsbereitschaft(X) || IstGleicherTerminMitLehrer(l, E, X);
         };
         bool echteStunde = false;
-        for (int32_t j = 0; !echteStunde && j < n.Liste.Count(); ++j)
-            echteStunde = erlaubt(n.Liste.GetItem(j)) && !frei(n.Liste.GetItem(j));
+        for (int32_t j = 0; !echteStunde && j < n.Count(); ++j)
+            echteStunde = erlaubt(n.GetItem(j)) && !frei(n.GetItem(j));
         if (echteStunde)
             continue;
-        for (int32_t j = 0; j < n.Liste.Count(); ++j) {
-            const TZETPlaneintrag* x = n.Liste.GetItem(j);
+        for (int32_t j = 0; j < n.Count(); ++j) {
+            const TZETPlaneintrag* x = n.GetItem(j);
             if (erlaubt(x) && frei(x)) {
                 AddVertreter(E, l, Liste, x, von, prev);
                 break;
@@ -423,20 +336,20 @@ void TZETVertreterEngine::CreateIndirekteVertreter(TZETPlaneintrag* E, bool IncA
         TZETLehrer* l = plan->Lehrer()->GetItem(i);
         if (l->NichtVerfuegbar() || IstAenderungsObjekt(l, change) || FindFehlzeit(l, nullptr, false, von, bis, nullptr))
             continue;
-        uvt::TEintraege n;
-        GetPlaneintraege(l, true, false, von, bis, &n.Liste, false, false, false);
-        if (n.Liste.Count() == 0) {
+        TZETPlanEintragListe n;
+        GetPlaneintraege(l, true, false, von, bis, &n, false, false, false);
+        if (n.Count() == 0) {
             if (FindSperrung(l, TZETDay::zetNoDay, nullptr, von, bis))
                 AddVertreter(E, l, Liste, nullptr, von, prev);
             else if (IncAufsichten && FindLehrerAufsichtZurZeit(l, von, bis))
                 AddVertreter(E, l, Liste, nullptr, von, prev);
             continue;
         }
-        if (IstNurFreigestellt(l, &n.Liste))
+        if (IstNurFreigestellt(l, &n))
             continue;
-        for (int32_t j = 0; j < n.Liste.Count(); ++j) {
-            const TZETPlaneintrag* x = n.Liste.GetItem(j);
-            if (HatVorherGleicheRaeume(j, &n.Liste) || GetVertretungsbereitschaft(x)
+        for (int32_t j = 0; j < n.Count(); ++j) {
+            const TZETPlaneintrag* x = n.GetItem(j);
+            if (HatVorherGleicheRaeume(j, &n) || GetVertretungsbereitschaft(x)
                 || IstGleicherTerminMitLehrer(l, E, x))
                 continue;
             if (!PlaneintragKlassenFehlen(x, nullptr) && uvt::GleicherKlassenverband(E, x))
@@ -457,13 +370,13 @@ void TZETVertreterEngine::VorziehbareVertreter(TZETPlaneintrag* E, TZETDateTime 
     ResetCache();
     const TZETDateTime von = change->Start(), bis = change->Ende();
     const TZETDateTime suchBis = plan && plan->Einstellungen() ? plan->Einstellungen()->GueltigBis() + 1 : bis;
-    uvt::TEintraege m;
+    TZETPlanEintragListe m;
     for (int32_t i = 0; E->Klassen() && i < E->Klassen()->Count(); ++i)
-        uvt::VertreterVorziehbareEintraege(E->Klassen()->GetItem(i), OnlyFirstLesson, E, &m.Liste, von, bis, AStart,
-                                           suchBis);
+        FindVorziehbarePlaneintraege(E->Klassen()->GetItem(i), OnlyFirstLesson, E, &m, von, bis, AStart,
+                                     suchBis);
     const int32_t d = int32_t(ATerminDauer);
-    for (int32_t i = 0; i < m.Liste.Count(); ++i) {
-        const TZETPlaneintrag* x = m.Liste.GetItem(i);
+    for (int32_t i = 0; i < m.Count(); ++i) {
+        const TZETPlaneintrag* x = m.GetItem(i);
         if (!x->Termin() || (x->Aenderung() && !dynamic_cast<const TZETRaumaenderung*>(x->Aenderung())))
             continue;
         if (ASameLesson && x->Termin() != ASameLesson->Termin)
@@ -543,7 +456,8 @@ void TZETVertreterEngine::CreateAlternativRaeume(TZETPlaneintrag* E, TMarletArra
         TZETRaum* r = plan->Raeume()->GetItem(i);
         if (BetrifftPlaneintrag(r, E))
             continue;
-        if (uvt::VertreterIstFrei(r, E->Vertretung(), von, bis))
+        if (IstFreiFuerVertretung(r, E->Vertretung(), nullptr, von, bis)
+            && !HatZeitkonflikt(r, true, true, nullptr, true, von, bis))
             AlternativRaeume->Add(r);
     }
 }
