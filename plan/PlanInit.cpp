@@ -1,5 +1,6 @@
 #include "plan/PlanInit.h"
 
+#include "plan/uBlockUtils.h"
 #include "plan/uDataObjects.h"
 #include "plan/uPlandaten_Plan.h"
 #include "plan/uSchluessel.h"
@@ -20,6 +21,7 @@ void InitializePlan()
     InitializeZusatzkalender();
     InitializeDetailkalender();
     InitializeSite();
+    InitializeBlockUtils();
     InitializeStatistik();
     InitializeVertretungen();
 }
@@ -28,6 +30,7 @@ void FinalizePlan()
 {
     FinalizeVertretungen();
     FinalizeStatistik();
+    FinalizeBlockUtils();
     FinalizeSite();
     FinalizeDetailkalender();
     FinalizeZusatzkalender();

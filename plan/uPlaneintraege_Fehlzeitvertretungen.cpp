@@ -31,9 +31,24 @@ double TagVon(TZETDateTime D)
     return std::floor(D);
 }
 
-bool IstImPlan(const TZETPlan* Plan, const TZETAenderung* Aenderung)
+// Compares addresses only: the item may already be gone with a mirror or
+// a derived absence.
+bool IstInListe(const TMarletDataList* Liste, const void* Item)
 {
-    return Plan && Aenderung && Plan->Aenderungen()->Contains(Aenderung);
+    for (int32_t i = 0; Liste && Item && i < Liste->Count(); ++i)
+        if (static_cast<const void*>(Liste->Item(i)) == Item)
+            return true;
+    return false;
+}
+
+bool IstImPlan(const TZETPlan* Plan, const void* Aenderung)
+{
+    return Plan && IstInListe(Plan->Aenderungen(), Aenderung);
+}
+
+bool IstFehlzeitImPlan(const TZETPlan* Plan, const void* Fehlzeit)
+{
+    return Plan && IstInListe(Plan->Fehlzeiten(), Fehlzeit);
 }
 
 // Keeps the plan's change list in start order after a change moved.
@@ -728,8 +743,14 @@ void ErneuereTerminVertretung(const TZETTermin* Termin, QStringList* Meldungen)
 
 void LoescheAenderungenAusListe(const QList<std::pair<QString, TZETAenderung*>>& Liste)
 {
+    // The plan is taken before anything goes: a deletion may take a later
+    // item of the list along as its mirror.
+    const TZETPlan* plan = nullptr;
     for (const auto& item : Liste)
-        if (item.second && upfv::IstImPlan(upfv::PlanOf(item.second), item.second))
+        if (!plan && item.second)
+            plan = upfv::PlanOf(item.second);
+    for (const auto& item : Liste)
+        if (upfv::IstImPlan(plan, item.second))
             LoescheVertretung(item.second);
 }
 
@@ -774,7 +795,7 @@ int32_t EntferneFehlzeitAenderungen(TZETFehlzeit* Fehlzeit, int32_t& Konflikte)
         ++removed;
     }
     for (TZETFehlzeit* f : derived)
-        if (plan && plan->Fehlzeiten()->Contains(f))
+        if (upfv::IstFehlzeitImPlan(plan, f))
             removed += EntferneFehlzeit(f);
     return removed;
 }
@@ -822,7 +843,7 @@ int32_t EntferneKalendereintragFehlzeiten(const TZETKalendereintrag* Kalenderein
             absences.push_back(plan->Fehlzeiten()->GetItem(i));
     int32_t n = 0;
     for (TZETFehlzeit* f : absences)
-        if (plan->Fehlzeiten()->Contains(f)) {
+        if (upfv::IstFehlzeitImPlan(plan, f)) {
             EntferneFehlzeit(f);
             ++n;
         }
@@ -841,7 +862,7 @@ int32_t EntferneAbgeleiteteFehlzeiten(TZETFehlzeit* Fehlzeit)
                 derived.push_back(t);
     int32_t n = 0;
     for (TZETFehlzeit* f : derived)
-        if (plan->Fehlzeiten()->Contains(f))
+        if (upfv::IstFehlzeitImPlan(plan, f))
             n += EntferneFehlzeit(f);
     return n;
 }
@@ -860,8 +881,12 @@ void AktualisiereAbgeleiteteFehlzeiten(TZETFehlzeit* Fehlzeit)
         f->SetStart(Fehlzeit->Start());
         f->SetEnde(Fehlzeit->Ende());
     }
+    // The plan's and each teacher's absence lists stay in start order.
     if (!derived.empty())
         plan->Fehlzeiten()->Sort();
+    for (TZETFehlzeit* f : derived)
+        if (TZETLehrer* t = static_cast<TZETLehrerfehlzeit*>(f)->Lehrer())
+            t->Fehlzeiten()->Sort();
     for (TZETFehlzeit* f : derived) {
         int32_t konflikte = 0;
         BereinigeFehlzeitAenderungen(f, konflikte);

@@ -55,7 +55,14 @@ struct uPlaneintraege_Fehlzeitvertretungen : plantests::TPlanFixture
         return result;
     }
     int32_t Anzahl() const { return Plan()->Aenderungen()->Count(); }
-    bool ImPlan(const TZETAenderung* A) const { return Plan()->Aenderungen()->Contains(A); }
+    // By address only: A may have been freed.
+    bool ImPlan(const void* A) const
+    {
+        for (int32_t i = 0; i < Plan()->Aenderungen()->Count(); ++i)
+            if (static_cast<const void*>(Plan()->Aenderungen()->Item(i)) == A)
+                return true;
+        return false;
+    }
 };
 
 // One created record as the tables below state it.
@@ -399,6 +406,92 @@ TEST_F(uPlaneintraege_Fehlzeitvertretungen, CancelledLessonsAreCounted)
                                 nullptr, nullptr);
     EXPECT_TRUE(BerechneAusfallStunden(stunden, S.MUE, S.K5b, nullptr, fr, fr + 1));
     EXPECT_FLOAT_EQ(stunden, 1.0f);
+}
+
+TEST_F(uPlaneintraege_Fehlzeitvertretungen, RemovingAClassAbsenceTakesItsDerivedAbsencesAndTotals)
+{
+    const double di = Datum(2025, 9, 16);
+    TZETKlassenfehlzeit* klasse = B.Klassenfehlzeit(S.K5a, di + Uhr(7, 0), di + Uhr(17, 0));
+    ErzeugeFehlzeitVertretungen(klasse, false, false, nullptr, nullptr, nullptr);
+    // KRA is freed by the class's absence; one of KRA's records points at it.
+    TZETLehrerfehlzeit* kra = B.Lehrerfehlzeit(S.KRA, di + Uhr(7, 0), di + Uhr(17, 0));
+    kra->SetKlassenFehlzeit(klasse);
+    TZETVertretung* kraVertretung = B.Vertretung(S.DeutschADi, di, {S.KRA}, {});
+    kraVertretung->SetFehlzeit(kra);
+    auto* total = NewDataObject<TZETAnrechnung>(Plan()->Anrechnungen());
+    total->SetFehlzeit(klasse);
+    Plan()->Anrechnungen()->Add(total);
+    const int32_t absences = Plan()->Fehlzeiten()->Count();
+    const int32_t count = Anzahl();
+
+    // The total, the class's substitution and, through KRA's absence, KRA's record.
+    EXPECT_EQ(EntferneFehlzeit(klasse), 3);
+    EXPECT_EQ(Plan()->Fehlzeiten()->Count(), absences - 2);
+    EXPECT_EQ(Plan()->Anrechnungen()->Count(), 0);
+    EXPECT_EQ(Anzahl(), count - 2);
+    EXPECT_FALSE(ImPlan(kraVertretung));
+}
+
+TEST_F(uPlaneintraege_Fehlzeitvertretungen, AShorterClassAbsenceShortensItsDerivedAbsences)
+{
+    const double di = Datum(2025, 9, 16);
+    TZETKlassenfehlzeit* klasse = B.Klassenfehlzeit(S.K5a, di + Uhr(7, 0), di + Uhr(17, 0));
+    TZETLehrerfehlzeit* kra = B.Lehrerfehlzeit(S.KRA, di + Uhr(7, 0), di + Uhr(17, 0));
+    kra->SetKlassenFehlzeit(klasse);
+    TZETVertretung* frueh = B.Vertretung(S.DeutschADi, di, {S.KRA}, {});
+    frueh->SetFehlzeit(kra);
+    klasse->SetStart(di + Uhr(9, 0));
+    AktualisiereAbgeleiteteFehlzeiten(klasse);
+    EXPECT_EQ(ZETCompareDateTimes(kra->Start(), di + Uhr(9, 0)), 0);
+    EXPECT_FALSE(ImPlan(frueh));
+}
+
+TEST_F(uPlaneintraege_Fehlzeitvertretungen, AMovedAppointmentGetsItsAbsenceRecordAgain)
+{
+    const double mi = Datum(2025, 9, 17);
+    TZETFehlzeit* absence = B.Lehrerfehlzeit(S.MUE, mi + Uhr(7, 0), mi + Uhr(17, 0));
+    ErzeugeFehlzeitVertretungen(absence, false, false, nullptr, nullptr, nullptr);
+    const int32_t count = Anzahl();
+    // Wednesday 2nd-3rd becomes Wednesday 4th.
+    VerschiebeTermin(S.MathAMi, mi + Uhr(10, 45), mi + Uhr(11, 30));
+    EXPECT_EQ(S.MathAMi->Wochentag(), TZETDay::zetWednesday);
+    EXPECT_EQ(ZETCompareDateTimes(S.MathAMi->Start(), Uhr(10, 45)), 0);
+    EXPECT_EQ(Anzahl(), count);
+    TZETAenderung* record = FindTerminAenderung(S.MathAMi);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->Fehlzeit(), absence);
+    EXPECT_EQ(ZETCompareDateTimes(record->Start(), mi + Uhr(10, 45)), 0);
+    EXPECT_EQ(ZETCompareDateTimes(record->Ende(), mi + Uhr(11, 30)), 0);
+
+    // All changes of an appointment go.
+    LoescheTerminVertretungen(S.MathAMi);
+    EXPECT_EQ(FindTerminAenderung(S.MathAMi), nullptr);
+    EXPECT_EQ(Anzahl(), count - 1);
+}
+
+TEST_F(uPlaneintraege_Fehlzeitvertretungen, OrphansAndTheChangesOfAnObjectGo)
+{
+    const double mi = Datum(2025, 9, 17);
+    TZETVertretung* waise = B.Vertretung(S.MathAMi, mi, {S.MUE}, {});
+    waise->SetFehlstellengrund(G::vaLehrerFehlzeit);
+    TZETVertretung* ohneGrund = B.Vertretung(S.DeutschADi, Datum(2025, 9, 16), {S.SCH}, {});
+    EntferneVerwaisteVertretungen(Plan());
+    EXPECT_FALSE(ImPlan(waise));
+    EXPECT_TRUE(ImPlan(ohneGrund));
+    EXPECT_TRUE(ImPlan(S.Vertretung));
+
+    // MUE's absence records go; KRA's supervision cover is only undone.
+    TZETFehlzeit* absence = B.Lehrerfehlzeit(S.MUE, mi + Uhr(7, 0), mi + Uhr(17, 0));
+    ErzeugeFehlzeitVertretungen(absence, false, true, nullptr, nullptr, nullptr);
+    const int32_t count = Anzahl();
+    int32_t konflikte = -1;
+    EXPECT_EQ(EntferneObjektAenderungen(S.MUE, nullptr, konflikte, mi, mi + 1), 2);
+    EXPECT_EQ(konflikte, 0);
+    EXPECT_EQ(Anzahl(), count - 2);
+    EXPECT_EQ(EntferneObjektAenderungen(S.KRA, nullptr, konflikte, Datum(2025, 9, 8), Datum(2025, 9, 9)), 1);
+    EXPECT_TRUE(ImPlan(S.AufsichtsVertretung));
+    EXPECT_EQ(S.AufsichtsVertretung->Neu()->Count(), 0);
+    EXPECT_EQ(S.AufsichtsVertretung->Aenderungsstatus(), St::aeOpen);
 }
 
 } // namespace tuPlaneintraege_Fehlzeitvertretungen_
