@@ -6,6 +6,8 @@
 #include "plan/uSchluessel.h"
 #include "plan/uDetailkalender.h"
 #include "plan/uSite.h"
+#include "plan/uStatistik.h"
+#include "plan/uVertretungen.h"
 #include "plan/uZusatzkalender.h"
 
 // Each plan unit that registers data classes or creates process-wide objects
@@ -20,10 +22,14 @@ void InitializePlan()
     InitializeDetailkalender();
     InitializeSite();
     InitializeBlockUtils();
+    InitializeStatistik();
+    InitializeVertretungen();
 }
 
 void FinalizePlan()
 {
+    FinalizeVertretungen();
+    FinalizeStatistik();
     FinalizeBlockUtils();
     FinalizeSite();
     FinalizeDetailkalender();
