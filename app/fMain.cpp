@@ -1,6 +1,7 @@
 #include "app/fMain.h"
 
 #include "views/uOptions.h"
+#include "views/ViewsShell.h"
 #include "app/uStorageModule.h"
 #include "app/fAboutDialog.h"
 #include "app/uShellUser.h"
@@ -71,6 +72,17 @@ TMainForm::TMainForm(QWidget* AOwner) : TAbstractRibbonForm(AOwner)
 {
     gMainForm = this;
     setObjectName(QStringLiteral("MainForm"));
+    // What the views and their dialogs ask of the main window.
+    TViewsShell& views = ViewsShell();
+    views.UpdateContent = [this](QObject* Sender) { UpdateContent(Sender); };
+    views.RefreshContent = [this](QObject* Sender) { RefreshContent(Sender); };
+    views.PostUpdateContent = [this](QObject* Sender) { PostUpdateContent(Sender); };
+    views.PostRefreshContent = [this](QObject* Sender) { PostRefreshContent(Sender); };
+    views.MainWindow = [this] { return static_cast<QWidget*>(this); };
+    views.Storage = [] {
+        TStorageModule* module = StorageModule();
+        return module ? module->Storage() : nullptr;
+    };
     if (TStorageModule* module = StorageModule())
         SetStorage(module->Storage());
     SetStorageKey(QStringLiteral("OndoAppForm"));
@@ -119,8 +131,10 @@ TMainForm::~TMainForm()
         SetMainCommands(nullptr);
     if (SkinHost() == static_cast<TSkinHost*>(this))
         SetSkinHost(nullptr);
-    if (gMainForm == this)
+    if (gMainForm == this) {
         gMainForm = nullptr;
+        ViewsShell() = TViewsShell();
+    }
 }
 
 TMainForm* TMainForm::Instance()

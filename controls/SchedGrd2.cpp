@@ -382,6 +382,25 @@ void TScheduleGrid2::ClearSelection()
     FEndSelectAbsRow = -1;
 }
 
+int32_t TScheduleGrid2::TabSetIndex() const
+{
+    return FUpdating > 0 ? FTabSetIndex : FChildControls->TabSet()->currentIndex();
+}
+
+void TScheduleGrid2::SetTabSetIndex(int32_t Value)
+{
+    FTabSetIndex = Value;
+    if (FUpdating > 0) {
+        FTabSetIndexSet = true;
+        return;
+    }
+    QTabBar* tabs = FChildControls->TabSet();
+    if (Value >= 0 && Value < tabs->count() && Value != tabs->currentIndex()) {
+        const QSignalBlocker blocker(tabs);
+        tabs->setCurrentIndex(Value);
+    }
+}
+
 void TScheduleGrid2::TabSetChanged()
 {
     // Detached from BeginUpdate of the outermost update to its end.
@@ -771,7 +790,13 @@ void TScheduleGrid2::EndUpdate(bool DoRefresh)
             tabs->addTab(caption);
         tabs->setCurrentIndex(FTabSetIndex);
         FChildControls->ArrangeControls();
+    } else if (FTabSetIndexSet && FTabSetIndex >= 0 && FTabSetIndex < tabs->count()
+               && FTabSetIndex != tabs->currentIndex()) {
+        // Same tabs: only an index the host set inside the update is applied.
+        const QSignalBlocker blocker(tabs);
+        tabs->setCurrentIndex(FTabSetIndex);
     }
+    FTabSetIndexSet = false;
     FTabSetHandlerAttached = true;
     PlaceCalendarButtons();
     FItems->EndUpdate();

@@ -847,6 +847,12 @@ public:
     void SetShowTabSet(bool Value) { FShowTabSet = Value; }
     // The tab captions the tab set is rebuilt from at the end of an update.
     QStringList& TabSetRegister() { return FTabSetRegister; }
+    const QStringList& TabSetRegister() const { return FTabSetRegister; }
+    // The selected tab, -1 for none. Inside an update it is the index the
+    // tab set gets back when the update ends (the tabs are rebuilt then);
+    // setting it raises no OnTabSetChange.
+    int32_t TabSetIndex() const;
+    void SetTabSetIndex(int32_t Value);
 
     // Focus (moves and selection come with the input handling)
     int32_t Col() const { return FCol; }
@@ -1257,6 +1263,7 @@ private:
     int32_t FTopRow = 0;
     bool FShowTabSet = false;
     int32_t FTabSetIndex = -1;
+    bool FTabSetIndexSet = false;
     QStringList FTabSetRegister;
     std::unique_ptr<TMarkerLines> FMarkerLines;
     int32_t FMinCellWidth = 10;

@@ -453,6 +453,31 @@ TEST(SchedGrd2, UnbalancedEndUpdateIsClamped)
     EXPECT_EQ(ended, 1);
 }
 
+TEST(SchedGrd2, TabSetIndexSetByTheHostRaisesNoEvent)
+{
+    TGridFixture f;
+    TScheduleGrid2& grid = f.Grid;
+    int tabChanges = 0;
+    grid.OnTabSetChange = [&](TScheduleGrid2*) { ++tabChanges; };
+    grid.BeginUpdate();
+    grid.TabSetRegister() = QStringList{QStringLiteral("A"), QStringLiteral("C"), QStringLiteral("#")};
+    grid.SetTabSetIndex(2);
+    EXPECT_EQ(grid.TabSetIndex(), 2); // inside the update: the index to come
+    grid.EndUpdate(true);
+    EXPECT_EQ(grid.TabSetIndex(), 2);
+    // Same tabs, a new index inside an update, then one outside.
+    grid.BeginUpdate();
+    grid.SetTabSetIndex(1);
+    grid.EndUpdate(true);
+    EXPECT_EQ(grid.TabSetIndex(), 1);
+    grid.SetTabSetIndex(0);
+    EXPECT_EQ(grid.ChildControls()->TabSet()->currentIndex(), 0);
+    // Beyond the tabs: the tab set keeps its index.
+    grid.SetTabSetIndex(5);
+    EXPECT_EQ(grid.TabSetIndex(), 0);
+    EXPECT_EQ(tabChanges, 0);
+}
+
 TEST(SchedGrd2, TabSetIsRebuiltOnlyWhenTheRegisterChanged)
 {
     TGridFixture f;
