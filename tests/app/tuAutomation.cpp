@@ -2,6 +2,7 @@
 // (a bus of the test's own, started with dbus-daemon).
 #include <gtest/gtest.h>
 
+#include "ShellTestSupport.h"
 #include "app/uAutomation.h"
 #include "foundation/MarletMsgBox.h"
 #include "plan/uPlandaten.h"
@@ -30,16 +31,7 @@ public:
     bool Starting() const override { return IsStarting; }
 };
 
-class TBoxes : public platform::MessageBoxPresenter
-{
-public:
-    QStringList Texts;
-    QMessageBox::StandardButton Show(const platform::MessageBoxRequest& Request) override
-    {
-        Texts << Request.Text;
-        return QMessageBox::Ok;
-    }
-};
+using TBoxes = shelltest::TRecordedBoxes;
 
 // Two classes and two teachers on the open plan; no object keeps the
 // default administration id 0, so a 0 finds by code.
