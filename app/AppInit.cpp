@@ -1,5 +1,6 @@
 #include "app/AppInit.h"
 
+#include "app/uAutomation.h"
 #include "app/uShellUser.h"
 #include "remote/fServerInfoDialog.h"
 #include "remote/uLoginData.h"
@@ -17,10 +18,12 @@ void InitializeApp()
     InitializeRemoteClient();
     InitializeServerInfoService();
     SetShellUser(RightsShellUser());
+    InitializeAutomation();
 }
 
 void FinalizeApp()
 {
+    FinalizeAutomation();
     SetShellUser(nullptr);
     FinalizeServerInfoService();
     FinalizeRemoteClient();

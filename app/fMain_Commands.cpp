@@ -6,6 +6,7 @@
 #include "app/fAboutDialog.h"
 #include "app/fPasswordDialog.h"
 #include "views/fFullScreenPasswordDialog.h"
+#include "views/uScheduler.h"
 #include "app/fSystemInfoDialog.h"
 #include "views/uOptions.h"
 #include "app/uShellUser.h"
@@ -1017,6 +1018,15 @@ void TMainForm::ShowStartView()
             WelcomeView();
         break;
     }
+}
+
+void TMainForm::ShowHalvikSchuelerPlan(const QString& ASchuelername)
+{
+    // The viewer's main screen shows the student's own plan; until it hosts
+    // that screen the plan of the student's class stands in.
+    (void)ASchuelername;
+    if (const TZETSchuelerInfo* info = SchuelerInfo(); info && info->Klasse)
+        ShowPlan(info->Klasse);
 }
 
 void TMainForm::GotoMySchedule()

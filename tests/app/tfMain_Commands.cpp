@@ -28,16 +28,7 @@
 
 namespace tfMain_Commands_ {
 
-class TBoxes : public platform::MessageBoxPresenter
-{
-public:
-    QStringList Texts;
-    QMessageBox::StandardButton Show(const platform::MessageBoxRequest& Request) override
-    {
-        Texts << Request.Text;
-        return QMessageBox::Ok;
-    }
-};
+using TBoxes = shelltest::TRecordedBoxes;
 
 struct TCommandsFixture : ::testing::Test
 {
