@@ -5,8 +5,6 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "foundation/MarletMsgBox.h"
-
 #include <functional>
 
 #include "support/BoxRecorder.h"
@@ -68,16 +66,5 @@ void WhenShown(std::function<void(T*)> AStep, int ATries = 200)
     detail::Poll<T>(std::move(AStep), ATries);
 }
 
-// Answers every message box with OK and keeps its text.
-class TRecordedBoxes : public platform::MessageBoxPresenter
-{
-public:
-    QStringList Texts;
-    QMessageBox::StandardButton Show(const platform::MessageBoxRequest& Request) override
-    {
-        Texts << Request.Text;
-        return QMessageBox::Ok;
-    }
-};
 
 } // namespace shelltest

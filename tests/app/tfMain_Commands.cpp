@@ -28,7 +28,7 @@
 
 namespace tfMain_Commands_ {
 
-using TBoxes = shelltest::TRecordedBoxes;
+using TBoxes = testsupport::TBoxRecorder;
 
 struct TCommandsFixture : ::testing::Test
 {

@@ -31,7 +31,7 @@ public:
     bool Starting() const override { return IsStarting; }
 };
 
-using TBoxes = shelltest::TRecordedBoxes;
+using TBoxes = testsupport::TBoxRecorder;
 
 // Two classes and two teachers on the open plan; no object keeps the
 // default administration id 0, so a 0 finds by code.
