@@ -1,32 +1,18 @@
 #pragma once
 // The prompt for the password of a plan-server user name that the start
-// was given without one. OK needs a non-empty text; the password stays in
-// memory only.
-#include "controls/fAbstractDialog.h"
+// was given without one: the password prompt with its own caption and text,
+// where OK needs only a non-empty text. The password stays in memory only.
+#include "views/fFullScreenPasswordDialog.h"
 
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
-class TServerPasswordDialog : public TAbstractDialog
+class TServerPasswordDialog : public TFullScreenPasswordDialog
 {
-    MARLET_FORM_CLASS(TServerPasswordDialog, TAbstractDialog)
+    MARLET_FORM_CLASS(TServerPasswordDialog, TFullScreenPasswordDialog)
 public:
     explicit TServerPasswordDialog(QWidget* AOwner = nullptr);
     void SetUserName(const QString& AUserName);
 
-    QLineEdit* PasswordEdit() const { return FPasswordEdit; }
-    QPushButton* OkButton() const { return FOkButton; }
-    QPushButton* CancelButton() const { return FCancelButton; }
-
 protected:
-    void UpdateControls() override;
-
-private:
-    QLabel* FTextLabel;
-    QLineEdit* FPasswordEdit;
-    QPushButton* FOkButton;
-    QPushButton* FCancelButton;
+    bool IsPassword(const QString& AText) const override;
 };
 
 // True with the typed password when the prompt was closed with OK.
