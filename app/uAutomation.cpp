@@ -197,6 +197,12 @@ private:
 };
 
 TTesmarDBusObject* GPublished = nullptr;
+QString GBusName; // the connection published on; empty for the session bus
+
+QDBusConnection PublishedBus()
+{
+    return GBusName.isEmpty() ? QDBusConnection::sessionBus() : QDBusConnection(GBusName);
+}
 
 } // namespace uAutomation_
 
@@ -220,19 +226,26 @@ QString TesmarDBusInterface()
     return QStringLiteral("TesmarOndo.ITesmar");
 }
 
-bool PublishTesmarAutomation(TTesmarAutomationHost* AHost)
+bool PublishTesmarAutomation(TTesmarAutomationHost* AHost, const QString& ABusAddress)
 {
     using namespace uAutomation_;
     if (GPublished)
         return true;
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected())
+    GBusName = ABusAddress.isEmpty() ? QString() : QStringLiteral("TesmarAutomation");
+    QDBusConnection bus = ABusAddress.isEmpty() ? QDBusConnection::sessionBus()
+                                                : QDBusConnection::connectToBus(ABusAddress, GBusName);
+    if (!bus.isConnected()) {
+        if (!GBusName.isEmpty())
+            QDBusConnection::disconnectFromBus(GBusName);
         return false;
+    }
     auto object = std::make_unique<TTesmarDBusObject>(CreateTesmarAutomation(AHost));
     if (!bus.registerObject(TesmarDBusPath(), object.get(), QDBusConnection::ExportAllSlots))
         return false;
     if (!bus.registerService(TesmarDBusService())) {
         bus.unregisterObject(TesmarDBusPath());
+        if (!GBusName.isEmpty())
+            QDBusConnection::disconnectFromBus(GBusName);
         return false;
     }
     GPublished = object.release();
@@ -244,9 +257,12 @@ void WithdrawTesmarAutomation()
     using namespace uAutomation_;
     if (!GPublished)
         return;
-    QDBusConnection bus = QDBusConnection::sessionBus();
+    QDBusConnection bus = PublishedBus();
     bus.unregisterService(TesmarDBusService());
     bus.unregisterObject(TesmarDBusPath());
+    if (!GBusName.isEmpty())
+        QDBusConnection::disconnectFromBus(GBusName);
+    GBusName.clear();
     delete GPublished;
     GPublished = nullptr;
 }

@@ -55,7 +55,8 @@ QString TesmarDBusInterface();
 // Publishes the automation object on the session bus; false (and nothing
 // published) without a session bus or when another running program holds
 // the name. The program runs on without automation then.
-bool PublishTesmarAutomation(TTesmarAutomationHost* AHost = nullptr);
+// ABusAddress names another bus than the session bus (tests).
+bool PublishTesmarAutomation(TTesmarAutomationHost* AHost = nullptr, const QString& ABusAddress = QString());
 void WithdrawTesmarAutomation();
 
 void InitializeAutomation();

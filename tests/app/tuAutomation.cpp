@@ -148,10 +148,9 @@ TEST_F(uAutomation, ReachableOverTheSessionBus)
     ASSERT_TRUE(bus.waitForReadyRead(10000));
     const QString address = QString::fromLatin1(bus.readLine()).trimmed();
     ASSERT_FALSE(address.isEmpty());
-    // The program's side talks over "the" session bus; the client over a
-    // connection of its own to the same bus.
-    qputenv("DBUS_SESSION_BUS_ADDRESS", address.toLatin1());
-    ASSERT_TRUE(PublishTesmarAutomation(&Host));
+    // The program's side and the client each on a connection of their own
+    // to the test's bus.
+    ASSERT_TRUE(PublishTesmarAutomation(&Host, address));
     {
         QDBusConnection client = QDBusConnection::connectToBus(address, QStringLiteral("tuAutomation-client"));
         ASSERT_TRUE(client.isConnected());
