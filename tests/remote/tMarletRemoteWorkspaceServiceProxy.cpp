@@ -176,6 +176,11 @@ TEST_F(MarletRemoteWorkspaceService, ChangesOfOneClientReachTheOtherByPolling)
     }
     EXPECT_EQ(two.Synchronize(message), TMarletRemoteWorkspaceSynchronizeResult::wsrNewData);
     EXPECT_EQ(second->Workspace->Users()->Find(QStringLiteral("anna"))->Lastname(), QStringLiteral("Meyer"));
+    // The second client goes first: its polling thread must not take the
+    // scripted answers meant for the first.
+    two.Close();
+    EXPECT_EQ(two.Status(), TMarletRemoteWorkspaceStatus::wsOffline);
+    EXPECT_EQ(second->Workspace->Users()->Count(), 0);
 
     // Code 2 is a conflict with the server's text; any other code raises.
     first->Workspace->Users()->Find(QStringLiteral("anna"))->SetLastname(QStringLiteral("Kunz"));
@@ -191,9 +196,6 @@ TEST_F(MarletRemoteWorkspaceService, ChangesOfOneClientReachTheOtherByPolling)
         EXPECT_EQ(e.ErrorCode(), 1);
     }
     EXPECT_EQ(one.Operation(), TMarletRemoteWorkspaceOperation::woNone);
-    two.Close();
-    EXPECT_EQ(two.Status(), TMarletRemoteWorkspaceStatus::wsOffline);
-    EXPECT_EQ(second->Workspace->Users()->Count(), 0);
 }
 
 TEST_F(MarletRemoteWorkspaceService, ServerAndSessionInformationDecode)
