@@ -1094,7 +1094,8 @@ TMarletDataAbstractObject* TMarletDataObjectReader::FindOrCreate(TMarletDataClas
                     .arg(found->DisplayName(), QString::fromLatin1(AClass->PublicClassName)));
         return found;
     }
-    if (AReuse && AReuse->DataClass() == AClass && !AReuse->FHeldBy && AReuse->Storage() == FStorage) {
+    if (AReuse && AReuse->DataClass() == AClass && !AReuse->FHeldBy && AReuse->Storage() == FStorage &&
+        !IsPlaced(AReuse)) {
         AReuse->ChangeID(AnID);
         return AReuse;
     }
@@ -1120,6 +1121,11 @@ void TMarletDataObjectReader::CheckRequiredClass(TMarletDataClass AClass, const 
         throw EMarletDataObjectReaderError(
             QStringLiteral("%1: ein Objekt der Klasse \"%2\" steht, wo eines der Klasse \"%3\" erwartet wird.")
                 .arg(AWhere, QString::fromLatin1(AClass->PublicClassName), QString::fromLatin1(required->ClassName)));
+}
+
+bool TMarletDataObjectReader::IsPlaced(const TMarletDataAbstractObject* AnObject) const
+{
+    return AnObject && FClaims.Contains(AnObject->ID());
 }
 
 void TMarletDataObjectReader::ClaimObject(const TMarletGuid& AnID)

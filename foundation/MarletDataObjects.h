@@ -692,6 +692,10 @@ protected:
     // Only items of lists may repeat (a list adds an item once; another
     // owning list refuses it).
     void ClaimObject(const TMarletGuid& AnID);
+    // True when this read has already placed the object (its ID was read):
+    // it belongs to the place it was read into, so it is neither renamed
+    // for another place nor freed as that place's replaced object.
+    bool IsPlaced(const TMarletDataAbstractObject* AnObject) const;
     // The registered class AClass of a stored name, or the expected class
     // when that shares the stored name; clears the expectation.
     TMarletDataClass ResolveClass(TMarletDataClass AClass);

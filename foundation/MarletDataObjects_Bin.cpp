@@ -284,7 +284,7 @@ TMarletDataAbstractObject* TMarletDataObjectBinReader::ReadDataObject(const QStr
         Storage()->ResolvePlaceholder(result);
     // The caller's object is freed only once its replacement stands, so that
     // a failed read never leaves the caller holding a freed object.
-    if (AnObject && AnObject != result)
+    if (AnObject && AnObject != result && !IsPlaced(AnObject))
         AnObject->Free();
     return result;
 }

@@ -1113,7 +1113,7 @@ TMarletDataAbstractObject* TMarletDataObjectXMLReader::ReadDataObject(const QStr
     if (Storage())
         Storage()->ResolvePlaceholder(result);
     // The caller's object goes only once its replacement stands.
-    if (AnObject && AnObject != result)
+    if (AnObject && AnObject != result && !IsPlaced(AnObject))
         AnObject->Free();
     return result;
 }
