@@ -83,18 +83,6 @@ TFall& Fall(int AHalves)
     platform::BuildPlan(options)->SaveToFile(file);
     f.Plan.reset(NewDataObject<TZETPlan>());
     f.Plan->LoadFromFile(file);
-    // The generator gives its teachers to the lessons only; plan files give
-    // each appointment its teachers, and only those make a teacher's plan.
-    TZETVeranstaltungsliste* lessons = f.Plan->Veranstaltungen();
-    for (int32_t i = 0; i < lessons->Count(); ++i) {
-        TZETVeranstaltung* v = lessons->GetItem(i);
-        for (int32_t j = 0; v->Termine() && j < v->Termine()->Count(); ++j) {
-            TZETTermin* t = v->Termine()->GetItem(j);
-            if (t->Lehrer()->Count() == 0)
-                for (int32_t k = 0; k < v->Lehrer()->Count(); ++k)
-                    t->Lehrer()->Add(v->Lehrer()->GetItem(k));
-        }
-    }
     f.Lehrer = MeistBeschaeftigt<TZETLehrer>(f.Plan->Lehrer());
     f.Klasse = MeistBeschaeftigt<TZETKlasse>(f.Plan->Klassen());
     // The fullest week of both in the middle half of the period (holiday

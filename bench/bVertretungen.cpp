@@ -93,18 +93,6 @@ TSzenario& Szenario()
     options.Factor = 1.0;
     s->Plan = platform::BuildPlan(options);
     TZETPlan* plan = s->Plan.get();
-    // The generator leaves the appointments' own teacher lists empty; give
-    // them their lessons' teachers, so that the teachers have lessons.
-    for (int32_t i = 0; i < plan->Veranstaltungen()->Count(); ++i) {
-        const TZETVeranstaltung* v = plan->Veranstaltungen()->GetItem(i);
-        for (int32_t j = 0; j < v->Termine()->Count(); ++j) {
-            TZETTermin* t = v->Termine()->GetItem(j);
-            if (t->Lehrer()->Count() > 0)
-                continue;
-            for (int32_t k = 0; k < v->Lehrer()->Count(); ++k)
-                t->Lehrer()->Add(v->Lehrer()->GetItem(k));
-        }
-    }
     // The week from the middle on in which the first teacher has the most
     // unchanged lessons (the middle week itself may be a holiday).
     const int32_t wochen = std::max(1, GetPlanWochenAnzahl(plan));
