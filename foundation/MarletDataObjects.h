@@ -1411,6 +1411,11 @@ private:
     void FreePlaceholders();
     QByteArray WriteImage(TMarletDataFileFormat AFormat);
     void ReadImage(QByteArray AnImage, TMarletDataFileFormat AFormat);
+    // Reads back a binary image written before a failed read. The half-read
+    // content may hold objects that stand in the image's way (an ID taken by
+    // an object of another class); then the image is read into an emptied
+    // storage, so that it always comes back whole.
+    void RestoreImage(const QByteArray& AnImage);
     void ReadWith(TMarletDataObjectReader& AReader);
     TSavedState SaveState();
     void RestoreState(const TSavedState& AState);

@@ -334,8 +334,19 @@ void TMarletDataStorage::LoadFromMemorySnapshot(TMarletDataMemorySnapshot* ASnap
 
 void TMarletDataStorage::ReadSnapshot(platform::TStream& AStream)
 {
-    // A snapshot that cannot be read gives back the content from before, so
-    // that a damaged copy never leaves a half-read storage.
+    // A damaged snapshot is found out on a scratch storage of the same class
+    // before this one is touched: a half-read copy can leave objects behind
+    // that no rollback reads over cleanly.
+    {
+        const int64_t start = AStream.Position();
+        TMarletDataPtr<TMarletDataStorage> scratch(
+            CheckedDataCast<TMarletDataStorage>(DataClass()->Create(nullptr, TMarletGuid::NewGuid())));
+        scratch->LoadFromBinStream(AStream);
+        scratch->FChangeLog->LoadFromStream(AStream);
+        AStream.SetPosition(start);
+    }
+    // A snapshot that still cannot be read gives back the content from
+    // before, so that a damaged copy never leaves a half-read storage.
     const QByteArray image = WriteImage(TMarletDataFileFormat::ffBinary);
     const QByteArray log = [this] {
         TMarletMemoryStream logStream;
@@ -360,7 +371,7 @@ void TMarletDataStorage::ReadSnapshot(platform::TStream& AStream)
     } catch (...) {
         restoreLog();
         FModified = wasModified;
-        ReadImage(image, TMarletDataFileFormat::ffBinary);
+        RestoreImage(image);
         FModified = wasModified;
         throw;
     }

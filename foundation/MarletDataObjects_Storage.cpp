@@ -271,6 +271,16 @@ void TMarletDataStorage::ReadImage(QByteArray AnImage, TMarletDataFileFormat AFo
     LoadFromBinStream(stream);
 }
 
+void TMarletDataStorage::RestoreImage(const QByteArray& AnImage)
+{
+    try {
+        ReadImage(AnImage, TMarletDataFileFormat::ffBinary);
+    } catch (const EMarletException&) {
+        Clear();
+        ReadImage(AnImage, TMarletDataFileFormat::ffBinary);
+    }
+}
+
 TMarletDataStorage::TSavedState TMarletDataStorage::SaveState()
 {
     TSavedState state;
@@ -294,7 +304,7 @@ void TMarletDataStorage::RestoreState(const TSavedState& AState)
     FChangeLog->LoadFromStream(log);
     FFileName = AState.FileName;
     FModified = AState.Modified;
-    ReadImage(AState.Image, TMarletDataFileFormat::ffBinary);
+    RestoreImage(AState.Image);
     FModified = AState.Modified;
 }
 
