@@ -149,6 +149,9 @@ public:
     void EinsatzplanView(TZETOndoStartView AValue);
     void FachwahlView() {}
     void ShowPlan(TZETPlanobjekt* APlanobjekt);
+    // The plan of the student the automation interface passed in (its class
+    // and courses), captioned with the student's name.
+    void ShowHalvikSchuelerPlan(const QString& ASchuelername);
     void GotoPlan() { ShowPlan(nullptr); }
     void GotoStundenplanView(TZETPlanobjekt* APlanobjekt) { ShowPlan(APlanobjekt); }
     void GotoMySchedule();

@@ -5,6 +5,8 @@
 
 #include "app/fAboutDialog.h"
 #include "app/fPasswordDialog.h"
+#include "views/fFullScreenPasswordDialog.h"
+#include "views/uScheduler.h"
 #include "app/fSystemInfoDialog.h"
 #include "views/uOptions.h"
 #include "app/uShellUser.h"
@@ -65,8 +67,6 @@ MARLET_RESOURCESTRING(SCmdNoUserID3,
                       "eingetragen ist.");
 MARLET_RESOURCESTRING(SCmdNoUserID4, "Wenn Sie mit einem Tesmar SERVER verbunden sind, werden Sie über Ihren "
                                      "Benutzernamen, andernfalls über Ihr Kürzel identifziert.");
-MARLET_RESOURCESTRING(SCmdFullScreenPassword, "Bitte geben Sie das Kennwort ein und klicken Sie auf OK, um den "
-                                              "Vollbildmodus zu verlassen.");
 MARLET_RESOURCESTRING(SCmdPlan, "Plan");
 MARLET_RESOURCESTRING(SCmdRecentFiles, "Zuletzt verwendete Dateien");
 MARLET_RESOURCESTRING(SCmdNavWelcome, "Willkommen");
@@ -861,8 +861,7 @@ bool TMainForm::ConfirmFullScreenPassword()
     const TTesmarOptions* options = GetOptions();
     if (options->Password().isEmpty())
         return true;
-    return ExecutePasswordPrompt(platform::ResStr(fMain_Commands_::SCmdFullScreenPassword),
-                                 [](const QString& AText) { return GetOptions()->CheckPassword(AText); });
+    return ExecuteFullScreenPasswordDialog();
 }
 
 void TMainForm::FullScreen(TZETScreenMode AValue)
@@ -996,6 +995,15 @@ void TMainForm::ShowStartView()
             WelcomeView();
         break;
     }
+}
+
+void TMainForm::ShowHalvikSchuelerPlan(const QString& ASchuelername)
+{
+    // The viewer's main screen shows the student's own plan; until it hosts
+    // that screen the plan of the student's class stands in.
+    (void)ASchuelername;
+    if (const TZETSchuelerInfo* info = SchuelerInfo(); info && info->Klasse)
+        ShowPlan(info->Klasse);
 }
 
 void TMainForm::GotoMySchedule()

@@ -1,6 +1,7 @@
 // The program: unit initialisations in link order, the modules and the main
 // window, the message loop, and the finalisations in reverse order.
 #include "app/fMain.h"
+#include "app/uAutomation.h"
 #include "app/uStorageModule.h"
 #include "foundation/FoundationInit.h"
 #include "foundation/MarletI18n.h"
@@ -51,6 +52,9 @@ int main(int argc, char** argv)
         TStorageModule storage;
         auto* mainForm = TMainForm::CreateForm<TMainForm>();
         mainForm->show();
+        // Other programs drive the viewer over the session bus; without one
+        // (or with another viewer holding the name) it runs without.
+        PublishTesmarAutomation();
         result = QApplication::exec();
         delete mainForm;
     }

@@ -41,6 +41,24 @@ QImage TransparentGlyph(const QImage& glyph)
     return image;
 }
 
+// The light grey (levels 96 .. 223) of a disabled image's pixel.
+QRgb DisabledPixel(QRgb c)
+{
+    const int level = 96 + ((qRed(c) + qGreen(c) + qBlue(c)) / 3) / 2;
+    return qRgba(level, level, level, qAlpha(c));
+}
+
+// An image-list image as a disabled button shows it: grey, its
+// see-through parts kept.
+QImage DisabledImage(const QImage& image)
+{
+    QImage grey = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < grey.height(); ++y)
+        for (int x = 0; x < grey.width(); ++x)
+            grey.setPixel(x, y, DisabledPixel(grey.pixel(x, y)));
+    return grey;
+}
+
 struct TPreset
 {
     TColor Color, ColorTo, Hot, HotTo, Down, DownTo, Checked, CheckedTo, Border, BorderHot, BorderDown;
@@ -213,18 +231,20 @@ void TMarletButton::SetGlyph(const QImage& Value)
 {
     FGlyph = Value;
     if (FGlyphDisabled.isNull() && !Value.isNull()) {
-        // Light grey, levels 96 .. 223.
         QImage grey = Value.convertToFormat(QImage::Format_RGB32);
         for (int y = 0; y < grey.height(); ++y)
-            for (int x = 0; x < grey.width(); ++x) {
-                const QRgb c = grey.pixel(x, y);
-                const int level = 96 + ((qRed(c) + qGreen(c) + qBlue(c)) / 3) / 2;
-                grey.setPixel(x, y, qRgb(level, level, level));
-            }
+            for (int x = 0; x < grey.width(); ++x)
+                grey.setPixel(x, y, MarletButton_::DisabledPixel(grey.pixel(x, y)) | 0xFF000000u);
         FGlyphDisabled = grey;
     }
     if (FShaded)
         BuildShadow();
+    update();
+}
+
+void TMarletButton::SetImages(const std::vector<QImage>* Value)
+{
+    FImages = Value;
     update();
 }
 
@@ -572,8 +592,17 @@ void TMarletButton::PaintContent(QPainter& p, QRect R, QPoint offset, TMarletBut
     if (!isEnabled() && !FGlyphDisabled.isNull())
         glyph = FGlyphDisabled;
 
+    // An empty glyph gives way to the image-list image.
+    QImage listImage;
+    QSize glyphSize = glyph.isNull() ? QSize(0, 0) : glyph.size();
+    if (glyph.isNull() && FImages && !FImages->empty() && FImageIndex != -1) {
+        glyphSize = FImages->front().size();
+        if (FImageIndex >= 0 && FImageIndex < int(FImages->size()))
+            listImage = isEnabled() ? (*FImages)[size_t(FImageIndex)]
+                                    : MarletButton_::DisabledImage((*FImages)[size_t(FImageIndex)]);
+    }
+
     // Glyph and caption placement (the speed button's rule).
-    const QSize glyphSize = glyph.isNull() ? QSize(0, 0) : glyph.size();
     const QString caption = FShowCaption ? FCaption : QString();
     const QSize textSize = caption.isEmpty() ? QSize(0, 0) : fontMetrics().size(Qt::TextSingleLine, caption);
     TMarletButtonLayout layout = FLayout;
@@ -628,6 +657,8 @@ void TMarletButton::PaintContent(QPainter& p, QRect R, QPoint offset, TMarletBut
         if (hot && FShaded && isEnabled() && state != TMarletButtonState::bsDown && !FShadow.isNull())
             p.drawImage(glyphPos + QPoint(2, 2), MarletButton_::TransparentGlyph(FShadow));
         p.drawImage(glyphPos, MarletButton_::TransparentGlyph(glyph));
+    } else if (!listImage.isNull()) {
+        p.drawImage(glyphPos, listImage);
     }
     QRect textRect(textPos, textSize);
     if (hot && FShaded && isEnabled() && FFlat && state != TMarletButtonState::bsDown &&

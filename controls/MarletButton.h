@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "controls/VclColors.h"
 
@@ -87,6 +88,12 @@ public:
     void SetGlyphDown(const QImage& Value) { SetAndRepaint(FGlyphDown, Value); }
     const QImage& GlyphDisabled() const { return FGlyphDisabled; }
     void SetGlyphDisabled(const QImage& Value) { SetAndRepaint(FGlyphDisabled, Value); }
+    // An image list (images of one size, owned elsewhere): its image
+    // ImageIndex stands in for a state's glyph that is empty.
+    const std::vector<QImage>* Images() const { return FImages; }
+    void SetImages(const std::vector<QImage>* Value);
+    int ImageIndex() const { return FImageIndex; }
+    void SetImageIndex(int Value) { SetAndRepaint(FImageIndex, Value); }
     bool Shaded() const { return FShaded; }
     void SetShaded(bool Value);
     bool ShowCaption() const { return FShowCaption; }
@@ -175,6 +182,8 @@ private:
     int FGroupIndex = 0;
     bool FAllowAllUp = false;
     QImage FGlyph, FGlyphHot, FGlyphDown, FGlyphDisabled, FShadow;
+    const std::vector<QImage>* FImages = nullptr;
+    int FImageIndex = -1;
     bool FShaded = true, FShowCaption = true;
     TMarletButtonLayout FLayout = TMarletButtonLayout::blGlyphLeft;
     int FMargin = -1, FSpacing = 4;

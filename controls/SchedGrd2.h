@@ -889,6 +889,19 @@ public:
     void ScrollRight();
     void ZoomVertPlus();
     void ZoomVertMinus();
+    // One day's positions, or every row, in view.
+    void ZoomOneDay();
+    void ZoomAllDays();
+    // The focus follows the mouse while no button is held.
+    bool MouseMoveFocusing() const { return FMouseMoveFocusing; }
+    void SetMouseMoveFocusing(bool Value)
+    {
+        FMouseMoveFocusing = Value;
+        setMouseTracking(Value);
+    }
+    // Kept for the hosts; clicks always look for an item first.
+    TScheduleTrackFocus TrackFocus() const { return FTrackFocus; }
+    void SetTrackFocus(TScheduleTrackFocus Value) { FTrackFocus = Value; }
     bool MultiSelect() const { return FMultiSelect; }
     void SetMultiSelect(bool Value) { FMultiSelect = Value; }
     bool MultiSelectRect() const { return FMultiSelectRect; }
@@ -908,6 +921,16 @@ public:
     using TItemDropEvent =
         std::function<void(TScheduleGrid2* Sender, TScheduleGrid2Item* AItem, int32_t AAbsCol, int32_t AAbsRow)>;
     TItemDropEvent OnItemDrop;
+    // A left or right click (after the focus moved), a left double click.
+    TNotifyEvent OnClick;
+    TNotifyEvent OnDblClick;
+    // The plain mouse events, after the grid's own handling of a press and
+    // before it of a move or a release. The middle button fires nothing.
+    using TMouseEvent = std::function<void(TScheduleGrid2* Sender, Qt::MouseButton Button,
+                                           Qt::KeyboardModifiers Shift, int32_t X, int32_t Y)>;
+    TMouseEvent OnMouseDown;
+    TMouseEvent OnMouseUp;
+    std::function<void(TScheduleGrid2* Sender, Qt::KeyboardModifiers Shift, int32_t X, int32_t Y)> OnMouseMove;
     // Key handler before the grid's own; setting the key to 0 suppresses it.
     std::function<void(TScheduleGrid2* Sender, int& Key, Qt::KeyboardModifiers Shift)> OnKeyDown;
 
@@ -1275,6 +1298,8 @@ private:
     bool FShowArrows = false;
     bool FMultiSelectRect = true;
     bool FMultiSelect = false;
+    bool FMouseMoveFocusing = false;
+    TScheduleTrackFocus FTrackFocus = TScheduleTrackFocus::tfItem;
     bool FShowHeaderFocus = true;
     bool FShowPopupAtDblClick = false;
     QMenu* FDropDownMenu = nullptr;

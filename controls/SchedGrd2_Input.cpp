@@ -215,6 +215,9 @@ bool TScheduleGrid2::FocusItemAt(int32_t X, int32_t Y)
     if (!item)
         return false;
     FFocusedItem = item;
+    // Following the mouse over the item already focused changes nothing.
+    if (FMouseMoveFocusing && item->Col() == FCol && item->Row() == FRow)
+        return true;
     SaveOldFocus();
     FCol = item->Col();
     FSubCol = item->SubCol();
@@ -412,6 +415,16 @@ void TScheduleGrid2::ZoomVertPlus()
     SetVisibleRows(v >= FPosPerDay * FRowCount ? FPosPerDay * FDaysCount : v);
 }
 
+void TScheduleGrid2::ZoomOneDay()
+{
+    SetVisibleRows(FPosPerDay);
+}
+
+void TScheduleGrid2::ZoomAllDays()
+{
+    SetVisibleRows(FRowCount);
+}
+
 // ---------------------------------------------------------------------------
 // Mouse
 
@@ -426,19 +439,35 @@ void TScheduleGrid2::MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shi
         if (FLayout != TScheduleGridLayout::loWeek)
             FItemIndex = FCol;
         GotoXY(X, Y, TScheduleTrackFocus::tfItem);
+        if (Double) {
+            if (OnDblClick)
+                OnDblClick(this);
+        } else if (OnClick) {
+            OnClick(this);
+        }
         if ((FShowPopupAtDblClick && Double) || (Shift & Qt::ControlModifier)) {
             ShowPopup(QPoint(X, Y));
-            return;
+        } else {
+            if (FSelected) {
+                ClearDragSelect();
+                Repaint();
+            }
+            FStartSelectX = X;
+            FStartSelectY = Y;
+            FStartFocusedData = FocusedData();
         }
-        if (FSelected) {
-            ClearDragSelect();
-            Repaint();
-        }
-        FStartSelectX = X;
-        FStartSelectY = Y;
-        FStartFocusedData = FocusedData();
+        if (OnMouseDown)
+            OnMouseDown(this, Button, Shift, X, Y);
+    } else if (Button == Qt::LeftButton) {
+        // With Shift the focus stays.
+        if (OnMouseDown)
+            OnMouseDown(this, Button, Shift, X, Y);
     } else if (Button == Qt::RightButton) {
         GotoXY(X, Y, TScheduleTrackFocus::tfItem);
+        if (OnClick)
+            OnClick(this);
+        if (OnMouseDown)
+            OnMouseDown(this, Button, Shift, X, Y);
         ShowContextPopup(QPoint(X, Y));
     }
 }
@@ -458,6 +487,13 @@ void TScheduleGrid2::mouseDoubleClickEvent(QMouseEvent* AEvent)
 void TScheduleGrid2::mouseMoveEvent(QMouseEvent* AEvent)
 {
     const QPoint p = AEvent->position().toPoint();
+    if (OnMouseMove)
+        OnMouseMove(this, AEvent->modifiers(), p.x(), p.y());
+    if (AEvent->buttons() == Qt::NoButton && AEvent->modifiers() == Qt::NoModifier) {
+        if (FMouseMoveFocusing)
+            GotoXY(p.x(), p.y(), TScheduleTrackFocus::tfItem);
+        return;
+    }
     if (!(AEvent->buttons() & Qt::LeftButton) || FStartSelectX < 0)
         return;
     if (FAllowDragging || FocusedData() || FMultiSelect)
@@ -487,6 +523,10 @@ void TScheduleGrid2::mouseMoveEvent(QMouseEvent* AEvent)
 
 void TScheduleGrid2::mouseReleaseEvent(QMouseEvent* AEvent)
 {
+    if (OnMouseUp && AEvent->button() != Qt::MiddleButton) {
+        const QPoint p = AEvent->position().toPoint();
+        OnMouseUp(this, AEvent->button(), AEvent->modifiers(), p.x(), p.y());
+    }
     if (AEvent->button() != Qt::LeftButton)
         return;
     if (FDraggingItem) {

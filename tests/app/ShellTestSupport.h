@@ -5,6 +5,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "foundation/MarletMsgBox.h"
+
 #include <functional>
 
 namespace shelltest {
@@ -61,5 +63,17 @@ void WhenShown(std::function<void(T*)> AStep, int ATries = 200)
     ++PendingSteps();
     detail::Poll<T>(std::move(AStep), ATries);
 }
+
+// Answers every message box with OK and keeps its text.
+class TRecordedBoxes : public platform::MessageBoxPresenter
+{
+public:
+    QStringList Texts;
+    QMessageBox::StandardButton Show(const platform::MessageBoxRequest& Request) override
+    {
+        Texts << Request.Text;
+        return QMessageBox::Ok;
+    }
+};
 
 } // namespace shelltest

@@ -4,6 +4,7 @@
 #include "app/fAboutDialog.h"
 #include "app/fMain.h"
 #include "app/fPasswordDialog.h"
+#include "views/fFullScreenPasswordDialog.h"
 #include "views/uOptions.h"
 #include "app/uShellUser.h"
 #include "app/uStorageModule.h"
@@ -27,16 +28,7 @@
 
 namespace tfMain_Commands_ {
 
-class TBoxes : public platform::MessageBoxPresenter
-{
-public:
-    QStringList Texts;
-    QMessageBox::StandardButton Show(const platform::MessageBoxRequest& Request) override
-    {
-        Texts << Request.Text;
-        return QMessageBox::Ok;
-    }
-};
+using TBoxes = shelltest::TRecordedBoxes;
 
 struct TCommandsFixture : ::testing::Test
 {
@@ -271,7 +263,7 @@ TEST_F(fMain_Commands, FullScreenAndBackWithEscapeAndThePassword)
     GetOptions()->SetPassword(QStringLiteral("Geheim"));
     Form->FullScreen(TZETScreenMode::smPublicDisplay);
     bool okWithWrongCase = true;
-    shelltest::WhenShown<TPasswordDialog>([&](TPasswordDialog* ADialog) {
+    shelltest::WhenShown<TFullScreenPasswordDialog>([&](TFullScreenPasswordDialog* ADialog) {
         QTest::keyClicks(ADialog->PasswordEdit(), QStringLiteral("geheim"));
         okWithWrongCase = ADialog->OkButton()->isEnabled();
         ADialog->SetModalResult(mrCancel);
@@ -283,13 +275,13 @@ TEST_F(fMain_Commands, FullScreenAndBackWithEscapeAndThePassword)
     EXPECT_TRUE(Form->Borderless());
 
     // Closing in full screen asks too; cancelled, the window stays.
-    shelltest::WhenShown<TPasswordDialog>([](TPasswordDialog* ADialog) { ADialog->SetModalResult(mrCancel); });
+    shelltest::WhenShown<TFullScreenPasswordDialog>([](TFullScreenPasswordDialog* ADialog) { ADialog->SetModalResult(mrCancel); });
     EXPECT_FALSE(Form->close());
     EXPECT_TRUE(Form->isVisible());
     EXPECT_EQ(shelltest::PendingSteps(), 0);
 
     // The right password leaves the full screen.
-    shelltest::WhenShown<TPasswordDialog>([](TPasswordDialog* ADialog) {
+    shelltest::WhenShown<TFullScreenPasswordDialog>([](TFullScreenPasswordDialog* ADialog) {
         QTest::keyClicks(ADialog->PasswordEdit(), QStringLiteral("Geheim"));
         ADialog->OkButton()->click();
     });
@@ -298,8 +290,8 @@ TEST_F(fMain_Commands, FullScreenAndBackWithEscapeAndThePassword)
 
     // In the standard window Esc asks nothing.
     bool asked = false;
-    shelltest::WhenShown<TPasswordDialog>(
-        [&](TPasswordDialog* ADialog) {
+    shelltest::WhenShown<TFullScreenPasswordDialog>(
+        [&](TFullScreenPasswordDialog* ADialog) {
             asked = true;
             ADialog->SetModalResult(mrCancel);
         },

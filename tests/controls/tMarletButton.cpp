@@ -333,3 +333,46 @@ TEST(MarletButton, GlyphRisesOverItsShadowWhileHot)
     image = b->grab().toImage();
     EXPECT_EQ(image.pixel(29, 11), 0xFF8A8A8Au);
 }
+
+TEST(MarletButton, ImageListStandsInForAnEmptyGlyph)
+{
+    THost h;
+    TMarletButton* b = h.Button;
+    // Two images of 10 x 10: a blue and a yellow square with a see-through
+    // border of one pixel.
+    std::vector<QImage> images;
+    for (QRgb colour : {0xFF0000FFu, 0xFFFFFF00u}) {
+        QImage image(10, 10, QImage::Format_ARGB32);
+        image.fill(0u);
+        for (int y = 1; y <= 8; ++y)
+            for (int x = 1; x <= 8; ++x)
+                image.setPixel(x, y, colour);
+        images.push_back(image);
+    }
+    b->SetImages(&images);
+    // No index yet: the plain red face.
+    EXPECT_EQ(THost::FaceOf(b), Face);
+    // Placed as a glyph of the list's size: the square covers 26..33 x 8..15
+    // (as in the glyph test), its border shows the face.
+    b->SetImageIndex(1);
+    QImage image = b->grab().toImage();
+    EXPECT_EQ(image.pixel(29, 11), 0xFFFFFF00u);
+    EXPECT_EQ(image.pixel(25, 7), 0xFFFF0000u);
+    // Disabled: grey 96 + ((255 + 255 + 0) / 3) / 2 = 181.
+    b->setEnabled(false);
+    image = b->grab().toImage();
+    EXPECT_EQ(image.pixel(29, 11), 0xFFB5B5B5u);
+    b->setEnabled(true);
+    // A glyph of its own wins; an index past the list draws nothing.
+    // (Its bottom-left white is its transparent colour.)
+    QImage glyph(10, 10, QImage::Format_RGB32);
+    glyph.fill(0xFFFFFFFFu);
+    for (int y = 1; y <= 8; ++y)
+        for (int x = 1; x <= 8; ++x)
+            glyph.setPixel(x, y, 0xFF00FF00u);
+    b->SetGlyph(glyph);
+    EXPECT_EQ(b->grab().toImage().pixel(29, 11), 0xFF00FF00u);
+    b->SetGlyph(QImage());
+    b->SetImageIndex(7);
+    EXPECT_EQ(b->grab().toImage().pixel(29, 11), 0xFFFF0000u);
+}

@@ -972,6 +972,83 @@ TEST(SchedGrd2, KeysMoveTheFocusOnlyWhenThereIsOne)
     EXPECT_EQ(PixelAt(image, r.center()), Rgb(grid.FocusColor()));
 }
 
+TEST(SchedGrd2, ClicksFireInTheirOrderAndTheFocusCanFollowTheMouse)
+{
+    TGridFixture f(900, 600);
+    TScheduleGrid2& grid = f.Grid;
+    TScheduleGrid2* g = &grid;
+    TScheduleGrid2Item* first = nullptr;
+    TScheduleGrid2Item* second = nullptr;
+    WeekGrid(grid, [&] {
+        first = AddItem(*g, 1, 1, 1, QStringLiteral("A"));
+        second = AddItem(*g, 2, 3, 1, QStringLiteral("B"));
+    });
+    grid.SetVisibleRows(8);
+    QStringList events;
+    grid.OnFocusChanged = [&](TScheduleGrid2*, int32_t, int32_t, int32_t, int32_t) { events << "focus"; };
+    grid.OnClick = [&](TScheduleGrid2*) { events << "click"; };
+    grid.OnDblClick = [&](TScheduleGrid2*) { events << "dblclick"; };
+    grid.OnMouseDown = [&](TScheduleGrid2*, Qt::MouseButton B, Qt::KeyboardModifiers, int32_t, int32_t) {
+        events << (B == Qt::LeftButton ? "down" : "rightdown");
+    };
+    QRect a, b;
+    grid.GetCellRect(1, 0, 1, 0, 1, 1, a);
+    grid.GetCellRect(2, 0, 3, 0, 1, 1, b);
+    // Left: the focus, the click, then the mouse-down event.
+    QTest::mousePress(&grid, Qt::LeftButton, Qt::NoModifier, a.center());
+    QTest::mouseRelease(&grid, Qt::LeftButton, Qt::NoModifier, a.center());
+    EXPECT_EQ(events, QStringList({"focus", "click", "down"}));
+    events.clear();
+    QTest::mouseDClick(&grid, Qt::LeftButton, Qt::NoModifier, a.center());
+    EXPECT_TRUE(events.contains("dblclick"));
+    events.clear();
+    // Right: focus, click, mouse-down; the middle button fires nothing.
+    QTest::mousePress(&grid, Qt::RightButton, Qt::NoModifier, b.center());
+    QTest::mouseRelease(&grid, Qt::RightButton, Qt::NoModifier, b.center());
+    EXPECT_EQ(events, QStringList({"focus", "click", "rightdown"}));
+    EXPECT_EQ(grid.FocusedItem(), second);
+    events.clear();
+    QTest::mousePress(&grid, Qt::MiddleButton, Qt::NoModifier, a.center());
+    QTest::mouseRelease(&grid, Qt::MiddleButton, Qt::NoModifier, a.center());
+    EXPECT_TRUE(events.isEmpty());
+    EXPECT_EQ(grid.FocusedItem(), second);
+
+    // Without a button the focus stays put unless it follows the mouse.
+    auto hover = [&](QPoint APoint) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(APoint), grid.mapToGlobal(QPointF(APoint)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&grid, &move);
+    };
+    hover(a.center());
+    EXPECT_EQ(grid.FocusedItem(), second);
+    grid.SetMouseMoveFocusing(true);
+    hover(a.center());
+    EXPECT_EQ(grid.FocusedItem(), first);
+    EXPECT_EQ(grid.Col(), 1);
+    EXPECT_EQ(grid.Row(), 1);
+    // Over the item already focused nothing fires again.
+    events.clear();
+    hover(a.center() + QPoint(2, 0));
+    EXPECT_TRUE(events.isEmpty());
+}
+
+TEST(SchedGrd2, ZoomShowsOneDayOrAllRows)
+{
+    TGridFixture f(900, 600);
+    TScheduleGrid2& grid = f.Grid;
+    grid.BeginUpdate();
+    grid.SetDaysCount(5);
+    grid.SetPosPerDay(8);
+    grid.InitLayout(TScheduleGridLayout::loRessources);
+    grid.EndUpdate(true);
+    // Five days of eight positions: 40 rows.
+    ASSERT_EQ(grid.RowCount(), 40);
+    grid.ZoomAllDays();
+    EXPECT_EQ(grid.VisibleRows(), 40);
+    grid.ZoomOneDay();
+    EXPECT_EQ(grid.VisibleRows(), 8);
+}
+
 TEST(SchedGrd2, WheelScrollsAndDragDropsOnACell)
 {
     TGridFixture f(900, 600);
