@@ -1464,6 +1464,7 @@ void TStundenplanViewForm::SynchronizeRibbon()
         if (TZETViewHost* host = ViewHost())
             host->HostFloatEmbeddedForm();
     });
+    BindRibbonCommands();
 }
 
 // ---------------------------------------------------------------------------
