@@ -14,6 +14,7 @@
 #include "plan/uPlaneintraege_Fehlzeitvertretungen.h"
 #include "plan/uPlaneintraege_Format.h"
 #include "plan/uPlaneintraege_Kalender.h"
+#include "plan/uPlaneintraege_Konflikte.h"
 #include "plan/uPlaneintraege_Kurswahlen.h"
 #include "plan/uPlaneintraege_Suche.h"
 #include "plan/uPlaneintraege_Termine.h"
