@@ -21,8 +21,10 @@
 #include "plan/uPlandaten_Termine.h"
 #include "plan/uPlaneintraege_Aenderungen.h"
 #include "plan/uPlaneintraege_Eintrag.h"
+#include "plan/uPlaneintraege_Fehlzeitvertretungen.h"
 #include "remote/uRechte.h"
 #include "views/ViewsShell.h"
+#include "views/fTerminRessourcenDialog.h"
 #include "views/uOptions.h"
 #include "views/uReferences.h"
 #include "views/uScheduler.h"
@@ -119,7 +121,11 @@ TOndoStundenplanViewForm::THost& TOndoStundenplanViewForm::Host()
 
 TOndoStundenplanViewForm::TDialogs& TOndoStundenplanViewForm::Dialogs()
 {
-    static TDialogs dialogs;
+    static TDialogs dialogs = [] {
+        TDialogs d;
+        d.TerminRessourcen = &ExecuteTerminRessourcenDialog;
+        return d;
+    }();
     return dialogs;
 }
 
@@ -908,21 +914,36 @@ void TOndoStundenplanViewForm::EintragLoeschen()
 
 bool TOndoStundenplanViewForm::AendereRaum(TZETPlaneintrag* AEntry, TZETRaum* ARaum)
 {
-    // Comes with the plan logic's substitutions.
-    (void)AEntry;
-    (void)ARaum;
-    return false;
+    TZETAenderung* change = AEntry->Aenderung();
+    if (!change) {
+        TZETTermin* termin = AEntry->Termin();
+        TZETVertretung* vertretung = termin ? ErzeugeVertretung(termin, AEntry->Start(), AEntry->Finish()) : nullptr;
+        if (!vertretung)
+            return false;
+        vertretung->SetVertretungsmerkmal(TZETVertretungsmerkmal::vmAenderung);
+        vertretung->SetAenderungsstatus(TZETAenderungsStatus::aePublished);
+        const TZETRaumliste* raeume = termin->Raeume();
+        for (int32_t i = 0; i < raeume->Count(); ++i)
+            if (!vertretung->Fehlend()->Contains(raeume->GetItem(i)))
+                vertretung->Fehlend()->Add(raeume->GetItem(i));
+        change = vertretung;
+    }
+    TZETPlanobjektliste* neu = change->Neu();
+    for (int32_t i = neu->Count() - 1; i >= 0; --i)
+        if (dynamic_cast<TZETRaum*>(neu->GetItem(i)))
+            neu->Delete(i);
+    neu->Add(ARaum);
+    return true;
 }
 
 bool TOndoStundenplanViewForm::LoescheAenderung(TZETAenderung* AAenderung)
 {
-    (void)AAenderung;
-    return false;
+    LoescheVertretung(AAenderung);
+    return true;
 }
 
 bool TOndoStundenplanViewForm::LoescheFehlzeit(TZETFehlzeit* AFehlzeit)
 {
-    (void)AFehlzeit;
-    return false;
+    EntferneFehlzeit(AFehlzeit);
+    return true;
 }
-
