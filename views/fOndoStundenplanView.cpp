@@ -744,19 +744,24 @@ void TOndoStundenplanViewForm::FormGesture(int32_t AGestureID)
     }
 }
 
+int32_t TOndoStundenplanViewForm::SwipeGestureID(double AAngle)
+{
+    // By the angle's quarter around right 0, up 90, left 180, down 270.
+    const double angle = std::fmod(std::fmod(AAngle, 360.0) + 360.0, 360.0);
+    if (angle >= 45 && angle < 135)
+        return 3;
+    if (angle >= 135 && angle < 225)
+        return 1;
+    if (angle >= 225 && angle < 315)
+        return 4;
+    return 2;
+}
+
 void TOndoStundenplanViewForm::GestureEvent(QGestureEvent* AEvent)
 {
     if (auto* swipe = static_cast<QSwipeGesture*>(AEvent->gesture(Qt::SwipeGesture))) {
         if (swipe->state() == Qt::GestureFinished) {
-            // By the angle's quarter: right 0, up 90, left 180, down 270.
-            const double angle = std::fmod(swipe->swipeAngle() + 360.0, 360.0);
-            int32_t id = 2;
-            if (angle >= 45 && angle < 135)
-                id = 3;
-            else if (angle >= 135 && angle < 225)
-                id = 1;
-            else if (angle >= 225 && angle < 315)
-                id = 4;
+            const int32_t id = SwipeGestureID(swipe->swipeAngle());
             FormGesture(id);
         }
         AEvent->accept(swipe);

@@ -74,6 +74,9 @@ public:
     void SchedulerMouseDown();
     // Standard gestures: 1 left, 2 right, 3 up, 4 down.
     void FormGesture(int32_t AGestureID);
+    // The standard gesture of a swipe by its angle (degrees, 0 to the right,
+    // counter-clockwise).
+    static int32_t SwipeGestureID(double AAngle);
 
     // The editing actions.
     void RessourcenBuchen();
