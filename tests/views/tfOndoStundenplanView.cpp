@@ -176,6 +176,7 @@ struct fOndoStundenplanOnline : fOndoStundenplanView
         delete View;
         View = nullptr;
         SetMainCommands(nullptr);
+        ViewsShell().PostUpdateContent = nullptr;
         SetRemoteStorage(nullptr);
         Proxy.reset();
         FinalizeRemoteClient();
@@ -447,7 +448,6 @@ TEST_F(fOndoStundenplanOnline, ARoomChangeAndADeletionReachTheServer)
     ASSERT_EQ(remote->Neu()->Count(), 1);
     EXPECT_EQ(remote->Neu()->GetItem(0)->Kuerzel(), QStringLiteral("TH"));
     EXPECT_EQ(AenderungVon(server, S->DeutschADi, DatumUhr(2025, 9, 9, 8, 0)), nullptr);
-    ViewsShell().PostUpdateContent = nullptr;
 }
 
 TEST_F(fOndoStundenplanView, TheOverviewReturnsAfterTheTimer)
@@ -740,4 +740,59 @@ TEST_F(fOndoStundenplanOnline, BookableResourcesFollowTheRightsAndTheBookingsRea
     Synchronisieren();
     const auto other = ServerPlan();
     EXPECT_EQ(findOnServer(other->Plan.get()), nullptr);
+}
+
+TEST_F(fOndoStundenplanOnline, TheSelectedAbsenceIsEditedInItsDialogAndDeletedAfterAYes)
+{
+    Connect({4, 4, 4});
+    int posted = 0;
+    ViewsShell().PostUpdateContent = [&posted](QObject*) { ++posted; };
+    std::vector<TZETFehlzeit*> opened;
+    TOndoStundenplanViewForm::Dialogs().Fehlzeit = [&](TZETFehlzeit*& AFehlzeit, TZETStammobjekt* AObjekt,
+                                                      TZETTermin* ATermin, bool AChange, double AStart, double) {
+        opened.push_back(AFehlzeit);
+        EXPECT_EQ(AObjekt, S->MUE);
+        EXPECT_EQ(ATermin, nullptr);
+        EXPECT_FALSE(AChange);
+        EXPECT_DOUBLE_EQ(AStart, DatumUhr(2025, 9, 8, 8, 0));
+        return true;
+    };
+    std::vector<std::pair<TZETAenderung*, bool>> bookings;
+    TOndoStundenplanViewForm::Dialogs().Raumbuchung = [&](TZETAenderung*& ATermin, bool AEditable,
+                                                         TZETStammobjekt* AObjekt, double, double) {
+        bookings.emplace_back(ATermin, AEditable);
+        EXPECT_EQ(AObjekt, S->MUE);
+        return false;
+    };
+    Show();
+    View->GotoPlanobjekt(S->MUE, DatumUhr(2025, 9, 12, 12, 0), false);
+    ClickCell(0, 0);
+    ASSERT_EQ(View->SelFehlzeit(), S->FehlzeitMUE);
+    View->EintragBearbeiten();
+    EXPECT_EQ(opened, std::vector<TZETFehlzeit*>{S->FehlzeitMUE});
+    EXPECT_EQ(posted, 1);
+    // A new room booking starts empty and editable; it was cancelled.
+    View->NeueRaumbuchung();
+    ASSERT_EQ(bookings.size(), 1u);
+    EXPECT_EQ(bookings[0].first, nullptr);
+    EXPECT_TRUE(bookings[0].second);
+    EXPECT_EQ(posted, 1);
+
+    const TMarletGuid id = S->FehlzeitMUE->ID();
+    Boxes.Answer = QMessageBox::No;
+    View->EintragLoeschen();
+    ASSERT_EQ(Boxes.Texts.size(), 1);
+    EXPECT_TRUE(Boxes.Texts[0].startsWith(QStringLiteral("Wollen Sie diese Fehlzeiten wirklich löschen?")));
+    EXPECT_TRUE(GetPlan()->Fehlzeiten()->Contains(S->FehlzeitMUE));
+    Boxes.Answer = QMessageBox::Yes;
+    View->EintragLoeschen();
+    EXPECT_EQ(posted, 2);
+    bool left = false;
+    for (int32_t i = 0; i < GetPlan()->Fehlzeiten()->Count(); ++i)
+        left = left || GetPlan()->Fehlzeiten()->GetItem(i)->ID() == id;
+    EXPECT_FALSE(left);
+    Synchronisieren();
+    const auto other = ServerPlan();
+    for (int32_t i = 0; i < other->Plan->Fehlzeiten()->Count(); ++i)
+        EXPECT_NE(other->Plan->Fehlzeiten()->GetItem(i)->ID(), id);
 }
