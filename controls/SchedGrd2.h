@@ -889,19 +889,27 @@ public:
     void ScrollRight();
     void ZoomVertPlus();
     void ZoomVertMinus();
-    // One day's positions, or every row, in view.
+    // One day's rows, or all rows, visible.
     void ZoomOneDay();
     void ZoomAllDays();
-    // The focus follows the mouse while no button is held.
-    bool MouseMoveFocusing() const { return FMouseMoveFocusing; }
-    void SetMouseMoveFocusing(bool Value)
-    {
-        FMouseMoveFocusing = Value;
-        setMouseTracking(Value);
-    }
-    // Kept for the hosts; clicks always look for an item first.
+    // Clicks focus items (tfItem) or cells (tfBackground); the grid's own
+    // clicks focus items, hosts pass the switch to GotoXY.
     TScheduleTrackFocus TrackFocus() const { return FTrackFocus; }
     void SetTrackFocus(TScheduleTrackFocus Value) { FTrackFocus = Value; }
+    // The focus follows the mouse without a button.
+    bool MouseMoveFocusing() const { return FMouseMoveFocusing; }
+    void SetMouseMoveFocusing(bool Value);
+    // A left click (after the focus moved), a right click (after the
+    // focus moved, before the context menu) and a left double click.
+    TNotifyEvent OnClick;
+    TNotifyEvent OnDblClick;
+    // The plain mouse events, after the grid's own handling of a press and
+    // before it of a move or a release. The middle button fires nothing.
+    using TMouseEvent = std::function<void(TScheduleGrid2* Sender, Qt::MouseButton Button,
+                                           Qt::KeyboardModifiers Shift, int32_t X, int32_t Y)>;
+    TMouseEvent OnMouseDown;
+    TMouseEvent OnMouseUp;
+    std::function<void(TScheduleGrid2* Sender, Qt::KeyboardModifiers Shift, int32_t X, int32_t Y)> OnMouseMove;
     bool MultiSelect() const { return FMultiSelect; }
     void SetMultiSelect(bool Value) { FMultiSelect = Value; }
     bool MultiSelectRect() const { return FMultiSelectRect; }
@@ -921,16 +929,6 @@ public:
     using TItemDropEvent =
         std::function<void(TScheduleGrid2* Sender, TScheduleGrid2Item* AItem, int32_t AAbsCol, int32_t AAbsRow)>;
     TItemDropEvent OnItemDrop;
-    // A left or right click (after the focus moved), a left double click.
-    TNotifyEvent OnClick;
-    TNotifyEvent OnDblClick;
-    // The plain mouse events, after the grid's own handling of a press and
-    // before it of a move or a release. The middle button fires nothing.
-    using TMouseEvent = std::function<void(TScheduleGrid2* Sender, Qt::MouseButton Button,
-                                           Qt::KeyboardModifiers Shift, int32_t X, int32_t Y)>;
-    TMouseEvent OnMouseDown;
-    TMouseEvent OnMouseUp;
-    std::function<void(TScheduleGrid2* Sender, Qt::KeyboardModifiers Shift, int32_t X, int32_t Y)> OnMouseMove;
     // Key handler before the grid's own; setting the key to 0 suppresses it.
     std::function<void(TScheduleGrid2* Sender, int& Key, Qt::KeyboardModifiers Shift)> OnKeyDown;
 
@@ -1021,6 +1019,9 @@ public:
     // Runs a full paint pass into the off-screen buffer and returns it
     // (the widget shows the same picture).
     const QImage& RenderContent();
+    // The picture of the last paint pass without painting again; nil
+    // before the first pass.
+    const QImage* ContentImage() const { return FBuffer.get(); }
     void PaintAllCells();
     // The reduced pass for pending cells; the pending list stays empty, so
     // it is the full pass.
@@ -1029,6 +1030,10 @@ public:
     QMenu* PopupMenu() const { return FPopupMenu; }
     void SetPopupMenu(QMenu* Value) { FPopupMenu = Value; }
     void ShowContextPopup(const QPoint& Where);
+    // A cell drawn focused besides the focus cell (-1: none), for hosts that
+    // mark a second place; a cell given twice paints nothing the second
+    // time. The grid paints whole passes, so a new cell repaints the grid.
+    void DrawFocus(int32_t ACol, int32_t ASubCol, int32_t ARow, int32_t ASubRow);
     void PaintCell(int32_t ACol, int32_t ASubCol, int32_t ARow, int32_t ASubRow, bool Focused,
                    bool PaintSingleCell);
     void ClearArrows();
@@ -1298,8 +1303,6 @@ private:
     bool FShowArrows = false;
     bool FMultiSelectRect = true;
     bool FMultiSelect = false;
-    bool FMouseMoveFocusing = false;
-    TScheduleTrackFocus FTrackFocus = TScheduleTrackFocus::tfItem;
     bool FShowHeaderFocus = true;
     bool FShowPopupAtDblClick = false;
     QMenu* FDropDownMenu = nullptr;
@@ -1308,6 +1311,12 @@ private:
     // The images converted for drawing, made on first paint.
     std::vector<std::shared_ptr<IGPImage>> FImageCache;
     bool FAllowDragging = false;
+    TScheduleTrackFocus FTrackFocus = TScheduleTrackFocus::tfItem;
+    bool FMouseMoveFocusing = false;
+    int32_t FFocusedCol = -1;
+    int32_t FFocusedSubCol = -1;
+    int32_t FFocusedRow = -1;
+    int32_t FFocusedSubRow = -1;
     bool FDragSelection = false;
     bool FSelectFocus = false;
     bool FSelected = false;

@@ -33,6 +33,7 @@
 #include "views/uReferences.h"
 #include "views/uScheduler.h"
 #include "views/ViewsShell.h"
+#include "views/fTerminDialog.h"
 #include "views/fWochenAuswahlDialog.h"
 #include "views/uViewHost.h"
 
@@ -120,7 +121,7 @@ QWidget* StdViewButtonPair(QWidget* AParent, const char* APanelName, const char*
 } // namespace fStundenplanView_
 
 int32_t (*TStundenplanViewForm::OnExecuteWochenAuswahlDialog)(int32_t ATermIndex) = &ExecuteWochenAuswahlDialog;
-bool (*TStundenplanViewForm::OnExecuteTerminDialog)(TZETPlaneintrag*, TZETPlanobjekt*) = nullptr;
+bool (*TStundenplanViewForm::OnExecuteTerminDialog)(TZETPlaneintrag*, TZETPlanobjekt*) = &ExecuteTerminDialog;
 
 // ---------------------------------------------------------------------------
 // Creation and destruction
@@ -156,9 +157,16 @@ TStundenplanViewForm::~TStundenplanViewForm()
     ForgetSharedSelection();
     if (gLastCreated == this)
         gLastCreated = nullptr;
-    // The grid's items point into the entries; the grid goes first.
-    delete FScheduler;
+    // The grid's items point into the entries; the grid goes first, and
+    // nothing it reports while it goes reaches this half-destroyed view.
+    TScheduleGrid2* grid = FScheduler;
+    grid->removeEventFilter(this);
+    grid->OnFocusChanged = nullptr;
+    grid->OnGetTopHeaderAttr = nullptr;
+    grid->OnGetLeftHeaderAttr = nullptr;
+    grid->OnTabSetChange = nullptr;
     FScheduler = nullptr;
+    delete grid;
     FSchedulerView.reset();
     delete FPlaneintragListe;
     TMarletDataAbstractObject::Release(FViewInfo);
@@ -637,7 +645,6 @@ void TStundenplanViewForm::SelectionChanged()
 
 void TStundenplanViewForm::ShowTermindetails()
 {
-    // The appointment details dialog comes with the week choice's unit.
     if (OnExecuteTerminDialog && SelPlaneintrag())
         OnExecuteTerminDialog(SelPlaneintrag(), Planobjekt());
 }
@@ -1382,6 +1389,8 @@ void TStundenplanViewForm::BindCommand(const char* AName, std::function<void()> 
     action->setProperty(ViewBoundCommandProperty, true);
     commands->SetUnavailable(QString::fromLatin1(AName), QString());
     FBoundCommands.push_back(action);
+    if (!AHandler)
+        return;
     FRibbonConnections.push_back(
         connect(action, &QAction::triggered, this, [AHandler = std::move(AHandler)] { AHandler(); }));
 }
@@ -1460,10 +1469,8 @@ void TStundenplanViewForm::SynchronizeRibbon()
     BindCommand("GotoOtherPositionCommand", [this] { GotoOtherPosition(); });
     BindCommand("PlanBWCommand", [this] { ToggleBlackAndWhite(); });
     BindCommand("TermindetailsCommand", [this] { ShowTermindetails(); });
-    BindCommand("FloatCommand", [] {
-        if (TZETViewHost* host = ViewHost())
-            host->HostFloatEmbeddedForm();
-    });
+    // The main window runs "Frei beweglich" itself; the view only claims it.
+    BindCommand("FloatCommand", nullptr);
     BindRibbonCommands();
 }
 

@@ -4,6 +4,7 @@
 #include "foundation/MarletFileLaunch.h"
 #include "foundation/MarletI18n.h"
 #include "foundation/MarletMsgBox.h"
+#include "foundation/MarletStorage.h"
 #include "foundation/MarletStrUtils.h"
 #include "plan/uPlandaten.h"
 #include "plan/uPlaneintraege_Anwenden.h"
@@ -22,6 +23,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 namespace fTerminDialog_ {
@@ -34,8 +36,8 @@ MARLET_RESOURCESTRING(STerminKategorie, "Kategorie");
 MARLET_RESOURCESTRING(STerminSchliessen, "Schließen");
 MARLET_RESOURCESTRING(STerminDetails, "Veranstaltungsdetails");
 MARLET_RESOURCESTRING(STerminLinkAbgelehnt,
-                      "Der Verweis \"%s\" wird nicht geöffnet: nur Web-Adressen (http, https) und "
-                      "E-Mail-Adressen (mailto) sind erlaubt.");
+    "Der Verweis \"%s\" wird nicht geöffnet: nur Web-Adressen (http, https) und "
+    "E-Mail-Adressen (mailto) sind erlaubt.");
 
 // The lesson of the entry's appointment, nil without.
 TZETVeranstaltung* TerminVeranstaltung(const TZETPlaneintrag* AEntry)
@@ -50,9 +52,9 @@ bool TerminLinkOeffnen(const QString& ALink)
     const QUrl url(ALink.trimmed(), QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
     const bool erlaubt = url.isValid()
-                         && ((scheme == QLatin1String("http") || scheme == QLatin1String("https"))
-                                 ? !url.host().isEmpty()
-                                 : scheme == QLatin1String("mailto") && !url.path().isEmpty());
+        && ((scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+                ? !url.host().isEmpty()
+                : scheme == QLatin1String("mailto") && !url.path().isEmpty());
     if (!erlaubt) {
         ShowErrorMessage(platform::ResFormat(STerminLinkAbgelehnt, ALink));
         return false;
@@ -61,7 +63,8 @@ bool TerminLinkOeffnen(const QString& ALink)
 }
 } // namespace fTerminDialog_
 
-TTerminDialog::TTerminDialog(QWidget* AOwner) : TAbstractDialog(AOwner)
+TTerminDialog::TTerminDialog(QWidget* AOwner)
+    : TAbstractDialog(AOwner)
 {
     using namespace fTerminDialog_;
     setObjectName(QStringLiteral("TerminDialog"));
@@ -76,7 +79,7 @@ TTerminDialog::TTerminDialog(QWidget* AOwner) : TAbstractDialog(AOwner)
     FSplitter->setChildrenCollapsible(false);
     FValueList = new TMarletListView(FSplitter);
     FValueList->setObjectName(QStringLiteral("ValueList"));
-    FValueList->SetColumns({QString(), QString()});
+    FValueList->SetColumns({ QString(), QString() });
     FValueList->header()->hide();
     FValueList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     FZeitenPanel = new QTabWidget(FSplitter);
@@ -84,14 +87,14 @@ TTerminDialog::TTerminDialog(QWidget* AOwner) : TAbstractDialog(AOwner)
     FZeitenPanel->setMinimumHeight(45);
     FConflictList = new TMarletListView(FZeitenPanel);
     FConflictList->setObjectName(QStringLiteral("ConflictList"));
-    FConflictList->SetColumns({QString()});
+    FConflictList->SetColumns({ QString() });
     FConflictList->header()->hide();
     FMemo = new QPlainTextEdit(FZeitenPanel);
     FMemo->setObjectName(QStringLiteral("Memo"));
     FMemo->setReadOnly(true);
     FResGeplantListView = new TMarletListView(FZeitenPanel);
     FResGeplantListView->setObjectName(QStringLiteral("ResGeplantListView"));
-    FResGeplantListView->SetColumns({platform::ResStr(STerminAnzahl), platform::ResStr(STerminKategorie)});
+    FResGeplantListView->SetColumns({ platform::ResStr(STerminAnzahl), platform::ResStr(STerminKategorie) });
     FResGeplantListView->setColumnWidth(0, 75);
     FResGeplantListView->setColumnWidth(1, 300);
     FResGeplantListView->SetClickSortColumn(0);
@@ -112,6 +115,22 @@ TTerminDialog::TTerminDialog(QWidget* AOwner) : TAbstractDialog(AOwner)
     buttons->addWidget(FOkButton);
     layout->addLayout(buttons);
 
+    // The height of the times panel is kept with the placement.
+    OnLoadProperties = [this](TMarletForm*) {
+        FZeitenPanelHoehe = Storage()->ReadInteger(StorageKey(), QStringLiteral("ZeitenPanelHeight"), -1);
+    };
+    // The splitter knows its sizes once the dialog is laid out.
+    OnShow = [this](TMarletForm*) {
+        if (FZeitenPanelHoehe < 45)
+            return;
+        this->layout()->activate();
+        const QList<int> sizes = FSplitter->sizes();
+        const int gesamt = sizes.value(0) + sizes.value(1);
+        FSplitter->setSizes({ std::max(1, gesamt - FZeitenPanelHoehe), FZeitenPanelHoehe });
+    };
+    OnSaveProperties = [this](TMarletForm*) {
+        Storage()->WriteInteger(StorageKey(), QStringLiteral("ZeitenPanelHeight"), FZeitenPanel->height());
+    };
     connect(FOkButton, &QPushButton::clicked, this, [this] { SetModalResult(mrOk); });
     connect(FDetailsButton, &QPushButton::clicked, this, [this] { DetailsButtonClick(); });
     resize(459, 520);
@@ -156,7 +175,7 @@ void TTerminDialog::FormShow()
     FMemo->setPlainText(daten);
     if (termin) {
         const QString nummer = AppendWithSeparator(GetPlaneintragVeranstaltungsNr(FPlaneintrag),
-                                                   GetPlaneintragKlassenText(FPlaneintrag, true), QStringLiteral(" "));
+            GetPlaneintragKlassenText(FPlaneintrag, true), QStringLiteral(" "));
         setWindowTitle(
             AppendWithSeparator(nummer, GetPlaneintragFaecherText(FPlaneintrag, true), QStringLiteral(", ")));
     } else if (TZETAenderung* aenderung = FPlaneintrag ? FPlaneintrag->Aenderung() : nullptr) {
@@ -164,7 +183,8 @@ void TTerminDialog::FormShow()
             setWindowTitle(aenderung->Information());
     }
     if (const TZETVeranstaltung* veranstaltung = TerminVeranstaltung(FPlaneintrag)) {
-        const bool vorgaben = veranstaltung->Ressourcenvorgaben() && veranstaltung->Ressourcenvorgaben()->Count() > 0;
+        const bool vorgaben
+            = veranstaltung->Ressourcenvorgaben() && veranstaltung->Ressourcenvorgaben()->Count() > 0;
         FZeitenPanel->setTabVisible(RessourcenplanungPage, vorgaben);
         FillRessourcenvorgabenListView(FResGeplantListView, veranstaltung->Ressourcenvorgaben(), false);
         FResGeplantListView->SortItems();
@@ -173,8 +193,8 @@ void TTerminDialog::FormShow()
         FResGeplantListView->ClearItems();
     }
     if (FPlaneintrag)
-        FillPlaneintragKollisionen(FConflictList, FPlaneintrag, true, nullptr, FPlaneintrag->Start(),
-                                   FPlaneintrag->Finish());
+        FillPlaneintragKollisionen(
+            FConflictList, FPlaneintrag, true, nullptr, FPlaneintrag->Start(), FPlaneintrag->Finish());
     else
         FConflictList->ClearItems();
     FZeitenPanel->setTabVisible(ZeitkonfliktePage, FConflictList->ItemCount() > 0);
