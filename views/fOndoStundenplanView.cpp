@@ -247,6 +247,12 @@ void TOndoStundenplanViewForm::PrepareView()
     const TZETScreenMode mode = ScreenMode();
     SetSchedulerTabs(options->SchedulerTabs() && !options->NoTeacherSchedule()
                      && !dynamic_cast<TZETAufsichtsbereich*>(Stammobjekt()) && mode != TZETScreenMode::smStudent);
+    ApplyHeaderByMode();
+}
+
+void TOndoStundenplanViewForm::ApplyHeaderByMode()
+{
+    const TZETScreenMode mode = ScreenMode();
     if (mode == TZETScreenMode::smPublicDisplay || mode == TZETScreenMode::smTouchScreen)
         ApplyLargeHeader();
     else
@@ -276,6 +282,8 @@ void TOndoStundenplanViewForm::ApplyNormalHeader()
     LeftButtonPanel()->setFixedWidth(48);
     WeekButtonsPanel()->setFixedWidth(48);
     GruppenLabel()->setVisible(true);
+    // Which parts the normal header keeps follows the screen's width.
+    UpdateHeader();
 }
 
 void TOndoStundenplanViewForm::ApplyLargeHeader()
@@ -399,13 +407,10 @@ void TOndoStundenplanViewForm::SaveViewState()
 void TOndoStundenplanViewForm::UpdateContent(QObject* Sender)
 {
     StopBackTimer();
-    const TZETScreenMode mode = ScreenMode();
-    if (mode == TZETScreenMode::smPublicDisplay || mode == TZETScreenMode::smTouchScreen)
-        ApplyLargeHeader();
-    else
-        ApplyNormalHeader();
+    ApplyHeaderByMode();
     TStundenplanViewForm::UpdateContent(Sender);
-    FullScreen(mode);
+    // The base header decides by width; the screen's header by mode.
+    ApplyHeaderByMode();
     SynchronizeRibbon();
     UpdateCommands();
     RestartBackTimer();
@@ -415,7 +420,7 @@ void TOndoStundenplanViewForm::RefreshContent()
 {
     PrepareView();
     TStundenplanViewForm::RefreshContent();
-    FullScreen(ScreenMode());
+    ApplyHeaderByMode();
     UpdateCommands();
 }
 
@@ -805,7 +810,8 @@ bool TOndoStundenplanViewForm::Bestaetigen(const QStringList& AText) const
 
 void TOndoStundenplanViewForm::Finished()
 {
-    ShellPostUpdateContent(this);
+    // No sender: this screen rebuilds with the others.
+    ShellPostUpdateContent(nullptr);
 }
 
 void TOndoStundenplanViewForm::RessourcenBuchen()
@@ -815,7 +821,8 @@ void TOndoStundenplanViewForm::RessourcenBuchen()
     if (!CanEditRooms() || SelWeekIndex() <= 0 || !entry || !Dialogs().TerminRessourcen)
         return;
     Dialogs().TerminRessourcen(entry, Planobjekt());
-    ShellUpdateContent(this);
+    // The bookings are in the plan whatever the dialog returned.
+    ShellUpdateContent(nullptr);
 }
 
 void TOndoStundenplanViewForm::NeueRaumbuchung()

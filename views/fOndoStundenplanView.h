@@ -167,6 +167,8 @@ private:
     void PrepareView();
     void ApplyNormalHeader();
     void ApplyLargeHeader();
+    // The large header on public displays and touch screens, else the normal one.
+    void ApplyHeaderByMode();
     void FormShowOndo();
     void SaveViewState();
     TZETScreenMode ScreenMode() const;
