@@ -467,6 +467,8 @@ void TOndoStundenplanViewForm::ShowTermindetails()
 void TOndoStundenplanViewForm::SynchronizeRibbon()
 {
     TStundenplanViewForm::SynchronizeRibbon();
+    if (Host().ShowScheduleNavigation)
+        Host().ShowScheduleNavigation();
     TCommandRegistry* commands = MainCommands();
     if (!commands)
         return;

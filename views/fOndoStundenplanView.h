@@ -25,6 +25,7 @@ class TZETStammobjekt;
 class TZETStammobjektliste;
 class TZETRaum;
 class TMarletDataList;
+class TMarletObject;
 enum class TZETScreenMode : uint8_t;
 enum class TZETOndoStartView : uint8_t;
 
@@ -128,6 +129,8 @@ public:
         std::function<bool()> MainHeaderVisible;
         // Runs AWork under the main window's update lock.
         std::function<void(const std::function<void()>& AWork)> LockUpdate;
+        // Makes the navigation bar's scheduling group active with its first link.
+        std::function<void()> ShowScheduleNavigation;
     };
     static THost& Host();
 
