@@ -49,17 +49,19 @@ TZETRessource* OndoRessource(const char* ACode)
     return r;
 }
 
-// The objects of a list view's items, in order.
-std::vector<void*> OndoListObjects(const TMarletListView* AView)
+using TOndoObjekte = std::vector<const TMarletDataObject*>;
+
+// The objects of a list view's items (data objects), in order.
+TOndoObjekte OndoListObjects(const TMarletListView* AView)
 {
-    std::vector<void*> objects;
+    TOndoObjekte objects;
     for (int32_t i = 0; i < AView->ItemCount(); ++i)
-        objects.push_back(TMarletListView::ItemData(AView->Item(i)));
+        objects.push_back(static_cast<const TMarletDataObject*>(TMarletListView::ItemData(AView->Item(i))));
     return objects;
 }
 
 // Selects the item of the object alone.
-void OndoSelect(TMarletListView* AView, const void* AObject)
+void OndoSelect(TMarletListView* AView, const TMarletDataObject* AObject)
 {
     AView->clearSelection();
     for (int32_t i = 0; i < AView->ItemCount(); ++i)
@@ -593,7 +595,7 @@ TEST_F(fOndoStundenplanView, TheResourcesDialogCreatesAndRemovesTheEntrysAssignm
     EXPECT_TRUE(dialog->RessourcenTabVisible());
     EXPECT_GT(dialog->ValueList()->ItemCount(), 0);
     // Offline every resource is offered, except the one marked not available.
-    EXPECT_EQ(OndoListObjects(dialog->RessourcenListView()), (std::vector<void*>{bea1, bea2, bea3}));
+    EXPECT_EQ(OndoListObjects(dialog->RessourcenListView()), (TOndoObjekte{bea1, bea2, bea3}));
     EXPECT_FALSE(dialog->HinzufuegenButton()->isEnabled());
 
     // The first booking creates a published assignment for the entry's span.
@@ -609,8 +611,8 @@ TEST_F(fOndoStundenplanView, TheResourcesDialogCreatesAndRemovesTheEntrysAssignm
     EXPECT_DOUBLE_EQ(zuweisung->Start(), DatumUhr(2025, 9, 10, 8, 50));
     EXPECT_DOUBLE_EQ(zuweisung->Ende(), DatumUhr(2025, 9, 10, 10, 40));
     EXPECT_EQ(zuweisung->Aenderungsstatus(), TZETAenderungsStatus::aePublished);
-    EXPECT_EQ(OndoListObjects(dialog->AuswahlListView()), (std::vector<void*>{bea1}));
-    EXPECT_EQ(OndoListObjects(dialog->RessourcenListView()), (std::vector<void*>{bea2, bea3}));
+    EXPECT_EQ(OndoListObjects(dialog->AuswahlListView()), (TOndoObjekte{bea1}));
+    EXPECT_EQ(OndoListObjects(dialog->RessourcenListView()), (TOndoObjekte{bea2, bea3}));
 
     // A second one joins the same assignment; a replacement keeps its place.
     OndoSelect(dialog->RessourcenListView(), bea2);
@@ -620,7 +622,7 @@ TEST_F(fOndoStundenplanView, TheResourcesDialogCreatesAndRemovesTheEntrysAssignm
     OndoSelect(dialog->RessourcenListView(), bea3);
     EXPECT_TRUE(dialog->ErsetzenButton()->isEnabled());
     dialog->ErsetzenButtonClick();
-    EXPECT_EQ(OndoListObjects(dialog->AuswahlListView()), (std::vector<void*>{bea3, bea2}));
+    EXPECT_EQ(OndoListObjects(dialog->AuswahlListView()), (TOndoObjekte{bea3, bea2}));
     ASSERT_EQ(zuweisung->Neu()->Count(), 2);
     EXPECT_EQ(zuweisung->Neu()->GetItem(0), bea3);
 
@@ -633,7 +635,7 @@ TEST_F(fOndoStundenplanView, TheResourcesDialogCreatesAndRemovesTheEntrysAssignm
     EXPECT_EQ(GetPlan()->Zuweisungen()->Count(), before);
     EXPECT_EQ(entry->Zuweisung(), nullptr);
     EXPECT_TRUE(OndoListObjects(dialog->AuswahlListView()).empty());
-    EXPECT_EQ(OndoListObjects(dialog->RessourcenListView()), (std::vector<void*>{bea1, bea2, bea3}));
+    EXPECT_EQ(OndoListObjects(dialog->RessourcenListView()), (TOndoObjekte{bea1, bea2, bea3}));
 }
 
 TEST_F(fOndoStundenplanView, TheResourcesDialogLeavesWhatAnAdditionalLessonBringsIn)
@@ -650,11 +652,11 @@ TEST_F(fOndoStundenplanView, TheResourcesDialogLeavesWhatAnAdditionalLessonBring
     std::unique_ptr<TTerminRessourcenDialog> owner(dialog);
     dialog->SetPlaneintrag(entry, S->K5b);
     dialog->show();
-    std::vector<void*> neu;
+    TOndoObjekte neu;
     for (int32_t i = 0; i < S->Zusatzunterricht->Neu()->Count(); ++i)
         neu.push_back(S->Zusatzunterricht->Neu()->GetItem(i));
     EXPECT_EQ(OndoListObjects(dialog->AuswahlListView()), neu);
-    EXPECT_EQ(neu, std::vector<void*>{S->R102});
+    EXPECT_EQ(neu, TOndoObjekte{S->R102});
     OndoSelect(dialog->AuswahlListView(), S->R102);
     EXPECT_TRUE(dialog->EntfernenButton()->isEnabled());
     dialog->EntfernenButtonClick();
@@ -713,7 +715,7 @@ TEST_F(fOndoStundenplanOnline, BookableResourcesFollowTheRightsAndTheBookingsRea
     dialog->show();
     // Level 2: the user's own (by the last editor, else the creator; letter
     // case aside) and those that name no user.
-    EXPECT_EQ(OndoListObjects(dialog->RessourcenListView()), (std::vector<void*>{eigene, ohne, grossKlein}));
+    EXPECT_EQ(OndoListObjects(dialog->RessourcenListView()), (TOndoObjekte{eigene, ohne, grossKlein}));
 
     OndoSelect(dialog->RessourcenListView(), eigene);
     dialog->HinzufuegenButtonClick();
