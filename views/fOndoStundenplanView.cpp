@@ -354,6 +354,7 @@ void TOndoStundenplanViewForm::ApplyFonts()
     TScheduleGrid2* grid = Scheduler();
     grid->SetShowDataButtons(false);
     FDefaultFontSize = grid->GridFont().pointSize();
+    grid->SetDefaultFontSize(FDefaultFontSize);
     auto scaled = [this](const QFont& AFont, int32_t ASize) {
         QFont f = AFont;
         f.setPointSize(std::max(1, int(std::lround(ASize * FFontSizeFactor))));

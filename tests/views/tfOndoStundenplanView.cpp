@@ -553,6 +553,14 @@ TEST_F(fOndoStundenplanView, HeaderSizesByScreenMode)
     EXPECT_EQ(View->HeaderPanel()->height(), 32);
     EXPECT_EQ(View->NextWeekCommand()->width(), 24);
     EXPECT_DOUBLE_EQ(View->FontSizeFactor(), 1.0);
+
+    // Zoom in percent of the grid's font range 6 to 32 above the default 8:
+    // 50 % gives 8 + 13.
+    ASSERT_EQ(View->Scheduler()->GridFont().pointSize(), 8);
+    View->SetZoom(50);
+    EXPECT_EQ(View->Scheduler()->GridFont().pointSize(), 21);
+    View->SetZoom(0);
+    EXPECT_EQ(View->Scheduler()->GridFont().pointSize(), 8);
 }
 
 TEST_F(fOndoStundenplanView, EditingASelectedAbsenceOpensTheAbsenceDialog)
