@@ -7,6 +7,9 @@
 #include <QPushButton>
 #include <QTreeWidgetItem>
 #include <QTest>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <memory>
@@ -16,6 +19,8 @@
 #include "controls/MarletPanels.h"
 #include "controls/SchedGrd2.h"
 #include "foundation/MarletMsgBox.h"
+#include "foundation/MarletStorage.h"
+#include "platform/Registry.h"
 #include "plan/uPlandaten.h"
 #include "plan/uPlaneintraege_Eintrag.h"
 #include "remote/MarletRemoteClient.h"
@@ -844,4 +849,37 @@ TEST_F(fOndoStundenplanView, ThePopupItemsAndTheDetailsOfARoomBooking)
     EXPECT_EQ(opened[0].first, booking);
     EXPECT_FALSE(opened[0].second);
     TStundenplanViewForm::OnExecuteTerminDialog = terminDialog;
+}
+
+TEST_F(fOndoStundenplanView, TheResourcesDialogKeepsItsPartsSizes)
+{
+    OndoRessource("BEA1");
+    QTemporaryDir folder;
+    platform::SetRegistryFolder(platform::RegistryScope::CurrentUser, folder.filePath(QStringLiteral("reg")));
+    TMarletStorage storage;
+    storage.SetStoragePath(QStringLiteral("Ondo\\Test"));
+    storage.SetActive(true);
+    ViewsShell().Storage = [&storage] { return &storage; };
+    TZETPlanEintragListe entries;
+    entries.SetItemOwner(true);
+    TZETPlaneintrag* entry = viewstest::EintragAmTag(entries, S->K5a, Datum(2025, 9, 10), S->MathAMi);
+    auto open = [&] {
+        auto* dialog = TMarletForm::CreateForm<TTerminRessourcenDialog>(nullptr);
+        dialog->SetPlaneintrag(entry, S->K5a);
+        dialog->resize(800, 500);
+        dialog->show();
+        return dialog;
+    };
+    TTerminRessourcenDialog* dialog = open();
+    auto* split = static_cast<QSplitter*>(dialog->AuswahlPageControl()->parentWidget());
+    const QList<int> sizes = split->sizes();
+    split->setSizes({sizes[0] + sizes[1] - 420, 420});
+    const int width = dialog->AuswahlPageControl()->width();
+    EXPECT_EQ(width, 420);
+    TMarletForm::FreeForm(dialog);
+    dialog = open();
+    EXPECT_EQ(dialog->AuswahlPageControl()->width(), width);
+    TMarletForm::FreeForm(dialog);
+    ViewsShell().Storage = nullptr;
+    platform::SetRegistryFolder(platform::RegistryScope::CurrentUser, QString());
 }
