@@ -1471,6 +1471,7 @@ void TStundenplanViewForm::SynchronizeRibbon()
     BindCommand("TermindetailsCommand", [this] { ShowTermindetails(); });
     // The main window runs "Frei beweglich" itself; the view only claims it.
     BindCommand("FloatCommand", nullptr);
+    BindRibbonCommands();
 }
 
 // ---------------------------------------------------------------------------
