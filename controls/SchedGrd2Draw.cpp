@@ -9,6 +9,7 @@
 #include <QColor>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cmath>
 
 namespace SchedGrd2Draw_ {
@@ -137,6 +138,20 @@ void GridDrawLineGP(TGridCanvas& Canvas, int32_t X1, int32_t Y1, int32_t X2, int
     TGPColor color = GridColorToARGB(Canvas.PenColor);
     if (Opacity < 100)
         color.SetAlpha(uint8_t(std::trunc(Opacity / 100.0 * 255)));
+    if (DashStyle == DashStyleSolid && (X1 == X2 || Y1 == Y2)) {
+        // The grid lines of every cell: a solid line along an axis covers
+        // the rectangle of its square start cap and its end cap, so it is
+        // filled as that rectangle (one fill instead of a stroke and two
+        // cap areas; the round end is square, a corner of under a pixel).
+        const float half = float(Width) / 2;
+        const float left = float(std::min(X1, X2)) - half;
+        const float top = float(std::min(Y1, Y2)) - half;
+        const float w = float(std::abs(X2 - X1)) + float(Width);
+        const float h = float(std::abs(Y2 - Y1)) + float(Width);
+        Canvas.PenWidth = 1;
+        Canvas.Graphics().FillRectangle(TGPSolidBrush::Create(color), TGPRectF{left, top, w, h});
+        return;
+    }
     IGPPenPtr pen = TGPPen::Create(color, float(Width));
     pen->SetStartCap(LineCapSquare);
     pen->SetEndCap(LineCapRound);

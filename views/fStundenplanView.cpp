@@ -33,6 +33,7 @@
 #include "views/uReferences.h"
 #include "views/uScheduler.h"
 #include "views/ViewsShell.h"
+#include "views/fTerminDialog.h"
 #include "views/fWochenAuswahlDialog.h"
 #include "views/uViewHost.h"
 
@@ -120,7 +121,7 @@ QWidget* StdViewButtonPair(QWidget* AParent, const char* APanelName, const char*
 } // namespace fStundenplanView_
 
 int32_t (*TStundenplanViewForm::OnExecuteWochenAuswahlDialog)(int32_t ATermIndex) = &ExecuteWochenAuswahlDialog;
-bool (*TStundenplanViewForm::OnExecuteTerminDialog)(TZETPlaneintrag*, TZETPlanobjekt*) = nullptr;
+bool (*TStundenplanViewForm::OnExecuteTerminDialog)(TZETPlaneintrag*, TZETPlanobjekt*) = &ExecuteTerminDialog;
 
 // ---------------------------------------------------------------------------
 // Creation and destruction
@@ -156,9 +157,16 @@ TStundenplanViewForm::~TStundenplanViewForm()
     ForgetSharedSelection();
     if (gLastCreated == this)
         gLastCreated = nullptr;
-    // The grid's items point into the entries; the grid goes first.
-    delete FScheduler;
+    // The grid's items point into the entries; the grid goes first, and
+    // nothing it reports while it goes reaches this half-destroyed view.
+    TScheduleGrid2* grid = FScheduler;
+    grid->removeEventFilter(this);
+    grid->OnFocusChanged = nullptr;
+    grid->OnGetTopHeaderAttr = nullptr;
+    grid->OnGetLeftHeaderAttr = nullptr;
+    grid->OnTabSetChange = nullptr;
     FScheduler = nullptr;
+    delete grid;
     FSchedulerView.reset();
     delete FPlaneintragListe;
     TMarletDataAbstractObject::Release(FViewInfo);
@@ -637,7 +645,6 @@ void TStundenplanViewForm::SelectionChanged()
 
 void TStundenplanViewForm::ShowTermindetails()
 {
-    // The appointment details dialog comes with the week choice's unit.
     if (OnExecuteTerminDialog && SelPlaneintrag())
         OnExecuteTerminDialog(SelPlaneintrag(), Planobjekt());
 }

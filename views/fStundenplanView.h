@@ -194,7 +194,7 @@ public:
     // The week choice dialog: the chosen term index, or -1 when it was
     // cancelled (tests put their own in).
     static int32_t (*OnExecuteWochenAuswahlDialog)(int32_t ATermIndex);
-    // The appointment details dialog (installed by its unit).
+    // The appointment details dialog (tests put their own in).
     static bool (*OnExecuteTerminDialog)(TZETPlaneintrag* APlaneintrag, TZETPlanobjekt* APlanobjekt);
 
 protected:

@@ -4,6 +4,7 @@
 #include "foundation/MarletFileLaunch.h"
 #include "foundation/MarletI18n.h"
 #include "foundation/MarletMsgBox.h"
+#include "foundation/MarletStorage.h"
 #include "foundation/MarletStrUtils.h"
 #include "plan/uPlandaten.h"
 #include "plan/uPlaneintraege_Anwenden.h"
@@ -22,6 +23,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 namespace fTerminDialog_ {
@@ -112,6 +114,22 @@ TTerminDialog::TTerminDialog(QWidget* AOwner) : TAbstractDialog(AOwner)
     buttons->addWidget(FOkButton);
     layout->addLayout(buttons);
 
+    // The height of the times panel is kept with the placement.
+    OnLoadProperties = [this](TMarletForm*) {
+        FZeitenPanelHoehe = Storage()->ReadInteger(StorageKey(), QStringLiteral("ZeitenPanelHeight"), -1);
+    };
+    // The splitter knows its sizes once the dialog is laid out.
+    OnShow = [this](TMarletForm*) {
+        if (FZeitenPanelHoehe < 45)
+            return;
+        this->layout()->activate();
+        const QList<int> sizes = FSplitter->sizes();
+        const int gesamt = sizes.value(0) + sizes.value(1);
+        FSplitter->setSizes({std::max(1, gesamt - FZeitenPanelHoehe), FZeitenPanelHoehe});
+    };
+    OnSaveProperties = [this](TMarletForm*) {
+        Storage()->WriteInteger(StorageKey(), QStringLiteral("ZeitenPanelHeight"), FZeitenPanel->height());
+    };
     connect(FOkButton, &QPushButton::clicked, this, [this] { SetModalResult(mrOk); });
     connect(FDetailsButton, &QPushButton::clicked, this, [this] { DetailsButtonClick(); });
     resize(459, 520);

@@ -4,6 +4,8 @@
 // A lesson with a web or mail address offers to open it.
 #include "controls/fAbstractDialog.h"
 
+#include <cstdint>
+
 class QPlainTextEdit;
 class QPushButton;
 class QSplitter;
@@ -57,6 +59,7 @@ private:
     QPushButton* FDetailsButton;
     TZETPlaneintrag* FPlaneintrag = nullptr;
     TZETPlanobjekt* FPlanobjekt = nullptr;
+    int32_t FZeitenPanelHoehe = -1;
 };
 
 // Shows the details of the entry seen from the object; true when closed

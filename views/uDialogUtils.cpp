@@ -12,6 +12,7 @@
 #include "plan/uDataUtils.h"
 #include "plan/uPlaneintraege_Eintrag.h"
 #include "plan/uPlaneintraege_Eintragtexte.h"
+#include "plan/uPlaneintraege_Aenderungen.h"
 #include "plan/uPlaneintraege_Bloecke.h"
 #include "plan/uPlaneintraege_Termine.h"
 #include "plan/uPlaneintraege_Texte.h"
@@ -39,6 +40,7 @@
 #include <QTreeWidgetItem>
 
 #include <cmath>
+#include <iterator>
 
 namespace uDialogUtils_ {
 
@@ -568,6 +570,241 @@ void FillGotoPopupMenu(QMenu* AMenu, const TMarletDataList* AList, const TZETTea
         if (AOnClick)
             QObject::connect(action, &QAction::triggered, AMenu, [AOnClick, objekt] { AOnClick(objekt); });
     }
+}
+
+// ---------------------------------------------------------------------------
+// Grid column editors
+
+TGridColumn& TGridTableView::AddColumn(const QString& AName)
+{
+    FColumns.push_back({AName, {}});
+    return FColumns.back();
+}
+
+TGridColumn* TGridTableView::FindColumn(const QString& AName)
+{
+    for (TGridColumn& column : FColumns)
+        if (column.Name.compare(AName, Qt::CaseInsensitive) == 0)
+            return &column;
+    return nullptr;
+}
+
+void TGridTableView::EndUpdate()
+{
+    if (FUpdateCount == 0)
+        return;
+    if (--FUpdateCount == 0 && OnChanged)
+        OnChanged(this);
+}
+
+namespace uDialogUtils_ {
+
+enum class TSpaltenQuelle : uint8_t { Objekte, Kuerzel, Schluessel, Werte, Texte };
+// When a code table shows code and name.
+enum class TSpaltenKuerzel : uint8_t { Immer, KeyCodeOnly };
+
+struct TSpalte
+{
+    const char* Suffix;
+    TSpaltenQuelle Quelle;
+    const TMarletDataList* (*Liste)(const TZETPlan* APlan);
+    TSpaltenKuerzel Kuerzel = TSpaltenKuerzel::Immer;
+    void (*Werte)(std::vector<TGridEditorItem>& AItems) = nullptr;
+};
+
+#define ONDO_PLANLISTE(Name) [](const TZETPlan* APlan) -> const TMarletDataList* { return APlan->Name(); }
+#define ONDO_VERZEICHNIS(Name)                                                                                 \
+    [](const TZETPlan* APlan) -> const TMarletDataList* { return APlan->Verzeichnisse()->Name(); }
+
+void SpaltenWerte(std::vector<TGridEditorItem>& AItems, int AVon, int ABis, QString (*AText)(int32_t))
+{
+    for (int i = AVon; i <= ABis; ++i)
+        AItems.push_back({AText(i), QVariant(int32_t(i))});
+}
+
+QString SpaltenOperator(int32_t AWert)
+{
+    return GetOperatorText(QVariant(AWert));
+}
+
+// The distinct non-empty block ids, sorted.
+void SpaltenBloecke(std::vector<TGridEditorItem>& AItems, bool ATermine)
+{
+    QStringList ids;
+    const TZETPlan* plan = GetPlan();
+    for (int32_t i = 0; plan && i < plan->Veranstaltungen()->Count(); ++i) {
+        const auto* v = DataCast<TZETVeranstaltung>(plan->Veranstaltungen()->Item(i));
+        if (!v)
+            continue;
+        if (!ATermine) {
+            ids << v->BlockID();
+            continue;
+        }
+        for (int32_t j = 0; v->Termine() && j < v->Termine()->Count(); ++j)
+            if (const auto* t = DataCast<TZETTermin>(v->Termine()->Item(j)))
+                ids << t->BlockID();
+    }
+    ids.removeAll(QString());
+    ids.removeDuplicates();
+    ids.sort();
+    for (const QString& id : ids)
+        AItems.push_back({id, QVariant(id)});
+}
+
+void SpaltenTexte(std::vector<TGridEditorItem>& AItems, const QStringList& ATexte)
+{
+    for (const QString& text : ATexte)
+        AItems.push_back({text, QVariant(text)});
+}
+
+const TSpalte* Spalten(size_t& AAnzahl)
+{
+    using Q = TSpaltenQuelle;
+    using K = TSpaltenKuerzel;
+    static const TSpalte spalten[] = {
+        {"_Aenderungsstatus", Q::Werte, nullptr, K::Immer,
+         [](std::vector<TGridEditorItem>& I) { SpaltenWerte(I, 0, 7, GetAenderungsStatusText); }},
+        {"_Aufgabenbereich", Q::Werte, nullptr, K::Immer,
+         [](std::vector<TGridEditorItem>& I) { SpaltenWerte(I, 1, 5, GetStandardFachbereichName); }},
+        {"_Bildungsgang", Q::Schluessel, ONDO_VERZEICHNIS(Bildungsgaenge)},
+        {"_Block", Q::Texte, nullptr, K::Immer, [](std::vector<TGridEditorItem>& I) { SpaltenBloecke(I, false); }},
+        {"_TerminBlock", Q::Texte, nullptr, K::Immer,
+         [](std::vector<TGridEditorItem>& I) { SpaltenBloecke(I, true); }},
+        {"_Dienststelle", Q::Schluessel, ONDO_VERZEICHNIS(Dienststellen)},
+        {"_Fach", Q::Objekte, ONDO_PLANLISTE(Faecher)},
+        {"_xFach", Q::Kuerzel, ONDO_PLANLISTE(Faecher)},
+        {"_Fachkategorie", Q::Werte, nullptr, K::Immer,
+         [](std::vector<TGridEditorItem>& I) { SpaltenWerte(I, 0, 31, GetStandardFachName); }},
+        {"_Schwerpunkt", Q::Schluessel, ONDO_VERZEICHNIS(Fachschwerpunkte), K::KeyCodeOnly},
+        {"_Fachstatus", Q::Schluessel, ONDO_VERZEICHNIS(Fachstatus), K::KeyCodeOnly},
+        {"_Gebaeude", Q::Objekte, ONDO_PLANLISTE(Gebaeude)},
+        {"_Gruppe", Q::Objekte, ONDO_PLANLISTE(Teams)},
+        {"_Info", Q::Texte, nullptr, K::Immer,
+         [](std::vector<TGridEditorItem>& I) { SpaltenTexte(I, GetOptions()->StandInInfos()); }},
+        {"_VMitteilung", Q::Texte, nullptr, K::Immer,
+         [](std::vector<TGridEditorItem>& I) { SpaltenTexte(I, GetOptions()->StandInMessages()); }},
+        {"_VBemerkung", Q::Texte, nullptr, K::Immer,
+         [](std::vector<TGridEditorItem>& I) { SpaltenTexte(I, GetOptions()->StandInRemarks()); }},
+        {"_Klasse", Q::Objekte, ONDO_PLANLISTE(Klassen)},
+        {"_xKlasse", Q::Kuerzel, ONDO_PLANLISTE(Klassen)},
+        {"_IntegrKlasse", Q::Objekte, ONDO_PLANLISTE(Klassen)},
+        {"_Masterklasse", Q::Objekte, ONDO_PLANLISTE(Klassen)},
+        {"_Klassenmerkmal", Q::Schluessel, ONDO_VERZEICHNIS(Klassenmerkmale)},
+        {"_KalEintragKategorie", Q::Schluessel, ONDO_VERZEICHNIS(Kalendereintragkategorien)},
+        {"_Lehrer", Q::Objekte, ONDO_PLANLISTE(Lehrer)},
+        {"_xLehrer", Q::Kuerzel, ONDO_PLANLISTE(Lehrer)},
+        {"_Lehrer1", Q::Objekte, ONDO_PLANLISTE(Lehrer)},
+        {"_Lehrer2", Q::Objekte, ONDO_PLANLISTE(Lehrer)},
+        {"_LehrerFehlgrund", Q::Schluessel, ONDO_VERZEICHNIS(Lehrerfehlgruende), K::KeyCodeOnly},
+        {"_LehrerSollOp", Q::Werte, nullptr, K::Immer,
+         [](std::vector<TGridEditorItem>& I) { SpaltenWerte(I, 0, 5, SpaltenOperator); }},
+        {"_LehrerSollSchluessel", Q::Schluessel, ONDO_VERZEICHNIS(LehrerSollSchluessel), K::KeyCodeOnly},
+        {"_LehrerSollAenderungsgrund", Q::Schluessel, ONDO_VERZEICHNIS(LehrerSollAenderungsgruende),
+         K::KeyCodeOnly},
+        {"_Sollart1", Q::Schluessel, ONDO_VERZEICHNIS(LehrerSollArten)},
+        {"_Sollart2", Q::Schluessel, ONDO_VERZEICHNIS(LehrerSollArten)},
+        {"_Lehrertyp", Q::Schluessel, ONDO_VERZEICHNIS(Lehrertypen)},
+        {"_Lehrbereich", Q::Schluessel, ONDO_VERZEICHNIS(Lehrbereiche)},
+        {"_Periode", Q::Objekte, ONDO_PLANLISTE(Perioden)},
+        {"_xPeriode", Q::Kuerzel, ONDO_PLANLISTE(Perioden)},
+        {"_Profil", Q::Schluessel, ONDO_VERZEICHNIS(Profile)},
+        {"_Pruefer", Q::Objekte, ONDO_PLANLISTE(Lehrer)},
+        {"_Pruefungsfach", Q::Objekte, ONDO_PLANLISTE(Faecher)},
+        {"_Raum", Q::Objekte, ONDO_PLANLISTE(Raeume)},
+        {"_Alternativraum", Q::Objekte, ONDO_PLANLISTE(Raeume)},
+        {"_Stammraum", Q::Objekte, ONDO_PLANLISTE(Raeume)},
+        {"_VRaum", Q::Objekte, ONDO_PLANLISTE(Raeume)},
+        {"_xRaum", Q::Kuerzel, ONDO_PLANLISTE(Raeume)},
+        {"_xRaeume", Q::Kuerzel, ONDO_PLANLISTE(Raeume)},
+        {"_Ressource", Q::Objekte, ONDO_PLANLISTE(Ressourcen)},
+        {"_Raumtyp", Q::Schluessel, ONDO_VERZEICHNIS(Raumtypen)},
+        {"_Ressourcenkategorie", Q::Schluessel, ONDO_VERZEICHNIS(Ressourcenkategorien)},
+        {"_Ressourcenmerkmal", Q::Schluessel, ONDO_VERZEICHNIS(Ressourcenmerkmale)},
+        {"_Rolle", Q::Schluessel, ONDO_VERZEICHNIS(Rollen)},
+        {"_Schulform", Q::Schluessel, ONDO_VERZEICHNIS(Schulformen)},
+        {"_Schulstelle", Q::Schluessel, ONDO_VERZEICHNIS(Schulstellen)},
+        {"_Schultyp", Q::Schluessel, ONDO_VERZEICHNIS(Schultypen)},
+        {"_Schulzweig", Q::Schluessel, ONDO_VERZEICHNIS(Schulzweige)},
+        {"_Stundentafel", Q::Objekte, ONDO_PLANLISTE(Stundentafeln)},
+        {"_Team", Q::Objekte, ONDO_PLANLISTE(Teams)},
+        {"_Tutor", Q::Objekte, ONDO_PLANLISTE(Lehrer)},
+        {"_Unterrichtsart", Q::Schluessel, ONDO_VERZEICHNIS(Unterrichtsarten), K::KeyCodeOnly},
+        {"_Unterrichtsform", Q::Schluessel, ONDO_VERZEICHNIS(Unterrichtsformen), K::KeyCodeOnly},
+        {"_Veranstaltungskategorie", Q::Schluessel, ONDO_VERZEICHNIS(Veranstaltungskategorien), K::KeyCodeOnly},
+        {"_Veranstaltungsmerkmal", Q::Schluessel, ONDO_VERZEICHNIS(Veranstaltungsmerkmale)},
+        {"_Vertretungsqualitaet", Q::Schluessel, ONDO_VERZEICHNIS(Vertretungsqualitaeten)},
+        {"_Vertretungslehrerart", Q::Schluessel, ONDO_VERZEICHNIS(Vertretungslehrerarten)},
+        {"_Vertretungsentfall", Q::Schluessel, ONDO_VERZEICHNIS(Vertretungsentfaelle)},
+        {"_Zeitrahmen", Q::Objekte, ONDO_PLANLISTE(Zeitrahmen)},
+        {"_Zeitraum", Q::Objekte, ONDO_PLANLISTE(Zeitraeume)},
+        {"_Zeitkonto", Q::Schluessel, ONDO_VERZEICHNIS(LehrerSollSchluessel), K::KeyCodeOnly},
+    };
+    AAnzahl = std::size(spalten);
+    return spalten;
+}
+
+#undef ONDO_PLANLISTE
+#undef ONDO_VERZEICHNIS
+
+void SpalteEinrichten(TGridColumnEditor& AEditor, const TSpalte& ASpalte, const TZETPlan* APlan,
+                      const TMarletDataList* ATeams)
+{
+    AEditor.ClearKeyDelete = true;
+    const TMarletDataList* liste = ASpalte.Liste && APlan ? ASpalte.Liste(APlan) : nullptr;
+    switch (ASpalte.Quelle) {
+    case TSpaltenQuelle::Objekte:
+        AEditor.Kind = TGridColumnEditorKind::ekImageComboBox;
+        AEditor.ImmediatePost = true;
+        AEditor.Items.clear();
+        for (int32_t i = 0; liste && i < liste->Count(); ++i)
+            if (!FachAusgefiltert(liste->Item(i), ATeams))
+                AEditor.Items.push_back({GetKuerzel(DataCast<TZETDataObject>(liste->Item(i))), QVariant(int32_t(i)),
+                                         liste->Item(i)});
+        break;
+    case TSpaltenQuelle::Kuerzel:
+        AEditor.Kind = TGridColumnEditorKind::ekComboBox;
+        AEditor.Items.clear();
+        for (int32_t i = 0; liste && i < liste->Count(); ++i)
+            if (!FachAusgefiltert(liste->Item(i), ATeams)) {
+                const QString code = GetKuerzel(DataCast<TZETDataObject>(liste->Item(i)));
+                AEditor.Items.push_back({code, QVariant(code), liste->Item(i)});
+            }
+        break;
+    case TSpaltenQuelle::Schluessel: {
+        AEditor.Kind = TGridColumnEditorKind::ekImageComboBox;
+        AEditor.Items.clear();
+        const bool nurKuerzel = ASpalte.Kuerzel == TSpaltenKuerzel::Immer || OptionKeyCodeOnly();
+        for (int32_t i = 0; liste && i < liste->Count(); ++i)
+            if (const auto* eintrag = DataCast<TZETSchluessel>(liste->Item(i)))
+                AEditor.Items.push_back(
+                    {KuerzelUndBezeichnung(eintrag->Kuerzel(), eintrag->Bezeichnung(), nurKuerzel),
+                     QVariant(int32_t(i)), liste->Item(i)});
+        break;
+    }
+    case TSpaltenQuelle::Werte:
+    case TSpaltenQuelle::Texte:
+        // The column keeps the editor the form gave it; only its items change.
+        AEditor.Items.clear();
+        ASpalte.Werte(AEditor.Items);
+        break;
+    }
+}
+
+} // namespace uDialogUtils_
+
+void InitGridColumnEditors(TGridTableView* AView, const TMarletDataList* ATeams)
+{
+    using namespace uDialogUtils_;
+    if (!AView)
+        return;
+    const TZETPlan* plan = GetPlan();
+    size_t anzahl = 0;
+    const TSpalte* spalten = Spalten(anzahl);
+    AView->BeginUpdate();
+    for (size_t i = 0; i < anzahl; ++i)
+        if (TGridColumn* column = AView->FindColumn(AView->Name() + QString::fromLatin1(spalten[i].Suffix)))
+            SpalteEinrichten(column->Editor, spalten[i], plan, ATeams);
+    AView->EndUpdate();
 }
 
 TBarItemVisible BoolToBarVisible(bool AValue)

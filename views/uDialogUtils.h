@@ -138,6 +138,63 @@ void FillStufenImageComboBox(QComboBox* ABox);
 void FillGotoPopupMenu(QMenu* AMenu, const TMarletDataList* AList, const TZETTeam* AFilter,
                        const std::function<void(TZETStammobjekt* AObject)>& AOnClick);
 
+// ---------------------------------------------------------------------------
+// Grid column editors
+
+// The editor of a grid column as the grid's delegate shows it.
+enum class TGridColumnEditorKind : uint8_t { ekDefault, ekImageComboBox, ekComboBox };
+
+struct TGridEditorItem
+{
+    QString Text;
+    QVariant Value;
+    TMarletDataAbstractObject* Object = nullptr;
+};
+
+struct TGridColumnEditor
+{
+    TGridColumnEditorKind Kind = TGridColumnEditorKind::ekDefault;
+    std::vector<TGridEditorItem> Items;
+    bool ClearKeyDelete = false;
+    bool ImmediatePost = false;
+};
+
+struct TGridColumn
+{
+    QString Name;
+    TGridColumnEditor Editor;
+};
+
+// A grid table view as the column set-up sees it: its name and its named
+// columns, changed inside an update bracket.
+class TGridTableView
+{
+public:
+    explicit TGridTableView(const QString& AName = QString()) : FName(AName) {}
+
+    const QString& Name() const { return FName; }
+    std::vector<TGridColumn>& Columns() { return FColumns; }
+    TGridColumn& AddColumn(const QString& AName);
+    // nil for a name no column has.
+    TGridColumn* FindColumn(const QString& AName);
+    void BeginUpdate() { ++FUpdateCount; }
+    void EndUpdate();
+    int32_t UpdateCount() const { return FUpdateCount; }
+    // Runs after the last EndUpdate.
+    std::function<void(TGridTableView* Sender)> OnChanged;
+
+private:
+    QString FName;
+    std::vector<TGridColumn> FColumns;
+    int32_t FUpdateCount = 0;
+};
+
+// Gives the columns named by the view's name and a known suffix ("_Fach",
+// "_Raum", "_Unterrichtsart" ...) their editors: the plan's objects, codes,
+// code-table entries, fixed values or texts. Columns the view lacks are
+// skipped; every editor gets Delete as its clear key.
+void InitGridColumnEditors(TGridTableView* AView, const TMarletDataList* ATeams);
+
 // The visibility of a toolbar item.
 enum class TBarItemVisible : uint8_t { ivNever, ivAlways };
 TBarItemVisible BoolToBarVisible(bool AValue);

@@ -342,4 +342,18 @@ TEST_F(fMain, StartsOnTheTimetableOfTheFirstClassAndFloatingCopiesFollowPlanChan
     EXPECT_EQ(view->Stammobjekt(), lehrer);
     EXPECT_EQ(view->HeaderButton()->Caption(), lehrer->Kuerzel());
     GetOptions()->SetUserKey(QString());
+
+    // "Frei beweglich" takes the embedded timetable out into a window of its
+    // own, which keeps receiving the broadcasts and leaves the list when closed.
+    Form->Commands()->Command(QStringLiteral("FloatCommand"))->trigger();
+    EXPECT_EQ(Form->FormContainer()->EmbeddedForm(), nullptr);
+    ASSERT_EQ(Form->FloatFormsList().size(), 2u);
+    EXPECT_EQ(Form->FloatFormsList().back(), view);
+    EXPECT_TRUE(view->isWindow());
+    Form->PlanChanged(nullptr);
+    EXPECT_EQ(view->Stammobjekt(), lehrer);
+    copy->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(Form->FloatFormsList().size(), 1u);
+    EXPECT_EQ(Form->FloatFormsList().front(), view);
 }

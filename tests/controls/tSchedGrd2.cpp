@@ -1295,3 +1295,78 @@ TEST(SchedGrd2, ManyItemsInOneCellShareOneGroup)
     }
     EXPECT_EQ(grid.MaxCellGroup(), count - 1);
 }
+
+TEST(SchedGrd2, ClickEventsFollowTheFocusAndTheMouseCanLeadIt)
+{
+    TGridFixture f(900, 600);
+    TScheduleGrid2& grid = f.Grid;
+    TScheduleGrid2* g = &grid;
+    TScheduleGrid2Item* item = nullptr;
+    TScheduleGrid2Item* other = nullptr;
+    WeekGrid(grid, [&] {
+        item = AddItem(*g, 1, 1, 1, QStringLiteral("A"));
+        other = AddItem(*g, 3, 2, 1, QStringLiteral("B"));
+    });
+    grid.SetVisibleRows(8);
+    QStringList order;
+    grid.OnFocusChanged = [&](TScheduleGrid2*, int32_t, int32_t, int32_t, int32_t) { order << "focus"; };
+    grid.OnClick = [&](TScheduleGrid2* G) {
+        order << QStringLiteral("click %1").arg(G->FocusedItem() == item ? "A" : "-");
+    };
+    grid.OnDblClick = [&](TScheduleGrid2*) { order << "double"; };
+    QRect r;
+    grid.GetCellRect(1, 0, 1, 0, 1, 1, r);
+    QTest::mouseClick(&grid, Qt::LeftButton, Qt::NoModifier, r.center());
+    EXPECT_EQ(order, QStringList({"focus", "click A"}));
+    order.clear();
+    QTest::mouseDClick(&grid, Qt::LeftButton, Qt::NoModifier, r.center());
+    EXPECT_TRUE(order.contains("double"));
+    order.clear();
+    // A right click on an empty cell: the focus moves, then the click.
+    grid.GetCellRect(4, 0, 5, 0, 1, 1, r);
+    QTest::mouseClick(&grid, Qt::RightButton, Qt::NoModifier, r.center());
+    EXPECT_EQ(order, QStringList({"focus", "click -"}));
+    EXPECT_EQ(grid.Col(), 4);
+    EXPECT_EQ(grid.Row(), 5);
+
+    // Without MouseMoveFocusing a move without a button leaves the focus.
+    QRect o;
+    grid.GetCellRect(3, 0, 2, 0, 1, 1, o);
+    auto hover = [&](QPoint p) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(p), grid.mapToGlobal(QPointF(p)), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(&grid, &move);
+    };
+    hover(o.center());
+    EXPECT_EQ(grid.Col(), 4);
+    grid.SetMouseMoveFocusing(true);
+    EXPECT_TRUE(grid.hasMouseTracking());
+    order.clear();
+    hover(o.center());
+    EXPECT_EQ(grid.FocusedItem(), other);
+    EXPECT_EQ(grid.Col(), 3);
+    EXPECT_EQ(order, QStringList({"focus"}));
+    // Over the focused item again: nothing changes, no event.
+    hover(o.center() + QPoint(2, 2));
+    EXPECT_EQ(order, QStringList({"focus"}));
+    EXPECT_EQ(grid.TrackFocus(), TScheduleTrackFocus::tfItem);
+}
+
+TEST(SchedGrd2, ZoomOneDayAndAllDays)
+{
+    TGridFixture f(900, 600);
+    TScheduleGrid2& grid = f.Grid;
+    grid.BeginUpdate();
+    grid.SetDaysCount(5);
+    grid.SetPosPerDay(8);
+    grid.SetItemCount(3);
+    grid.InitLayout(TScheduleGridLayout::loRessources);
+    grid.EndUpdate(true);
+    ASSERT_EQ(grid.RowCount(), 40);
+    grid.ZoomOneDay();
+    EXPECT_EQ(grid.VisibleRows(), 8);
+    grid.ZoomAllDays();
+    EXPECT_EQ(grid.VisibleRows(), 40);
+    grid.ZoomOneDay();
+    EXPECT_EQ(grid.VisibleRows(), 8);
+}

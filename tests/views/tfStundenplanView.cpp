@@ -23,6 +23,7 @@
 #include "plan/uPlaneintraege_Zeit.h"
 #include "tests/plan/PlanFixture.h"
 #include "views/fStundenplanView.h"
+#include "views/fTerminDialog.h"
 #include "views/uOptions.h"
 #include "views/uReferences.h"
 #include "views/uScheduler.h"
@@ -92,7 +93,7 @@ struct fStundenplanView : ::testing::Test
         delete View;
         SetViewHost(nullptr);
         platform::SetMessageBoxPresenter(nullptr);
-        TStundenplanViewForm::OnExecuteTerminDialog = nullptr;
+        TStundenplanViewForm::OnExecuteTerminDialog = &ExecuteTerminDialog;
         SchedulerSelection() = TZETSchedulerSelection();
         B.reset();
         GetPlan()->Clear();
@@ -441,4 +442,23 @@ TEST_F(fStundenplanView, TheOverviewShowsEveryObjectOfTheListAndTheYearEveryWeek
     View->GotoPlan(S->K5a, true);
     EXPECT_EQ(View->Layout(), TScheduleGridLayout::loWeek);
     EXPECT_EQ(g->ColCount(), 5);
+}
+
+TEST_F(fStundenplanView, ATeachersPlanLabelsItsSupervisionsWhenThePlanAsksForThem)
+{
+    B->Einstellungen()->SetZeigeAufsichten(false);
+    Show();
+    View->GotoPlan(S->SCH, true);
+    EXPECT_EQ(View->Scheduler()->Labels()->Count(), 0);
+    B->Einstellungen()->SetZeigeAufsichten(true);
+    View->RefreshContent();
+    // Monday's yard duty of SCH, 09:35 to 09:55, in the week shown.
+    EXPECT_TRUE(View->Scheduler()->ShowLabel());
+    EXPECT_EQ(View->Scheduler()->Labels()->Count(), 1);
+
+    // A supervision area's own plan has no entry tabs.
+    View->GotoPlan(S->Hof, true);
+    EXPECT_FALSE(View->SchedulerTabs());
+    EXPECT_FALSE(View->TabControl()->isVisible());
+    EXPECT_EQ(View->Scheduler()->Items()->Count(), 1);
 }

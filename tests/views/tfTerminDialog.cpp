@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QPlainTextEdit>
+#include <QSplitter>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTreeWidgetItem>
@@ -11,16 +13,19 @@
 #include "controls/MarletListView.h"
 #include "foundation/MarletFileLaunch.h"
 #include "foundation/MarletMsgBox.h"
+#include "foundation/MarletStorage.h"
 #include "foundation/MarletStrUtils.h"
 #include "plan/uPlandaten.h"
 #include "plan/uPlaneintraege_Eintrag.h"
 #include "plan/uPlaneintraege_Eintragtexte.h"
 #include "plan/uPlaneintraege_Erzeugen.h"
 #include "plan/uPlaneintraege_Termine.h"
+#include "platform/Registry.h"
 #include "tests/app/ShellTestSupport.h"
 #include "tests/plan/PlanFixture.h"
 #include "tests/views/ViewsTestSupport.h"
 #include "tests/plan/PlanFixtureSupport.h"
+#include "views/ViewsShell.h"
 #include "views/fTerminDialog.h"
 #include "views/uDialogUtils.h"
 
@@ -223,4 +228,37 @@ TEST_F(fTerminDialog, OnlyWebAndMailLinksReachTheDesktop)
         if (!f.Geoeffnet && !Boxen.Texte.isEmpty())
             EXPECT_TRUE(Boxen.Texte[0].contains(QString::fromUtf8(f.Link)));
     }
+}
+
+TEST_F(fTerminDialog, TheTimesPanelKeepsItsHeight)
+{
+    QTemporaryDir ordner;
+    platform::SetRegistryFolder(platform::RegistryScope::CurrentUser, ordner.filePath(QStringLiteral("reg")));
+    TMarletStorage storage;
+    storage.SetStoragePath(QStringLiteral("Korbel Systems\\Tesmar 6\\Ondo"));
+    storage.SetActive(true);
+    ViewsShell().Storage = [&storage] { return &storage; };
+    TZETPlaneintrag* e = Eintrag(S->K5a, Datum(2025, 9, 15), S->MathAMo);
+    {
+        auto dialog = Dialog(e, S->K5a);
+        dialog->resize(500, 600);
+        dialog->show();
+        const QList<int> sizes = dialog->Splitter()->sizes();
+        dialog->Splitter()->setSizes({sizes[0] + sizes[1] - 150, 150});
+        EXPECT_EQ(dialog->ZeitenPanel()->height(), 150);
+    }
+    {
+        auto dialog = Dialog(e, S->K5a);
+        dialog->resize(500, 600);
+        dialog->show();
+        EXPECT_EQ(dialog->ZeitenPanel()->height(), 150);
+    }
+    ViewsShell().Storage = nullptr;
+    {
+        auto dialog = Dialog(e, S->K5a); // without the stored height
+        dialog->resize(500, 600);
+        dialog->show();
+        EXPECT_NE(dialog->ZeitenPanel()->height(), 150);
+    }
+    platform::SetRegistryFolder(platform::RegistryScope::CurrentUser, QString());
 }

@@ -741,6 +741,17 @@ struct uDialogUtilsFiller : uDialogUtilsDetails
         GetOptions()->SetFachTeamFilter(false);
         uDialogUtilsDetails::TearDown();
     }
+    // M in group G1, D in G2, SP in none; the result holds G1.
+    TMarletDataPtr<TZETTeamsliste> FaecherGruppen()
+    {
+        TZETTeam* g1 = plantests::AddTo<TZETTeam>(GetPlan()->Teams(), QStringLiteral("G1"));
+        TZETTeam* g2 = plantests::AddTo<TZETTeam>(GetPlan()->Teams(), QStringLiteral("G2"));
+        S->M->Teams()->Add(g1);
+        S->D->Teams()->Add(g2);
+        TMarletDataPtr<TZETTeamsliste> teams(NewDataList<TZETTeamsliste>(nullptr, false));
+        teams->Add(g1);
+        return teams;
+    }
     QStringList Texte(const QComboBox& ABox)
     {
         QStringList texte;
@@ -829,12 +840,7 @@ TEST_F(uDialogUtilsFiller, ImageComboBoxTexts)
 
 TEST_F(uDialogUtilsFiller, ImageComboBoxItemsAndValues)
 {
-    TZETTeam* g1 = plantests::AddTo<TZETTeam>(GetPlan()->Teams(), QStringLiteral("G1"));
-    TZETTeam* g2 = plantests::AddTo<TZETTeam>(GetPlan()->Teams(), QStringLiteral("G2"));
-    S->M->Teams()->Add(g1);
-    S->D->Teams()->Add(g2);
-    TMarletDataPtr<TZETTeamsliste> teams(NewDataList<TZETTeamsliste>(nullptr, false));
-    teams->Add(g1);
+    TMarletDataPtr<TZETTeamsliste> teams = FaecherGruppen();
     QComboBox box;
     // Subjects outside the groups go only while the option is on.
     FillImageComboBox(&box, GetPlan()->Faecher(), teams.get(), false);
@@ -916,4 +922,83 @@ TEST_F(uDialogUtilsFiller, FocusGridRecord)
     FocusGridRecord(&view, -1);
     EXPECT_FALSE(view.currentIndex().isValid());
     EXPECT_TRUE(view.selectionModel()->selectedRows().isEmpty());
+}
+
+TEST_F(uDialogUtilsFiller, GridColumnEditorsBySuffix)
+{
+    // A view without suffixed columns stays as it is.
+    TGridTableView leer(QStringLiteral("Liste"));
+    leer.AddColumn(QStringLiteral("Liste_Bemerkung"));
+    leer.AddColumn(QStringLiteral("Andere_Fach"));
+    int geaendert = 0;
+    leer.OnChanged = [&](TGridTableView*) { ++geaendert; };
+    InitGridColumnEditors(&leer, nullptr);
+    EXPECT_EQ(geaendert, 1);
+    for (TGridColumn& c : leer.Columns()) {
+        EXPECT_EQ(c.Editor.Kind, TGridColumnEditorKind::ekDefault);
+        EXPECT_TRUE(c.Editor.Items.empty());
+        EXPECT_FALSE(c.Editor.ClearKeyDelete);
+    }
+
+    TZETVerzeichnisse* v = GetPlan()->Verzeichnisse();
+    plantests::AddSchluessel<TZETUnterrichtsart>(v->Unterrichtsarten(), QStringLiteral("GK"), QStringLiteral("gk"));
+    plantests::AddSchluessel<TZETUnterrichtsart>(v->Unterrichtsarten(), QStringLiteral("LK"),
+                                                 QStringLiteral("Leistungskurs"));
+    plantests::AddSchluessel<TZETRaumtyp>(v->Raumtypen(), QStringLiteral("PC"), QStringLiteral("Computerraum"));
+    plantests::AddSchluessel<TZETLehrerSollAenderungsArt>(v->LehrerSollArten(), QStringLiteral("U"),
+                                                           QStringLiteral("Unterricht"));
+    TMarletDataPtr<TZETTeamsliste> teams = FaecherGruppen();
+    S->MathA->SetBlockID(QStringLiteral("B2"));
+    S->DeutschA->SetBlockID(QStringLiteral("B1"));
+    S->SportAB->SetBlockID(QStringLiteral("B2"));
+    GetOptions()->SetStandInInfos({QStringLiteral("Buch"), QStringLiteral("Heft")});
+    GetOptions()->SetKeyCodeOnly(false);
+    GetOptions()->SetFachTeamFilter(true);
+
+    TGridTableView view(QStringLiteral("V"));
+    for (const char* name : {"V_Unterrichtsart", "V_Raumtyp", "V_Sollart1", "V_Sollart2", "V_Fach", "V_xFach",
+                             "V_Aenderungsstatus", "V_LehrerSollOp", "V_Block", "V_Info", "V_Zeitraum"})
+        view.AddColumn(QString::fromUtf8(name));
+    view.FindColumn(QStringLiteral("V_Aenderungsstatus"))->Editor.Kind = TGridColumnEditorKind::ekImageComboBox;
+    InitGridColumnEditors(&view, teams.get());
+
+    auto texte = [&](const char* AName) {
+        QStringList result;
+        for (const TGridEditorItem& item : view.FindColumn(QString::fromUtf8(AName))->Editor.Items)
+            result << item.Text;
+        return result;
+    };
+    auto art = [&](const char* AName) { return view.FindColumn(QString::fromUtf8(AName))->Editor.Kind; };
+    using K = TGridColumnEditorKind;
+    // Code tables: code and name unless they differ only in case; some show codes only.
+    EXPECT_EQ(texte("V_Unterrichtsart"), (QStringList{QStringLiteral("GK"), QStringLiteral("LK, Leistungskurs")}));
+    EXPECT_EQ(art("V_Unterrichtsart"), K::ekImageComboBox);
+    EXPECT_EQ(view.FindColumn(QStringLiteral("V_Unterrichtsart"))->Editor.Items[1].Value, QVariant(int32_t(1)));
+    EXPECT_EQ(texte("V_Raumtyp"), QStringList{QStringLiteral("PC")});
+    EXPECT_EQ(texte("V_Sollart1"), QStringList{QStringLiteral("U")});
+    EXPECT_EQ(texte("V_Sollart2"), QStringList{QStringLiteral("U")});
+    // Objects by index, codes as free text; subjects outside the groups left out.
+    EXPECT_EQ(texte("V_Fach"), (QStringList{QStringLiteral("M"), QStringLiteral("SP")}));
+    EXPECT_EQ(art("V_Fach"), K::ekImageComboBox);
+    EXPECT_TRUE(view.FindColumn(QStringLiteral("V_Fach"))->Editor.ImmediatePost);
+    EXPECT_EQ(view.FindColumn(QStringLiteral("V_Fach"))->Editor.Items[1].Value, QVariant(int32_t(2)));
+    EXPECT_EQ(texte("V_xFach"), (QStringList{QStringLiteral("M"), QStringLiteral("SP")}));
+    EXPECT_EQ(art("V_xFach"), K::ekComboBox);
+    EXPECT_EQ(view.FindColumn(QStringLiteral("V_xFach"))->Editor.Items[0].Object, S->M);
+    // Fixed values keep the form's editor.
+    EXPECT_EQ(texte("V_Aenderungsstatus"),
+              (QStringList{QStringLiteral("Offen"), QStringLiteral("Geändert"), QStringLiteral("Veröffentlicht"),
+                           QStringLiteral("Offen"), QStringLiteral("Offen"), QStringLiteral("Offen"),
+                           QStringLiteral("Geschlossen"), QStringLiteral("Benachrichtigt")}));
+    EXPECT_EQ(art("V_Aenderungsstatus"), K::ekImageComboBox);
+    EXPECT_EQ(texte("V_LehrerSollOp"), (QStringList{QStringLiteral("P"), QStringLiteral("+"), QStringLiteral("-"),
+                                                    QStringLiteral("D"), QStringLiteral("A"), QStringLiteral("C")}));
+    EXPECT_EQ(art("V_LehrerSollOp"), K::ekDefault);
+    // Texts: distinct block ids sorted, option lists.
+    EXPECT_EQ(texte("V_Block"), (QStringList{QStringLiteral("B1"), QStringLiteral("B2")}));
+    EXPECT_EQ(texte("V_Info"), (QStringList{QStringLiteral("Buch"), QStringLiteral("Heft")}));
+    EXPECT_TRUE(texte("V_Zeitraum").isEmpty()); // the plan has no time windows
+    for (TGridColumn& c : view.Columns())
+        EXPECT_TRUE(c.Editor.ClearKeyDelete) << c.Name.toStdString();
+    GetOptions()->SetStandInInfos({});
 }

@@ -12,6 +12,7 @@
 #include "plan/uPlandaten.h"
 #include "plan/uPlaneintraege.h"
 #include "tests/plan/PlanFixture.h"
+#include "views/uPlanFarben.h"
 #include "views/uScheduler.h"
 
 namespace tuScheduler_ {
@@ -449,9 +450,11 @@ TEST_F(uScheduler, DeploymentMatrixShowsWhatEachObjectDoesNow)
     ASSERT_EQ(zzz->TextLines()->Count(), 2);
     EXPECT_EQ(zzz->TextLines()->GetItem(1)->Text(), QStringLiteral("/// frei"));
     // The entries shown belong to the list; the grid points into it.
-    for (const auto& item : *matrix.Items())
-        if (item->Data())
+    for (const auto& item : *matrix.Items()) {
+        if (item->Data()) {
             EXPECT_GE(liste.IndexOf(static_cast<TMarletObject*>(item->Data())), 0);
+        }
+    }
 
     // An empty list: one cell.
     TZETPlanEintragListe leer;
@@ -705,4 +708,110 @@ TEST_F(uScheduler, SupervisionScheduleOfAnArea)
     EXPECT_EQ(Grid.Items()->Count(), 2);
     EXPECT_EQ(itemOf(S.AufsichtMo)->Color(), TColor(0x112233));
     EXPECT_EQ(Grid.MinDayIndex(), -1);
+}
+
+namespace tuScheduler_ {
+
+std::vector<int32_t> SymbolsOf(const TScheduleGrid2Item* AItem, TSymbolAlignment AAlignment)
+{
+    std::vector<int32_t> images;
+    for (const auto& s : *AItem->Symbols())
+        if (s->Alignment() == AAlignment)
+            images.push_back(s->Image());
+    return images;
+}
+
+} // namespace tuScheduler_
+
+TEST_F(uScheduler, ItemAttributesFollowTheEntry)
+{
+    const plantests::TStandardSchule& S = Schule();
+    S.MathAMo->SetBlockID(QStringLiteral("B1"));
+    S.MathAMo->SetAttribute(1);
+    S.DeutschADi->SetWochen(plantests::Wochen({2, 4}));
+    S.M->SetFarbe(0x0000AA);
+    B.Einstellungen()->SetTerminfarbe(1);
+    View.AddSchedule(S.K5a, 0, Woche(Plan(), 2), false, &Liste);
+
+    // Symbols at the top: block, then bit 0 of the attributes; some weeks only.
+    EXPECT_EQ(SymbolsOf(ItemOf(S.MathAMo), TSymbolAlignment::saTop), std::vector<int32_t>({1, 4}));
+    EXPECT_EQ(SymbolsOf(ItemOf(S.DeutschADi), TSymbolAlignment::saTop), std::vector<int32_t>({6}));
+    EXPECT_TRUE(SymbolsOf(ItemOf(S.SportABDo), TSymbolAlignment::saTop).empty());
+    // Colour by the plan's colouring, unchanged: the scheme's event colour
+    // with the appointment colour as a stripe.
+    EXPECT_EQ(ItemOf(S.MathAMo)->Color(), TColor(0xFFFFFF));
+    EXPECT_EQ(ItemOf(S.MathAMo)->StripeColor(), TColor(0x0000AA));
+    EXPECT_EQ(ItemOf(S.MathAMo)->StripeThickness(), 4);
+    EXPECT_FALSE(ItemOf(S.MathAMo)->StripeGradientFill());
+    // A lesson of two classes names them even in a class's week.
+    EXPECT_EQ(ItemOf(S.SportABDo)->TextLines()->AsString(), QStringLiteral("SP, 5a, 5b, KRA, TH"));
+
+    // A gradient of 2 and more colours the whole item; black and white
+    // gives every item the scheme colour.
+    B.Einstellungen()->SetTerminfarbverlauf(2);
+    Grid.Reset();
+    View.AddSchedule(S.K5a, 0, Woche(Plan(), 2), false, &Liste);
+    EXPECT_EQ(ItemOf(S.MathAMo)->Color(), TColor(0x0000AA));
+    EXPECT_EQ(ItemOf(S.MathAMo)->StripeThickness(), 0);
+    View.BlackAndWhite = true;
+    Grid.Reset();
+    View.AddSchedule(S.K5a, 0, Woche(Plan(), 2), false, &Liste);
+    EXPECT_EQ(ItemOf(S.MathAMo)->Color(), TColor(0xFFFFFF));
+    View.BlackAndWhite = false;
+
+    // In a subject's own week there is no subject line.
+    Grid.Reset();
+    View.AddSchedule(S.M, 0, Woche(Plan(), 2), false, &Liste);
+    ASSERT_NE(ItemOf(S.MathAMo), nullptr);
+    EXPECT_EQ(ItemOf(S.MathAMo)->TextLines()->AsString(), QStringLiteral("5a, MUE, R101"));
+
+    // A class that shows an integrated class's lessons marks them.
+    S.K5b->SetIntegrierteKlasse(S.K5a);
+    Grid.Reset();
+    View.AddSchedule(S.K5b, 0, Woche(Plan(), 3), false, &Liste);
+    ASSERT_NE(ItemOf(S.MathAMo), nullptr);
+    EXPECT_EQ(SymbolsOf(ItemOf(S.MathAMo), TSymbolAlignment::saTop), std::vector<int32_t>({1, 4, 9}));
+    EXPECT_TRUE(SymbolsOf(ItemOf(S.MathBFr), TSymbolAlignment::saTop).empty());
+}
+
+TEST_F(uScheduler, ChangedItemsTakeTheChangesColoursAndCaptions)
+{
+    const plantests::TStandardSchule& S = Schule();
+    TAenderungsFarbenQuelle quelle;
+    quelle.AenderungsText = [](const TZETDataObject*, const TZETPlaneintrag*, bool) { return QStringLiteral("Geändert"); };
+    SetAenderungsFarbenQuelle(quelle);
+    struct TDrop
+    {
+        ~TDrop() { SetAenderungsFarbenQuelle({}); }
+    } drop;
+    View.MitAenderungen = true;
+    View.AddSchedule(S.K5b, 0, Woche(Plan(), 2), false, &Liste);
+    bool zusatz = false;
+    bool entfall = false;
+    for (const auto& item : *Grid.Items()) {
+        const auto* e = static_cast<const TZETPlaneintrag*>(item->Data());
+        if (e->Aenderung() == S.Zusatzunterricht) {
+            zusatz = true;
+            EXPECT_EQ(item->Category(), -1);
+            EXPECT_EQ(item->Caption(), QStringLiteral("Geändert"));
+            EXPECT_EQ(item->Color(), TColor(0xFF6600)); // additionalLessonColor
+        }
+        if (e->Aenderung() == S.Entfall) {
+            entfall = true;
+            EXPECT_EQ(item->Caption(), QStringLiteral("Geändert"));
+            EXPECT_EQ(item->Color(), TColor(0x3C14DC)); // lessonChangeColor
+            if (e->Shadow()) {
+                EXPECT_TRUE(item->StrikeOut());
+                EXPECT_EQ(SymbolsOf(item.get(), TSymbolAlignment::saBottom), std::vector<int32_t>({5}));
+            }
+        }
+    }
+    EXPECT_TRUE(zusatz);
+    EXPECT_TRUE(entfall);
+    // Without changes nothing of that shows.
+    Grid.Reset();
+    View.MitAenderungen = false;
+    View.AddSchedule(S.K5b, 0, Woche(Plan(), 2), false, &Liste);
+    for (const auto& item : *Grid.Items())
+        EXPECT_TRUE(item->Caption().isEmpty());
 }
