@@ -2,6 +2,7 @@
 
 #include "views/uOptions.h"
 #include "views/ViewsShell.h"
+#include "views/fOndoMainView.h"
 #include "app/uStorageModule.h"
 #include "app/fAboutDialog.h"
 #include "app/uShellUser.h"
@@ -93,6 +94,7 @@ TMainForm::TMainForm(QWidget* AOwner) : TAbstractRibbonForm(AOwner)
     CreateCommands();
     SetMainCommands(FCommands.get());
     SetViewHost(this);
+    InstallOndoMainHost();
 
     // Navigation bar left of the form container, both on the client panel.
     FClientPanel = new QWidget(this);
@@ -135,6 +137,7 @@ TMainForm::~TMainForm()
     if (gMainForm == this) {
         gMainForm = nullptr;
         ViewsShell() = TViewsShell();
+        TOndoMainViewForm::Host() = TOndoMainViewForm::THost();
     }
 }
 
@@ -326,6 +329,8 @@ void TMainForm::OpenFile(const QString& AFileName)
 void TMainForm::LoadFile(const QString& AFileName)
 {
     AddFileToMRU(PlanFileName());
+    // A load makes every plan object anew.
+    FPlanobjekt = nullptr;
     TZETPlan* plan = MainPlan();
     auto failed = [&](const QString& AMessage) {
         ShowInfoMessage(platform::ResStr(SMainHint), platform::ResFormat(SMainLoadError, AMessage, AFileName));
@@ -468,18 +473,19 @@ void TMainForm::LoadInfoline()
 {
     FInfozeile.clear();
     const TTesmarOptions* options = GetOptions();
-    if (!options->ShowInfoline() || options->InfolineFilename().isEmpty())
-        return;
     QFile file(options->InfolineFilename());
-    if (!file.open(QIODevice::ReadOnly))
-        return; // a missing info-line file leaves the line empty
-    const QByteArray bytes = file.read(64 * 1024);
-    auto encoding = QStringConverter::encodingForData(bytes);
-    QStringDecoder decoder(encoding.value_or(QStringConverter::Utf8));
-    QString text = decoder(bytes);
-    if (decoder.hasError())
-        text = QString::fromLatin1(bytes);
-    FInfozeile = text.section(QLatin1Char('\n'), 0, 0).remove(QLatin1Char('\r'));
+    // A missing info-line file leaves the line empty.
+    if (options->ShowInfoline() && !options->InfolineFilename().isEmpty() && file.open(QIODevice::ReadOnly)) {
+        const QByteArray bytes = file.read(64 * 1024);
+        auto encoding = QStringConverter::encodingForData(bytes);
+        QStringDecoder decoder(encoding.value_or(QStringConverter::Utf8));
+        QString text = decoder(bytes);
+        if (decoder.hasError())
+            text = QString::fromLatin1(bytes);
+        FInfozeile = text.section(QLatin1Char('\n'), 0, 0).remove(QLatin1Char('\r'));
+    }
+    if (TOndoMainViewForm* view = EmbeddedOndoMainView())
+        view->UpdateInfoline();
 }
 
 // ---------------------------------------------------------------------------
