@@ -16,6 +16,7 @@
 #include "foundation/MarletStorage.h"
 #include "foundation/MarletUtils.h"
 #include "plan/uPlandaten_Plan.h"
+#include "remote/MarletRemoteStorageServiceProxy.h"
 
 #include <QAction>
 #include <QApplication>
@@ -118,6 +119,7 @@ TMainForm::TMainForm(QWidget* AOwner) : TAbstractRibbonForm(AOwner)
     FStatusPanels[3]->setCursor(Qt::PointingHandCursor);
     FLoadTimer = new QTimer(this);
     connect(FLoadTimer, &QTimer::timeout, this, [this] { LoadTimerTimer(); });
+    CreateRemoteStorage();
 
     OnLoadProperties = [this](TMarletDxRibbonForm*) { LoadFormProps(); };
     OnSaveProperties = [this](TMarletDxRibbonForm*) { SaveFormProps(); };
@@ -183,6 +185,8 @@ void TMainForm::FirstShow()
     ApplySettings();
     Step(QStringLiteral("OpenCommandLineFile"));
     OpenCommandLineFile();
+    Step(QStringLiteral("StartServerLogin"));
+    StartServerLogin();
     Step(QStringLiteral("OpenStartFile"));
     OpenStartFile();
     if (PlanFileOpen() || Connected()) {
@@ -234,7 +238,7 @@ void TMainForm::OpenCommandLineFile()
     for (qsizetype i = 1; i < args.size(); ++i) {
         const QString& arg = args[i];
         if (arg.startsWith(QLatin1Char('-')) || arg.startsWith(QLatin1Char('/'))) {
-            const QString name = arg.mid(1);
+            const QString name = arg.mid(arg.startsWith(QLatin1String("--")) ? 2 : 1);
             if (name.compare(QStringLiteral("UserName"), Qt::CaseInsensitive) == 0
                 || name.compare(QStringLiteral("Password"), Qt::CaseInsensitive) == 0)
                 ++i;
@@ -279,12 +283,6 @@ QString TMainForm::PlanFileName() const
 bool TMainForm::PlanFileOpen() const
 {
     return !MainPlan()->FileName().isEmpty();
-}
-
-bool TMainForm::CanCloseFile()
-{
-    // Disconnecting comes with the server connection.
-    return true;
 }
 
 void TMainForm::CloseFile()
@@ -491,19 +489,6 @@ void TMainForm::LoadInfoline()
 // ---------------------------------------------------------------------------
 // Content and messages
 
-bool TMainForm::Connected() const
-{
-    // The plan-server connection sets this once it exists.
-    return false;
-}
-
-bool TMainForm::DoSynchronize(QObject*)
-{
-    // Offline there is nothing to synchronise; the plan-server connection
-    // fills this in.
-    return false;
-}
-
 void TMainForm::Synchronize(QObject* Sender)
 {
     PostMarletMessage(this, WM_SYNCHRONIZE, 0, intptr_t(Sender));
@@ -661,5 +646,6 @@ void TMainForm::Shutdown()
     }
     if (ViewHost() == static_cast<TZETViewHost*>(this))
         SetViewHost(nullptr);
+    FreeRemoteStorage();
     BeforeDestruction();
 }

@@ -29,6 +29,9 @@ class TMarletForm;
 class TMarletFormContainer;
 class TMarletMessageEvent;
 class TOndoMainViewForm;
+class TMarletRemoteClient;
+class TMarletRemoteStorageServiceProxy;
+struct TGUID;
 
 enum class TZETScreenMode : uint8_t;
 enum class TZETOptionsTabs : uint8_t;
@@ -49,6 +52,11 @@ struct TMainCommandState
     bool NoStandIns = false;
     bool NoRessources = false;
 };
+
+// The value of a command-line switch: "-Name value", "-Name=value",
+// "-Name:value" or "-Namevalue" (also with "--" or "/"), the name compared
+// without case; empty when the switch is missing.
+QString CommandLineSwitchValue(const QStringList& AArgs, const QString& AName);
 
 // Sets visible and enabled of the main window's commands, navigation items,
 // tabs and bars for a state.
@@ -92,6 +100,27 @@ public:
     QTimer* LoadTimer() const { return FLoadTimer; }
     void LoadInfoline();
     const QString& Infozeile() const { return FInfozeile; }
+
+    // Plan server
+    // Logs in (the given credentials first, then the connect dialog) and
+    // loads the server document; see the connect loop.
+    void ConnectToServer(const QString& AUserName, const QString& APassword);
+    // Loads a document of the server after checking the login right; false
+    // when the right is missing or the server does not have it.
+    bool LoadServerDocument(const TGUID& AFileID, const QString& AFileName);
+    // Closes the server document and logs off; false when the user declines.
+    bool DisconnectFromServer();
+    // True while the last exchange with the server failed: the plan stays
+    // open and the status bar says that the connection is lost.
+    bool ConnectionLost() const { return FConnectionLost; }
+    TMarletRemoteStorageServiceProxy* RemoteStorage() const { return FRemoteStorage.get(); }
+    // The connect dialog (true on OK; then the login data, channel and
+    // client hold the choice) and the server file dialog (true with a
+    // document). Without them the login starts only from given credentials
+    // and a document named in the login data or the server list.
+    static std::function<bool()> OnExecuteConnectToServerDialog;
+    static std::function<bool(TMarletRemoteClient* AClient, TGUID& AFileID, QString& AFileName)>
+        OnExecuteServerFileOpenDialog;
 
     // Content and messages
     bool Connected() const;
@@ -194,6 +223,12 @@ private:
     void Step(const QString& AName);
     void HandleMessage(TMarletMessageEvent* AMessage);
     void OpenCommandLineFile();
+    void StartServerLogin();
+    // One attempt of the connect loop; true when the loop is done.
+    bool TryConnect(bool& AAutomatic, const QString& AUserName, const QString& APassword);
+    void CreateRemoteStorage();
+    void FreeRemoteStorage();
+    void SetConnectionLost(bool AValue);
     void OpenStartView();
     // The start view the options choose (the timetable while the other
     // start views are not there yet).
@@ -259,4 +294,7 @@ private:
     // The document open on the server and the server's name, while connected.
     QString FServerDocumentName;
     QString FServerName;
+    std::unique_ptr<TMarletRemoteStorageServiceProxy> FRemoteStorage;
+    bool FConnectionLost = false;
+    bool FSynchronizing = false;
 };

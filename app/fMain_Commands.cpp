@@ -10,11 +10,16 @@
 #include "app/fSystemInfoDialog.h"
 #include "views/uOptions.h"
 #include "app/uShellUser.h"
+#include "remote/MarletRemoteClient.h"
+#include "remote/fChangePasswordDialog.h"
+#include "remote/fServerInfoDialog.h"
+#include "remote/uRemoteClient.h"
 #include "controls/MarletCommands.h"
 #include "controls/MarletPanels.h"
 #include "foundation/MarletDateTime.h"
 #include "foundation/MarletFileLaunch.h"
 #include "foundation/MarletI18n.h"
+#include "foundation/MarletExceptions.h"
 #include "foundation/MarletMsgBox.h"
 #include "foundation/MarletStorage.h"
 #include "plan/uPlandaten_Einstellungen.h"
@@ -61,6 +66,9 @@ MARLET_RESOURCESTRING(SCmdMonths, "%d Monat(en)");
 MARLET_RESOURCESTRING(SCmdDays, "%d Tag(en)");
 MARLET_RESOURCESTRING(SCmdOnline, "Online (angemeldet als %s)");
 MARLET_RESOURCESTRING(SCmdOffline, "Offline");
+MARLET_RESOURCESTRING(SCmdConnectionLost, "Verbindung zum Server verloren");
+MARLET_RESOURCESTRING(SCmdConnectionLostHint, "Die Verbindung zum Tesmar SERVER ist verloren (angemeldet als %s). "
+                                              "Der Plan bleibt geöffnet; Tesmar Ondo versucht es erneut.");
 MARLET_RESOURCESTRING(SCmdHint, "Hinweis");
 MARLET_RESOURCESTRING(SCmdNoUserID1, "Sie können von Tesmar nicht identifziert werden. ");
 MARLET_RESOURCESTRING(SCmdNoUserID3,
@@ -353,12 +361,7 @@ struct TCmdPending
 };
 const TCmdPending CmdPending[] = {
     {"EigenschaftenCommand", &SCmdNoProperties},
-    {"ServerConnectCommand", &SCmdNoServer},
-    {"ServerDisconnectCommand", &SCmdNoServer},
-    {"ServerInfoCommand", &SCmdNoServer},
     {"ServerManageCommand", &SCmdNoServer},
-    {"ServerSynchronizeCommand", &SCmdNoServer},
-    {"ChangePasswordCommand", &SCmdNoServer},
     {"PrintCommand", &SCmdNoPrint},
     {"SyncMyCalCommand", &SCmdNoCalendarSync},
     {"SyncNachOutlookCommand", &SCmdNoCalendarSync},
@@ -375,6 +378,10 @@ const TCmdPending CmdPending[] = {
 };
 // Commands that run without a later part of the program.
 const char* const CmdReady[] = {"OpenFileCommand",
+                                "ServerDisconnectCommand",
+                                "ServerSynchronizeCommand",
+                                "ServerInfoCommand",
+                                "ChangePasswordCommand",
                                 "ExitCommand",
                                 "FullScreenCommand",
                                 "FullScreenInteractCommand",
@@ -639,6 +646,19 @@ void TMainForm::ConnectCommands()
     on("MyScheduleCommand", [this] { GotoMySchedule(); });
     on("CalendarCommand", [this] { KalenderView(); });
     on("ServerSynchronizeCommand", [this] { Synchronize(nullptr); });
+    on("ServerConnectCommand", [this] { ConnectToServer(QString(), QString()); });
+    on("ServerDisconnectCommand", [this] { DisconnectFromServer(); });
+    on("ServerInfoCommand", [] {
+        // The application's error box shows what the server did not answer.
+        try {
+            ExecuteServerInfoDialog();
+        } catch (const EMarletException& error) {
+            ShowErrorMessage(error.Message());
+        } catch (const std::exception& error) {
+            ShowErrorMessage(QString::fromLocal8Bit(error.what()));
+        }
+    });
+    on("ChangePasswordCommand", [] { ExecuteChangePasswordDialog(); });
     on("SystemInfoCommand", [] { ExecuteSysteminfoDialog(); });
     on("HilfeAboutCommand", [] {
         ShowAbout();
@@ -671,6 +691,9 @@ void TMainForm::UpdateCommandAvailability()
         FCommands->SetUnavailable(QString::fromLatin1(name), QString());
     for (const TCmdPending& pending : CmdPending)
         FCommands->SetUnavailable(QString::fromLatin1(pending.Name), pending.Reason->Text());
+    // Connecting from the menu needs the connect dialog.
+    FCommands->SetUnavailable(QStringLiteral("ServerConnectCommand"),
+                              OnExecuteConnectToServerDialog ? QString() : platform::ResStr(SCmdNoServer));
     const QString noOptions = OnExecuteOptionsDialog ? QString() : platform::ResStr(SCmdNoOptions);
     for (const char* name : {"TesmarOptionsCommand", "OptionenCommand", "FullScreenOptionsCommand"})
         FCommands->SetUnavailable(QString::fromLatin1(name), noOptions);
@@ -1219,8 +1242,11 @@ void TMainForm::UpdateStatusBar()
     FStatusPanels[0]->setText(panel0);
     FStatusPanels[1]->setText(panel1);
     if (Connected()) {
-        FStatusPanels[2]->setText(platform::ResFormat(SCmdOnline, FServerName));
-        FStatusImages[2] = 2;
+        const QString user = RemoteClient() ? RemoteClient()->UserName() : QString();
+        FStatusPanels[2]->setText(FConnectionLost ? platform::ResStr(SCmdConnectionLost)
+                                                  : platform::ResFormat(SCmdOnline, user));
+        FStatusPanels[2]->setToolTip(FConnectionLost ? platform::ResFormat(SCmdConnectionLostHint, user) : QString());
+        FStatusImages[2] = FConnectionLost ? 3 : 2;
     } else {
         QString text = platform::ResStr(SCmdOffline);
         TShellUser* user = ShellUser();
@@ -1229,6 +1255,7 @@ void TMainForm::UpdateStatusBar()
         else if (const TZETSchueler* schueler = user->CurrentSchueler())
             text += QStringLiteral(" (") + schueler->Username() + QLatin1Char(')');
         FStatusPanels[2]->setText(text);
+        FStatusPanels[2]->setToolTip(QString());
         FStatusImages[2] = 3;
     }
     const bool remark = !settings->Bemerkung()->Text().trimmed().isEmpty();

@@ -37,6 +37,22 @@ private:
     TZETLehrer* FLehrer = nullptr;
 };
 
+// The user by the plan-server rights: offline every right is granted and
+// the teacher is the one of the option UserKey; connected the rights and
+// the teacher come from the login profile. Also recomputes the enabled
+// views from the view options.
+class TRightsShellUser : public TShellUser
+{
+public:
+    bool HasRight(const QString& APolicyName, int32_t APolicyValue) const override;
+    bool MayChangeOwnPassword() const override;
+    void UpdateCurrentUser() override;
+    TZETLehrer* CurrentLehrer() const override;
+    TZETSchueler* CurrentSchueler() const override;
+};
+// The process-wide rights user.
+TRightsShellUser* RightsShellUser();
+
 // The installed user (the offline one unless another is installed; not
 // owned); nullptr restores the offline one.
 TShellUser* ShellUser();

@@ -1,5 +1,6 @@
 #include "plan/PlanInit.h"
 
+#include "plan/uBlockUtils.h"
 #include "plan/uDataObjects.h"
 #include "plan/uPlandaten_Plan.h"
 #include "plan/uSchluessel.h"
@@ -18,10 +19,12 @@ void InitializePlan()
     InitializeZusatzkalender();
     InitializeDetailkalender();
     InitializeSite();
+    InitializeBlockUtils();
 }
 
 void FinalizePlan()
 {
+    FinalizeBlockUtils();
     FinalizeSite();
     FinalizeDetailkalender();
     FinalizeZusatzkalender();

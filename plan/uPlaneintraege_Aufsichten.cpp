@@ -4,11 +4,14 @@
 #include <cmath>
 #include <memory>
 
+#include <QSet>
+
 #include "foundation/MarletDateTime.h"
 #include "foundation/MarletI18n.h"
 #include "foundation/MarletStrUtils.h"
 #include "plan/uPlandaten.h"
 #include "plan/uPlaneintraege.h"
+#include "plan/uZusatzkalender.h"
 
 namespace uPlaneintraege_Aufsichten_ {
 
@@ -598,6 +601,86 @@ int32_t GetSpringstundenDifferenz(const TZETLehrer* Lehrer, int32_t Modus, TZETD
 {
     return ZaehleSpringstunden(Lehrer, 0, SlotVon, SlotBis, Gesehen, Tag) -
            ZaehleSpringstunden(Lehrer, Modus, 0, 0, Gesehen, Tag);
+}
+
+// --- Appointments and whereabouts -------------------------------------------------
+
+float GetTermineDauer(const TZETDataObject* Objekt, int32_t Art)
+{
+    const auto* object = dynamic_cast<const TZETPlanobjekt*>(Objekt);
+    const TZETVeranstaltungsliste* lessons = object ? object->Veranstaltungen() : nullptr;
+    float minutes = 0;
+    QSet<const TZETTermin*> seen;
+    for (int32_t i = 0; lessons && i < lessons->Count(); ++i) {
+        const TZETTerminliste* appointments = lessons->GetItem(i)->Termine();
+        for (int32_t j = 0; appointments && j < appointments->Count(); ++j) {
+            const TZETTermin* t = appointments->GetItem(j);
+            if (seen.contains(t) || !TerminBetrifftPlanobjekt(t, Objekt) || (Art == 1 && t->Scheduled()) ||
+                (Art == 2 && !t->Scheduled()))
+                continue;
+            seen.insert(t);
+            minutes += t->SollDauer();
+        }
+    }
+    return object ? MinutenInPlanStunden(object->Plan(), object->Timeframe(), minutes) : 0;
+}
+
+QString GetTerminWochenText(const TZETTermin* Termin, bool MitDatum)
+{
+    if (!Termin)
+        return QString();
+    if (MitDatum && !Termin->Reoccur() && Termin->Scheduled())
+        return GetTerminWochenbeschreibung(Termin, 0);
+    // The appointment's own week set (its period's, else its own, else its
+    // lesson's); empty stands for every week.
+    const TZETWeeks weeks = Termin->Weeks();
+    if (weeks.IsEmpty() || ZaehleWochen(weeks) == ZETLastWeek)
+        return QString();
+    const TZETEinstellungen* s = upa8::Einstellungen(Termin->Plan());
+    const QString prefix = s ? s->WochenPrefix() : QString();
+    const QString weekText = QString(prefix).replace(QLatin1String("%s"), GetTerminDatenTextNachEinstellung(Termin));
+    if (const TZETPeriode* period = Termin->GetPeriode())
+        return s && !s->ZeigeWochen().isEmpty() ? period->Kuerzel() + QLatin1Char(' ') + weekText
+                                                : period->Kuerzel();
+    return weekText;
+}
+
+void GetAufenthaltText(const TZETLehrer* Lehrer, int32_t Minuten, TZETRaum*& Raum, QString& Text,
+                       TZETDateTime Zeitpunkt)
+{
+    Raum = nullptr;
+    Text.clear();
+    if (!Lehrer)
+        return;
+    const TZETDateTime von = Zeitpunkt - Minuten / upa8::MinutenProTag;
+    const TZETDateTime bis = Zeitpunkt + 1 / upa8::MinutenProTag;
+    TZETPlanEintragListe entries;
+    GetObjektPlaneintraege(Lehrer, true, true, von, bis, &entries, nullptr, false, 0, false, false);
+    if (entries.Count() > 0) {
+        entries.SortDateTime();
+        const TZETPlaneintrag* e = entries.GetItem(0);
+        const auto* v = dynamic_cast<const TZETVertretung*>(e->Aenderung());
+        if (v && v->Vertretungsmerkmal() == TZETVertretungsmerkmal::vmWeggezogen)
+            return;
+        Text = GetPlaneintragText(e, Lehrer, true);
+        if (e->NeueRaeume() && e->NeueRaeume()->Count() > 0)
+            Raum = e->NeueRaeume()->GetItem(0);
+        else if (e->Raeume() && e->Raeume()->Count() > 0)
+            Raum = e->Raeume()->GetItem(0);
+        return;
+    }
+    if (TZETAufsicht* a = FindLehrerAufsichtZurZeit(Lehrer, von, bis)) {
+        TZETAufsichtsVertretung* v = FindAufsichtsVertretung(Lehrer->Plan(), Lehrer, a, von, bis);
+        // A duty handed to a substitute is not where the teacher is.
+        if (!v || v->Lehrer() == Lehrer) {
+            Text = GetAufsichtText(Lehrer, a, v, true, nullptr);
+            return;
+        }
+    }
+    if (const TZETKalendereintrag* k = FindKalendereintrag(Lehrer, nullptr, von, bis)) {
+        Text = GetKalendereintragTitel(k);
+        Raum = k->Raum();
+    }
 }
 
 // --- Resources --------------------------------------------------------------------

@@ -24,7 +24,10 @@ class TZETPlan;
 class TZETPlaneintrag;
 class TZETPlanEintragListe;
 class TZETPlanobjekt;
+class TZETDataObject;
+class TZETRaum;
 class TZETRessource;
+class TZETTermin;
 
 // Status codes of GetAufsichtVerfuegbarkeit.
 enum class TZETAufsichtStatus : uint8_t {
@@ -128,6 +131,20 @@ int32_t ZaehleSpringstunden(const TZETLehrer* Lehrer, int32_t Modus, TZETDateTim
                             bool Gesehen, TZETDateTime Tag);
 int32_t GetSpringstundenDifferenz(const TZETLehrer* Lehrer, int32_t Modus, TZETDateTime SlotVon,
                                   TZETDateTime SlotBis, bool Gesehen, TZETDateTime Tag);
+
+// --- Appointments and whereabouts ---------------------------------------------
+
+// The target durations, in lessons of the object's time frame, of the
+// appointments of its lessons that concern it: Art 0 all, 1 unscheduled,
+// 2 scheduled ones.
+float GetTermineDauer(const TZETDataObject* Objekt, int32_t Art);
+// The period and week text of an appointment that does not run every week;
+// a one-off appointment with MitDatum its weeks description.
+QString GetTerminWochenText(const TZETTermin* Termin, bool MitDatum);
+// Where the teacher is at Zeitpunkt (looking back Minuten): the text of the
+// entry there and its room, else the supervision, else a calendar entry.
+void GetAufenthaltText(const TZETLehrer* Lehrer, int32_t Minuten, TZETRaum*& Raum, QString& Text,
+                       TZETDateTime Zeitpunkt);
 
 // --- Resources ----------------------------------------------------------------
 

@@ -107,6 +107,10 @@ public:
     void Login();
     // Never raises; a failure that OnError does not retry keeps the session.
     void Logoff();
+    // Forgets the session without telling the server (for a session whose
+    // logoff did not reach it); the next call logs in afresh. The profile
+    // stays until that login replaces it.
+    void ForgetSession() { FSessionID = TGUID(); }
     // Clears Response, sends Request and clears Request afterwards (also
     // after a failure); Response holds the answer.
     void Call();

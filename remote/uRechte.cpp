@@ -1,6 +1,8 @@
 #include "remote/uRechte.h"
 
+#include "plan/uDataUtils.h"
 #include "plan/uPlandaten.h"
+#include "plan/uPlaneintraege_Eintrag.h"
 #include "plan/uPlaneintraege_Texte.h"
 #include "remote/MarletRemoteClient.h"
 #include "remote/MarletRemoteStorageServiceProxy.h"
@@ -79,6 +81,63 @@ bool IsOwnDataObject(const TMarletDataObject* AObject)
     return MarletRemoteUtils::SameTextAscii(by, RemoteClient()->UserName());
 }
 
+bool IsOwnPlaneintrag(const TZETPlaneintrag* AEintrag)
+{
+    return AEintrag && uRechte_::GCurrentLehrer && AEintrag->Lehrer()->Contains(uRechte_::GCurrentLehrer);
+}
+
+bool IsOwnAenderung(const TZETAenderung* AAenderung)
+{
+    if (!uRechte_::GCurrentLehrer)
+        return true;
+    return AAenderung && AAenderung->Neu()->Contains(uRechte_::GCurrentLehrer);
+}
+
+bool IsInOwnTeams(const TZETDataObject* AObject)
+{
+    const TZETLehrer* lehrer = uRechte_::GCurrentLehrer;
+    if (!lehrer || !AObject || lehrer->Teams()->Count() == 0)
+        return false;
+    const TZETTeamsliste* teams = lehrer->Teams();
+    for (int32_t i = 0; i < teams->Count(); ++i) {
+        const auto* team = DataCast<TZETTeam>(teams->GetItem(i));
+        if (team && GehoertZuTeam(AObject, team))
+            return true;
+    }
+    return false;
+}
+
+bool IsOwnTeamPlaneintrag(const TZETPlaneintrag* AEintrag)
+{
+    if (!AEintrag)
+        return false;
+    const TZETKlassenliste* klassen = AEintrag->Klassen();
+    for (int32_t i = 0; i < klassen->Count(); ++i)
+        if (IsInOwnTeams(DataCast<TZETDataObject>(klassen->GetItem(i))))
+            return true;
+    return false;
+}
+
+bool IsOwnObject(const TMarletObject* AObject)
+{
+    if (!uRechte_::GCurrentLehrer)
+        return true;
+    if (const auto* data = dynamic_cast<const TZETDataObject*>(AObject); data && IsOwnDataObject(data))
+        return true;
+    if (const auto* eintrag = dynamic_cast<const TZETPlaneintrag*>(AObject); eintrag && IsOwnPlaneintrag(eintrag))
+        return true;
+    if (const auto* aenderung = dynamic_cast<const TZETAenderung*>(AObject); aenderung && IsOwnAenderung(aenderung))
+        return true;
+    return false;
+}
+
+QString GetUserDisplayName(TZETPlan* APlan, const QString& AUserName)
+{
+    if (const TZETLehrer* lehrer = FindLehrerByUserName(APlan, AUserName))
+        return GetLehrerName(lehrer, false);
+    return AUserName;
+}
+
 TZETLehrer* FindLehrerByUserName(TZETPlan* APlan, const QString& AUserName)
 {
     if (!APlan || AUserName.isEmpty())
@@ -142,7 +201,5 @@ void UpdateEnabledViews(const TZETViewVisibility& AVisibility)
 
 QString GetUserDisplayName(const QString& AUserName)
 {
-    if (const TZETLehrer* lehrer = FindLehrerByUserName(GetPlan(), AUserName))
-        return GetLehrerName(lehrer, false);
-    return AUserName;
+    return GetUserDisplayName(GetPlan(), AUserName);
 }

@@ -10,7 +10,11 @@
 #include <bitset>
 
 class TMarletDataObject;
+class TMarletObject;
+class TZETAenderung;
+class TZETDataObject;
 class TZETLehrer;
+class TZETPlaneintrag;
 class TZETPlan;
 class TZETSchueler;
 
@@ -54,6 +58,20 @@ bool HasRight(const QString& APolicyName, int APolicyValue);
 int GetCurrentPolicyValue(const QString& APolicyName);
 bool MayChangeOwnPassword();
 bool IsOwnDataObject(const TMarletDataObject* AObject);
+// Whether the current teacher teaches the plan entry.
+bool IsOwnPlaneintrag(const TZETPlaneintrag* AEintrag);
+// True without a current teacher; else whether the change names the current
+// teacher among its new plan objects.
+bool IsOwnAenderung(const TZETAenderung* AAenderung);
+// Whether the object strictly belongs to one of the current teacher's teams;
+// false without a current teacher or teams.
+bool IsInOwnTeams(const TZETDataObject* AObject);
+// Whether one of the plan entry's classes is in the current teacher's teams.
+bool IsOwnTeamPlaneintrag(const TZETPlaneintrag* AEintrag);
+// True without a current teacher; else a data object passes by its changing
+// or creating user, a plan entry by its teachers and a change also by its
+// new plan objects.
+bool IsOwnObject(const TMarletObject* AObject);
 
 // The current teacher: by the login name when connected, else by the
 // option UserKey (a teacher's code); nil when none matches.
@@ -63,6 +81,7 @@ QString GetCurrentUserName();
 TZETLehrer* FindLehrerByUserName(TZETPlan* APlan, const QString& AUserName);
 QString GetChangedByName(const TMarletDataObject* AObject);
 // The name of the plan teacher with that login name (without the code), else
-// the user name itself.
+// the user name itself (in the open plan, or in APlan).
 QString GetUserDisplayName(const QString& AUserName);
+QString GetUserDisplayName(TZETPlan* APlan, const QString& AUserName);
 void UpdateEnabledViews(const TZETViewVisibility& AVisibility);

@@ -157,6 +157,13 @@ TTestPlanServer::~TTestPlanServer()
     TMarletDataAbstractObject::Release(FWorkspace);
 }
 
+void TTestPlanServer::SetDocumentFactory(std::function<TMarletDataStorage*()> AFactory)
+{
+    auto documents = AFactory ? std::make_unique<TTestPlanStorage>(std::move(AFactory)) : nullptr;
+    std::lock_guard<std::mutex> guard(FMutex);
+    FDocuments = std::move(documents);
+}
+
 void TTestPlanServer::Start()
 {
     if (FRunning)
@@ -412,6 +419,10 @@ void TTestPlanServer::Serve(std::unique_ptr<TMarletTCPSocket> Socket, int Index)
                 TTestPlanStorage* storage;
                 TTestPlanStorage* workspaceStorage;
                 bool builtIn = false;
+                bool live = false;
+                TMarletGuid liveID;
+                QString liveFile;
+                TTestPlanStorage* liveDocuments = nullptr;
                 {
                     std::lock_guard<std::mutex> guard(FMutex);
                     auto times = FSessionTimes.find(TMarletGuid(session).ToString());
@@ -424,10 +435,26 @@ void TTestPlanServer::Serve(std::unique_ptr<TMarletTCPSocket> Socket, int Index)
                     workspace = FWorkspace != nullptr;
                     if (!storage && !workspaceStorage && !handler)
                         builtIn = ServeBuiltIn(session, account, request, response);
-                    if (!builtIn && !storage && !workspaceStorage && !handler && workspace)
-                        ServeDocument(account, request, response);
+                    if (!builtIn && !storage && !workspaceStorage && !handler && workspace) {
+                        if (FDocuments && request.ServiceID() == 4)
+                            live = CheckDocument(account, request, response, liveID, liveFile);
+                        else
+                            ServeDocument(account, request, response);
+                    }
+                    liveDocuments = FDocuments.get();
                 }
-                if (storage) {
+                if (live) {
+                    // Read at the first request; a file that cannot be read
+                    // answers "not found".
+                    try {
+                        if (!liveDocuments->HasDocument(liveID))
+                            liveDocuments->AddDocumentFile(liveID, liveFile);
+                        liveDocuments->ServeDocument(session, liveID, request.ID(), request.ParamsQueue(), response);
+                    } catch (const std::exception&) {
+                        response.SetErrorCode(1);
+                        response.SetErrorMessage(QStringLiteral("Das Dokument wurde nicht gefunden."));
+                    }
+                } else if (storage) {
                     storage->Serve(session, request, response);
                 } else if (workspaceStorage) {
                     workspaceStorage->ServeDocument(session, TMarletGuid(), request.ID(), request.ParamsQueue(),
@@ -476,14 +503,44 @@ void TTestPlanServer::LoadWorkspace(const QString& AFileName)
     workspace->LoadFromFile(AFileName);
     // The document files lie beside the workspace file.
     workspace->SetRootFolder(QFileInfo(AFileName).absolutePath());
+    SetWorkspace(workspace.release());
+}
+
+void TTestPlanServer::SetWorkspace(TMarletRemoteWorkspace* AWorkspace)
+{
     TMarletRemoteWorkspace* old;
     {
         std::lock_guard<std::mutex> guard(FMutex);
         old = FWorkspace;
-        FWorkspace = workspace.release();
+        FWorkspace = AWorkspace;
         FSessions.clear();
     }
     TMarletDataAbstractObject::Release(old);
+}
+
+bool TTestPlanServer::CheckDocument(const QString& UserName, TMarletRemoteRequest& Request,
+                                    TMarletRemoteResponse& Response, TMarletGuid& AnID, QString& AFileName) const
+{
+    const QString notFound = QStringLiteral("Das Dokument wurde nicht gefunden.");
+    try {
+        AnID = Request.ParamsQueue()->PopGuid();
+    } catch (const EMarletException&) {
+        Response.SetErrorCode(1);
+        Response.SetErrorMessage(notFound);
+        return false;
+    }
+    const TMarletRemoteWorkspaceUser* user = FWorkspace->Users()->Find(UserName);
+    const TMarletRemoteWorkspaceDocument* document = FWorkspace->FileSpace()->FindDocument(AnID);
+    TMarletRemoteUserWorkspaceDocument seen;
+    if (document && user && !document->Removed())
+        TestPlanServer_::PlanServerCopyPermissions(*user, *document, seen);
+    AFileName = document ? document->FileName() : QString();
+    if (seen.Permissions()->Count() == 0 || AFileName.isEmpty()) {
+        Response.SetErrorCode(1);
+        Response.SetErrorMessage(notFound);
+        return false;
+    }
+    return true;
 }
 
 QByteArray TTestPlanServer::WorkspaceProfile(const QString& UserName) const

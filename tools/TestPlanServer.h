@@ -25,6 +25,7 @@
 
 #include "foundation/MarletClasses.h"
 
+class TMarletDataStorage;
 class TMarletRemoteRequest;
 class TMarletRemoteResponse;
 class TMarletRemoteUserWorkspace;
@@ -93,6 +94,15 @@ public:
     // space (storage service 4, method 1: document GUID -> its file) to
     // users who see them. Raises when the file cannot be read.
     void LoadWorkspace(const QString& AFileName);
+    // The same with a workspace in memory (owned from now on); its root
+    // folder must be set.
+    void SetWorkspace(TMarletRemoteWorkspace* AWorkspace);
+    // With a factory the workspace's documents are served live: each is
+    // read from its file at its first request (a zipped storage image, a
+    // zip file or a plan file) and then loaded, pulled and synchronised like
+    // the documents of SetStorage. Every request first checks that the
+    // user sees the document.
+    void SetDocumentFactory(std::function<TMarletDataStorage*()> AFactory);
     // Serves storage service 4 from AStorage (not owned; nil: not any more)
     // instead of the handler and the workspace.
     void SetStorage(class TTestPlanStorage* AStorage);
@@ -137,6 +147,10 @@ private:
     QByteArray WorkspaceProfile(const QString& UserName) const;
     // The answer to a storage load from the workspace; FMutex held.
     void ServeDocument(const QString& UserName, TMarletRemoteRequest& Request, TMarletRemoteResponse& Response) const;
+    // The document a storage request names when the user sees it, with its
+    // file name; false (and an error in Response) otherwise. FMutex held.
+    bool CheckDocument(const QString& UserName, TMarletRemoteRequest& Request, TMarletRemoteResponse& Response,
+                       TMarletGuid& AnID, QString& AFileName) const;
     // The information and password services; FMutex held. False when the
     // request is none of theirs.
     bool ServeBuiltIn(const TGUID& ASession, const QString& AnAccount, TMarletRemoteRequest& Request,
@@ -167,6 +181,8 @@ private:
     TMarletRemoteWorkspace* FWorkspace = nullptr;
     class TTestPlanStorage* FStorage = nullptr;
     class TTestPlanStorage* FWorkspaceStorage = nullptr;
+    // The live documents of the workspace (with a factory).
+    std::unique_ptr<class TTestPlanStorage> FDocuments;
     // Session -> its login and last access (date-times).
     std::map<QString, std::pair<double, double>> FSessionTimes;
     std::vector<TGUID> FIssued;

@@ -1,5 +1,9 @@
 #include "tools/TestPlanStorage.h"
 
+#include "plan/uDataObjects.h"
+
+#include <QFile>
+
 #include "foundation/MarletDataObjects.h"
 #include "foundation/MarletIO.h"
 #include "remote/MarletRemoteStorageServiceProxy.h"
@@ -50,6 +54,27 @@ void TTestPlanStorage::AddDocument(const TMarletGuid& AnID, const QByteArray& AZ
     TMarletDataDeleter()(document.Storage);
     document = Document();
     document.Storage = storage.release();
+}
+
+void TTestPlanStorage::AddDocumentFile(const TMarletGuid& AnID, const QString& AFileName)
+{
+    QFile file(AFileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EMarletException(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden.").arg(AFileName));
+    const QByteArray head = file.peek(2);
+    // A zlib stream starts with 0x78: the zipped storage image.
+    if (head.startsWith('\x78')) {
+        AddDocument(AnID, file.readAll());
+        return;
+    }
+    file.close();
+    TMarletDataPtr<TMarletDataStorage> storage(FFactory());
+    auto* plan = dynamic_cast<TZETDataStorage*>(storage.get());
+    if (head == QByteArrayLiteral("PK") && plan)
+        plan->LoadFromZipFile(AFileName);
+    else
+        storage->LoadFromFile(AFileName);
+    AddDocument(AnID, MarletRemoteStorage::ZippedStorage(storage.get()));
 }
 
 bool TTestPlanStorage::HasDocument(const TMarletGuid& AnID) const

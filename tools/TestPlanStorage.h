@@ -38,6 +38,9 @@ public:
 
     // A document from its zipped storage image; raises when it cannot be read.
     void AddDocument(const TMarletGuid& AnID, const QByteArray& AZippedImage);
+    // A document from a file: a zipped storage image, a zip file or a plan
+    // file that the factory's storage reads; raises when it cannot be read.
+    void AddDocumentFile(const TMarletGuid& AnID, const QString& AFileName);
     bool HasDocument(const TMarletGuid& AnID) const;
     // The zipped storage image of the server's copy; empty for no document.
     QByteArray Image(const TMarletGuid& AnID) const;

@@ -1,24 +1,111 @@
-// The loopback plan server for development: serves the plan-server protocol
-// on 127.0.0.1 until it has been idle for the given time.
+// The loopback plan server for development and the acceptance runs: serves
+// the plan-server protocol on 127.0.0.1 until it has been idle for the
+// given time.
 //
 //   ondo-planserver [--port N] [--idle SECONDS] [--workspace FILE] [--user NAME:PASSWORD]...
+//   ondo-planserver [--port N] [--idle SECONDS] --plan FILE [--document-id GUID] [--document-name NAME]
+//                   --user NAME:PASSWORD... [--login-data FILE]
 //
 // With a workspace file, logins are checked against its users and each
-// user gets its profile and documents from it.
+// user gets its profile and documents from it. With --plan the server makes
+// a workspace of the given users and one document, the plan file, on which
+// every user has the login right and may edit everything. The documents of
+// a workspace are served live: the clients' changes are relayed between
+// them. The first line of the output is the address, with --plan the second
+// names the document: "Dokument: {GUID} NAME". --login-data writes a
+// client's login data file ("Tesmar.cfg") that names this server by its
+// address and port and the document as the last one, so that a client
+// started with the server login opens it without a dialog; it holds no
+// password.
 #include "foundation/FoundationInit.h"
+#include "foundation/MarletGuid.h"
 #include "plan/PlanInit.h"
+#include "plan/uPlandaten_Plan.h"
+#include "remote/MarletRemoteWorkspace.h"
 #include "remote/RemoteInit.h"
+#include "remote/uLoginData.h"
 #include "tools/TestPlanServer.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <chrono>
 #include <cstdio>
 #include <thread>
+#include <vector>
+
+namespace ondo_planserver_ {
+
+struct TPlanServerUser
+{
+    QString Name;
+    QString Password;
+};
+
+template <class T>
+T* PlanServerAdd(TMarletDataList* AList)
+{
+    T* item = NewDataObject<T>(AList);
+    AList->Add(item);
+    return item;
+}
+
+// A workspace of the users and one document for the plan file, copied into
+// ARoot under the document's file name. Every user may log in and edit.
+TMarletRemoteWorkspace* PlanServerWorkspace(const std::vector<TPlanServerUser>& AUsers, const QString& APlanFile,
+                                            const TMarletGuid& AnID, const QString& AName, const QString& ARoot)
+{
+    TMarletDataPtr<TMarletRemoteWorkspace> workspace(NewDataObject<TMarletRemoteWorkspace>());
+    workspace->SetRootFolder(ARoot);
+    auto* document = NewDataObject<TMarletRemoteWorkspaceDocument>(workspace->FileSpace()->Documents(), AnID);
+    workspace->FileSpace()->Documents()->Add(document);
+    document->SetName(AName);
+    document->SetFilePrefix(QStringLiteral("plan"));
+    const QString name = QFileInfo(APlanFile).fileName();
+    document->SetFileExtension(name.endsWith(QLatin1String(".zip"), Qt::CaseInsensitive)
+                                   ? QStringLiteral("tesmar.zip")
+                                   : QStringLiteral("tesmar"));
+    const QStringList policies = {QStringLiteral("TesmarOndo.EditRooms"),
+                                  QStringLiteral("TesmarOndo.EditAdditionalLessons"),
+                                  QStringLiteral("TesmarOndo.EditAbsences"),
+                                  QStringLiteral("TesmarOndo.EditResources")};
+    for (const TPlanServerUser& entry : AUsers) {
+        auto* user = PlanServerAdd<TMarletRemoteWorkspaceUser>(workspace->Users());
+        user->SetName(entry.Name);
+        user->SetPassword(entry.Password);
+        auto* access = PlanServerAdd<TMarletRemoteWorkspaceUserAccess>(document->UserAccess());
+        access->SetUser(user);
+        auto grant = [&](const QString& APolicy, int32_t AValue) {
+            auto* permission = PlanServerAdd<TMarletRemoteWorkspacePermission>(access->Permissions());
+            permission->SetPolicyName(APolicy);
+            permission->SetValue(AValue);
+        };
+        grant(QStringLiteral("TesmarOndo.Login"), 2);
+        for (const QString& policy : policies)
+            grant(policy, 4);
+    }
+    if (!QFile::copy(APlanFile, document->FileName()))
+        throw EMarletException(QStringLiteral("Die Plandatei \"%1\" kann nicht gelesen werden.").arg(APlanFile));
+    return workspace.release();
+}
+
+int PlanServerUsage()
+{
+    std::fprintf(stderr,
+                 "Aufruf: ondo-planserver [--port N] [--idle SEKUNDEN] [--workspace DATEI] [--user NAME:KENNWORT]...\n"
+                 "        ondo-planserver [--port N] [--idle SEKUNDEN] --plan PLANDATEI [--document-id GUID]\n"
+                 "                        [--document-name NAME] --user NAME:KENNWORT... [--login-data DATEI]\n");
+    return 2;
+}
+
+} // namespace ondo_planserver_
 
 int main(int argc, char** argv)
 {
+    using namespace ondo_planserver_;
     QCoreApplication app(argc, argv);
     InitializeFoundation();
     InitializePlan();
@@ -27,6 +114,16 @@ int main(int argc, char** argv)
     {
         platform::TTestPlanServer server;
         server.IdleTimeout = 600000;
+        // Every exchange of a client is one connection; a long session of
+        // several clients needs many. The idle time still ends the server.
+        server.MaxConnections = 100000000;
+        server.SetDocumentFactory([] { return static_cast<TMarletDataStorage*>(NewDataObject<TZETPlan>()); });
+        QString workspaceFile;
+        QString planFile;
+        QString documentName;
+        QString loginDataFile;
+        TMarletGuid documentID = TMarletGuid::NewGuid();
+        std::vector<TPlanServerUser> users;
         const QStringList args = QCoreApplication::arguments();
         for (qsizetype i = 1; i < args.size(); ++i) {
             const QString& arg = args.at(i);
@@ -36,11 +133,18 @@ int main(int argc, char** argv)
             } else if (arg == QLatin1String("--idle") && hasValue) {
                 server.IdleTimeout = int(qBound(1u, args.at(++i).toUInt(), 86400u) * 1000);
             } else if (arg == QLatin1String("--workspace") && hasValue) {
-                try {
-                    server.LoadWorkspace(args.at(++i));
-                } catch (const std::exception& e) {
-                    std::fprintf(stderr, "%s\n", e.what());
-                    return 1;
+                workspaceFile = args.at(++i);
+            } else if (arg == QLatin1String("--plan") && hasValue) {
+                planFile = args.at(++i);
+            } else if (arg == QLatin1String("--login-data") && hasValue) {
+                loginDataFile = args.at(++i);
+            } else if (arg == QLatin1String("--document-name") && hasValue) {
+                documentName = args.at(++i);
+            } else if (arg == QLatin1String("--document-id") && hasValue) {
+                documentID = TMarletGuid::FromString(args.at(++i), TMarletGuid());
+                if (documentID.IsEmpty()) {
+                    std::fprintf(stderr, "--document-id erwartet eine GUID\n");
+                    return 2;
                 }
             } else if (arg == QLatin1String("--user") && hasValue) {
                 const QString value = args.at(++i);
@@ -49,15 +153,44 @@ int main(int argc, char** argv)
                     std::fprintf(stderr, "--user erwartet NAME:KENNWORT\n");
                     return 2;
                 }
-                server.AddUser(value.left(colon), value.mid(colon + 1));
+                users.push_back({value.left(colon), value.mid(colon + 1)});
             } else {
-                std::fprintf(stderr, "Aufruf: ondo-planserver [--port N] [--idle SEKUNDEN] [--workspace DATEI] [--user NAME:KENNWORT]...\n");
-                return 2;
+                return PlanServerUsage();
             }
+        }
+        if (!planFile.isEmpty() && (!workspaceFile.isEmpty() || users.empty()))
+            return PlanServerUsage();
+        QTemporaryDir root;
+        try {
+            if (!workspaceFile.isEmpty()) {
+                server.LoadWorkspace(workspaceFile);
+            } else if (!planFile.isEmpty()) {
+                if (documentName.isEmpty())
+                    documentName = QFileInfo(planFile).completeBaseName().section(QLatin1Char('.'), 0, 0);
+                server.SetWorkspace(PlanServerWorkspace(users, planFile, documentID, documentName, root.path()));
+            }
+            if (workspaceFile.isEmpty() && planFile.isEmpty())
+                for (const TPlanServerUser& user : users)
+                    server.AddUser(user.Name, user.Password);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "%s\n", e.what());
+            return 1;
         }
         try {
             server.Start();
             std::printf("127.0.0.1:%u\n", unsigned(server.Port()));
+            if (!planFile.isEmpty())
+                std::printf("Dokument: %s %s\n", qPrintable(documentID.ToString()), qPrintable(documentName));
+            if (!loginDataFile.isEmpty()) {
+                TMarletDataPtr<TZETLoginData> data(NewDataObject<TZETLoginData>());
+                data->SetServerName(QStringLiteral("127.0.0.1"));
+                data->SetServerPort(server.Port());
+                if (!planFile.isEmpty()) {
+                    data->SetPlanFileID(documentID);
+                    data->SetPlanFileName(documentName);
+                }
+                data->SaveToFile(loginDataFile);
+            }
             std::fflush(stdout);
             while (server.Running())
                 std::this_thread::sleep_for(std::chrono::milliseconds(200));

@@ -1471,6 +1471,7 @@ void TStundenplanViewForm::SynchronizeRibbon()
         if (TZETViewHost* host = ViewHost())
             host->HostFloatEmbeddedForm();
     });
+    BindRibbonCommands();
 }
 
 // ---------------------------------------------------------------------------

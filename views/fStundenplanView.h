@@ -203,18 +203,23 @@ protected:
     void resizeEvent(QResizeEvent* AEvent) override;
     void closeEvent(QCloseEvent* AEvent) override;
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
+    // For derived screens: the week buttons' actions, the main window's
+    // commands, the bottom tabs' switch, and a hook run each time this view
+    // takes over the ribbon, after its own commands are bound.
+    void OnPrevWeekButton();
+    void OnNextWeekButton();
+    void BindCommand(const char* AName, std::function<void()> AHandler);
+    void SetCommandEnabled(const char* AName, bool AEnabled);
+    void SetSchedulerTabs(bool AValue) { FSchedulerTabs = AValue; }
+    virtual void BindRibbonCommands() {}
 
 private:
     void CreateControls();
     void SetupScheduler();
     void FormShow();
-    void OnPrevWeekButton();
-    void OnNextWeekButton();
     void RegisterAsCurrentView();
     void SetHeaderColor(TColor AColor);
     void ReleaseRibbon();
-    void BindCommand(const char* AName, std::function<void()> AHandler);
-    void SetCommandEnabled(const char* AName, bool AEnabled);
     void DispatchPlanCommand(int32_t ATag);
     void DispatchWeekCommand(int32_t ATag);
     void DispatchDayCommand(int32_t ATag);

@@ -9,7 +9,11 @@
 
 #include <functional>
 
+#include "support/BoxRecorder.h"
+
 namespace shelltest {
+
+using testsupport::TBoxRecorder;
 
 // The visible top-level window of a class, or nullptr.
 template <class T>

@@ -24,6 +24,7 @@
 #include "views/fStundenplanView.h"
 #include "tests/plan/PlanFixture.h"
 #include "support/TestSupport.h"
+#include "tests/app/ShellTestSupport.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -33,19 +34,7 @@
 
 namespace tfMain_ {
 
-// Collects the message boxes instead of showing them.
-class TBoxRecorder : public platform::MessageBoxPresenter
-{
-public:
-    QStringList Texts;
-    QStringList Captions;
-    QMessageBox::StandardButton Show(const platform::MessageBoxRequest& Request) override
-    {
-        Captions << Request.Caption;
-        Texts << Request.Text;
-        return QMessageBox::Ok;
-    }
-};
+using shelltest::TBoxRecorder;
 
 // A view that records the refresh messages it gets.
 class TRecordingView : public TAbstractForm
@@ -126,7 +115,8 @@ TEST_F(fMain, StartsAndClosesInOrder)
     Create()->show();
     EXPECT_FALSE(Form->Starting());
     EXPECT_EQ(steps, (QStringList{QStringLiteral("Create"), QStringLiteral("ApplySettings"),
-                                  QStringLiteral("OpenCommandLineFile"), QStringLiteral("OpenStartFile"),
+                                  QStringLiteral("OpenCommandLineFile"), QStringLiteral("StartServerLogin"),
+                                  QStringLiteral("OpenStartFile"),
                                   QStringLiteral("CreateNewFile"), QStringLiteral("LoadInfoline"),
                                   QStringLiteral("OpenStartView"), QStringLiteral("Started")}));
     steps.clear();

@@ -52,6 +52,18 @@ T* AddTo(L* AList, const QString& ACode = QString())
     return item;
 }
 
+// The builder keeps the teachers on the lessons; this gives every
+// appointment without teachers its lesson's, as a plan file has them.
+inline void LehrerInTermine(TZETPlan* APlan)
+{
+    for (int32_t i = 0; i < APlan->Veranstaltungen()->Count(); ++i) {
+        TZETVeranstaltung* v = APlan->Veranstaltungen()->GetItem(i);
+        for (int32_t j = 0; j < v->Termine()->Count(); ++j)
+            if (v->Termine()->GetItem(j)->Lehrer()->Count() == 0)
+                v->Termine()->GetItem(j)->Lehrer()->AddAll(v->Lehrer());
+    }
+}
+
 // A new entry of a code table with its code, name and key text.
 template <class T, class L>
 T* AddSchluessel(L* AList, const QString& ACode, const QString& AName = QString(), const QString& AKey = QString())

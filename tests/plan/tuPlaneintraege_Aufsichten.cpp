@@ -12,18 +12,6 @@ using plantests::Datum;
 using plantests::DatumUhr;
 using plantests::Uhr;
 
-// The builder keeps the teachers on the lessons; the appointments carry
-// their own, as in a plan file.
-void LehrerInTermine(TZETPlan* APlan)
-{
-    for (int32_t i = 0; i < APlan->Veranstaltungen()->Count(); ++i) {
-        TZETVeranstaltung* v = APlan->Veranstaltungen()->GetItem(i);
-        for (int32_t j = 0; j < v->Termine()->Count(); ++j)
-            if (v->Termine()->GetItem(j)->Lehrer()->Count() == 0)
-                v->Termine()->GetItem(j)->Lehrer()->AddAll(v->Lehrer());
-    }
-}
-
 bool GleicheZeit(double A, double B)
 {
     return std::fabs(A - B) < 1.0 / (24 * 60 * 60);
@@ -37,7 +25,8 @@ bool GleicheZeit(double A, double B)
 // - a teacher NEU with Tuesday lessons in rows 2 and 3 (D in R102) and an
 //   extra Monday lesson of MUE in row 4 (M in R102);
 // - a blocking (a time preference of type 1) of KRA on Fridays 08:00-09:00;
-// - SP forbids a supervision right after it.
+// - SP forbids a supervision right after it; KRA teaches D on Thursdays
+//   14:00-14:45 after SP.
 struct TAufsichten : plantests::TPlanFixture
 {
     const plantests::TStandardSchule* S = nullptr;
@@ -56,6 +45,9 @@ struct TAufsichten : plantests::TPlanFixture
         TZETVeranstaltung* d = B.Veranstaltung(S->D, {S->K5b}, {NEU}, {S->R102});
         B.Termin(d, TZETDay::zetTuesday, Uhr(8, 50), Uhr(9, 35));
         B.Termin(d, TZETDay::zetTuesday, Uhr(9, 55), Uhr(10, 40));
+        // KRA teaches after sport on Thursdays too.
+        B.Termin(B.Veranstaltung(S->D, {S->K5b}, {S->KRA}, {S->R102}), TZETDay::zetThursday, Uhr(14, 0),
+                 Uhr(14, 45));
         TZETVeranstaltung* m = B.Veranstaltung(S->M, {S->K5b}, {S->MUE}, {S->R102});
         B.Termin(m, TZETDay::zetMonday, Uhr(10, 45), Uhr(11, 30));
         auto* sperrung = NewDataObject<TZETZeitpraeferenz>(S->KRA->Zeitpraeferenzen());
@@ -65,7 +57,7 @@ struct TAufsichten : plantests::TPlanFixture
         sperrung->SetEnde(Uhr(9, 0));
         S->KRA->Zeitpraeferenzen()->Add(sperrung);
         S->SP->SetKeineAufsicht(true);
-        LehrerInTermine(Plan());
+        plantests::LehrerInTermine(Plan());
     }
 };
 
@@ -286,7 +278,7 @@ TEST_F(uPlaneintraegeAufsichten, AvailabilityForASupervision)
          nullptr, "Frei. Unterricht davor bis 08:45 und danach ab 10:45. In Bereichsnähe."},
         {"in the break between lessons", NEU, di, false, Uhr(9, 35), Uhr(9, 55), TZETAufsichtStatus::asFreiKnapp,
          0, nullptr, "Frei. Unterricht davor bis 09:35 und danach ab 09:55. Hat Pause zu dieser Zeit."},
-        {"after sport", S->KRA, don, false, Uhr(13, 25), Uhr(13, 45), TZETAufsichtStatus::asAufsichtsverbot, 0,
+        {"after sport, lessons following", S->KRA, don, false, Uhr(13, 25), Uhr(13, 45), TZETAufsichtStatus::asAufsichtsverbot, 0,
          nullptr, "Aufsicht unmittelbar nach \"SP\" verboten."},
         {"no lessons", S->KRA, mo, false, Uhr(9, 0), Uhr(9, 10), TZETAufsichtStatus::asKeinUnterricht, 0, nullptr,
          "Kein Unterricht an diesem Tag."},
@@ -327,7 +319,7 @@ TEST_F(uPlaneintraegeAufsichten, GapLessons)
     TZETVeranstaltung* v = B.Veranstaltung(S->M, {S->K5b}, {gap}, {S->R102});
     B.Termin(v, TZETDay::zetTuesday, Uhr(8, 0), Uhr(8, 45));
     B.Termin(v, TZETDay::zetTuesday, Uhr(10, 45), Uhr(11, 30));
-    tuPlaneintraegeAufsichten_::LehrerInTermine(Plan());
+    plantests::LehrerInTermine(Plan());
     const double tag = Datum(2025, 9, 9);
     const double row2 = Uhr(8, 50), row2End = Uhr(9, 35), row4 = Uhr(10, 45), row4End = Uhr(11, 30);
     EXPECT_EQ(ZaehleSpringstunden(gap, 0, 0, 0, false, tag), 2);
@@ -380,4 +372,48 @@ TEST_F(uPlaneintraegeAufsichten, DeploymentOfALendableResource)
     beamer->SetRuecklaufzeit(10);
     Jetzt(DatumUhr(2025, 9, 9, 7, 30));
     EXPECT_EQ(GetEinsatzStatus(beamer), 2);
+}
+
+TEST_F(uPlaneintraegeAufsichten, WhereaboutsAndWeeks)
+{
+    TZETRaum* room = nullptr;
+    QString text;
+    // In maths in R101 on Monday 15 September.
+    GetAufenthaltText(S->MUE, 5, room, text, DatumUhr(2025, 9, 15, 8, 10));
+    EXPECT_EQ(room, S->R101);
+    EXPECT_FALSE(text.isEmpty());
+    // On break duty: the duty without times.
+    GetAufenthaltText(S->SCH, 5, room, text, DatumUhr(2025, 9, 15, 9, 40));
+    EXPECT_EQ(room, nullptr);
+    EXPECT_EQ(text, QStringLiteral("HOF"));
+    // Handed to KRA on 8 September: SCH is not there; KRA is.
+    GetAufenthaltText(S->SCH, 5, room, text, DatumUhr(2025, 9, 8, 9, 40));
+    EXPECT_EQ(text, QString());
+    // At a conference in R102.
+    AddTeilnehmer(S->Konferenz, S->KRA);
+    S->Konferenz->SetRaum(S->R102);
+    GetAufenthaltText(S->KRA, 5, room, text, DatumUhr(2025, 9, 17, 14, 30));
+    EXPECT_EQ(room, S->R102);
+    EXPECT_EQ(text, QStringLiteral("Konferenz"));
+
+    // Target durations in lessons of 45 minutes: 45 + 110 + 45 + 45 minutes.
+    EXPECT_FLOAT_EQ(GetTermineDauer(S->MUE, 0), 245.0f / 45.0f);
+    EXPECT_FLOAT_EQ(GetTermineDauer(S->MUE, 1), 0.0f);
+    S->MathB->Termine()->GetItem(0)->ClearSchedule();
+    EXPECT_FLOAT_EQ(GetTermineDauer(S->MUE, 1), 1.0f);
+    EXPECT_FLOAT_EQ(GetTermineDauer(S->MUE, 2), 200.0f / 45.0f);
+
+    // Week texts: every week gives none; a period its code and the weeks.
+    EXPECT_EQ(GetTerminWochenText(S->MathAMo, false), QString());
+    TZETPeriode* a = B.Periode(QStringLiteral("A"), plantests::Wochen({1, 3, 5}));
+    S->MathAMo->SetPeriode(a);
+    const QString text2 = GetTerminWochenText(S->MathAMo, false);
+    EXPECT_TRUE(text2.startsWith(QStringLiteral("A [KW "))) << text2.toStdString();
+    EXPECT_TRUE(text2.endsWith(QLatin1Char(']'))) << text2.toStdString();
+    Plan()->Einstellungen()->SetZeigeWochen(QString());
+    EXPECT_EQ(GetTerminWochenText(S->MathAMo, false), QStringLiteral("A"));
+    S->MathAMo->SetPeriode(nullptr);
+    S->MathAMo->SetWochen(plantests::Wochen({2, 4}));
+    const QString text3 = GetTerminWochenText(S->MathAMo, false);
+    EXPECT_TRUE(text3.startsWith(QStringLiteral("[KW "))) << text3.toStdString();
 }

@@ -16,6 +16,7 @@
 #include "remote/MarletTCPRemoteChannel.h"
 #include "tools/TestPlanServer.h"
 #include "tools/TestPlanStorage.h"
+#include "tests/remote/RemotePlanSupport.h"
 
 namespace tMarletRemoteStorageServiceProxy_ {
 
@@ -50,27 +51,15 @@ struct TStorageSide
     }
 };
 
+using remotetest::TwoRoomPlanImage;
 template <class T, class L>
 T* StorageTestAdd(L* AList, const QString& ACode)
 {
-    T* item = NewDataObject<T>(AList);
-    AList->Add(item);
-    item->SetKuerzel(ACode);
-    return item;
+    return remotetest::AddCoded<T>(AList, ACode);
 }
-
-// A small plan: two rooms and one lesson whose appointment is in R1.
-QByteArray StorageTestPlanImage()
+inline QByteArray StorageTestPlanImage()
 {
-    TMarletDataPtr<TZETPlan> plan(NewDataObject<TZETPlan>());
-    TZETRaum* first = StorageTestAdd<TZETRaum>(plan->Raeume(), QStringLiteral("R1"));
-    StorageTestAdd<TZETRaum>(plan->Raeume(), QStringLiteral("R2"));
-    auto* lesson = NewDataObject<TZETVeranstaltung>(plan->Veranstaltungen());
-    plan->Veranstaltungen()->Add(lesson);
-    auto* appointment = NewDataObject<TZETTermin>(lesson->Termine());
-    lesson->Termine()->Add(appointment);
-    appointment->Raeume()->Add(first);
-    return MarletRemoteStorage::ZippedStorage(plan.get());
+    return TwoRoomPlanImage();
 }
 
 struct StorageFixture : ::testing::Test

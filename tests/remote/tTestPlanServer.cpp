@@ -9,6 +9,9 @@
 #include "remote/MarletTCPRemoteChannel.h"
 #include "tests/remote/RemoteTestSupport.h"
 #include "tools/TestPlanServer.h"
+#include "plan/uPlandaten.h"
+#include "remote/MarletRemoteStorageServiceProxy.h"
+#include "tests/remote/RemotePlanSupport.h"
 
 namespace tTestPlanServer_ {
 
@@ -178,6 +181,96 @@ TEST_F(TestPlanServer, AUserSeesOnlyTheDocumentsItHasRightsOn)
     EXPECT_EQ(Client.UserWorkspace()->FileSpace()->Folders()->Count(), 0);
     EXPECT_EQ(Client.UserWorkspace()->FileSpace()->Documents()->Count(), 0);
     EXPECT_EQ(Load(PlanID).second, 1);
+}
+
+} // namespace tTestPlanServer_
+
+namespace tTestPlanServer_ {
+
+// A workspace in memory whose document "Plan" is a plan file that "anna"
+// and "bert" see; "carl" sees nothing. Documents are served live.
+struct LivePlanServer : ::testing::Test
+{
+    struct TSide
+    {
+        TSide(uint16_t APort, const QString& AUser)
+        {
+            Channel.SetRemoteHost(QStringLiteral("127.0.0.1"));
+            Channel.SetRemotePort(APort);
+            Channel.Deadline = 3000;
+            Client.SetVersion(QStringLiteral("6.0.173"));
+            Client.SetUserName(AUser);
+            Client.SetPassword(AUser + QStringLiteral("-pw"));
+            Client.Login();
+        }
+        TMarletTCPRemoteChannel Channel;
+        TMarletRemoteClient Client{&Channel};
+        TMarletDataPtr<TZETPlan> Plan{NewDataObject<TZETPlan>()};
+        TMarletRemoteStorageServiceProxy Proxy{&Client, Plan.get()};
+    };
+
+    void SetUp() override
+    {
+        // The document's file is a plan file as the program saves it.
+        TMarletDataPtr<TZETPlan> plan(NewDataObject<TZETPlan>());
+        std::unique_ptr<TMarletMemoryStream> image(MarletRemoteStorage::StreamOf(remotetest::TwoRoomPlanImage()));
+        plan->LoadFromZIPStream(*image);
+        auto* w = NewDataObject<TMarletRemoteWorkspace>();
+        w->SetRootFolder(Dir.path());
+        auto* document = AddToList<TMarletRemoteWorkspaceDocument>(w->FileSpace()->Documents());
+        document->SetName(QStringLiteral("Plan"));
+        document->SetFilePrefix(QStringLiteral("plan"));
+        document->SetFileExtension(QStringLiteral("tesmar"));
+        for (const char* name : {"anna", "bert", "carl"}) {
+            auto* user = AddToList<TMarletRemoteWorkspaceUser>(w->Users());
+            user->SetName(QString::fromLatin1(name));
+            user->SetPassword(QString::fromLatin1(name) + QStringLiteral("-pw"));
+            if (user->Name() == QStringLiteral("carl"))
+                continue;
+            auto* access = AddToList<TMarletRemoteWorkspaceUserAccess>(document->UserAccess());
+            access->SetUser(user);
+            Grant(access, QStringLiteral("TesmarOndo.Login"), 2);
+        }
+        PlanID = document->ID();
+        plan->SaveToFile(document->FileName());
+        Server.ReadTimeout = 3000;
+        Server.SetWorkspace(w);
+        Server.SetDocumentFactory([] { return static_cast<TMarletDataStorage*>(NewDataObject<TZETPlan>()); });
+        Server.Start();
+    }
+
+    QTemporaryDir Dir;
+    TMarletGuid PlanID;
+    platform::TTestPlanServer Server;
+};
+
+TEST_F(LivePlanServer, RelaysChangesOfAWorkspaceDocumentToItsUsersOnly)
+{
+    TSide anna(Server.Port(), QStringLiteral("anna"));
+    TSide bert(Server.Port(), QStringLiteral("bert"));
+    anna.Proxy.Load(PlanID, QStringLiteral("Plan"));
+    bert.Proxy.Load(PlanID, QStringLiteral("Plan"));
+    ASSERT_EQ(anna.Plan->Raeume()->Count(), 2);
+
+    TZETTermin* appointment = anna.Plan->Veranstaltungen()->GetItem(0)->Termine()->GetItem(0);
+    appointment->Raeume()->Remove(anna.Plan->Raeume()->Find(QStringLiteral("R1")));
+    appointment->Raeume()->Add(anna.Plan->Raeume()->Find(QStringLiteral("R2")));
+    QString message;
+    EXPECT_EQ(anna.Proxy.Synchronize(message), TMarletRemoteStorageSynchronizeResult::ssrNoNewData);
+    EXPECT_EQ(bert.Proxy.Synchronize(message), TMarletRemoteStorageSynchronizeResult::ssrNewData);
+    const TZETTermin* seen = bert.Plan->Veranstaltungen()->GetItem(0)->Termine()->GetItem(0);
+    ASSERT_EQ(seen->Raeume()->Count(), 1);
+    EXPECT_EQ(seen->Raeume()->GetItem(0)->Kuerzel(), QStringLiteral("R2"));
+
+    // A user without rights on the document gets "not found" for every method.
+    TSide carl(Server.Port(), QStringLiteral("carl"));
+    try {
+        carl.Proxy.Load(PlanID, QStringLiteral("Plan"));
+        ADD_FAILURE() << "loaded";
+    } catch (const EMarletRemoteStorageServiceError& e) {
+        EXPECT_EQ(e.ErrorCode(), 1);
+    }
+    EXPECT_EQ(carl.Plan->Raeume()->Count(), 0);
 }
 
 } // namespace tTestPlanServer_

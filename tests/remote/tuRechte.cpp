@@ -7,7 +7,9 @@
 
 #include "foundation/MarletDataObjects.h"
 #include "foundation/MarletGuid.h"
+#include "plan/PlanConnection.h"
 #include "plan/uPlandaten.h"
+#include "plan/uPlaneintraege_Eintrag.h"
 #include "remote/MarletRemoteClient.h"
 #include "remote/MarletRemoteStorageServiceProxy.h"
 #include "remote/MarletRemoteUserWorkspace.h"
@@ -16,6 +18,7 @@
 #include "remote/uRemoteClient.h"
 #include "tools/TestPlanServer.h"
 #include "tools/TestPlanStorage.h"
+#include "tests/remote/RemotePlanSupport.h"
 
 namespace tuRechte_ {
 
@@ -90,6 +93,8 @@ using uRechte = tuRechte_::RechteFixture;
 TEST_F(uRechte, OfflineEveryRightIsGranted)
 {
     EXPECT_FALSE(IsRemoteConnected());
+    EXPECT_FALSE(platform::ConnectionInfo()->Connected());
+    EXPECT_EQ(platform::ConnectionInfo()->UserName(), QString());
     EXPECT_TRUE(HasAllRights());
     EXPECT_TRUE(HasRight(QStringLiteral("TesmarOndo.EditRooms"), 4));
     EXPECT_EQ(GetCurrentPolicyValue(QStringLiteral("Irgendwas")), 9);
@@ -157,6 +162,12 @@ TEST_F(uRechte, AUserHasTheValuesOfTheOpenPlan)
     UpdateCurrentUser(Plan.get(), QStringLiteral("XYZ"));
     ASSERT_NE(CurrentLehrer(), nullptr);
     EXPECT_EQ(CurrentLehrer()->Kuerzel(), QStringLiteral("MUE"));
+    // Plan logic reads the same connection: the session, the login name and
+    // the current teacher as the user's own plan object.
+    const platform::TConnectionInfo* info = platform::ConnectionInfo();
+    EXPECT_TRUE(info->Connected());
+    EXPECT_EQ(info->UserName(), QStringLiteral("anna"));
+    EXPECT_EQ(info->OwnPlanObject(), CurrentLehrer());
     EXPECT_EQ(GetCurrentUserName(), QStringLiteral("anna"));
     TMarletDataPtr<TZETLehrer> unchanged(NewDataObject<TZETLehrer>());
     unchanged->SetChangedBy(QString());
@@ -204,4 +215,153 @@ TEST(uRechteViews, HiddenViewsClearTheirFlagsAndResourcesStay)
     EXPECT_FALSE(EnabledViews().test(15));
     EXPECT_TRUE(EnabledViews().test(7));
     UpdateEnabledViews(TZETViewVisibility());
+}
+
+namespace tuRechte_ {
+
+using remotetest::AddCoded;
+
+// Teachers MUE (team NAT, login "anna") and SCH (no team), classes 5a in
+// NAT and 6b in SPR.
+struct RechteOwnFixture : RechteFixture
+{
+    void SetUp() override
+    {
+        RechteFixture::SetUp();
+        NAT = AddCoded<TZETTeam>(Plan->Teams(), QStringLiteral("NAT"));
+        SPR = AddCoded<TZETTeam>(Plan->Teams(), QStringLiteral("SPR"));
+        MUE = AddCoded<TZETLehrer>(Plan->Lehrer(), QStringLiteral("MUE"));
+        MUE->SetNachname(QStringLiteral("Müller"));
+        MUE->SetVorname(QStringLiteral("Anna"));
+        MUE->SetUsername(QStringLiteral("Anna"));
+        MUE->Teams()->Add(NAT);
+        SCH = AddCoded<TZETLehrer>(Plan->Lehrer(), QStringLiteral("SCH"));
+        SCH->SetUsername(QStringLiteral("bert"));
+        K5a = AddCoded<TZETKlasse>(Plan->Klassen(), QStringLiteral("5a"));
+        K5a->SetTeam(NAT);
+        K6b = AddCoded<TZETKlasse>(Plan->Klassen(), QStringLiteral("6b"));
+        K6b->SetTeam(SPR);
+    }
+    TZETAenderung* Change(TZETLehrer* ANew, const QString& AChangedBy)
+    {
+        auto* change = NewDataObject<TZETAenderung>(Plan->Aenderungen());
+        Plan->Aenderungen()->Add(change);
+        if (ANew)
+            change->Neu()->Add(ANew);
+        change->SetChangedBy(AChangedBy);
+        return change;
+    }
+    TZETTeam* NAT = nullptr;
+    TZETTeam* SPR = nullptr;
+    TZETLehrer* MUE = nullptr;
+    TZETLehrer* SCH = nullptr;
+    TZETKlasse* K5a = nullptr;
+    TZETKlasse* K6b = nullptr;
+};
+
+} // namespace tuRechte_
+
+using uRechteOwn = tuRechte_::RechteOwnFixture;
+
+TEST_F(uRechteOwn, PlanEntriesChangesAndTeamsOfTheCurrentTeacher)
+{
+    // Offline by the option UserKey: MUE is the current teacher.
+    UpdateCurrentUser(Plan.get(), QStringLiteral("MUE"));
+    ASSERT_EQ(CurrentLehrer(), MUE);
+    struct TCase
+    {
+        const char* What;
+        std::vector<TZETLehrer*> Teachers;
+        std::vector<TZETKlasse*> Classes;
+        bool Own;
+        bool OwnTeam;
+    };
+    const std::vector<TCase> cases = {
+        {"taught by MUE", {MUE}, {}, true, false},
+        {"taught by MUE and SCH", {SCH, MUE}, {K6b}, true, false},
+        {"SCH alone, class of MUE's team", {SCH}, {K5a}, false, true},
+        {"SCH alone, second class of the team", {SCH}, {K6b, K5a}, false, true},
+        {"SCH alone, class of another team", {SCH}, {K6b}, false, false},
+        {"nobody, no class", {}, {}, false, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        TZETPlaneintrag entry;
+        for (TZETLehrer* teacher : c.Teachers)
+            entry.Lehrer()->Add(teacher);
+        for (TZETKlasse* klasse : c.Classes)
+            entry.Klassen()->Add(klasse);
+        EXPECT_EQ(IsOwnPlaneintrag(&entry), c.Own);
+        EXPECT_EQ(IsOwnTeamPlaneintrag(&entry), c.OwnTeam);
+        EXPECT_EQ(IsOwnObject(&entry), c.Own);
+    }
+    // Strict team membership: the teacher's team, a class of it; not the
+    // other team's class nor a teacher without team.
+    EXPECT_TRUE(IsInOwnTeams(K5a));
+    EXPECT_FALSE(IsInOwnTeams(K6b));
+    EXPECT_FALSE(IsInOwnTeams(SCH));
+    EXPECT_TRUE(IsInOwnTeams(MUE));
+    // Changes: by the new plan objects.
+    EXPECT_TRUE(IsOwnAenderung(Change(MUE, QString())));
+    EXPECT_FALSE(IsOwnAenderung(Change(SCH, QString())));
+    // A teacher without teams has no own teams.
+    UpdateCurrentUser(Plan.get(), QStringLiteral("SCH"));
+    EXPECT_FALSE(IsInOwnTeams(K6b));
+    // Without a current teacher every change and object is the user's own,
+    // but no plan entry and no team.
+    UpdateCurrentUser(Plan.get(), QString());
+    ASSERT_EQ(CurrentLehrer(), nullptr);
+    TZETPlaneintrag entry;
+    entry.Klassen()->Add(K5a);
+    EXPECT_FALSE(IsOwnPlaneintrag(&entry));
+    EXPECT_FALSE(IsInOwnTeams(K5a));
+    EXPECT_TRUE(IsOwnAenderung(Change(SCH, QString())));
+    EXPECT_TRUE(IsOwnObject(&entry));
+    EXPECT_TRUE(IsOwnObject(SCH));
+}
+
+TEST_F(uRechteOwn, OwnObjectsOnlineByLoginNameOrNewPlanObjects)
+{
+    Connect({});
+    // Online the current teacher is found by the login name "anna".
+    TMarletDataPtr<TZETPlan> plan(NewDataObject<TZETPlan>());
+    auto* mue = tuRechte_::AddCoded<TZETLehrer>(plan->Lehrer(), QStringLiteral("MUE"));
+    mue->SetUsername(QStringLiteral("ANNA"));
+    mue->SetNachname(QStringLiteral("Müller"));
+    mue->SetVorname(QStringLiteral("Anna"));
+    UpdateCurrentUser(plan.get(), QString());
+    ASSERT_EQ(CurrentLehrer(), mue);
+
+    auto* byBert = NewDataObject<TZETAenderung>(plan->Aenderungen());
+    plan->Aenderungen()->Add(byBert);
+    byBert->SetChangedBy(QStringLiteral("bert"));
+    struct TCase
+    {
+        const char* What;
+        bool NewIsMue;
+        const char* ChangedBy;
+        bool Own;
+    };
+    const std::vector<TCase> cases = {
+        {"entered by another user for MUE", true, "bert", true},
+        {"entered by another user for nobody", false, "bert", false},
+        {"entered by anna in other case", false, "Anna", true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        byBert->Neu()->Clear();
+        if (c.NewIsMue)
+            byBert->Neu()->Add(mue);
+        byBert->SetChangedBy(QString::fromLatin1(c.ChangedBy));
+        EXPECT_EQ(IsOwnObject(byBert), c.Own);
+    }
+    TMarletDataPtr<TZETLehrer> other(NewDataObject<TZETLehrer>());
+    other->SetCreatedBy(QStringLiteral("bert"));
+    EXPECT_FALSE(IsOwnObject(other.get()));
+
+    // Display names: the teacher's name without the code, else the login.
+    EXPECT_EQ(GetUserDisplayName(plan.get(), QStringLiteral("anna")), QStringLiteral("Müller, Anna"));
+    EXPECT_EQ(GetUserDisplayName(plan.get(), QStringLiteral("carl")), QStringLiteral("carl"));
+    EXPECT_EQ(GetUserDisplayName(plan.get(), QString()), QString());
+    UpdateCurrentUser(nullptr, QString());
 }

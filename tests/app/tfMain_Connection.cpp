@@ -1,0 +1,358 @@
+#include <gtest/gtest.h>
+
+#include "app/fMain.h"
+#include "app/fServerPasswordDialog.h"
+#include "app/uStorageModule.h"
+#include "foundation/MarletDataObjects.h"
+#include "foundation/MarletGuid.h"
+#include "foundation/MarletMsgBox.h"
+#include "plan/uPlandaten.h"
+#include "platform/Registry.h"
+#include "remote/MarletRemoteClient.h"
+#include "remote/MarletRemoteStorageServiceProxy.h"
+#include "remote/MarletRemoteUserWorkspace.h"
+#include "remote/MarletTCPRemoteChannel.h"
+#include "remote/uLoginData.h"
+#include "remote/uNetwork.h"
+#include "remote/uRemoteClient.h"
+#include "tools/TestPlanServer.h"
+#include "tools/TestPlanStorage.h"
+#include "tests/remote/RemotePlanSupport.h"
+#include "views/uOptions.h"
+#include "tests/app/ShellTestSupport.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace tfMain_Connection_ {
+
+QString ConnRoomOf(const TZETPlan* APlan)
+{
+    if (APlan->Veranstaltungen()->Count() == 0)
+        return QString();
+    const TZETTermin* appointment = APlan->Veranstaltungen()->GetItem(0)->Termine()->GetItem(0);
+    return appointment->Raeume()->Count() == 1 ? appointment->Raeume()->GetItem(0)->Kuerzel() : QString();
+}
+
+void ConnMoveRoom(TZETPlan* APlan, const QString& AFrom, const QString& ATo)
+{
+    TZETTermin* appointment = APlan->Veranstaltungen()->GetItem(0)->Termine()->GetItem(0);
+    appointment->Raeume()->Remove(APlan->Raeume()->Find(AFrom));
+    appointment->Raeume()->Add(APlan->Raeume()->Find(ATo));
+}
+
+// Another client of the same server, with its own plan.
+struct TConnOtherClient
+{
+    TConnOtherClient(uint16_t APort, const TMarletGuid& AnID)
+    {
+        Channel.SetRemoteHost(QStringLiteral("127.0.0.1"));
+        Channel.SetRemotePort(APort);
+        Channel.Deadline = 3000;
+        Client.SetVersion(QStringLiteral("6.0.173"));
+        Client.SetUserName(QStringLiteral("bert"));
+        Client.SetPassword(QStringLiteral("Bert-Kennwort1"));
+        Client.Login();
+        Proxy.Load(AnID, QStringLiteral("Plan"));
+    }
+    TMarletRemoteStorageSynchronizeResult Sync()
+    {
+        QString message;
+        return Proxy.Synchronize(message);
+    }
+    TMarletTCPRemoteChannel Channel;
+    TMarletRemoteClient Client{&Channel};
+    TMarletDataPtr<TZETPlan> Plan{NewDataObject<TZETPlan>()};
+    TMarletRemoteStorageServiceProxy Proxy{&Client, Plan.get()};
+};
+
+// A test plan server with the users "anna" and "bert" and one plan
+// document on which the login profile grants the login right; the login
+// data names the server by address and the document as the last one, the
+// options ask for the server start with anna's credentials.
+struct TConnFixture : ::testing::Test
+{
+    void SetUp() override
+    {
+        platform::SetRegistryFolder(platform::RegistryScope::CurrentUser, Dir.filePath(QStringLiteral("reg")));
+        platform::SetMessageBoxPresenter(&Boxes);
+        LoadOptions(Dir.filePath(QStringLiteral("TesmarOndo.opt")));
+        TTesmarOptions* options = GetOptions();
+        options->SetStartFileMode(TTesmarStartFileMode::spmServer);
+        options->SetServerUserName(QStringLiteral("anna"));
+        options->SetServerUserPassword(QStringLiteral("Anna-Kennwort1"));
+        options->SetReload(true);
+        options->SetReloadEvery(1);
+        options->SetConfirmServerDisconnect(false);
+        Storage.AddDocument(PlanID, remotetest::TwoRoomPlanImage());
+        Server.ReadTimeout = 3000;
+        Server.SetStorage(&PlanStorage());
+        Server.AddUser(QStringLiteral("anna"), QStringLiteral("Anna-Kennwort1"));
+        Server.AddUser(QStringLiteral("bert"), QStringLiteral("Bert-Kennwort1"));
+        SetProfile(PlanID, 2);
+        Server.Start();
+        LoginData()->SetServerName(QStringLiteral("127.0.0.1"));
+        LoginData()->SetServerPort(Server.Port());
+        LoginData()->SetPlanFileID(PlanID);
+        LoginData()->SetPlanFileName(QStringLiteral("Plan"));
+        RemoteChannel()->Deadline = 3000;
+        RemoteChannel()->ConnectTimeOut = 3000;
+        ModuleStorage = std::make_unique<TStorageModule>();
+        GetPlan()->Clear();
+        GetPlan()->SetFileName(QString());
+    }
+    void TearDown() override
+    {
+        delete Form;
+        ModuleStorage.reset();
+        RemoteClient()->Logoff();
+        LoginData()->SetServerName(QStringLiteral("127.0.0.1"));
+        LoginData()->SetServerPort(TZETLoginData::DefaultServerPort);
+        LoginData()->SetPlanFileID(TMarletGuid());
+        LoginData()->SetPlanFileName(QString());
+        Network()->Servers()->Clear();
+        platform::SetMessageBoxPresenter(nullptr);
+        platform::SetRegistryFolder(platform::RegistryScope::CurrentUser, QString());
+        GetPlan()->Clear();
+        GetPlan()->SetFileName(QString());
+    }
+    platform::TTestPlanStorage& PlanStorage() { return Storage; }
+    // The profile every login gets: the login right at a level on a document.
+    void SetProfile(const TMarletGuid& AnID, int32_t ALevel)
+    {
+        TMarletRemoteUserWorkspace profile;
+        profile.SetUserName(QStringLiteral("anna"));
+        auto* document = new TMarletRemoteUserWorkspaceDocument();
+        document->SetID(AnID);
+        document->Permissions()->Add(new TMarletRemoteUserWorkspacePermission(QStringLiteral("TesmarOndo.Login"), ALevel));
+        profile.FileSpace()->Documents()->Add(document);
+        Server.SetLoginProfile(&profile);
+    }
+    TMainForm* Start()
+    {
+        Form = TMainForm::CreateForm<TMainForm>();
+        Form->show();
+        return Form;
+    }
+
+    QTemporaryDir Dir;
+    shelltest::TBoxRecorder Boxes;
+    TMarletGuid PlanID = TMarletGuid::NewGuid();
+    platform::TTestPlanStorage Storage{[] { return static_cast<TMarletDataStorage*>(NewDataObject<TZETPlan>()); }};
+    platform::TTestPlanServer Server;
+    std::unique_ptr<TStorageModule> ModuleStorage;
+    TMainForm* Form = nullptr;
+};
+
+} // namespace tfMain_Connection_
+
+using fMainConnection = tfMain_Connection_::TConnFixture;
+using tfMain_Connection_::ConnMoveRoom;
+using tfMain_Connection_::ConnRoomOf;
+using tfMain_Connection_::TConnOtherClient;
+
+TEST_F(fMainConnection, ConnectedStartStaysInSyncAndKeepsThePlanWhenTheServerGoes)
+{
+    Start();
+    ASSERT_TRUE(Boxes.Texts.isEmpty()) << Boxes.Texts.join(QLatin1Char('\n')).toStdString();
+    ASSERT_TRUE(Form->Connected());
+    EXPECT_EQ(ConnRoomOf(GetPlan()), QStringLiteral("R1"));
+    EXPECT_TRUE(Form->LoadTimer()->isActive());
+    EXPECT_EQ(Form->LoadTimer()->interval(), 60000);
+    EXPECT_EQ(Form->StatusText(2), QStringLiteral("Online (angemeldet als anna)"));
+    EXPECT_EQ(Form->StatusImage(2), 2);
+    EXPECT_TRUE(Form->windowTitle().contains(QStringLiteral("\"Plan\" auf \"127.0.0.1\"")));
+    // Changes the client logs carry the login name.
+    EXPECT_EQ(GetPlan()->ChangeLog()->UserName(), QStringLiteral("anna"));
+
+    // A room change on the other client arrives by the load timer.
+    TConnOtherClient other(Server.Port(), PlanID);
+    ConnMoveRoom(other.Plan.get(), QStringLiteral("R1"), QStringLiteral("R2"));
+    ASSERT_EQ(other.Sync(), TMarletRemoteStorageSynchronizeResult::ssrNoNewData);
+    Form->LoadTimer()->setInterval(20);
+    EXPECT_TRUE(QTest::qWaitFor([] { return ConnRoomOf(GetPlan()) == QStringLiteral("R2"); }, 5000));
+    EXPECT_TRUE(GetPlan()->ChangeLog()->IsEmpty()); // the playback is not logged again
+
+    // A local change goes up with the posted update and reaches the other.
+    Form->LoadTimer()->stop();
+    ConnMoveRoom(GetPlan(), QStringLiteral("R2"), QStringLiteral("R1"));
+    Form->PostUpdateContent(nullptr);
+    QApplication::processEvents();
+    EXPECT_TRUE(GetPlan()->ChangeLog()->IsEmpty());
+    EXPECT_EQ(other.Sync(), TMarletRemoteStorageSynchronizeResult::ssrNewData);
+    EXPECT_EQ(ConnRoomOf(other.Plan.get()), QStringLiteral("R1"));
+
+    // The server goes: the plan stays, the status bar says so, no box.
+    Server.Stop();
+    ConnMoveRoom(GetPlan(), QStringLiteral("R1"), QStringLiteral("R2"));
+    EXPECT_FALSE(Form->DoSynchronize(nullptr));
+    EXPECT_TRUE(Form->ConnectionLost());
+    EXPECT_TRUE(Form->Connected());
+    EXPECT_EQ(ConnRoomOf(GetPlan()), QStringLiteral("R2"));
+    EXPECT_FALSE(GetPlan()->ChangeLog()->IsEmpty()); // the edit waits
+    EXPECT_EQ(Form->StatusText(2), QStringLiteral("Verbindung zum Server verloren"));
+    EXPECT_EQ(Form->StatusImage(2), 3);
+    EXPECT_TRUE(Boxes.Texts.isEmpty());
+}
+
+TEST_F(fMainConnection, ClosingSendsTheLastEditThenDisconnects)
+{
+    Start();
+    ASSERT_TRUE(Form->Connected()) << Boxes.Texts.join(QLatin1Char('\n')).toStdString();
+    TConnOtherClient other(Server.Port(), PlanID);
+    ConnMoveRoom(GetPlan(), QStringLiteral("R1"), QStringLiteral("R2"));
+    EXPECT_TRUE(Form->close());
+    EXPECT_FALSE(Form->Connected());
+    EXPECT_FALSE(RemoteClient()->Connected());
+    EXPECT_EQ(GetPlan()->Raeume()->Count(), 0); // closed on the server side too
+    EXPECT_EQ(other.Sync(), TMarletRemoteStorageSynchronizeResult::ssrNewData);
+    EXPECT_EQ(ConnRoomOf(other.Plan.get()), QStringLiteral("R2"));
+}
+
+TEST_F(fMainConnection, AFailedAutomaticLoginShowsOneBoxAndStartsOffline)
+{
+    struct TCase
+    {
+        const char* What;
+        const char* Password;
+        int32_t Level;
+        bool OtherDocument;
+        const char* Caption;
+        const char* Text;
+    };
+    const std::vector<TCase> cases = {
+        {"wrong password", "falsch", 2, false, "Tesmar SERVER Login", ""},
+        {"login right too low", "Anna-Kennwort1", 1, false, "Tesmar-Rechtesystem",
+         "Sie haben keine Berechtigung diese Funktion auszuführen."},
+        {"document not on the server", "Anna-Kennwort1", 2, true, "Tesmar",
+         "Die ausgewählte Datei existiert nicht auf dem Server."},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        Boxes.Captions.clear();
+        Boxes.Texts.clear();
+        const TMarletGuid missing = TMarletGuid::NewGuid();
+        SetProfile(c.OtherDocument ? missing : PlanID, c.Level);
+        LoginData()->SetPlanFileID(c.OtherDocument ? missing : PlanID);
+        GetOptions()->SetServerUserPassword(QString::fromUtf8(c.Password));
+        Start();
+        ASSERT_EQ(Boxes.Captions, QStringList{QString::fromUtf8(c.Caption)});
+        EXPECT_TRUE(Boxes.Texts.front().startsWith(QString::fromUtf8(c.Text)));
+        EXPECT_FALSE(Form->Connected());
+        EXPECT_FALSE(RemoteClient()->Connected()); // logged off again
+        EXPECT_EQ(Form->StatusText(2), QStringLiteral("Offline"));
+        delete Form;
+        Form = nullptr;
+    }
+}
+
+TEST_F(fMainConnection, AServerOfTheListWithItsSpecificStartDocument)
+{
+    // The login data names a list entry; its address, port and start
+    // document are used, not the login data's last document.
+    auto* server = NewDataObject<TZETServer>(Network()->Servers());
+    Network()->Servers()->Add(server);
+    server->SetName(QStringLiteral("Schulserver"));
+    server->SetAddress(QStringLiteral("127.0.0.1"));
+    server->SetPort(Server.Port());
+    server->SetStartDocumentStrategy(TZETServerStartDocumentStrategy::sdsSpecificDocument);
+    server->SetStartDocumentID(PlanID);
+    server->SetStartDocumentName(QStringLiteral("Stundenplan"));
+    LoginData()->SetServerName(QStringLiteral("Schulserver"));
+    LoginData()->SetServerPort(1);
+    LoginData()->SetPlanFileID(TMarletGuid::NewGuid());
+    Start();
+    ASSERT_TRUE(Form->Connected()) << Boxes.Texts.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(TMarletGuid(Form->RemoteStorage()->FileID()), PlanID);
+    EXPECT_TRUE(Form->windowTitle().contains(QStringLiteral("\"Stundenplan\" auf \"Schulserver\"")));
+}
+
+TEST_F(fMainConnection, AConflictOrALostLogShowsItsBoxAndReloadsTheDocument)
+{
+    Start();
+    ASSERT_TRUE(Form->Connected());
+    auto room = [](const TZETPlan* APlan) { return static_cast<TZETRaum*>(APlan->Raeume()->Find(QStringLiteral("R2"))); };
+    auto check = [&](const QString& AText) {
+        ASSERT_EQ(Boxes.Captions, QStringList{QStringLiteral("Tesmar")});
+        EXPECT_TRUE(Boxes.Texts.front().startsWith(AText)) << Boxes.Texts.front().toStdString();
+        EXPECT_TRUE(GetPlan()->ChangeLog()->IsEmpty());
+        EXPECT_TRUE(Form->Connected());
+        EXPECT_FALSE(Form->ConnectionLost());
+        Boxes.Captions.clear();
+        Boxes.Texts.clear();
+    };
+    // Both rename R2: the second to arrive is refused, and the whole
+    // document comes again with the first one's name.
+    {
+        TConnOtherClient other(Server.Port(), PlanID);
+        room(other.Plan.get())->SetBezeichnung(QStringLiteral("Zwei"));
+        ASSERT_EQ(other.Sync(), TMarletRemoteStorageSynchronizeResult::ssrNoNewData);
+    }
+    room(GetPlan())->SetBezeichnung(QStringLiteral("Drei"));
+    // A tick while the box is up does not start a second round.
+    bool nested = true;
+    Boxes.WhileShown = [&] { nested = Form->DoSynchronize(nullptr); };
+    EXPECT_TRUE(Form->DoSynchronize(nullptr));
+    EXPECT_FALSE(nested);
+    Boxes.WhileShown = nullptr;
+    check(QStringLiteral("Der Tesmar SERVER hat die Synchronisation mit folgender Meldung abgebrochen: \""));
+    EXPECT_EQ(room(GetPlan())->Bezeichnung(), QStringLiteral("Zwei"));
+
+    // A server that forgot the change logs: the same reload.
+    ConnMoveRoom(GetPlan(), QStringLiteral("R1"), QStringLiteral("R2"));
+    Storage.ForgetChangeLogs(PlanID);
+    EXPECT_TRUE(Form->DoSynchronize(nullptr));
+    check(QStringLiteral("Die Verbindung zum Tesmar SERVER ist nicht mehr synchron."));
+    EXPECT_EQ(ConnRoomOf(GetPlan()), QStringLiteral("R1"));
+}
+
+TEST(fMainSwitches, TheValueFollowsOrIsAppendedAndTheNameIgnoresCase)
+{
+    struct TCase
+    {
+        QStringList Args;
+        const char* Value;
+    };
+    const QString program = QStringLiteral("ondo");
+    const std::vector<TCase> cases = {
+        {{program, QStringLiteral("-UserName"), QStringLiteral("anna")}, "anna"},
+        {{program, QStringLiteral("/username"), QStringLiteral("anna")}, "anna"},
+        {{program, QStringLiteral("--USERNAME=anna")}, "anna"},
+        {{program, QStringLiteral("-UserName:anna")}, "anna"},
+        {{program, QStringLiteral("-UserNameanna")}, "anna"},
+        {{program, QStringLiteral("plan.tesmar"), QStringLiteral("-Password"), QStringLiteral("x"),
+          QStringLiteral("-UserName"), QStringLiteral("bert")},
+         "bert"},
+        {{program, QStringLiteral("UserName"), QStringLiteral("anna")}, ""}, // not a switch
+        {{program, QStringLiteral("-UserName")}, ""},                         // no value
+        {{program}, ""},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Args.join(QLatin1Char(' ')).toStdString());
+        EXPECT_EQ(CommandLineSwitchValue(c.Args, QStringLiteral("UserName")), QString::fromLatin1(c.Value));
+    }
+}
+
+TEST_F(fMainConnection, AUserNameWithoutPasswordAsksForItAndACancelStaysOffline)
+{
+    GetOptions()->SetServerUserPassword(QString());
+    shelltest::WhenShown<TServerPasswordDialog>([](TServerPasswordDialog* ADialog) {
+        EXPECT_FALSE(ADialog->OkButton()->isEnabled());
+        QTest::keyClicks(ADialog->PasswordEdit(), QStringLiteral("Anna-Kennwort1"));
+        QTest::keyClick(ADialog->PasswordEdit(), Qt::Key_Return);
+    });
+    Start();
+    EXPECT_TRUE(shelltest::WaitForPendingSteps());
+    EXPECT_TRUE(Form->Connected()) << Boxes.Texts.join(QLatin1Char('\n')).toStdString();
+    delete Form;
+    Form = nullptr;
+
+    shelltest::WhenShown<TServerPasswordDialog>([](TServerPasswordDialog* ADialog) { ADialog->CancelButton()->click(); });
+    Start();
+    EXPECT_TRUE(shelltest::WaitForPendingSteps());
+    EXPECT_FALSE(Form->Connected());
+    EXPECT_TRUE(Boxes.Texts.isEmpty());
+}
