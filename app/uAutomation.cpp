@@ -220,14 +220,28 @@ QString TesmarDBusInterface()
     return QStringLiteral("TesmarOndo.ITesmar");
 }
 
+namespace uAutomation_ {
+QString TesmarDBusConnectionName()
+{
+    return QStringLiteral("TesmarAutomation");
+}
+} // namespace uAutomation_
+
 bool PublishTesmarAutomation(TTesmarAutomationHost* AHost)
 {
     using namespace uAutomation_;
     if (GPublished)
         return true;
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected())
+    // A connection of its own: the shared session connection stays
+    // unconnected for good once something asked for it before a bus was there.
+    const QString address = qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS");
+    QDBusConnection bus = address.isEmpty()
+                              ? QDBusConnection::connectToBus(QDBusConnection::SessionBus, TesmarDBusConnectionName())
+                              : QDBusConnection::connectToBus(address, TesmarDBusConnectionName());
+    if (!bus.isConnected()) {
+        QDBusConnection::disconnectFromBus(TesmarDBusConnectionName());
         return false;
+    }
     auto object = std::make_unique<TTesmarDBusObject>(CreateTesmarAutomation(AHost));
     if (!bus.registerObject(TesmarDBusPath(), object.get(), QDBusConnection::ExportAllSlots))
         return false;
@@ -244,11 +258,12 @@ void WithdrawTesmarAutomation()
     using namespace uAutomation_;
     if (!GPublished)
         return;
-    QDBusConnection bus = QDBusConnection::sessionBus();
+    QDBusConnection bus(TesmarDBusConnectionName());
     bus.unregisterService(TesmarDBusService());
     bus.unregisterObject(TesmarDBusPath());
     delete GPublished;
     GPublished = nullptr;
+    QDBusConnection::disconnectFromBus(TesmarDBusConnectionName());
 }
 
 void InitializeAutomation()

@@ -25,6 +25,7 @@ class TZETStammobjekt;
 class TZETStammobjektliste;
 class TZETRaum;
 class TMarletDataList;
+class TMarletObject;
 enum class TZETScreenMode : uint8_t;
 enum class TZETOndoStartView : uint8_t;
 
