@@ -242,6 +242,7 @@ void TOndoMainViewForm::CreateControls()
     FHeaderPanel->Gradient().SetEnabled(true);
     auto* header = new QHBoxLayout(FHeaderPanel);
     header->setContentsMargins(8, 0, 8, 0);
+    header->setSpacing(16);
     FLogoImage = new QLabel(FHeaderPanel);
     FLogoImage->setObjectName(QStringLiteral("LogoImage"));
     FLogoImage->setAlignment(Qt::AlignCenter);
