@@ -3,6 +3,7 @@
 #include "views/uOptions.h"
 #include "views/ViewsShell.h"
 #include "views/fOndoMainView.h"
+#include "views/fOndoStundenplanView.h"
 #include "app/uStorageModule.h"
 #include "app/fAboutDialog.h"
 #include "app/uShellUser.h"
@@ -140,6 +141,13 @@ TMainForm::~TMainForm()
         gMainForm = nullptr;
         ViewsShell() = TViewsShell();
         TOndoMainViewForm::Host() = TOndoMainViewForm::THost();
+        // Keep what the main view put there for the header.
+        TOndoStundenplanViewForm::THost& screen = TOndoStundenplanViewForm::Host();
+        screen.Mode = nullptr;
+        screen.EinsatzplanView = nullptr;
+        screen.GotoEinsatzplan = nullptr;
+        screen.OpenOptions = nullptr;
+        screen.LockUpdate = nullptr;
     }
 }
 

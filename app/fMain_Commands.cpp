@@ -22,12 +22,14 @@
 #include "foundation/MarletExceptions.h"
 #include "foundation/MarletMsgBox.h"
 #include "foundation/MarletStorage.h"
+#include "foundation/MarletUtils.h"
 #include "plan/uPlandaten_Einstellungen.h"
 #include "plan/uPlandaten_Klassen.h"
 #include "plan/uPlandaten_Lehrer.h"
 #include "plan/uPlandaten_Plan.h"
 #include "plan/uPlaneintraege_Zeit.h"
 #include "views/fOndoMainView.h"
+#include "views/fOndoStundenplanView.h"
 #include "views/fStundenplanView.h"
 #include "views/uScheduler.h"
 
@@ -1073,6 +1075,22 @@ void TMainForm::InstallOndoMainHost()
     host.ShowNavBarGroup = [this](int32_t AGroup) {
         if (FNavBar)
             FNavBar->SetActiveGroupIndex(AGroup);
+    };
+    // What the viewer's timetable screen asks of this window.
+    TOndoStundenplanViewForm::THost& screen = TOndoStundenplanViewForm::Host();
+    screen.Mode = [this] { return FMode; };
+    screen.EinsatzplanView = [this](TZETOndoStartView AValue) { EinsatzplanView(AValue); };
+    screen.GotoEinsatzplan = [this](TZETStammobjekt*) { EinsatzplanView(GetOptions()->OndoStartView()); };
+    screen.OpenOptions = [this] { OpenOptions(TZETOptionsTabs::optDefault); };
+    screen.LockUpdate = [this](const std::function<void()>& AWork) {
+        UpdateLock()->Start(this);
+        try {
+            AWork();
+        } catch (...) {
+            UpdateLock()->Stop();
+            throw;
+        }
+        UpdateLock()->Stop();
     };
     host.NavItemVisible = [this](const QString& ACaption) {
         for (const QString& name : FCommands->Names())

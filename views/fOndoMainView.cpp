@@ -25,6 +25,7 @@
 #include "plan/uPlaneintraege_Zeit.h"
 #include "views/ViewsShell.h"
 #include "views/fKeyboardFindDialog.h"
+#include "views/fOndoStundenplanView.h"
 #include "views/fStundenplanView.h"
 #include "views/uOptions.h"
 #include "views/uScheduler.h"
@@ -68,14 +69,14 @@ struct TOndoButtonDef
     bool Ready;
 };
 const TOndoButtonDef OndoButtonDefs[TOndoMainViewForm::ButtonCount] = {
-    {u"Suchen", "FindButton", true},
-    {u"Kalender", "KalenderViewButton", false},
-    {u"Stundenplan", "StundenplanViewButton", true},
-    {u"Vertretungsplan", "VertretungsplanButton", false},
-    {u"Lehrer jetzt", "LehrerAktuellButton", false},
-    {u"Klassen jetzt", "KlassenAktuellButton", false},
-    {u"Räume jetzt", "RaeumeAktuellButton", false},
-    {u"Raum-Ressourcen", "RessourcenButton", false},
+    { u"Suchen", "FindButton", true },
+    { u"Kalender", "KalenderViewButton", false },
+    { u"Stundenplan", "StundenplanViewButton", true },
+    { u"Vertretungsplan", "VertretungsplanButton", false },
+    { u"Lehrer jetzt", "LehrerAktuellButton", false },
+    { u"Klassen jetzt", "KlassenAktuellButton", false },
+    { u"Räume jetzt", "RaeumeAktuellButton", false },
+    { u"Raum-Ressourcen", "RessourcenButton", false },
 };
 
 constexpr TColor OndoStundenSektorFarbe = 0xFF4A4A;
@@ -92,7 +93,8 @@ int64_t OndoTageszeitMs(double ATime)
 bool OndoPauseNachErsterStunde(const TZETZeitrahmen* AZeitrahmen, double APauseEnde)
 {
     return AZeitrahmen->Zeilen()->Count() > 1
-           && OndoTageszeitMs(APauseEnde) == OndoTageszeitMs(GetTageszeit(AZeitrahmen->Zeilen()->GetItem(1)->Start()));
+        && OndoTageszeitMs(APauseEnde)
+        == OndoTageszeitMs(GetTageszeit(AZeitrahmen->Zeilen()->GetItem(1)->Start()));
 }
 
 // Locks the main window's repainting for a block.
@@ -123,54 +125,57 @@ QFont OndoFont(const QString& AName, int32_t APointSize, uint8_t AStyle = 0)
 Qt::Alignment OndoHorzAlignment(uint8_t AValue)
 {
     switch (AValue) {
-    case 1: return Qt::AlignRight | Qt::AlignVCenter;
-    case 2: return Qt::AlignHCenter | Qt::AlignVCenter;
-    default: return Qt::AlignLeft | Qt::AlignVCenter;
+    case 1:
+        return Qt::AlignRight | Qt::AlignVCenter;
+    case 2:
+        return Qt::AlignHCenter | Qt::AlignVCenter;
+    default:
+        return Qt::AlignLeft | Qt::AlignVCenter;
     }
 }
 
 void OndoSetLabelColor(QLabel* ALabel, TColor AColor)
 {
-    ALabel->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(platform::ColorToCssName(AColor)));
+    ALabel->setStyleSheet(
+        QStringLiteral("color: %1; background: transparent;").arg(platform::ColorToCssName(AColor)));
 }
 
 } // namespace fOndoMainView_
-
-using namespace fOndoMainView_;
 
 std::function<bool(QString& AText)> TOndoMainViewForm::OnExecuteKeyboardFind;
 
 TOndoSweepSector OndoSweepSector(const TZETZeitrahmen* AZeitrahmen, double ANow, bool AStunden, bool APausen)
 {
     TOndoSweepSector sector;
-    if ((!AStunden && !APausen) || !AZeitrahmen || !AZeitrahmen->Zeilen() || AZeitrahmen->Zeilen()->Count() == 0)
+    if ((!AStunden && !APausen) || !AZeitrahmen || !AZeitrahmen->Zeilen()
+        || AZeitrahmen->Zeilen()->Count() == 0)
         return sector;
     if (AStunden) {
         const int32_t row = FindZeitrahmenzeile(AZeitrahmen, ANow);
         if (row >= 0) {
             sector.Show = true;
             sector.Time = GetTageszeit(AZeitrahmen->Zeilen()->GetItem(row)->Ende());
-            sector.Color = OndoStundenSektorFarbe;
+            sector.Color = fOndoMainView_::OndoStundenSektorFarbe;
             return sector;
         }
     }
     if (!APausen)
         return sector;
-    const int64_t now = OndoTageszeitMs(ANow);
+    const int64_t now = fOndoMainView_::OndoTageszeitMs(ANow);
     const double firstStart = GetTageszeit(AZeitrahmen->Zeilen()->GetItem(0)->Start());
-    const int64_t first = OndoTageszeitMs(firstStart);
+    const int64_t first = fOndoMainView_::OndoTageszeitMs(firstStart);
     TZETDateTime pauseBeginn = 0;
     TZETDateTime pauseEnde = 0;
     if (first > now && first - now < 60 * 60000) {
         sector.Time = firstStart;
     } else if (GetPauseVorAktuellerStunde(AZeitrahmen, pauseBeginn, pauseEnde, ANow)
-               && !OndoPauseNachErsterStunde(AZeitrahmen, pauseEnde)) {
+        && !fOndoMainView_::OndoPauseNachErsterStunde(AZeitrahmen, pauseEnde)) {
         sector.Time = GetTageszeit(pauseEnde);
     } else {
         return sector;
     }
     sector.Show = true;
-    sector.Color = OndoPausenSektorFarbe;
+    sector.Color = fOndoMainView_::OndoPausenSektorFarbe;
     return sector;
 }
 
@@ -182,12 +187,15 @@ TOndoMainViewForm::THost& TOndoMainViewForm::Host()
 
 TOndoMainViewForm* TOndoMainViewForm::Instance()
 {
-    return gOndoMainView;
+    return fOndoMainView_::gOndoMainView;
 }
 
-TOndoMainViewForm::TOndoMainViewForm(QWidget* AOwner) : TTesmarViewForm(AOwner)
+TOndoMainViewForm::TOndoMainViewForm(QWidget* AOwner)
+    : TTesmarViewForm(AOwner)
 {
-    gOndoMainView = this;
+    fOndoMainView_::gOndoMainView = this;
+    TOndoStundenplanViewForm::Host().MainHeaderVisible
+        = [] { return fOndoMainView_::gOndoMainView && fOndoMainView_::gOndoMainView->HeaderVisible(); };
     setObjectName(QStringLiteral("OndoMainViewForm"));
     SetStorageKey(QStringLiteral("OndoMainView"));
     CreateControls();
@@ -195,12 +203,12 @@ TOndoMainViewForm::TOndoMainViewForm(QWidget* AOwner) : TTesmarViewForm(AOwner)
         if (TMarletStorage* storage = Storage())
             FRightPanelWidth = storage->ReadInteger(StorageKey(), QStringLiteral("Width"), 185);
         FRightPanel->resize(FRightPanelWidth, FRightPanel->height());
-        FSplitter->setSizes({std::max(1, width() - FRightPanelWidth), FRightPanelWidth});
+        FSplitter->setSizes({ std::max(1, width() - FRightPanelWidth), FRightPanelWidth });
     };
     OnSaveProperties = [this](TMarletForm*) {
         if (TMarletStorage* storage = Storage())
             storage->WriteInteger(StorageKey(), QStringLiteral("Width"),
-                                  FRightPanel->width() > 0 ? FRightPanel->width() : FRightPanelWidth);
+                FRightPanel->width() > 0 ? FRightPanel->width() : FRightPanelWidth);
     };
 }
 
@@ -211,8 +219,8 @@ void TOndoMainViewForm::DoCreate()
     FHeaderPanel->hide();
     FInfolinePanel->hide();
     if (TCommandRegistry* commands = MainCommands())
-        for (const char* name : {"GotoOtherCommand", "PlanBWCommand", "HilfeManualCommand", "HilfeSupportCommand",
-                                 "TesmarOptionsCommand"})
+        for (const char* name : { "GotoOtherCommand", "PlanBWCommand", "HilfeManualCommand",
+                 "HilfeSupportCommand", "TesmarOptionsCommand" })
             commands->SetVisible(QString::fromLatin1(name), true);
     UpdateHeaderControls();
 }
@@ -225,8 +233,8 @@ TOndoMainViewForm::~TOndoMainViewForm()
     // The embedded screen goes with the view.
     FFormContainer->SetEmbeddedCloseQuery(false);
     FFormContainer->FreeEmbeddedForm();
-    if (gOndoMainView == this)
-        gOndoMainView = nullptr;
+    if (fOndoMainView_::gOndoMainView == this)
+        fOndoMainView_::gOndoMainView = nullptr;
 }
 
 void TOndoMainViewForm::CreateControls()
@@ -250,11 +258,11 @@ void TOndoMainViewForm::CreateControls()
     FHeader1Label->setObjectName(QStringLiteral("Header1Label"));
     FHeader2Label = new QLabel(QStringLiteral("Rechts"), FHeaderPanel);
     FHeader2Label->setObjectName(QStringLiteral("Header2Label"));
-    for (QLabel* label : {FHeader1Label, FHeader2Label}) {
+    for (QLabel* label : { FHeader1Label, FHeader2Label }) {
         QFont font(QStringLiteral("Arial"));
         font.setPixelSize(24);
         label->setFont(font);
-        OndoSetLabelColor(label, clWhite);
+        fOndoMainView_::OndoSetLabelColor(label, clWhite);
     }
     FClockLabel = new QLabel(QStringLiteral("12:00"), FHeaderPanel);
     FClockLabel->setObjectName(QStringLiteral("ClockLabel"));
@@ -279,7 +287,7 @@ void TOndoMainViewForm::CreateControls()
     FRightPanel->setObjectName(QStringLiteral("RightPanel"));
     FRightPanel->setMinimumWidth(100);
     FRightPanel->setMaximumWidth(190);
-    FRightPanel->setFont(OndoFont(QStringLiteral("Tahoma"), 8));
+    FRightPanel->setFont(fOndoMainView_::OndoFont(QStringLiteral("Tahoma"), 8));
     FSplitter->addWidget(FFormContainer);
     FSplitter->addWidget(FRightPanel);
     FSplitter->setCollapsible(0, false);
@@ -311,7 +319,7 @@ void TOndoMainViewForm::CreateControls()
     auto* suchen = new QVBoxLayout(FSuchenPanel);
     suchen->setContentsMargins(0, 4, 0, 4);
     suchen->setSpacing(2);
-    suchen->addWidget(new QLabel(platform::ResStr(SOndoSuchname), FSuchenPanel));
+    suchen->addWidget(new QLabel(platform::ResStr(fOndoMainView_::SOndoSuchname), FSuchenPanel));
     FFindEdit = new QLineEdit(FSuchenPanel);
     FFindEdit->setObjectName(QStringLiteral("FindEdit"));
     FFindEdit->installEventFilter(this);
@@ -324,13 +332,13 @@ void TOndoMainViewForm::CreateControls()
     buttons->setSpacing(2);
     for (int32_t i = 0; i < ButtonCount; ++i) {
         auto* button = new TMarletButton(FButtonsPanel);
-        button->setObjectName(QString::fromLatin1(OndoButtonDefs[i].Name));
-        button->SetCaption(QString::fromUtf16(OndoButtonDefs[i].Caption));
+        button->setObjectName(QString::fromLatin1(fOndoMainView_::OndoButtonDefs[i].Name));
+        button->SetCaption(QString::fromUtf16(fOndoMainView_::OndoButtonDefs[i].Caption));
         button->setFixedHeight(FButtonHeight);
         button->SetRounded(true);
-        if (!OndoButtonDefs[i].Ready) {
+        if (!fOndoMainView_::OndoButtonDefs[i].Ready) {
             button->setEnabled(false);
-            button->setToolTip(platform::ResStr(SOndoNoScreen));
+            button->setToolTip(platform::ResStr(fOndoMainView_::SOndoNoScreen));
         }
         buttons->addWidget(button);
         FButtons[i] = button;
@@ -433,20 +441,14 @@ QWidget* TOndoMainViewForm::EmbedScreen(TMarletFormClass AClass, bool AShow)
 
 TStundenplanViewForm* TOndoMainViewForm::EmbedTimetable(bool AShow)
 {
-    const bool created = !dynamic_cast<TStundenplanViewForm*>(EmbeddedScreen());
-    auto* view = static_cast<TStundenplanViewForm*>(EmbedScreen(TStundenplanViewForm::StaticFormClass(), AShow));
-    if (view && created) {
-        // The screen of the viewer: published changes and absences marked.
-        view->SchedulerView()->MitAenderungen = true;
-        view->SchedulerView()->PublicOnly = true;
-    }
-    return view;
+    return static_cast<TOndoStundenplanViewForm*>(
+        EmbedScreen(TOndoStundenplanViewForm::StaticFormClass(), AShow));
 }
 
 void TOndoMainViewForm::StundenplanView()
 {
-    const TOndoUpdateLockScope lock(OndoLockWindow(this));
-    SelectLink(OndoLinkStundenplan);
+    const fOndoMainView_::TOndoUpdateLockScope lock(fOndoMainView_::OndoLockWindow(this));
+    SelectLink(fOndoMainView_::OndoLinkStundenplan);
     if (TStundenplanViewForm* view = EmbedTimetable(false)) {
         int32_t week = GetAktuelleWoche(GetPlan());
         // Today outside the plan's weeks: its first week rather than nothing.
@@ -462,34 +464,34 @@ void TOndoMainViewForm::StundenplanView()
 // screen shown stays.
 void TOndoMainViewForm::VertretungsplanView()
 {
-    const TOndoUpdateLockScope lock(OndoLockWindow(this));
-    SelectLink(OndoLinkVertretungsplan);
+    const fOndoMainView_::TOndoUpdateLockScope lock(fOndoMainView_::OndoLockWindow(this));
+    SelectLink(fOndoMainView_::OndoLinkVertretungsplan);
     UpdateButtons();
 }
 
 void TOndoMainViewForm::KalenderView()
 {
-    const TOndoUpdateLockScope lock(OndoLockWindow(this));
-    SelectLink(OndoLinkKalender);
+    const fOndoMainView_::TOndoUpdateLockScope lock(fOndoMainView_::OndoLockWindow(this));
+    SelectLink(fOndoMainView_::OndoLinkKalender);
     UpdateButtons();
 }
 
 void TOndoMainViewForm::RessourcenView()
 {
-    const TOndoUpdateLockScope lock(OndoLockWindow(this));
-    SelectLink(OndoLinkRessourcen);
+    const fOndoMainView_::TOndoUpdateLockScope lock(fOndoMainView_::OndoLockWindow(this));
+    SelectLink(fOndoMainView_::OndoLinkRessourcen);
     UpdateButtons();
 }
 
 void TOndoMainViewForm::EinsatzplanView(TZETOndoStartView)
 {
-    const TOndoUpdateLockScope lock(OndoLockWindow(this));
+    const fOndoMainView_::TOndoUpdateLockScope lock(fOndoMainView_::OndoLockWindow(this));
     UpdateButtons();
 }
 
 void TOndoMainViewForm::GotoPlan(TZETPlanobjekt* APlanobjekt)
 {
-    const TOndoUpdateLockScope lock(OndoLockWindow(this));
+    const fOndoMainView_::TOndoUpdateLockScope lock(fOndoMainView_::OndoLockWindow(this));
     SelectLink(QString());
     if (TStundenplanViewForm* view = EmbedTimetable(true); view && APlanobjekt)
         view->GotoPlanobjekt(APlanobjekt, 0, false);
@@ -498,11 +500,11 @@ void TOndoMainViewForm::GotoPlan(TZETPlanobjekt* APlanobjekt)
 
 void TOndoMainViewForm::ShowStudent(TZETKlasse* AKlasse, const QString& ASchuelername)
 {
-    const TOndoUpdateLockScope lock(OndoLockWindow(this));
+    const fOndoMainView_::TOndoUpdateLockScope lock(fOndoMainView_::OndoLockWindow(this));
     SelectLink(QString());
-    if (TStundenplanViewForm* view = EmbedTimetable(true)) {
+    if (auto* view = static_cast<TOndoStundenplanViewForm*>(EmbedTimetable(true))) {
         view->ShowStudent(AKlasse, 0, false);
-        view->setWindowTitle(ASchuelername);
+        view->SetCaption(ASchuelername);
     }
     UpdateButtons();
 }
@@ -511,10 +513,17 @@ void TOndoMainViewForm::GotoEinsatzplan(TZETOndoStartView AStartView)
 {
     QString link;
     switch (AStartView) {
-    case TZETOndoStartView::svLehrereinsatz: link = OndoLinkLehrerJetzt; break;
-    case TZETOndoStartView::svKlasseneinsatz: link = OndoLinkKlassenJetzt; break;
-    case TZETOndoStartView::svRaumeinsatz: link = OndoLinkRaeumeJetzt; break;
-    default: break;
+    case TZETOndoStartView::svLehrereinsatz:
+        link = fOndoMainView_::OndoLinkLehrerJetzt;
+        break;
+    case TZETOndoStartView::svKlasseneinsatz:
+        link = fOndoMainView_::OndoLinkKlassenJetzt;
+        break;
+    case TZETOndoStartView::svRaumeinsatz:
+        link = fOndoMainView_::OndoLinkRaeumeJetzt;
+        break;
+    default:
+        break;
     }
     if (!link.isEmpty()) {
         SelectLink(link);
@@ -530,11 +539,26 @@ void TOndoMainViewForm::ForTimetable(void (TStundenplanViewForm::*AOperation)())
         (view->*AOperation)();
 }
 
-void TOndoMainViewForm::GotoKlasse() { ForTimetable(&TStundenplanViewForm::GotoKlasse); }
-void TOndoMainViewForm::GotoLehrer() { ForTimetable(&TStundenplanViewForm::GotoLehrer); }
-void TOndoMainViewForm::GotoRaum() { ForTimetable(&TStundenplanViewForm::GotoRaum); }
-void TOndoMainViewForm::BeginAutom() { ForTimetable(&TStundenplanViewForm::BeginAutom); }
-void TOndoMainViewForm::StopAutom() { ForTimetable(&TStundenplanViewForm::StopAutom); }
+void TOndoMainViewForm::GotoKlasse()
+{
+    ForTimetable(&TStundenplanViewForm::GotoKlasse);
+}
+void TOndoMainViewForm::GotoLehrer()
+{
+    ForTimetable(&TStundenplanViewForm::GotoLehrer);
+}
+void TOndoMainViewForm::GotoRaum()
+{
+    ForTimetable(&TStundenplanViewForm::GotoRaum);
+}
+void TOndoMainViewForm::BeginAutom()
+{
+    ForTimetable(&TStundenplanViewForm::BeginAutom);
+}
+void TOndoMainViewForm::StopAutom()
+{
+    ForTimetable(&TStundenplanViewForm::StopAutom);
+}
 
 // ---------------------------------------------------------------------------
 // Modes and content
@@ -565,7 +589,7 @@ void TOndoMainViewForm::UpdateHeaderControls()
     if (clock) {
         const platform::TFont& font = options->ClockFont();
         if (!font.Name.isEmpty())
-            FNewClock->setFont(OndoFont(font.Name, font.Size, font.Style));
+            FNewClock->setFont(fOndoMainView_::OndoFont(font.Name, font.Size, font.Style));
         FNewClock->SetFontScaleFactor(options->ClockFontSize());
         FNewClock->SetColor(AccentColor);
     }
@@ -575,7 +599,8 @@ void TOndoMainViewForm::UpdateHeaderControls()
         FClockTimer->start();
         // The digital clock has a font of its own: the analog clock's size
         // is a scale (100), far too large for a header line.
-        FClockLabel->setFont(OndoFont(options->DigitalClockFont(), options->DigitalClockFontSize()));
+        FClockLabel->setFont(
+            fOndoMainView_::OndoFont(options->DigitalClockFont(), options->DigitalClockFontSize()));
     } else {
         FClockTimer->stop();
     }
@@ -593,7 +618,7 @@ void TOndoMainViewForm::UpdateHeaderControls()
     FInfolinePanel->setVisible(options->ShowInfoline());
     FInfolinePanel->SetColor(TColor(options->InfolineBgColor()));
     FInfolineLabel->setText(Host().Infozeile ? Host().Infozeile() : QString());
-    OndoSetLabelColor(FInfolineLabel, TColor(options->InfolineTextColor()));
+    fOndoMainView_::OndoSetLabelColor(FInfolineLabel, TColor(options->InfolineTextColor()));
     UpdateSweepSector();
 }
 
@@ -609,7 +634,8 @@ void TOndoMainViewForm::UpdateButtons()
     KalenderViewButton()->setVisible(!options->NoTeacherSchedule() && !options->NoCalendar() && !student);
     VertretungsplanButton()->setVisible(!options->NoStandIns());
     LehrerAktuellButton()->setVisible(!options->NoTeacherSchedule() && !student);
-    const bool ressourcenItem = !Host().NavItemVisible || Host().NavItemVisible(OndoLinkRessourcen);
+    const bool ressourcenItem
+        = !Host().NavItemVisible || Host().NavItemVisible(fOndoMainView_::OndoLinkRessourcen);
     RessourcenButton()->setVisible(ressourcenItem && !options->NoRessources() && !student);
     StundenplanViewButton()->setVisible(true);
     KlassenAktuellButton()->setVisible(true);
@@ -628,7 +654,7 @@ void TOndoMainViewForm::RefreshEmbeddedContent()
 
 void TOndoMainViewForm::EmbeddedContent(bool AUpdate)
 {
-    const TOndoUpdateLockScope lock(OndoLockWindow(this));
+    const fOndoMainView_::TOndoUpdateLockScope lock(fOndoMainView_::OndoLockWindow(this));
     UpdateHeaderControls();
     // The timetable is no view of the base class; the other screens are.
     if (auto* view = dynamic_cast<TStundenplanViewForm*>(EmbeddedScreen())) {
@@ -719,7 +745,7 @@ void TOndoMainViewForm::LayoutFullScreen(TZETScreenMode AValue)
     layout()->setContentsMargins(FBorderWidth, FBorderWidth, FBorderWidth, FBorderWidth);
 
     const bool header = !options->UeberschriftLinks().isEmpty() || !options->UeberschriftRechts().isEmpty()
-                        || options->ShowLogo();
+        || options->ShowLogo();
     FHeaderPanel->setVisible(header);
     if (header) {
         FHeaderPanel->Gradient().SetColorBegin(TColor(options->UeberschriftHintergrundFarbeVon()));
@@ -743,15 +769,17 @@ void TOndoMainViewForm::LayoutFullScreen(TZETScreenMode AValue)
         FHeader1Label->show();
         FHeader2Label->show();
         FHeader1Label->setText(options->UeberschriftLinks());
-        FHeader1Label->setFont(
-            OndoFont(options->UeberschriftLinksSchriftart(), options->UeberschriftLinksSchriftgroesse()));
-        FHeader1Label->setAlignment(OndoHorzAlignment(options->UeberschriftLinksAusrichtung()));
+        FHeader1Label->setFont(fOndoMainView_::OndoFont(
+            options->UeberschriftLinksSchriftart(), options->UeberschriftLinksSchriftgroesse()));
+        FHeader1Label->setAlignment(
+            fOndoMainView_::OndoHorzAlignment(options->UeberschriftLinksAusrichtung()));
         FHeader2Label->setText(options->UeberschriftRechts());
-        FHeader2Label->setFont(
-            OndoFont(options->UeberschriftRechtsSchriftart(), options->UeberschriftRechtsSchriftgroesse()));
-        FHeader2Label->setAlignment(OndoHorzAlignment(options->UeberschriftRechtsAusrichtung()));
-        for (QLabel* label : {FHeader1Label, FHeader2Label, FClockLabel})
-            OndoSetLabelColor(label, TColor(options->UeberschriftTextfarbe()));
+        FHeader2Label->setFont(fOndoMainView_::OndoFont(
+            options->UeberschriftRechtsSchriftart(), options->UeberschriftRechtsSchriftgroesse()));
+        FHeader2Label->setAlignment(
+            fOndoMainView_::OndoHorzAlignment(options->UeberschriftRechtsAusrichtung()));
+        for (QLabel* label : { FHeader1Label, FHeader2Label, FClockLabel })
+            fOndoMainView_::OndoSetLabelColor(label, TColor(options->UeberschriftTextfarbe()));
     }
 
     if (AValue == TZETScreenMode::smTouchScreen) {
@@ -766,7 +794,8 @@ void TOndoMainViewForm::LayoutFullScreen(TZETScreenMode AValue)
     }
 
     const bool open = AValue != TZETScreenMode::smPublicDisplay || !options->HideClock();
-    FSplitter->setSizes({std::max(1, FSplitter->width() - (open ? FRightPanelWidth : 0)), open ? FRightPanelWidth : 0});
+    FSplitter->setSizes(
+        { std::max(1, FSplitter->width() - (open ? FRightPanelWidth : 0)), open ? FRightPanelWidth : 0 });
     UpdateButtons();
 }
 
@@ -779,7 +808,7 @@ void TOndoMainViewForm::LayoutStandardScreen()
     FHeaderPanel->hide();
     FImgPicture->hide();
     ApplyButtonLayout(36, 8, 0);
-    FSplitter->setSizes({std::max(1, FSplitter->width() - FRightPanelWidth), FRightPanelWidth});
+    FSplitter->setSizes({ std::max(1, FSplitter->width() - FRightPanelWidth), FRightPanelWidth });
     UpdateButtons();
 }
 
@@ -796,9 +825,8 @@ void TOndoMainViewForm::UpdateSweepSector()
 {
     const TTesmarOptions* options = GetOptions();
     const TZETEinstellungen* settings = GetPlan()->Einstellungen();
-    const TOndoSweepSector sector =
-        OndoSweepSector(settings ? settings->Zeitrahmen() : nullptr, FNewClock->GetClockTime(),
-                        options->ClockStundenRestdauer(), options->ClockPausenRestdauer());
+    const TOndoSweepSector sector = OndoSweepSector(settings ? settings->Zeitrahmen() : nullptr,
+        FNewClock->GetClockTime(), options->ClockStundenRestdauer(), options->ClockPausenRestdauer());
     FNewClock->SetShowSweepAngle(sector.Show && !options->HideClock());
     if (sector.Show)
         FNewClock->SetSweepAngleColor(sector.Color);
@@ -810,9 +838,8 @@ void TOndoMainViewForm::GetSweepAngleTime(double& ATime)
     if (options->HideClock())
         return;
     const TZETEinstellungen* settings = GetPlan()->Einstellungen();
-    const TOndoSweepSector sector =
-        OndoSweepSector(settings ? settings->Zeitrahmen() : nullptr, FNewClock->GetClockTime(),
-                        options->ClockStundenRestdauer(), options->ClockPausenRestdauer());
+    const TOndoSweepSector sector = OndoSweepSector(settings ? settings->Zeitrahmen() : nullptr,
+        FNewClock->GetClockTime(), options->ClockStundenRestdauer(), options->ClockPausenRestdauer());
     if (!sector.Show) {
         FNewClock->SetShowSweepAngle(false);
         return;
@@ -825,8 +852,8 @@ void TOndoMainViewForm::GetSweepAngleTime(double& ATime)
 // ---------------------------------------------------------------------------
 // Find
 
-bool TOndoMainViewForm::FindInList(const QString& AText, const TMarletDataList* AList, bool AByCodeOnly,
-                                   bool AByStart)
+bool TOndoMainViewForm::FindInList(
+    const QString& AText, const TMarletDataList* AList, bool AByCodeOnly, bool AByStart)
 {
     TZETStammobjekt* found = nullptr;
     if (AByStart) {
@@ -857,33 +884,39 @@ bool TOndoMainViewForm::FindPlanobjekt(const QString& AText, bool AShowDialog)
     enum TStep { Raeume, Klassen, LehrerCode, LehrerName, SchuelerText, SchuelerStart };
     auto run = [&](TStep AStep) {
         switch (AStep) {
-        case Raeume: return FindInList(text, plan->Raeume(), true, false);
-        case Klassen: return FindInList(text, plan->Klassen(), true, false);
-        case LehrerCode: return lehrerOk && FindInList(text, plan->Lehrer(), true, false);
-        case LehrerName: return lehrerOk && FindInList(text, plan->Lehrer(), false, false);
-        case SchuelerText: return FindInList(text, plan->Schueler(), true, false);
-        case SchuelerStart: return FindInList(text, plan->Schueler(), true, true);
+        case Raeume:
+            return FindInList(text, plan->Raeume(), true, false);
+        case Klassen:
+            return FindInList(text, plan->Klassen(), true, false);
+        case LehrerCode:
+            return lehrerOk && FindInList(text, plan->Lehrer(), true, false);
+        case LehrerName:
+            return lehrerOk && FindInList(text, plan->Lehrer(), false, false);
+        case SchuelerText:
+            return FindInList(text, plan->Schueler(), true, false);
+        case SchuelerStart:
+            return FindInList(text, plan->Schueler(), true, true);
         }
         return false;
     };
     std::vector<TStep> order;
     const QString link = SelectedLink();
-    if (link == OndoLinkStundenplan) {
+    if (link == fOndoMainView_::OndoLinkStundenplan) {
         if (const auto* view = dynamic_cast<TStundenplanViewForm*>(EmbeddedScreen())) {
             const TZETStammobjekt* current = view->Stammobjekt();
             if (DataCast<TZETRaum>(current))
-                order = {Raeume, LehrerCode, LehrerName};
+                order = { Raeume, LehrerCode, LehrerName };
             else if (DataCast<TZETKlasse>(current))
-                order = {Klassen, LehrerCode, LehrerName};
+                order = { Klassen, LehrerCode, LehrerName };
             else if (DataCast<TZETLehrer>(current))
-                order = {LehrerCode, LehrerName, Klassen};
+                order = { LehrerCode, LehrerName, Klassen };
             else if (DataCast<TZETSchueler>(current))
-                order = {SchuelerText, SchuelerStart, LehrerCode, LehrerName, Klassen};
+                order = { SchuelerText, SchuelerStart, LehrerCode, LehrerName, Klassen };
         }
-    } else if (link == OndoLinkKlassenJetzt) {
-        order = {Klassen, LehrerCode, LehrerName};
-    } else if (link == OndoLinkLehrerJetzt) {
-        order = {LehrerCode, LehrerName, Klassen};
+    } else if (link == fOndoMainView_::OndoLinkKlassenJetzt) {
+        order = { Klassen, LehrerCode, LehrerName };
+    } else if (link == fOndoMainView_::OndoLinkLehrerJetzt) {
+        order = { LehrerCode, LehrerName, Klassen };
     }
     for (TStep step : order)
         if (run(step))
@@ -905,7 +938,8 @@ void TOndoMainViewForm::FindButtonClick()
         return;
     }
     QString text;
-    const bool confirmed = OnExecuteKeyboardFind ? OnExecuteKeyboardFind(text) : ExecuteKeyboardFindDialog(text);
+    const bool confirmed
+        = OnExecuteKeyboardFind ? OnExecuteKeyboardFind(text) : ExecuteKeyboardFindDialog(text);
     if (confirmed && !text.isEmpty())
         FindPlanobjekt(text, false);
 }

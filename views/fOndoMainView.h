@@ -1,14 +1,14 @@
 #pragma once
 // The central screen of the viewer edition. It embeds one screen at a time
-// (the timetable, and the further screens as they come) in a container of
+// (the timetable screen, and the further screens as they come) in a container of
 // its own, which frees the old screen on every swap. Beside it stands a
 // right-hand panel with the analog clock, a find field and one button per
 // screen; above it a header bar with titles, logo and digital clock for the
 // full-screen modes; below it the info line. It lays itself out for the main
 // window's screen mode and answers the find field by showing the plan of the
 // master object whose code or name was typed.
-#include "views/fTesmarView.h"
 #include "controls/VclColors.h"
+#include "views/fTesmarView.h"
 
 #include <QString>
 

@@ -6,6 +6,7 @@
 #include "app/fPasswordDialog.h"
 #include "views/fFullScreenPasswordDialog.h"
 #include "views/fOndoMainView.h"
+#include "views/fOndoStundenplanView.h"
 #include "views/fStundenplanView.h"
 #include "views/uScheduler.h"
 #include "controls/MarletMessages.h"
@@ -523,7 +524,8 @@ TEST_F(fMain_Commands, TheViewerMainViewHoldsTheScreensAndItsEscapeAsksForThePas
     SchuelerInfo()->Klasse = klasse;
     Form->ShowHalvikSchuelerPlan(QStringLiteral("Muster, Max"));
     EXPECT_EQ(view->EmbeddedScreen(), timetable);
-    EXPECT_EQ(timetable->windowTitle(), QStringLiteral("Muster, Max"));
+    ASSERT_NE(dynamic_cast<TOndoStundenplanViewForm*>(timetable), nullptr);
+    EXPECT_EQ(static_cast<TOndoStundenplanViewForm*>(timetable)->Caption(), QStringLiteral("Muster, Max"));
     SchuelerInfo()->Klasse = nullptr;
     if (ownInfo)
         SetSchuelerInfo(nullptr);

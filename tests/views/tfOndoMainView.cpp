@@ -33,7 +33,10 @@ class TOndoTestScreen : public TTesmarViewForm
 {
     MARLET_FORM_CLASS(TOndoTestScreen, TTesmarViewForm)
 public:
-    explicit TOndoTestScreen(QWidget* AOwner = nullptr) : TTesmarViewForm(AOwner) {}
+    explicit TOndoTestScreen(QWidget* AOwner = nullptr)
+        : TTesmarViewForm(AOwner)
+    {
+    }
 };
 
 // The main window's part: the mode, the selected link and what was asked.
@@ -73,6 +76,9 @@ struct fOndoMainView : ::testing::Test
         B = std::make_unique<plantests::TPlanBuilder>(GetPlan());
         S = &B->Schule();
         SchedulerSelection() = TZETSchedulerSelection();
+        // The timetable screen keeps its object in the options; the plan of
+        // another test is gone.
+        GetOptions()->ViewInfo1()->Clear();
         GetOptions()->SetSchedulerFooter(false);
         platform::SetMessageBoxPresenter(&Boxes);
         Host.Install(View);
@@ -97,6 +103,7 @@ struct fOndoMainView : ::testing::Test
         options->SetShowInfoline(false);
         options->SetClockStundenRestdauer(true);
         options->SetClockPausenRestdauer(true);
+        options->ViewInfo1()->Clear();
         B.reset();
         GetPlan()->Clear();
     }
@@ -107,16 +114,22 @@ struct fOndoMainView : ::testing::Test
         View->show();
         return View;
     }
-    TStundenplanViewForm* Timetable() const { return dynamic_cast<TStundenplanViewForm*>(View->EmbeddedScreen()); }
+    TStundenplanViewForm* Timetable() const
+    {
+        return dynamic_cast<TStundenplanViewForm*>(View->EmbeddedScreen());
+    }
 
-    platform::ScopedClock Uhrzeit{DatumUhr(2025, 9, 10, 10, 0)};
+    platform::ScopedClock Uhrzeit { DatumUhr(2025, 9, 10, 10, 0) };
     std::unique_ptr<plantests::TPlanBuilder> B;
     const plantests::TStandardSchule* S = nullptr;
     TOndoTestHost Host;
     TOndoMainViewForm* View = nullptr;
     struct TBoxes : platform::MessageBoxPresenter
     {
-        QMessageBox::StandardButton Show(const platform::MessageBoxRequest&) override { return QMessageBox::Ok; }
+        QMessageBox::StandardButton Show(const platform::MessageBoxRequest&) override
+        {
+            return QMessageBox::Ok;
+        }
     } Boxes;
 };
 
@@ -176,28 +189,28 @@ TEST_F(fOndoMainView, FindFollowsTheOrderOfTheShownObjectAndTheLink)
     struct TCase
     {
         const char* Name;
-        QString Link;           // the selected link
-        TZETPlanobjekt* Shown;  // the object on the timetable (nil: no screen)
+        QString Link; // the selected link
+        TZETPlanobjekt* Shown; // the object on the timetable (nil: no screen)
         bool NoTeacherSchedule;
         QString Text;
         TZETPlanobjekt* Expected;
     };
     const QString plan = QStringLiteral("Stundenplan");
     const TCase cases[] = {
-        {"room shown: rooms first", plan, S->R101, false, QStringLiteral("KRA"), raumKRA},
-        {"class shown: teachers before rooms", plan, S->K5a, false, QStringLiteral("KRA"), S->KRA},
-        {"class shown: classes first", plan, S->K5a, false, QStringLiteral("SCH"), klasseSCH},
-        {"teacher shown: teachers before classes", plan, S->MUE, false, QStringLiteral("SCH"), S->SCH},
-        {"teacher by name", plan, S->K5a, false, QStringLiteral("müller"), S->MUE},
-        {"code start, ignoring case", plan, S->K5a, false, QStringLiteral("r10"), S->R101},
-        {"trailing blanks", plan, S->K5a, false, QStringLiteral("SCH  "), klasseSCH},
-        {"classes now", QStringLiteral("Klassen jetzt"), S->MUE, false, QStringLiteral("SCH"), klasseSCH},
-        {"teachers now", QStringLiteral("Lehrer jetzt"), S->K5a, false, QStringLiteral("SCH"), S->SCH},
-        {"no link: rooms before teachers", QString(), S->K5a, false, QStringLiteral("KRA"), raumKRA},
-        {"no link, no screen", QString(), nullptr, false, QStringLiteral("KRA"), raumKRA},
-        {"teachers hidden: skipped", plan, S->K5a, true, QStringLiteral("KRA"), raumKRA},
-        {"teachers hidden: no teacher by name", plan, S->K5a, true, QStringLiteral("Müller"), nullptr},
-        {"subject", plan, S->K5a, false, QStringLiteral("SP"), S->SP},
+        { "room shown: rooms first", plan, S->R101, false, QStringLiteral("KRA"), raumKRA },
+        { "class shown: teachers before rooms", plan, S->K5a, false, QStringLiteral("KRA"), S->KRA },
+        { "class shown: classes first", plan, S->K5a, false, QStringLiteral("SCH"), klasseSCH },
+        { "teacher shown: teachers before classes", plan, S->MUE, false, QStringLiteral("SCH"), S->SCH },
+        { "teacher by name", plan, S->K5a, false, QStringLiteral("müller"), S->MUE },
+        { "code start, ignoring case", plan, S->K5a, false, QStringLiteral("r10"), S->R101 },
+        { "trailing blanks", plan, S->K5a, false, QStringLiteral("SCH  "), klasseSCH },
+        { "classes now", QStringLiteral("Klassen jetzt"), S->MUE, false, QStringLiteral("SCH"), klasseSCH },
+        { "teachers now", QStringLiteral("Lehrer jetzt"), S->K5a, false, QStringLiteral("SCH"), S->SCH },
+        { "no link: rooms before teachers", QString(), S->K5a, false, QStringLiteral("KRA"), raumKRA },
+        { "no link, no screen", QString(), nullptr, false, QStringLiteral("KRA"), raumKRA },
+        { "teachers hidden: skipped", plan, S->K5a, true, QStringLiteral("KRA"), raumKRA },
+        { "teachers hidden: no teacher by name", plan, S->K5a, true, QStringLiteral("Müller"), nullptr },
+        { "subject", plan, S->K5a, false, QStringLiteral("SP"), S->SP },
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -284,20 +297,20 @@ TEST_F(fOndoMainView, ButtonsPerModeAndOptions)
     };
     auto none = [](TTesmarOptions*) {};
     const TCase cases[] = {
-        {"standard", TZETScreenMode::smStandard, none, true, "SB xxxxxxxx"},
-        {"kiosk", TZETScreenMode::smKiosk, none, true, "SB xxxxxxxx"},
-        {"public display", TZETScreenMode::smPublicDisplay, none, true, "-- -xxxxxxx"},
-        {"touch screen", TZETScreenMode::smTouchScreen, none, true, "-B xxxxxxxx"},
-        {"student", TZETScreenMode::smStudent, none, true, "-B --xx-xx-"},
-        {"no teacher schedule", TZETScreenMode::smStandard,
-         [](TTesmarOptions* O) { O->SetNoTeacherSchedule(true); }, true, "SB x-xx-xxx"},
-        {"no calendar", TZETScreenMode::smStandard, [](TTesmarOptions* O) { O->SetNoCalendar(true); }, true,
-         "SB x-xxxxxx"},
-        {"no stand-ins", TZETScreenMode::smStandard, [](TTesmarOptions* O) { O->SetNoStandIns(true); }, true,
-         "SB xxx-xxxx"},
-        {"no resources", TZETScreenMode::smStandard, [](TTesmarOptions* O) { O->SetNoRessources(true); }, true,
-         "SB xxxxxxx-"},
-        {"resource link hidden", TZETScreenMode::smStandard, none, false, "SB xxxxxxx-"},
+        { "standard", TZETScreenMode::smStandard, none, true, "SB xxxxxxxx" },
+        { "kiosk", TZETScreenMode::smKiosk, none, true, "SB xxxxxxxx" },
+        { "public display", TZETScreenMode::smPublicDisplay, none, true, "-- -xxxxxxx" },
+        { "touch screen", TZETScreenMode::smTouchScreen, none, true, "-B xxxxxxxx" },
+        { "student", TZETScreenMode::smStudent, none, true, "-B --xx-xx-" },
+        { "no teacher schedule", TZETScreenMode::smStandard,
+            [](TTesmarOptions* O) { O->SetNoTeacherSchedule(true); }, true, "SB x-xx-xxx" },
+        { "no calendar", TZETScreenMode::smStandard, [](TTesmarOptions* O) { O->SetNoCalendar(true); }, true,
+            "SB x-xxxxxx" },
+        { "no stand-ins", TZETScreenMode::smStandard, [](TTesmarOptions* O) { O->SetNoStandIns(true); }, true,
+            "SB xxx-xxxx" },
+        { "no resources", TZETScreenMode::smStandard, [](TTesmarOptions* O) { O->SetNoRessources(true); },
+            true, "SB xxxxxxx-" },
+        { "resource link hidden", TZETScreenMode::smStandard, none, false, "SB xxxxxxx-" },
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -319,9 +332,9 @@ TEST_F(fOndoMainView, ButtonsPerModeAndOptions)
         EXPECT_EQ(shown, QString::fromLatin1(c.Expected));
     }
     // The screens that are not there yet cannot be chosen, and say why.
-    for (TMarletButton* button : {View->KalenderViewButton(), View->VertretungsplanButton(),
-                                  View->LehrerAktuellButton(), View->KlassenAktuellButton(),
-                                  View->RaeumeAktuellButton(), View->RessourcenButton()}) {
+    for (TMarletButton* button :
+        { View->KalenderViewButton(), View->VertretungsplanButton(), View->LehrerAktuellButton(),
+            View->KlassenAktuellButton(), View->RaeumeAktuellButton(), View->RessourcenButton() }) {
         EXPECT_FALSE(button->isEnabled());
         EXPECT_EQ(button->toolTip(), QStringLiteral("Diese Ansicht gibt es noch nicht."));
     }
@@ -421,18 +434,18 @@ TEST_F(fOndoMainView, SweepSectorOfTheClock)
         TColor Color;
     };
     const TCase cases[] = {
-        {"in a lesson: to its end", 8, 10, 0, true, true, true, Uhr(8, 45), lesson},
-        {"lesson start counts", 9, 55, 0, true, true, true, Uhr(10, 40), lesson},
-        {"lessons off: none in a lesson", 8, 10, 0, false, true, false, 0, clNone},
-        {"59 minutes and some seconds before the first", 7, 0, 1, true, true, true, Uhr(8, 0), pause},
-        {"60 whole minutes before the first", 7, 0, 0, true, true, false, 0, clNone},
-        {"61 minutes before the first", 6, 59, 0, true, true, false, 0, clNone},
-        {"break between the first and the second", 8, 47, 0, true, true, false, 0, clNone},
-        {"later break: to the next lesson", 9, 40, 0, true, true, true, Uhr(9, 55), pause},
-        {"later break, lessons off", 11, 40, 0, false, true, true, Uhr(11, 50), pause},
-        {"later break, breaks off", 9, 40, 0, true, false, false, 0, clNone},
-        {"after the last lesson", 14, 0, 0, true, true, false, 0, clNone},
-        {"both off", 8, 10, 0, false, false, false, 0, clNone},
+        { "in a lesson: to its end", 8, 10, 0, true, true, true, Uhr(8, 45), lesson },
+        { "lesson start counts", 9, 55, 0, true, true, true, Uhr(10, 40), lesson },
+        { "lessons off: none in a lesson", 8, 10, 0, false, true, false, 0, clNone },
+        { "59 minutes and some seconds before the first", 7, 0, 1, true, true, true, Uhr(8, 0), pause },
+        { "60 whole minutes before the first", 7, 0, 0, true, true, false, 0, clNone },
+        { "61 minutes before the first", 6, 59, 0, true, true, false, 0, clNone },
+        { "break between the first and the second", 8, 47, 0, true, true, false, 0, clNone },
+        { "later break: to the next lesson", 9, 40, 0, true, true, true, Uhr(9, 55), pause },
+        { "later break, lessons off", 11, 40, 0, false, true, true, Uhr(11, 50), pause },
+        { "later break, breaks off", 9, 40, 0, true, false, false, 0, clNone },
+        { "after the last lesson", 14, 0, 0, true, true, false, 0, clNone },
+        { "both off", 8, 10, 0, false, false, false, 0, clNone },
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -491,7 +504,8 @@ TEST_F(fOndoMainView, HeaderControlsInfolineAndGoToMessage)
 
     // The go-to message: today's week for the views, the object to the main
     // window and its plan on the screen.
-    SendMarletMessage(View, TOndoMainViewForm::WM_GOTOPLANOBJEKT, 0, intptr_t(static_cast<TZETPlanobjekt*>(S->SCH)));
+    SendMarletMessage(
+        View, TOndoMainViewForm::WM_GOTOPLANOBJEKT, 0, intptr_t(static_cast<TZETPlanobjekt*>(S->SCH)));
     EXPECT_EQ(Host.Planobjekt, S->SCH);
     EXPECT_EQ(options->ViewWeekIndex(), 2);
     EXPECT_EQ(SchedulerSelection().WeekIndex, 2);
