@@ -346,6 +346,9 @@ void TOndoMainViewForm::CreateControls()
     buttons->addStretch(1);
     FButtonsPanel->hide();
     right->addWidget(FButtonsPanel, 1);
+    // Takes the room of the buttons while they are hidden, so that clock and
+    // status stay at the top.
+    right->addStretch(0);
 
     FButtons[0]->OnClick = [this](TMarletButton*) { FindButtonClick(); };
     FButtons[1]->OnClick = [this](TMarletButton*) {
@@ -630,6 +633,8 @@ void TOndoMainViewForm::UpdateButtons()
     const bool student = m == TZETScreenMode::smStudent;
     FSuchenPanel->setVisible(standardOrKiosk);
     FButtonsPanel->setVisible(m != TZETScreenMode::smPublicDisplay);
+    if (auto* right = static_cast<QVBoxLayout*>(FRightPanel->layout()))
+        right->setStretch(right->count() - 1, FButtonsPanel->isHidden() ? 1 : 0);
     FindButton()->setVisible(standardOrKiosk || m == TZETScreenMode::smTouchScreen);
     KalenderViewButton()->setVisible(!options->NoTeacherSchedule() && !options->NoCalendar() && !student);
     VertretungsplanButton()->setVisible(!options->NoStandIns());
