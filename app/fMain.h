@@ -260,7 +260,6 @@ private:
 
     // TZETViewHost
     std::vector<TMarletForm*>& HostFloatFormsList() override { return FFloatFormsList; }
-    void HostFloatEmbeddedForm() override { FloatEmbeddedForm(); }
     void HostDisableCommands() override { DisableCommands(); }
 
     int64_t FPlanFileSize = 0;

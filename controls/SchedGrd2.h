@@ -1021,6 +1021,9 @@ public:
     // Runs a full paint pass into the off-screen buffer and returns it
     // (the widget shows the same picture).
     const QImage& RenderContent();
+    // The picture of the last paint pass without painting again; nil
+    // before the first pass.
+    const QImage* ContentImage() const { return FBuffer.get(); }
     void PaintAllCells();
     // The reduced pass for pending cells; the pending list stays empty, so
     // it is the full pass.
@@ -1029,6 +1032,10 @@ public:
     QMenu* PopupMenu() const { return FPopupMenu; }
     void SetPopupMenu(QMenu* Value) { FPopupMenu = Value; }
     void ShowContextPopup(const QPoint& Where);
+    // A cell drawn focused besides the focus cell (-1: none), for hosts that
+    // mark a second place; a cell given twice paints nothing the second
+    // time. The grid paints whole passes, so a new cell repaints the grid.
+    void DrawFocus(int32_t ACol, int32_t ASubCol, int32_t ARow, int32_t ASubRow);
     void PaintCell(int32_t ACol, int32_t ASubCol, int32_t ARow, int32_t ASubRow, bool Focused,
                    bool PaintSingleCell);
     void ClearArrows();
@@ -1308,6 +1315,10 @@ private:
     // The images converted for drawing, made on first paint.
     std::vector<std::shared_ptr<IGPImage>> FImageCache;
     bool FAllowDragging = false;
+    int32_t FFocusedCol = -1;
+    int32_t FFocusedSubCol = -1;
+    int32_t FFocusedRow = -1;
+    int32_t FFocusedSubRow = -1;
     bool FDragSelection = false;
     bool FSelectFocus = false;
     bool FSelected = false;

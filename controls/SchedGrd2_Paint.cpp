@@ -174,7 +174,11 @@ void TScheduleGrid2::RenderBuffer()
             for (int32_t r = FTopRow; r < lastRow; ++r)
                 for (int32_t sr = 0; sr < FSubRowCount; ++sr)
                     if (FindInvalidateCell(c, sc, r, sr))
-                        PaintCell(c, sc, r, sr, c == FCol && sc == FSubCol && r == FRow && sr == FSubRow, false);
+                        PaintCell(c, sc, r, sr,
+                                  (c == FCol && sc == FSubCol && r == FRow && sr == FSubRow)
+                                      || (c == FFocusedCol && sc == FFocusedSubCol && r == FFocusedRow
+                                          && sr == FFocusedSubRow),
+                                  false);
     // 10., 11.
     PaintDaySeparators();
     PaintArrows();
@@ -414,6 +418,17 @@ int32_t TScheduleGrid2::ParallelCount(TScheduleGrid2Item* AItem)
             ++n;
     }
     return count - 1;
+}
+
+void TScheduleGrid2::DrawFocus(int32_t ACol, int32_t ASubCol, int32_t ARow, int32_t ASubRow)
+{
+    if (ACol == FFocusedCol && ASubCol == FFocusedSubCol && ARow == FFocusedRow && ASubRow == FFocusedSubRow)
+        return;
+    FFocusedCol = ACol;
+    FFocusedSubCol = ASubCol;
+    FFocusedRow = ARow;
+    FFocusedSubRow = ASubRow;
+    Repaint();
 }
 
 void TScheduleGrid2::PaintCell(int32_t ACol, int32_t ASubCol, int32_t ARow, int32_t ASubRow, bool Focused,

@@ -1389,6 +1389,8 @@ void TStundenplanViewForm::BindCommand(const char* AName, std::function<void()> 
     action->setProperty(ViewBoundCommandProperty, true);
     commands->SetUnavailable(QString::fromLatin1(AName), QString());
     FBoundCommands.push_back(action);
+    if (!AHandler)
+        return;
     FRibbonConnections.push_back(
         connect(action, &QAction::triggered, this, [AHandler = std::move(AHandler)] { AHandler(); }));
 }
@@ -1467,10 +1469,8 @@ void TStundenplanViewForm::SynchronizeRibbon()
     BindCommand("GotoOtherPositionCommand", [this] { GotoOtherPosition(); });
     BindCommand("PlanBWCommand", [this] { ToggleBlackAndWhite(); });
     BindCommand("TermindetailsCommand", [this] { ShowTermindetails(); });
-    BindCommand("FloatCommand", [] {
-        if (TZETViewHost* host = ViewHost())
-            host->HostFloatEmbeddedForm();
-    });
+    // The main window runs "Frei beweglich" itself; the view only claims it.
+    BindCommand("FloatCommand", nullptr);
     BindRibbonCommands();
 }
 

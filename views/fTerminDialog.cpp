@@ -36,8 +36,8 @@ MARLET_RESOURCESTRING(STerminKategorie, "Kategorie");
 MARLET_RESOURCESTRING(STerminSchliessen, "Schließen");
 MARLET_RESOURCESTRING(STerminDetails, "Veranstaltungsdetails");
 MARLET_RESOURCESTRING(STerminLinkAbgelehnt,
-                      "Der Verweis \"%s\" wird nicht geöffnet: nur Web-Adressen (http, https) und "
-                      "E-Mail-Adressen (mailto) sind erlaubt.");
+    "Der Verweis \"%s\" wird nicht geöffnet: nur Web-Adressen (http, https) und "
+    "E-Mail-Adressen (mailto) sind erlaubt.");
 
 // The lesson of the entry's appointment, nil without.
 TZETVeranstaltung* TerminVeranstaltung(const TZETPlaneintrag* AEntry)
@@ -52,9 +52,9 @@ bool TerminLinkOeffnen(const QString& ALink)
     const QUrl url(ALink.trimmed(), QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
     const bool erlaubt = url.isValid()
-                         && ((scheme == QLatin1String("http") || scheme == QLatin1String("https"))
-                                 ? !url.host().isEmpty()
-                                 : scheme == QLatin1String("mailto") && !url.path().isEmpty());
+        && ((scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+                ? !url.host().isEmpty()
+                : scheme == QLatin1String("mailto") && !url.path().isEmpty());
     if (!erlaubt) {
         ShowErrorMessage(platform::ResFormat(STerminLinkAbgelehnt, ALink));
         return false;
@@ -63,7 +63,8 @@ bool TerminLinkOeffnen(const QString& ALink)
 }
 } // namespace fTerminDialog_
 
-TTerminDialog::TTerminDialog(QWidget* AOwner) : TAbstractDialog(AOwner)
+TTerminDialog::TTerminDialog(QWidget* AOwner)
+    : TAbstractDialog(AOwner)
 {
     using namespace fTerminDialog_;
     setObjectName(QStringLiteral("TerminDialog"));
@@ -78,7 +79,7 @@ TTerminDialog::TTerminDialog(QWidget* AOwner) : TAbstractDialog(AOwner)
     FSplitter->setChildrenCollapsible(false);
     FValueList = new TMarletListView(FSplitter);
     FValueList->setObjectName(QStringLiteral("ValueList"));
-    FValueList->SetColumns({QString(), QString()});
+    FValueList->SetColumns({ QString(), QString() });
     FValueList->header()->hide();
     FValueList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     FZeitenPanel = new QTabWidget(FSplitter);
@@ -86,14 +87,14 @@ TTerminDialog::TTerminDialog(QWidget* AOwner) : TAbstractDialog(AOwner)
     FZeitenPanel->setMinimumHeight(45);
     FConflictList = new TMarletListView(FZeitenPanel);
     FConflictList->setObjectName(QStringLiteral("ConflictList"));
-    FConflictList->SetColumns({QString()});
+    FConflictList->SetColumns({ QString() });
     FConflictList->header()->hide();
     FMemo = new QPlainTextEdit(FZeitenPanel);
     FMemo->setObjectName(QStringLiteral("Memo"));
     FMemo->setReadOnly(true);
     FResGeplantListView = new TMarletListView(FZeitenPanel);
     FResGeplantListView->setObjectName(QStringLiteral("ResGeplantListView"));
-    FResGeplantListView->SetColumns({platform::ResStr(STerminAnzahl), platform::ResStr(STerminKategorie)});
+    FResGeplantListView->SetColumns({ platform::ResStr(STerminAnzahl), platform::ResStr(STerminKategorie) });
     FResGeplantListView->setColumnWidth(0, 75);
     FResGeplantListView->setColumnWidth(1, 300);
     FResGeplantListView->SetClickSortColumn(0);
@@ -125,7 +126,7 @@ TTerminDialog::TTerminDialog(QWidget* AOwner) : TAbstractDialog(AOwner)
         this->layout()->activate();
         const QList<int> sizes = FSplitter->sizes();
         const int gesamt = sizes.value(0) + sizes.value(1);
-        FSplitter->setSizes({std::max(1, gesamt - FZeitenPanelHoehe), FZeitenPanelHoehe});
+        FSplitter->setSizes({ std::max(1, gesamt - FZeitenPanelHoehe), FZeitenPanelHoehe });
     };
     OnSaveProperties = [this](TMarletForm*) {
         Storage()->WriteInteger(StorageKey(), QStringLiteral("ZeitenPanelHeight"), FZeitenPanel->height());
@@ -174,7 +175,7 @@ void TTerminDialog::FormShow()
     FMemo->setPlainText(daten);
     if (termin) {
         const QString nummer = AppendWithSeparator(GetPlaneintragVeranstaltungsNr(FPlaneintrag),
-                                                   GetPlaneintragKlassenText(FPlaneintrag, true), QStringLiteral(" "));
+            GetPlaneintragKlassenText(FPlaneintrag, true), QStringLiteral(" "));
         setWindowTitle(
             AppendWithSeparator(nummer, GetPlaneintragFaecherText(FPlaneintrag, true), QStringLiteral(", ")));
     } else if (TZETAenderung* aenderung = FPlaneintrag ? FPlaneintrag->Aenderung() : nullptr) {
@@ -182,7 +183,8 @@ void TTerminDialog::FormShow()
             setWindowTitle(aenderung->Information());
     }
     if (const TZETVeranstaltung* veranstaltung = TerminVeranstaltung(FPlaneintrag)) {
-        const bool vorgaben = veranstaltung->Ressourcenvorgaben() && veranstaltung->Ressourcenvorgaben()->Count() > 0;
+        const bool vorgaben
+            = veranstaltung->Ressourcenvorgaben() && veranstaltung->Ressourcenvorgaben()->Count() > 0;
         FZeitenPanel->setTabVisible(RessourcenplanungPage, vorgaben);
         FillRessourcenvorgabenListView(FResGeplantListView, veranstaltung->Ressourcenvorgaben(), false);
         FResGeplantListView->SortItems();
@@ -191,8 +193,8 @@ void TTerminDialog::FormShow()
         FResGeplantListView->ClearItems();
     }
     if (FPlaneintrag)
-        FillPlaneintragKollisionen(FConflictList, FPlaneintrag, true, nullptr, FPlaneintrag->Start(),
-                                   FPlaneintrag->Finish());
+        FillPlaneintragKollisionen(
+            FConflictList, FPlaneintrag, true, nullptr, FPlaneintrag->Start(), FPlaneintrag->Finish());
     else
         FConflictList->ClearItems();
     FZeitenPanel->setTabVisible(ZeitkonfliktePage, FConflictList->ItemCount() > 0);

@@ -10,7 +10,8 @@
 #include <QFont>
 #include <QPalette>
 
-TTesmarViewForm::TTesmarViewForm(QWidget* AOwner) : TAbstractForm(AOwner)
+TTesmarViewForm::TTesmarViewForm(QWidget* AOwner)
+    : TAbstractForm(AOwner)
 {
     setWindowTitle(QStringLiteral("Tesmar View"));
     QPalette palette = this->palette();
@@ -40,8 +41,8 @@ bool TTesmarViewForm::CanDisplay(const TZETPlanobjekt* APlanobjekt)
     return !filter || filter->CanDisplay(APlanobjekt);
 }
 
-TTesmarViewForm* TTesmarViewForm::EmbedView(TMarletFormContainer* AContainer, TMarletFormClass AClass,
-                                            bool AShowForm)
+TTesmarViewForm* TTesmarViewForm::EmbedView(
+    TMarletFormContainer* AContainer, TMarletFormClass AClass, bool AShowForm)
 {
     if (!AContainer || !AClass || !AClass->InheritsFrom(StaticFormClass()))
         return nullptr;

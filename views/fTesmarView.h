@@ -34,14 +34,14 @@ public:
 
     // Embeds a view of AClass in the container at once (an embedded view of
     // that class stays) and returns it; nil when AClass is no view class.
-    static TTesmarViewForm* EmbedView(TMarletFormContainer* AContainer, TMarletFormClass AClass,
-                                      bool AShowForm = true);
+    static TTesmarViewForm* EmbedView(
+        TMarletFormContainer* AContainer, TMarletFormClass AClass, bool AShowForm = true);
     // The view embedded in the container, nil when none is or it is no view.
     static TTesmarViewForm* EmbeddedView(const TMarletFormContainer* AContainer);
 
 protected:
     bool event(QEvent* AEvent) override;
     // Closing only hides the view (the base close action).
-    virtual void FormClose() {}
+    virtual void FormClose() { }
     void closeEvent(QCloseEvent* AEvent) override;
 };

@@ -24,7 +24,8 @@ MARLET_RESOURCESTRING(SWochenAuswahlAlleWochen, "Alle Wochen");
 MARLET_RESOURCESTRING(SWochenAuswahlAktuelle, "Aktuelle Woche");
 } // namespace fWochenAuswahlDialog_
 
-TWochenAuswahlDialog::TWochenAuswahlDialog(QWidget* AOwner) : TAbstractDialog(AOwner)
+TWochenAuswahlDialog::TWochenAuswahlDialog(QWidget* AOwner)
+    : TAbstractDialog(AOwner)
 {
     using namespace fWochenAuswahlDialog_;
     setObjectName(QStringLiteral("WochenAuswahlDialog"));
@@ -36,7 +37,7 @@ TWochenAuswahlDialog::TWochenAuswahlDialog(QWidget* AOwner) : TAbstractDialog(AO
     auto* layout = new QHBoxLayout(this);
     FListView = new TMarletListView(this);
     FListView->setObjectName(QStringLiteral("ListView"));
-    FListView->SetColumns({QString()});
+    FListView->SetColumns({ QString() });
     FListView->header()->hide();
     FListView->setRootIsDecorated(false);
     FListView->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -53,7 +54,7 @@ TWochenAuswahlDialog::TWochenAuswahlDialog(QWidget* AOwner) : TAbstractDialog(AO
     FAlleWochenButton->setObjectName(QStringLiteral("AlleWochenButton"));
     FAktuelleButton = new QPushButton(platform::ResStr(SWochenAuswahlAktuelle), this);
     FAktuelleButton->setObjectName(QStringLiteral("AktuelleButton"));
-    for (QPushButton* button : {FOKButton, FCancelButton, FAlleWochenButton, FAktuelleButton})
+    for (QPushButton* button : { FOKButton, FCancelButton, FAlleWochenButton, FAktuelleButton })
         buttons->addWidget(button);
     buttons->addStretch(1);
     layout->addLayout(buttons);
@@ -108,7 +109,7 @@ QString TWochenAuswahlDialog::InfoTip(int32_t I) const
     const double von = plan ? plan->Einstellungen()->StundenplanZeitraumVon() : 0;
     const double montag = platform::WochenstartDatum(von) + double(I - fenster - 1) * 7;
     return GetKalenderwocheText(montag) + QLatin1Char(' ')
-           + platform::FormatDateTime(QStringLiteral("ddd dd.mm.yyyy"), montag, platform::PlanFormatSettings());
+        + platform::FormatDateTime(QStringLiteral("ddd dd.mm.yyyy"), montag, platform::PlanFormatSettings());
 }
 
 void TWochenAuswahlDialog::UpdateControls()

@@ -3,32 +3,32 @@
 #include "controls/MarletListView.h"
 #include "foundation/MarletCSV.h"
 #include "foundation/MarletDateTime.h"
-#include "foundation/MarletStrUtils.h"
-#include "foundation/PlatformErrors.h"
 #include "foundation/MarletI18n.h"
 #include "foundation/MarletIO.h"
 #include "foundation/MarletMsgBox.h"
-#include "plan/uPlandaten.h"
+#include "foundation/MarletStrUtils.h"
+#include "foundation/PlatformErrors.h"
 #include "plan/uDataUtils.h"
-#include "plan/uPlaneintraege_Eintrag.h"
-#include "plan/uPlaneintraege_Eintragtexte.h"
+#include "plan/uPlandaten.h"
 #include "plan/uPlaneintraege_Aenderungen.h"
 #include "plan/uPlaneintraege_Bloecke.h"
+#include "plan/uPlaneintraege_Eintrag.h"
+#include "plan/uPlaneintraege_Eintragtexte.h"
 #include "plan/uPlaneintraege_Termine.h"
 #include "plan/uPlaneintraege_Texte.h"
-#include "plan/uSchluessel.h"
 #include "plan/uPlaneintraege_Zeit.h"
+#include "plan/uSchluessel.h"
 #include "remote/uRechte.h"
 #include "views/ViewsShell.h"
 #include "views/uKonstanten.h"
 #include "views/uOptions.h"
 
-#include <QCoreApplication>
-#include <QDate>
-#include <QDateTime>
 #include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDate>
+#include <QDateTime>
 #include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -95,8 +95,8 @@ bool DialogIstLeer(const QVariant& V)
 {
     return !V.isValid() || V.isNull();
 }
-MARLET_RESOURCESTRING(SStammobjektNeuAnlegen,
-                      "Stammobjekt \"%s\" ist nicht vorhanden. Möchten Sie das Objekt neu anlegen?");
+MARLET_RESOURCESTRING(
+    SStammobjektNeuAnlegen, "Stammobjekt \"%s\" ist nicht vorhanden. Möchten Sie das Objekt neu anlegen?");
 
 // The edit right of a list's kind: policy and level; an empty policy: none.
 struct TStammobjektRecht
@@ -108,26 +108,25 @@ struct TStammobjektRecht
 TStammobjektRecht StammobjektRechtDerListe(const TZETStammobjektliste* AList)
 {
     if (DataCast<TZETKlassenliste>(AList))
-        return {QStringLiteral("Tesmar.EditClasses"), 3};
+        return { QStringLiteral("Tesmar.EditClasses"), 3 };
     if (DataCast<TZETLehrerliste>(AList))
-        return {QStringLiteral("Tesmar.EditTeachers"), 3};
+        return { QStringLiteral("Tesmar.EditTeachers"), 3 };
     if (DataCast<TZETRaumliste>(AList))
-        return {QStringLiteral("Tesmar.EditRooms"), 3};
+        return { QStringLiteral("Tesmar.EditRooms"), 3 };
     if (DataCast<TZETFachliste>(AList))
-        return {QStringLiteral("Tesmar.EditSubjects"), 3};
+        return { QStringLiteral("Tesmar.EditSubjects"), 3 };
     if (DataCast<TZETAufsichtsbereichsliste>(AList))
-        return {QStringLiteral("Tesmar.EditSupervisionAreas"), 3};
+        return { QStringLiteral("Tesmar.EditSupervisionAreas"), 3 };
     if (DataCast<TZETGebaeudeliste>(AList))
-        return {QStringLiteral("Tesmar.EditBuildings"), 2};
+        return { QStringLiteral("Tesmar.EditBuildings"), 2 };
     if (DataCast<TZETTeamsliste>(AList))
-        return {QStringLiteral("Tesmar.EditTeams"), 2};
+        return { QStringLiteral("Tesmar.EditTeams"), 2 };
     if (DataCast<TZETRessourcenliste>(AList))
-        return {QStringLiteral("Tesmar.EditResources"), 3};
+        return { QStringLiteral("Tesmar.EditResources"), 3 };
     return {};
 }
 
-template <class T>
-TZETStammobjekt* NeuesStammobjektIn(TZETStammobjektliste* AList, const QString& ACode)
+template <class T> TZETStammobjekt* NeuesStammobjektIn(TZETStammobjektliste* AList, const QString& ACode)
 {
     T* item = NewDataObject<T>(AList);
     item->SetKuerzel(ACode);
@@ -255,8 +254,8 @@ void BoolToJaNein(bool AValue, QString& AText)
 // Time span
 
 bool GetZeitspanne(const QVariant& ADateStart, const QVariant& ADateFinish, const QVariant& ATimeStart,
-                   const QVariant& ATimeFinish, bool AStartAllDay, bool AFinishAllDay, TZETDateTime& AStart,
-                   TZETDateTime& AFinish)
+    const QVariant& ATimeFinish, bool AStartAllDay, bool AFinishAllDay, TZETDateTime& AStart,
+    TZETDateTime& AFinish)
 {
     using namespace uDialogUtils_;
     // A bound whose date editor is empty is missing, whatever its time.
@@ -283,14 +282,15 @@ bool GetZeitspanne(const QVariant& ADateStart, const QVariant& ADateFinish, cons
     const double von = plan ? plan->Einstellungen()->StundenplanZeitraumVon() : 0;
     const double bis = plan ? plan->Einstellungen()->StundenplanZeitraumBis() : 0;
     const double grenze = DialogDatumVon(bis + 1);
-    const bool ausserhalb = von > start || (AFinishAllDay ? DialogDatumVon(finish) > grenze : finish > grenze);
+    const bool ausserhalb
+        = von > start || (AFinishAllDay ? DialogDatumVon(finish) > grenze : finish > grenze);
     if (!ausserhalb)
         return true;
     TMarletMsgBox box(QCoreApplication::instance());
     box.Caption = QCoreApplication::applicationName();
     box.Icon = TMarletMsgBoxIcon::mbiInformation;
     box.Buttons = TMarletMsgBoxBtns::mbbOK;
-    box.SetMsgText({LoadTranslatedResString(&SZeitspanneAusserhalb)});
+    box.SetMsgText({ LoadTranslatedResString(&SZeitspanneAusserhalb) });
     box.Execute();
     return false;
 }
@@ -314,7 +314,10 @@ namespace uDialogUtils_ {
 class TComboClearKey : public QObject
 {
 public:
-    explicit TComboClearKey(QComboBox* ABox) : QObject(ABox) {}
+    explicit TComboClearKey(QComboBox* ABox)
+        : QObject(ABox)
+    {
+    }
 
 protected:
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override
@@ -343,7 +346,7 @@ void ComboClearKeyDelete(QComboBox* ABox)
 bool ZeigtBezeichnung(const TMarletDataAbstractObject* AObject)
 {
     return DataCast<TZETFehlgrund>(AObject) || DataCast<TZETLehrerfehlgrunddetail>(AObject)
-           || DataCast<TZETVertretungsqualitaet>(AObject) || DataCast<TZETVertretungslehrerart>(AObject);
+        || DataCast<TZETVertretungsqualitaet>(AObject) || DataCast<TZETVertretungslehrerart>(AObject);
 }
 
 // Lesson forms, lesson types, subject states and lesson categories show
@@ -351,7 +354,7 @@ bool ZeigtBezeichnung(const TMarletDataAbstractObject* AObject)
 bool ZeigtKuerzelUndBezeichnung(const TMarletDataAbstractObject* AObject)
 {
     return DataCast<TZETUnterrichtsform>(AObject) || DataCast<TZETUnterrichtsart>(AObject)
-           || DataCast<TZETFachstatus>(AObject) || DataCast<TZETVeranstaltungskategorie>(AObject);
+        || DataCast<TZETFachstatus>(AObject) || DataCast<TZETVeranstaltungskategorie>(AObject);
 }
 
 QString KuerzelUndBezeichnung(const QString& AKuerzel, const QString& ABezeichnung, bool ANurKuerzel)
@@ -392,7 +395,8 @@ void FocusGridRecord(QAbstractItemView* AController, int32_t AIndex)
         index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
-void FillObjectStrings(TObjectStrings& AStrings, const TMarletDataList* AList, const TMarletDataClassInfo* AClass)
+void FillObjectStrings(
+    TObjectStrings& AStrings, const TMarletDataList* AList, const TMarletDataClassInfo* AClass)
 {
     AStrings.clear();
     for (int32_t i = 0; AList && i < AList->Count(); ++i) {
@@ -400,10 +404,11 @@ void FillObjectStrings(TObjectStrings& AStrings, const TMarletDataList* AList, c
         if (uDialogUtils_::ZeigtBezeichnung(item)) {
             const auto* schluessel = static_cast<const TZETSchluessel*>(item);
             AStrings.push_back(
-                {schluessel->Bezeichnung().isEmpty() ? schluessel->Kuerzel() : schluessel->Bezeichnung(), item});
+                { schluessel->Bezeichnung().isEmpty() ? schluessel->Kuerzel() : schluessel->Bezeichnung(),
+                    item });
         } else if (const auto* stamm = DataCast<TZETStammobjekt>(item)) {
             if (!AClass || stamm->DataClass()->InheritsFrom(AClass))
-                AStrings.push_back({stamm->Kuerzel(), item});
+                AStrings.push_back({ stamm->Kuerzel(), item });
         }
     }
 }
@@ -456,8 +461,8 @@ QString GetImageComboBoxText(const TMarletDataAbstractObject* AObject)
     return schluessel->Kuerzel();
 }
 
-void FillImageComboBoxItems(QComboBox* ABox, const TMarletDataList* AList, const TMarletDataList* ATeams,
-                            bool AByObject)
+void FillImageComboBoxItems(
+    QComboBox* ABox, const TMarletDataList* AList, const TMarletDataList* ATeams, bool AByObject)
 {
     using namespace uDialogUtils_;
     if (!ABox)
@@ -476,8 +481,8 @@ void FillImageComboBoxItems(QComboBox* ABox, const TMarletDataList* AList, const
     ABox->setUpdatesEnabled(true);
 }
 
-void FillImageComboBox(QComboBox* ABox, const TMarletDataList* AList, const TMarletDataList* ATeams,
-                       bool AByObject)
+void FillImageComboBox(
+    QComboBox* ABox, const TMarletDataList* AList, const TMarletDataList* ATeams, bool AByObject)
 {
     FillImageComboBoxItems(ABox, AList, ATeams, AByObject);
 }
@@ -504,7 +509,7 @@ int32_t GetImageComboBoxIntValue(const QComboBox* ABox)
 }
 
 void FillTeamsCheckComboBox(QComboBox* ABox, const TMarletDataList* ATeams, const TMarletDataList* ASelected,
-                            const TMarletDataAbstractObject* AItem)
+    const TMarletDataAbstractObject* AItem)
 {
     auto* model = ABox ? qobject_cast<QStandardItemModel*>(ABox->model()) : nullptr;
     if (!model)
@@ -556,7 +561,7 @@ void FillStufenImageComboBox(QComboBox* ABox)
 }
 
 void FillGotoPopupMenu(QMenu* AMenu, const TMarletDataList* AList, const TZETTeam* AFilter,
-                       const std::function<void(TZETStammobjekt* AObject)>& AOnClick)
+    const std::function<void(TZETStammobjekt* AObject)>& AOnClick)
 {
     if (!AMenu)
         return;
@@ -577,7 +582,7 @@ void FillGotoPopupMenu(QMenu* AMenu, const TMarletDataList* AList, const TZETTea
 
 TGridColumn& TGridTableView::AddColumn(const QString& AName)
 {
-    FColumns.push_back({AName, {}});
+    FColumns.push_back({ AName, {} });
     return FColumns.back();
 }
 
@@ -613,13 +618,13 @@ struct TSpalte
 };
 
 #define ONDO_PLANLISTE(Name) [](const TZETPlan* APlan) -> const TMarletDataList* { return APlan->Name(); }
-#define ONDO_VERZEICHNIS(Name)                                                                                 \
+#define ONDO_VERZEICHNIS(Name)                                                                               \
     [](const TZETPlan* APlan) -> const TMarletDataList* { return APlan->Verzeichnisse()->Name(); }
 
 void SpaltenWerte(std::vector<TGridEditorItem>& AItems, int AVon, int ABis, QString (*AText)(int32_t))
 {
     for (int i = AVon; i <= ABis; ++i)
-        AItems.push_back({AText(i), QVariant(int32_t(i))});
+        AItems.push_back({ AText(i), QVariant(int32_t(i)) });
 }
 
 QString SpaltenOperator(int32_t AWert)
@@ -648,13 +653,13 @@ void SpaltenBloecke(std::vector<TGridEditorItem>& AItems, bool ATermine)
     ids.removeDuplicates();
     ids.sort();
     for (const QString& id : ids)
-        AItems.push_back({id, QVariant(id)});
+        AItems.push_back({ id, QVariant(id) });
 }
 
 void SpaltenTexte(std::vector<TGridEditorItem>& AItems, const QStringList& ATexte)
 {
     for (const QString& text : ATexte)
-        AItems.push_back({text, QVariant(text)});
+        AItems.push_back({ text, QVariant(text) });
 }
 
 const TSpalte* Spalten(size_t& AAnzahl)
@@ -662,82 +667,84 @@ const TSpalte* Spalten(size_t& AAnzahl)
     using Q = TSpaltenQuelle;
     using K = TSpaltenKuerzel;
     static const TSpalte spalten[] = {
-        {"_Aenderungsstatus", Q::Werte, nullptr, K::Immer,
-         [](std::vector<TGridEditorItem>& I) { SpaltenWerte(I, 0, 7, GetAenderungsStatusText); }},
-        {"_Aufgabenbereich", Q::Werte, nullptr, K::Immer,
-         [](std::vector<TGridEditorItem>& I) { SpaltenWerte(I, 1, 5, GetStandardFachbereichName); }},
-        {"_Bildungsgang", Q::Schluessel, ONDO_VERZEICHNIS(Bildungsgaenge)},
-        {"_Block", Q::Texte, nullptr, K::Immer, [](std::vector<TGridEditorItem>& I) { SpaltenBloecke(I, false); }},
-        {"_TerminBlock", Q::Texte, nullptr, K::Immer,
-         [](std::vector<TGridEditorItem>& I) { SpaltenBloecke(I, true); }},
-        {"_Dienststelle", Q::Schluessel, ONDO_VERZEICHNIS(Dienststellen)},
-        {"_Fach", Q::Objekte, ONDO_PLANLISTE(Faecher)},
-        {"_xFach", Q::Kuerzel, ONDO_PLANLISTE(Faecher)},
-        {"_Fachkategorie", Q::Werte, nullptr, K::Immer,
-         [](std::vector<TGridEditorItem>& I) { SpaltenWerte(I, 0, 31, GetStandardFachName); }},
-        {"_Schwerpunkt", Q::Schluessel, ONDO_VERZEICHNIS(Fachschwerpunkte), K::KeyCodeOnly},
-        {"_Fachstatus", Q::Schluessel, ONDO_VERZEICHNIS(Fachstatus), K::KeyCodeOnly},
-        {"_Gebaeude", Q::Objekte, ONDO_PLANLISTE(Gebaeude)},
-        {"_Gruppe", Q::Objekte, ONDO_PLANLISTE(Teams)},
-        {"_Info", Q::Texte, nullptr, K::Immer,
-         [](std::vector<TGridEditorItem>& I) { SpaltenTexte(I, GetOptions()->StandInInfos()); }},
-        {"_VMitteilung", Q::Texte, nullptr, K::Immer,
-         [](std::vector<TGridEditorItem>& I) { SpaltenTexte(I, GetOptions()->StandInMessages()); }},
-        {"_VBemerkung", Q::Texte, nullptr, K::Immer,
-         [](std::vector<TGridEditorItem>& I) { SpaltenTexte(I, GetOptions()->StandInRemarks()); }},
-        {"_Klasse", Q::Objekte, ONDO_PLANLISTE(Klassen)},
-        {"_xKlasse", Q::Kuerzel, ONDO_PLANLISTE(Klassen)},
-        {"_IntegrKlasse", Q::Objekte, ONDO_PLANLISTE(Klassen)},
-        {"_Masterklasse", Q::Objekte, ONDO_PLANLISTE(Klassen)},
-        {"_Klassenmerkmal", Q::Schluessel, ONDO_VERZEICHNIS(Klassenmerkmale)},
-        {"_KalEintragKategorie", Q::Schluessel, ONDO_VERZEICHNIS(Kalendereintragkategorien)},
-        {"_Lehrer", Q::Objekte, ONDO_PLANLISTE(Lehrer)},
-        {"_xLehrer", Q::Kuerzel, ONDO_PLANLISTE(Lehrer)},
-        {"_Lehrer1", Q::Objekte, ONDO_PLANLISTE(Lehrer)},
-        {"_Lehrer2", Q::Objekte, ONDO_PLANLISTE(Lehrer)},
-        {"_LehrerFehlgrund", Q::Schluessel, ONDO_VERZEICHNIS(Lehrerfehlgruende), K::KeyCodeOnly},
-        {"_LehrerSollOp", Q::Werte, nullptr, K::Immer,
-         [](std::vector<TGridEditorItem>& I) { SpaltenWerte(I, 0, 5, SpaltenOperator); }},
-        {"_LehrerSollSchluessel", Q::Schluessel, ONDO_VERZEICHNIS(LehrerSollSchluessel), K::KeyCodeOnly},
-        {"_LehrerSollAenderungsgrund", Q::Schluessel, ONDO_VERZEICHNIS(LehrerSollAenderungsgruende),
-         K::KeyCodeOnly},
-        {"_Sollart1", Q::Schluessel, ONDO_VERZEICHNIS(LehrerSollArten)},
-        {"_Sollart2", Q::Schluessel, ONDO_VERZEICHNIS(LehrerSollArten)},
-        {"_Lehrertyp", Q::Schluessel, ONDO_VERZEICHNIS(Lehrertypen)},
-        {"_Lehrbereich", Q::Schluessel, ONDO_VERZEICHNIS(Lehrbereiche)},
-        {"_Periode", Q::Objekte, ONDO_PLANLISTE(Perioden)},
-        {"_xPeriode", Q::Kuerzel, ONDO_PLANLISTE(Perioden)},
-        {"_Profil", Q::Schluessel, ONDO_VERZEICHNIS(Profile)},
-        {"_Pruefer", Q::Objekte, ONDO_PLANLISTE(Lehrer)},
-        {"_Pruefungsfach", Q::Objekte, ONDO_PLANLISTE(Faecher)},
-        {"_Raum", Q::Objekte, ONDO_PLANLISTE(Raeume)},
-        {"_Alternativraum", Q::Objekte, ONDO_PLANLISTE(Raeume)},
-        {"_Stammraum", Q::Objekte, ONDO_PLANLISTE(Raeume)},
-        {"_VRaum", Q::Objekte, ONDO_PLANLISTE(Raeume)},
-        {"_xRaum", Q::Kuerzel, ONDO_PLANLISTE(Raeume)},
-        {"_xRaeume", Q::Kuerzel, ONDO_PLANLISTE(Raeume)},
-        {"_Ressource", Q::Objekte, ONDO_PLANLISTE(Ressourcen)},
-        {"_Raumtyp", Q::Schluessel, ONDO_VERZEICHNIS(Raumtypen)},
-        {"_Ressourcenkategorie", Q::Schluessel, ONDO_VERZEICHNIS(Ressourcenkategorien)},
-        {"_Ressourcenmerkmal", Q::Schluessel, ONDO_VERZEICHNIS(Ressourcenmerkmale)},
-        {"_Rolle", Q::Schluessel, ONDO_VERZEICHNIS(Rollen)},
-        {"_Schulform", Q::Schluessel, ONDO_VERZEICHNIS(Schulformen)},
-        {"_Schulstelle", Q::Schluessel, ONDO_VERZEICHNIS(Schulstellen)},
-        {"_Schultyp", Q::Schluessel, ONDO_VERZEICHNIS(Schultypen)},
-        {"_Schulzweig", Q::Schluessel, ONDO_VERZEICHNIS(Schulzweige)},
-        {"_Stundentafel", Q::Objekte, ONDO_PLANLISTE(Stundentafeln)},
-        {"_Team", Q::Objekte, ONDO_PLANLISTE(Teams)},
-        {"_Tutor", Q::Objekte, ONDO_PLANLISTE(Lehrer)},
-        {"_Unterrichtsart", Q::Schluessel, ONDO_VERZEICHNIS(Unterrichtsarten), K::KeyCodeOnly},
-        {"_Unterrichtsform", Q::Schluessel, ONDO_VERZEICHNIS(Unterrichtsformen), K::KeyCodeOnly},
-        {"_Veranstaltungskategorie", Q::Schluessel, ONDO_VERZEICHNIS(Veranstaltungskategorien), K::KeyCodeOnly},
-        {"_Veranstaltungsmerkmal", Q::Schluessel, ONDO_VERZEICHNIS(Veranstaltungsmerkmale)},
-        {"_Vertretungsqualitaet", Q::Schluessel, ONDO_VERZEICHNIS(Vertretungsqualitaeten)},
-        {"_Vertretungslehrerart", Q::Schluessel, ONDO_VERZEICHNIS(Vertretungslehrerarten)},
-        {"_Vertretungsentfall", Q::Schluessel, ONDO_VERZEICHNIS(Vertretungsentfaelle)},
-        {"_Zeitrahmen", Q::Objekte, ONDO_PLANLISTE(Zeitrahmen)},
-        {"_Zeitraum", Q::Objekte, ONDO_PLANLISTE(Zeitraeume)},
-        {"_Zeitkonto", Q::Schluessel, ONDO_VERZEICHNIS(LehrerSollSchluessel), K::KeyCodeOnly},
+        { "_Aenderungsstatus", Q::Werte, nullptr, K::Immer,
+            [](std::vector<TGridEditorItem>& I) { SpaltenWerte(I, 0, 7, GetAenderungsStatusText); } },
+        { "_Aufgabenbereich", Q::Werte, nullptr, K::Immer,
+            [](std::vector<TGridEditorItem>& I) { SpaltenWerte(I, 1, 5, GetStandardFachbereichName); } },
+        { "_Bildungsgang", Q::Schluessel, ONDO_VERZEICHNIS(Bildungsgaenge) },
+        { "_Block", Q::Texte, nullptr, K::Immer,
+            [](std::vector<TGridEditorItem>& I) { SpaltenBloecke(I, false); } },
+        { "_TerminBlock", Q::Texte, nullptr, K::Immer,
+            [](std::vector<TGridEditorItem>& I) { SpaltenBloecke(I, true); } },
+        { "_Dienststelle", Q::Schluessel, ONDO_VERZEICHNIS(Dienststellen) },
+        { "_Fach", Q::Objekte, ONDO_PLANLISTE(Faecher) },
+        { "_xFach", Q::Kuerzel, ONDO_PLANLISTE(Faecher) },
+        { "_Fachkategorie", Q::Werte, nullptr, K::Immer,
+            [](std::vector<TGridEditorItem>& I) { SpaltenWerte(I, 0, 31, GetStandardFachName); } },
+        { "_Schwerpunkt", Q::Schluessel, ONDO_VERZEICHNIS(Fachschwerpunkte), K::KeyCodeOnly },
+        { "_Fachstatus", Q::Schluessel, ONDO_VERZEICHNIS(Fachstatus), K::KeyCodeOnly },
+        { "_Gebaeude", Q::Objekte, ONDO_PLANLISTE(Gebaeude) },
+        { "_Gruppe", Q::Objekte, ONDO_PLANLISTE(Teams) },
+        { "_Info", Q::Texte, nullptr, K::Immer,
+            [](std::vector<TGridEditorItem>& I) { SpaltenTexte(I, GetOptions()->StandInInfos()); } },
+        { "_VMitteilung", Q::Texte, nullptr, K::Immer,
+            [](std::vector<TGridEditorItem>& I) { SpaltenTexte(I, GetOptions()->StandInMessages()); } },
+        { "_VBemerkung", Q::Texte, nullptr, K::Immer,
+            [](std::vector<TGridEditorItem>& I) { SpaltenTexte(I, GetOptions()->StandInRemarks()); } },
+        { "_Klasse", Q::Objekte, ONDO_PLANLISTE(Klassen) },
+        { "_xKlasse", Q::Kuerzel, ONDO_PLANLISTE(Klassen) },
+        { "_IntegrKlasse", Q::Objekte, ONDO_PLANLISTE(Klassen) },
+        { "_Masterklasse", Q::Objekte, ONDO_PLANLISTE(Klassen) },
+        { "_Klassenmerkmal", Q::Schluessel, ONDO_VERZEICHNIS(Klassenmerkmale) },
+        { "_KalEintragKategorie", Q::Schluessel, ONDO_VERZEICHNIS(Kalendereintragkategorien) },
+        { "_Lehrer", Q::Objekte, ONDO_PLANLISTE(Lehrer) },
+        { "_xLehrer", Q::Kuerzel, ONDO_PLANLISTE(Lehrer) },
+        { "_Lehrer1", Q::Objekte, ONDO_PLANLISTE(Lehrer) },
+        { "_Lehrer2", Q::Objekte, ONDO_PLANLISTE(Lehrer) },
+        { "_LehrerFehlgrund", Q::Schluessel, ONDO_VERZEICHNIS(Lehrerfehlgruende), K::KeyCodeOnly },
+        { "_LehrerSollOp", Q::Werte, nullptr, K::Immer,
+            [](std::vector<TGridEditorItem>& I) { SpaltenWerte(I, 0, 5, SpaltenOperator); } },
+        { "_LehrerSollSchluessel", Q::Schluessel, ONDO_VERZEICHNIS(LehrerSollSchluessel), K::KeyCodeOnly },
+        { "_LehrerSollAenderungsgrund", Q::Schluessel, ONDO_VERZEICHNIS(LehrerSollAenderungsgruende),
+            K::KeyCodeOnly },
+        { "_Sollart1", Q::Schluessel, ONDO_VERZEICHNIS(LehrerSollArten) },
+        { "_Sollart2", Q::Schluessel, ONDO_VERZEICHNIS(LehrerSollArten) },
+        { "_Lehrertyp", Q::Schluessel, ONDO_VERZEICHNIS(Lehrertypen) },
+        { "_Lehrbereich", Q::Schluessel, ONDO_VERZEICHNIS(Lehrbereiche) },
+        { "_Periode", Q::Objekte, ONDO_PLANLISTE(Perioden) },
+        { "_xPeriode", Q::Kuerzel, ONDO_PLANLISTE(Perioden) },
+        { "_Profil", Q::Schluessel, ONDO_VERZEICHNIS(Profile) },
+        { "_Pruefer", Q::Objekte, ONDO_PLANLISTE(Lehrer) },
+        { "_Pruefungsfach", Q::Objekte, ONDO_PLANLISTE(Faecher) },
+        { "_Raum", Q::Objekte, ONDO_PLANLISTE(Raeume) },
+        { "_Alternativraum", Q::Objekte, ONDO_PLANLISTE(Raeume) },
+        { "_Stammraum", Q::Objekte, ONDO_PLANLISTE(Raeume) },
+        { "_VRaum", Q::Objekte, ONDO_PLANLISTE(Raeume) },
+        { "_xRaum", Q::Kuerzel, ONDO_PLANLISTE(Raeume) },
+        { "_xRaeume", Q::Kuerzel, ONDO_PLANLISTE(Raeume) },
+        { "_Ressource", Q::Objekte, ONDO_PLANLISTE(Ressourcen) },
+        { "_Raumtyp", Q::Schluessel, ONDO_VERZEICHNIS(Raumtypen) },
+        { "_Ressourcenkategorie", Q::Schluessel, ONDO_VERZEICHNIS(Ressourcenkategorien) },
+        { "_Ressourcenmerkmal", Q::Schluessel, ONDO_VERZEICHNIS(Ressourcenmerkmale) },
+        { "_Rolle", Q::Schluessel, ONDO_VERZEICHNIS(Rollen) },
+        { "_Schulform", Q::Schluessel, ONDO_VERZEICHNIS(Schulformen) },
+        { "_Schulstelle", Q::Schluessel, ONDO_VERZEICHNIS(Schulstellen) },
+        { "_Schultyp", Q::Schluessel, ONDO_VERZEICHNIS(Schultypen) },
+        { "_Schulzweig", Q::Schluessel, ONDO_VERZEICHNIS(Schulzweige) },
+        { "_Stundentafel", Q::Objekte, ONDO_PLANLISTE(Stundentafeln) },
+        { "_Team", Q::Objekte, ONDO_PLANLISTE(Teams) },
+        { "_Tutor", Q::Objekte, ONDO_PLANLISTE(Lehrer) },
+        { "_Unterrichtsart", Q::Schluessel, ONDO_VERZEICHNIS(Unterrichtsarten), K::KeyCodeOnly },
+        { "_Unterrichtsform", Q::Schluessel, ONDO_VERZEICHNIS(Unterrichtsformen), K::KeyCodeOnly },
+        { "_Veranstaltungskategorie", Q::Schluessel, ONDO_VERZEICHNIS(Veranstaltungskategorien),
+            K::KeyCodeOnly },
+        { "_Veranstaltungsmerkmal", Q::Schluessel, ONDO_VERZEICHNIS(Veranstaltungsmerkmale) },
+        { "_Vertretungsqualitaet", Q::Schluessel, ONDO_VERZEICHNIS(Vertretungsqualitaeten) },
+        { "_Vertretungslehrerart", Q::Schluessel, ONDO_VERZEICHNIS(Vertretungslehrerarten) },
+        { "_Vertretungsentfall", Q::Schluessel, ONDO_VERZEICHNIS(Vertretungsentfaelle) },
+        { "_Zeitrahmen", Q::Objekte, ONDO_PLANLISTE(Zeitrahmen) },
+        { "_Zeitraum", Q::Objekte, ONDO_PLANLISTE(Zeitraeume) },
+        { "_Zeitkonto", Q::Schluessel, ONDO_VERZEICHNIS(LehrerSollSchluessel), K::KeyCodeOnly },
     };
     AAnzahl = std::size(spalten);
     return spalten;
@@ -746,8 +753,8 @@ const TSpalte* Spalten(size_t& AAnzahl)
 #undef ONDO_PLANLISTE
 #undef ONDO_VERZEICHNIS
 
-void SpalteEinrichten(TGridColumnEditor& AEditor, const TSpalte& ASpalte, const TZETPlan* APlan,
-                      const TMarletDataList* ATeams)
+void SpalteEinrichten(
+    TGridColumnEditor& AEditor, const TSpalte& ASpalte, const TZETPlan* APlan, const TMarletDataList* ATeams)
 {
     AEditor.ClearKeyDelete = true;
     const TMarletDataList* liste = ASpalte.Liste && APlan ? ASpalte.Liste(APlan) : nullptr;
@@ -758,8 +765,8 @@ void SpalteEinrichten(TGridColumnEditor& AEditor, const TSpalte& ASpalte, const 
         AEditor.Items.clear();
         for (int32_t i = 0; liste && i < liste->Count(); ++i)
             if (!FachAusgefiltert(liste->Item(i), ATeams))
-                AEditor.Items.push_back({GetKuerzel(DataCast<TZETDataObject>(liste->Item(i))), QVariant(int32_t(i)),
-                                         liste->Item(i)});
+                AEditor.Items.push_back({ GetKuerzel(DataCast<TZETDataObject>(liste->Item(i))),
+                    QVariant(int32_t(i)), liste->Item(i) });
         break;
     case TSpaltenQuelle::Kuerzel:
         AEditor.Kind = TGridColumnEditorKind::ekComboBox;
@@ -767,7 +774,7 @@ void SpalteEinrichten(TGridColumnEditor& AEditor, const TSpalte& ASpalte, const 
         for (int32_t i = 0; liste && i < liste->Count(); ++i)
             if (!FachAusgefiltert(liste->Item(i), ATeams)) {
                 const QString code = GetKuerzel(DataCast<TZETDataObject>(liste->Item(i)));
-                AEditor.Items.push_back({code, QVariant(code), liste->Item(i)});
+                AEditor.Items.push_back({ code, QVariant(code), liste->Item(i) });
             }
         break;
     case TSpaltenQuelle::Schluessel: {
@@ -777,8 +784,8 @@ void SpalteEinrichten(TGridColumnEditor& AEditor, const TSpalte& ASpalte, const 
         for (int32_t i = 0; liste && i < liste->Count(); ++i)
             if (const auto* eintrag = DataCast<TZETSchluessel>(liste->Item(i)))
                 AEditor.Items.push_back(
-                    {KuerzelUndBezeichnung(eintrag->Kuerzel(), eintrag->Bezeichnung(), nurKuerzel),
-                     QVariant(int32_t(i)), liste->Item(i)});
+                    { KuerzelUndBezeichnung(eintrag->Kuerzel(), eintrag->Bezeichnung(), nurKuerzel),
+                        QVariant(int32_t(i)), liste->Item(i) });
         break;
     }
     case TSpaltenQuelle::Werte:
@@ -865,8 +872,8 @@ void FillWochenListView(TMarletListView* AListView, TZETWeeks AWochen, TZETDateT
     const double montag = platform::WochenstartDatum(AVon);
     const int32_t anzahl = std::min<int32_t>(WochenZwischen(AVon, ABis), ZETLastWeek);
     for (int32_t n = 1; n <= anzahl; ++n) {
-        QTreeWidgetItem* item = AListView->AddItem(GetKalenderwocheText(montag + (n - 1) * 7), {},
-                                                   reinterpret_cast<void*>(quintptr(1)));
+        QTreeWidgetItem* item = AListView->AddItem(
+            GetKalenderwocheText(montag + (n - 1) * 7), {}, reinterpret_cast<void*>(quintptr(1)));
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         const bool gesetzt = n <= 63 && AWochen.Contains(n);
         item->setCheckState(0, gesetzt ? Qt::Checked : Qt::Unchecked);
@@ -965,7 +972,7 @@ public:
     void Add(int32_t AGroup, const QString& ACaption, const QString& AValue)
     {
         if (!AValue.isEmpty())
-            FRows.push_back({AGroup, ACaption, AValue});
+            FRows.push_back({ AGroup, ACaption, AValue });
     }
     TPlaneintragDetails Take() { return std::move(FRows); }
 
@@ -992,7 +999,8 @@ TZETVeranstaltung* DetailVeranstaltung(const TZETPlaneintrag* AEntry)
 
 QString DetailNeueID(const TZETVertretung* AVertretung)
 {
-    return AVertretung && AVertretung->NeuerTermin() ? GUIDToText(AVertretung->NeuerTermin()->ID()) : QString();
+    return AVertretung && AVertretung->NeuerTermin() ? GUIDToText(AVertretung->NeuerTermin()->ID())
+                                                     : QString();
 }
 
 void DetailObjektZeilen(TDetailZeilen& ARows, int32_t AGroup, const TZETPlaneintrag* AEntry)
@@ -1004,14 +1012,14 @@ void DetailObjektZeilen(TDetailZeilen& ARows, int32_t AGroup, const TZETPlaneint
 
 // Number, title, changed subject, the lesson's type and group, the objects.
 void DetailVeranstaltungsZeilen(TDetailZeilen& ARows, int32_t AGroup, const TZETPlaneintrag* AEntry,
-                                const TZETVeranstaltung* AVeranstaltung)
+    const TZETVeranstaltung* AVeranstaltung)
 {
     ARows.Add(AGroup, SDetailVeranstaltungsnr, GetPlaneintragVeranstaltungsNr(AEntry));
     ARows.Add(AGroup, SDetailTitel, GetPlaneintragFaecherText(AEntry, false));
     ARows.Add(AGroup, QString(), DetailGeaendertesFach(AEntry));
     if (AVeranstaltung) {
         ARows.Add(AGroup, SDetailUnterrichtsart,
-                  AVeranstaltung->Unterrichtsart() ? AVeranstaltung->Unterrichtsart()->Kuerzel() : QString());
+            AVeranstaltung->Unterrichtsart() ? AVeranstaltung->Unterrichtsart()->Kuerzel() : QString());
         ARows.Add(AGroup, SDetailGruppe, AVeranstaltung->Gruppe());
     }
     DetailObjektZeilen(ARows, AGroup, AEntry);
@@ -1040,8 +1048,8 @@ TPlaneintragDetails GetPlaneintragDetails(const TZETPlaneintrag* AEntry, const T
         DetailVeranstaltungsZeilen(rows, 0, AEntry, veranstaltung);
         if (veranstaltung && veranstaltung->Zeitraum())
             rows.Add(0, SDetailZeitraum,
-                     AppendWithSeparator(veranstaltung->Zeitraum()->Kuerzel(),
-                                         veranstaltung->Zeitraum()->Bezeichnung(), QStringLiteral(" ")));
+                AppendWithSeparator(veranstaltung->Zeitraum()->Kuerzel(),
+                    veranstaltung->Zeitraum()->Bezeichnung(), QStringLiteral(" ")));
         rows.Add(0, SDetailZeit, GetVonBisText(AEntry->Start(), AEntry->Finish()));
         rows.Add(0, SDetailBlock, GetPlaneintragBlockID(AEntry));
         if (AEntry->Termin())
@@ -1059,8 +1067,8 @@ TPlaneintragDetails GetPlaneintragDetails(const TZETPlaneintrag* AEntry, const T
     return rows.Take();
 }
 
-void FillPlaneintragDetails(QStandardItemModel* AView, const TZETPlaneintrag* AEntry,
-                            const TZETDataObject* AObject)
+void FillPlaneintragDetails(
+    QStandardItemModel* AView, const TZETPlaneintrag* AEntry, const TZETDataObject* AObject)
 {
     if (!AView)
         return;
@@ -1068,12 +1076,12 @@ void FillPlaneintragDetails(QStandardItemModel* AView, const TZETPlaneintrag* AE
     AView->setColumnCount(2);
     for (const TPlaneintragDetail& row : GetPlaneintragDetails(AEntry, AObject)) {
         const QString caption = row.Caption.isEmpty() ? QString() : row.Caption + QLatin1Char(':');
-        AView->appendRow({new QStandardItem(caption), new QStandardItem(row.Value)});
+        AView->appendRow({ new QStandardItem(caption), new QStandardItem(row.Value) });
     }
 }
 
-TPlaneintragDetails GetPlaneintragDetailsListe(const TZETPlaneintrag* AEntry, const TZETDataObject* AObject,
-                                               int32_t ADays, bool AWithWeeks)
+TPlaneintragDetails GetPlaneintragDetailsListe(
+    const TZETPlaneintrag* AEntry, const TZETDataObject* AObject, int32_t ADays, bool AWithWeeks)
 {
     using namespace uDialogUtils_;
     TDetailZeilen rows;
@@ -1132,12 +1140,13 @@ TPlaneintragDetails GetPlaneintragDetailsListe(const TZETPlaneintrag* AEntry, co
         rows.Add(2, SDetailZeit, zeit);
     }
     // Record data: of the change, else of the assignment, else of the appointment.
-    const TMarletDataObject* datensatz = aenderung ? static_cast<const TMarletDataObject*>(aenderung)
-                                                   : static_cast<const TMarletDataObject*>(AEntry->Zuweisung());
+    const TMarletDataObject* datensatz = aenderung
+        ? static_cast<const TMarletDataObject*>(aenderung)
+        : static_cast<const TMarletDataObject*>(AEntry->Zuweisung());
     if (datensatz) {
         rows.Add(0, SDetailID, GUIDToText(datensatz->ID()));
         rows.Add(4, SDetailGeaendert,
-                 DetailZeitstempel(aenderung ? aenderung->Modified() : AEntry->Zuweisung()->Modified()));
+            DetailZeitstempel(aenderung ? aenderung->Modified() : AEntry->Zuweisung()->Modified()));
         rows.Add(4, SDetailGeaendertVon, GetUserDisplayName(datensatz->ChangedBy()));
     } else if (termin) {
         rows.Add(4, SDetailGeaendert, DetailZeitstempel(termin->Changed()));
@@ -1152,7 +1161,7 @@ TPlaneintragDetails GetPlaneintragDetailsListe(const TZETPlaneintrag* AEntry, co
 }
 
 void FillPlaneintragDetailsListView(TMarletListView* AListView, const TZETPlaneintrag* AEntry,
-                                    const TZETDataObject* AObject, int32_t ADays, bool AWithWeeks)
+    const TZETDataObject* AObject, int32_t ADays, bool AWithWeeks)
 {
     using namespace uDialogUtils_;
     if (!AListView)
@@ -1161,11 +1170,11 @@ void FillPlaneintragDetailsListView(TMarletListView* AListView, const TZETPlanei
     AListView->ClearItems();
     if (AListView->GroupCount() == 0)
         for (const platform::ResString* header :
-             {&SGruppeAenderung, &SGruppeVeranstaltung, &SGruppeZeit, &SGruppeRessourcen, &SGruppeDatensatz})
+            { &SGruppeAenderung, &SGruppeVeranstaltung, &SGruppeZeit, &SGruppeRessourcen, &SGruppeDatensatz })
             AListView->AddGroup(LoadTranslatedResString(header));
     for (const TPlaneintragDetail& row : GetPlaneintragDetailsListe(AEntry, AObject, ADays, AWithWeeks))
-        AListView->AddItem(row.Caption.isEmpty() ? QString() : row.Caption + QLatin1Char(':'), {row.Value}, nullptr,
-                           row.Group);
+        AListView->AddItem(row.Caption.isEmpty() ? QString() : row.Caption + QLatin1Char(':'), { row.Value },
+            nullptr, row.Group);
     AListView->setUpdatesEnabled(true);
 }
 
@@ -1188,7 +1197,7 @@ void KollisionEintragen(TMarletListView* AListView, const QString& AText, const 
 }
 
 void KollisionenEintragen(TMarletListView* AListView, const std::vector<const TZETPlaneintrag*>& AEntries,
-                          bool AClear, const TZETPlaneintrag* AExcept, TZETDateTime AVon, TZETDateTime ABis)
+    bool AClear, const TZETPlaneintrag* AExcept, TZETDateTime AVon, TZETDateTime ABis)
 {
     if (!AListView)
         return;
@@ -1207,7 +1216,8 @@ void KollisionenEintragen(TMarletListView* AListView, const std::vector<const TZ
                 KollisionEintragen(AListView, objekt->Kuerzel(), objekt->GetDisplayName());
         for (int32_t i = 0; i < eintraege.Count(); ++i) {
             const QString text = GetPlaneintragText(eintraege.Items(i), nullptr, false);
-            KollisionEintragen(AListView, text, LoadTranslatedResString(&SKollisionTermin) + QStringLiteral(": ") + text);
+            KollisionEintragen(
+                AListView, text, LoadTranslatedResString(&SKollisionTermin) + QStringLiteral(": ") + text);
         }
     }
     AListView->setUpdatesEnabled(true);
@@ -1221,7 +1231,7 @@ void SetPlaneintragKollisionsSuche(TPlaneintragKollisionsSuche ASuche)
 }
 
 void FillKollisionenListView(TMarletListView* AListView, const TZETPlanEintragListe* AEntries, bool AClear,
-                             const TZETPlaneintrag* AExcept, TZETDateTime AVon, TZETDateTime ABis)
+    const TZETPlaneintrag* AExcept, TZETDateTime AVon, TZETDateTime ABis)
 {
     std::vector<const TZETPlaneintrag*> entries;
     for (int32_t i = 0; AEntries && i < AEntries->Count(); ++i)
@@ -1230,13 +1240,13 @@ void FillKollisionenListView(TMarletListView* AListView, const TZETPlanEintragLi
 }
 
 void FillPlaneintragKollisionen(TMarletListView* AListView, const TZETPlaneintrag* AEntry, bool AClear,
-                                const TZETPlaneintrag* AExcept, TZETDateTime AVon, TZETDateTime ABis)
+    const TZETPlaneintrag* AExcept, TZETDateTime AVon, TZETDateTime ABis)
 {
-    uDialogUtils_::KollisionenEintragen(AListView, {AEntry}, AClear, AExcept, AVon, ABis);
+    uDialogUtils_::KollisionenEintragen(AListView, { AEntry }, AClear, AExcept, AVon, ABis);
 }
 
-void FillRessourcenvorgabenListView(TMarletListView* AListView, const TZETRessourcenvorgaben* ARequirements,
-                                    bool AAppend)
+void FillRessourcenvorgabenListView(
+    TMarletListView* AListView, const TZETRessourcenvorgaben* ARequirements, bool AAppend)
 {
     if (!AListView)
         return;
@@ -1247,7 +1257,7 @@ void FillRessourcenvorgabenListView(TMarletListView* AListView, const TZETRessou
         if (!vorgabe)
             continue;
         AListView->AddItem(QString::number(vorgabe->Anzahl()),
-                           {vorgabe->Kategorie() ? vorgabe->Kategorie()->Kuerzel() : QString()}, vorgabe);
+            { vorgabe->Kategorie() ? vorgabe->Kategorie()->Kuerzel() : QString() }, vorgabe);
     }
 }
 
@@ -1271,8 +1281,8 @@ void NormalizeSMSNumber(const QString& APhone, QString& AResult)
     AResult = nummer;
 }
 
-TZETStammobjekt* FindOrCreateStammobjekt(const QString& ACode, TZETStammobjektliste* AList,
-                                         TZETStammobjekt* ADefault)
+TZETStammobjekt* FindOrCreateStammobjekt(
+    const QString& ACode, TZETStammobjektliste* AList, TZETStammobjekt* ADefault)
 {
     using namespace uDialogUtils_;
     if (ACode.isEmpty() || !AList)
@@ -1282,7 +1292,8 @@ TZETStammobjekt* FindOrCreateStammobjekt(const QString& ACode, TZETStammobjektli
     const TStammobjektRecht recht = StammobjektRechtDerListe(AList);
     if (recht.Policy.isEmpty() || !HasRight(recht.Policy, recht.Level))
         return nullptr;
-    const QString text = platform::FormatTemplate(LoadTranslatedResString(&SStammobjektNeuAnlegen), {ACode});
+    const QString text
+        = platform::FormatTemplate(LoadTranslatedResString(&SStammobjektNeuAnlegen), { ACode });
     if (ShowQuestionMessage(LoadTranslatedResString(&SBestaetigen), text) != TMarletMsgBoxResult::mbrYes)
         return nullptr;
     TZETStammobjekt* created = NeuesStammobjekt(AList, ACode);
@@ -1292,8 +1303,8 @@ TZETStammobjekt* FindOrCreateStammobjekt(const QString& ACode, TZETStammobjektli
     return created;
 }
 
-void ParseStammobjektListe(TZETStammobjektliste* AList, const QString& AText, TMarletDataList* AResult,
-                           bool AMayCreate)
+void ParseStammobjektListe(
+    TZETStammobjektliste* AList, const QString& AText, TMarletDataList* AResult, bool AMayCreate)
 {
     if (!AResult)
         return;

@@ -73,8 +73,8 @@ void BoolToJaNein(bool AValue, QString& AText);
 // "Zeitspanne außerhalb des Planungszeitraums!" when the span begins before
 // the period or ends after midnight at its end.
 bool GetZeitspanne(const QVariant& ADateStart, const QVariant& ADateFinish, const QVariant& ATimeStart,
-                   const QVariant& ATimeFinish, bool AStartAllDay, bool AFinishAllDay, TZETDateTime& AStart,
-                   TZETDateTime& AFinish);
+    const QVariant& ATimeFinish, bool AStartAllDay, bool AFinishAllDay, TZETDateTime& AStart,
+    TZETDateTime& AFinish);
 
 // ---------------------------------------------------------------------------
 // Lists and images
@@ -99,8 +99,8 @@ using TObjectStrings = std::vector<TObjectString>;
 // teacher kinds by their name (their code when the name is empty), master
 // objects by their code (only those of AClass when given); others are left
 // out.
-void FillObjectStrings(TObjectStrings& AStrings, const TMarletDataList* AList,
-                       const TMarletDataClassInfo* AClass = nullptr);
+void FillObjectStrings(
+    TObjectStrings& AStrings, const TMarletDataList* AList, const TMarletDataClassInfo* AClass = nullptr);
 // The same as the box's items, each with its object as item data.
 void FillComboBox(QComboBox* ABox, const TMarletDataList* AList);
 // The items become the names of the time frame's rows, in row order.
@@ -110,10 +110,10 @@ void FillComboBoxStrings(QComboBox* ABox, const QStringList& AStrings);
 // Delete clears the box; one item per object of the list (subjects outside
 // the groups ATeams left out while the option FachTeamFilter is on), whose
 // value is the object (AByObject) or its index in the list.
-void FillImageComboBox(QComboBox* ABox, const TMarletDataList* AList, const TMarletDataList* ATeams,
-                       bool AByObject);
-void FillImageComboBoxItems(QComboBox* ABox, const TMarletDataList* AList, const TMarletDataList* ATeams,
-                            bool AByObject);
+void FillImageComboBox(
+    QComboBox* ABox, const TMarletDataList* AList, const TMarletDataList* ATeams, bool AByObject);
+void FillImageComboBoxItems(
+    QComboBox* ABox, const TMarletDataList* AList, const TMarletDataList* ATeams, bool AByObject);
 // The text of an object in those items.
 QString GetImageComboBoxText(const TMarletDataAbstractObject* AObject);
 // The list item at the box's item index; nil without selection.
@@ -125,7 +125,7 @@ int32_t GetImageComboBoxIntValue(const QComboBox* ABox);
 // Adds one checkable item per group, captioned with its code; checked when
 // the group is AItem or is in ASelected.
 void FillTeamsCheckComboBox(QComboBox* ABox, const TMarletDataList* ATeams, const TMarletDataList* ASelected,
-                            const TMarletDataAbstractObject* AItem);
+    const TMarletDataAbstractObject* AItem);
 // Adds to AResult the group of ATeams at the index of every checked item.
 void GetCheckedTeams(const QComboBox* ABox, const TMarletDataList* ATeams, TMarletDataList* AResult);
 // Delete clears the box; one item per year level 1 to 99 that a student of
@@ -136,7 +136,7 @@ void FillStufenImageComboBox(QComboBox* ABox);
 // group AFilter (every object without one): caption its short display text,
 // data the object; a click calls AOnClick with it.
 void FillGotoPopupMenu(QMenu* AMenu, const TMarletDataList* AList, const TZETTeam* AFilter,
-                       const std::function<void(TZETStammobjekt* AObject)>& AOnClick);
+    const std::function<void(TZETStammobjekt* AObject)>& AOnClick);
 
 // ---------------------------------------------------------------------------
 // Grid column editors
@@ -170,7 +170,10 @@ struct TGridColumn
 class TGridTableView
 {
 public:
-    explicit TGridTableView(const QString& AName = QString()) : FName(AName) {}
+    explicit TGridTableView(const QString& AName = QString())
+        : FName(AName)
+    {
+    }
 
     const QString& Name() const { return FName; }
     std::vector<TGridColumn>& Columns() { return FColumns; }
@@ -239,37 +242,37 @@ using TPlaneintragDetails = std::vector<TPlaneintragDetail>;
 TPlaneintragDetails GetPlaneintragDetails(const TZETPlaneintrag* AEntry, const TZETDataObject* AObject);
 // Fills a model with the caption column ("Caption:", empty without
 // caption) and the value column from GetPlaneintragDetails.
-void FillPlaneintragDetails(QStandardItemModel* AView, const TZETPlaneintrag* AEntry,
-                            const TZETDataObject* AObject);
+void FillPlaneintragDetails(
+    QStandardItemModel* AView, const TZETPlaneintrag* AEntry, const TZETDataObject* AObject);
 // The rows of the grouped details list, rows with an empty value left out;
 // ADays > 0 adds the number of days, AWithWeeks the validity and weeks.
-TPlaneintragDetails GetPlaneintragDetailsListe(const TZETPlaneintrag* AEntry, const TZETDataObject* AObject,
-                                               int32_t ADays, bool AWithWeeks);
+TPlaneintragDetails GetPlaneintragDetailsListe(
+    const TZETPlaneintrag* AEntry, const TZETDataObject* AObject, int32_t ADays, bool AWithWeeks);
 // Clears the list and fills it in groups: item caption "Caption:", one
 // sub-item with the value.
 void FillPlaneintragDetailsListView(TMarletListView* AListView, const TZETPlaneintrag* AEntry,
-                                    const TZETDataObject* AObject, int32_t ADays, bool AWithWeeks);
+    const TZETDataObject* AObject, int32_t ADays, bool AWithWeeks);
 
 // The collision test of plan logic: what collides with AEntry in AVon ..
 // ABis (week 1, rooms included, AExcept left out); colliding master objects
 // go to AObjects, colliding entries to AEntries (which owns them). Plan
 // logic installs it; without one nothing collides.
-using TPlaneintragKollisionsSuche =
-    std::function<bool(const TZETPlaneintrag* AEntry, TMarletDataList* AObjects, TZETPlanEintragListe* AEntries,
-                       const TZETPlaneintrag* AExcept, TZETDateTime AVon, TZETDateTime ABis)>;
+using TPlaneintragKollisionsSuche = std::function<bool(const TZETPlaneintrag* AEntry,
+    TMarletDataList* AObjects, TZETPlanEintragListe* AEntries, const TZETPlaneintrag* AExcept,
+    TZETDateTime AVon, TZETDateTime ABis)>;
 void SetPlaneintragKollisionsSuche(TPlaneintragKollisionsSuche ASuche);
 // Lists what collides with the entries: objects by display name, entries
 // as "Termin: " and their text; a caption already listed (ignoring case)
 // is not added again. With AClear the list is emptied first.
 void FillKollisionenListView(TMarletListView* AListView, const TZETPlanEintragListe* AEntries, bool AClear,
-                             const TZETPlaneintrag* AExcept, TZETDateTime AVon, TZETDateTime ABis);
+    const TZETPlaneintrag* AExcept, TZETDateTime AVon, TZETDateTime ABis);
 void FillPlaneintragKollisionen(TMarletListView* AListView, const TZETPlaneintrag* AEntry, bool AClear,
-                                const TZETPlaneintrag* AExcept, TZETDateTime AVon, TZETDateTime ABis);
+    const TZETPlaneintrag* AExcept, TZETDateTime AVon, TZETDateTime ABis);
 
 // Unless AAppend the list is cleared; then one item per requirement:
 // caption its count, sub-item its category's code, data the requirement.
-void FillRessourcenvorgabenListView(TMarletListView* AListView, const TZETRessourcenvorgaben* ARequirements,
-                                    bool AAppend);
+void FillRessourcenvorgabenListView(
+    TMarletListView* AListView, const TZETRessourcenvorgaben* ARequirements, bool AAppend);
 
 // ---------------------------------------------------------------------------
 // Messaging
@@ -288,10 +291,10 @@ void NormalizeSMSNumber(const QString& APhone, QString& AResult);
 // and the views are refreshed. An empty code gives ADefault; a missing
 // right or any answer but Yes gives nil; a list kind that cannot be made
 // gives ADefault.
-TZETStammobjekt* FindOrCreateStammobjekt(const QString& ACode, TZETStammobjektliste* AList,
-                                         TZETStammobjekt* ADefault);
+TZETStammobjekt* FindOrCreateStammobjekt(
+    const QString& ACode, TZETStammobjektliste* AList, TZETStammobjekt* ADefault);
 // Clears AResult and adds the object of every comma-separated code of AText
 // (the first CSV record) that FindOrCreateStammobjekt finds. With AMayCreate
 // false missing codes are skipped without a question.
-void ParseStammobjektListe(TZETStammobjektliste* AList, const QString& AText, TMarletDataList* AResult,
-                           bool AMayCreate = true);
+void ParseStammobjektListe(
+    TZETStammobjektliste* AList, const QString& AText, TMarletDataList* AResult, bool AMayCreate = true);

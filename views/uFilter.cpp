@@ -12,7 +12,8 @@ std::unique_ptr<TZETFilter> GViewFilter;
 } // namespace uFilter_
 
 TZETFilter::TZETFilter(TZETPlan* APlan)
-    : FPlan(APlan), FTeams(NewDataList<TZETTeamsliste>(nullptr, false))
+    : FPlan(APlan)
+    , FTeams(NewDataList<TZETTeamsliste>(nullptr, false))
 {
 }
 

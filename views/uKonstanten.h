@@ -10,9 +10,9 @@
 // 20 "schulNetz", 21 "NESA", any other provider code an empty text.
 QString GetProviderName(uint16_t AProvider);
 
-const QStringList& Kursarten();        // 2 course kinds
-const QStringList& Kursstati();        // 22 course states
+const QStringList& Kursarten(); // 2 course kinds
+const QStringList& Kursstati(); // 22 course states
 const QStringList& Unterrichtsarten(); // 29 lesson types
-const QStringList& Geschlechter();     // 3 genders
-const QStringList& Fachbereiche();     // 6 subject areas
+const QStringList& Geschlechter(); // 3 genders
+const QStringList& Fachbereiche(); // 6 subject areas
 const QStringList& Kalendertagarten(); // 6 calendar day kinds

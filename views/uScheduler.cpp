@@ -630,6 +630,9 @@ void TZETSchedulerView::SetItemAttr(TScheduleGrid2Item* AItem, TZETPlaneintrag* 
     if (!ressourcen.isEmpty())
         usched_::AddZeile(AItem, ressourcen, nullptr);
     if (const TZETTermin* termin = AEintrag->Termin(); termin && !AEinsatz) {
+        const QString wochen = GetTerminWochenText(termin, ANoWeek);
+        if (!wochen.isEmpty())
+            usched_::AddZeile(AItem, wochen, inhalte ? inhalte->Woche() : nullptr);
         if (ANoWeek) {
             const QString gueltig = GetGueltigkeitText(termin);
             if (!gueltig.isEmpty())

@@ -1,9 +1,8 @@
 #pragma once
 // What the timetable views ask of the main window beyond its content
-// operations (ViewsShell.h): its list of floating views and its command
-// that detaches the embedded view. The main window sits above this library;
-// it installs itself here while it exists, and a view without a main window
-// (a test, a window of its own) simply does without.
+// operations (ViewsShell.h): its list of floating views. The main window
+// sits above this library; it installs itself here while it exists, and a
+// view without a main window (a test, a window of its own) does without.
 #include <vector>
 
 class TMarletForm;
@@ -14,8 +13,6 @@ public:
     virtual ~TZETViewHost() = default;
     // The views shown outside the main window, which receive its broadcasts.
     virtual std::vector<TMarletForm*>& HostFloatFormsList() = 0;
-    // The main window's own "Frei beweglich": detach the embedded view.
-    virtual void HostFloatEmbeddedForm() = 0;
     // A view that took over ribbon commands goes.
     virtual void HostDisableCommands() = 0;
 };

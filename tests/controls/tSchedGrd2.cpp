@@ -1370,3 +1370,27 @@ TEST(SchedGrd2, ZoomOneDayAndAllDays)
     grid.ZoomOneDay();
     EXPECT_EQ(grid.VisibleRows(), 8);
 }
+
+TEST(SchedGrd2, DrawFocusMarksASecondCellOnce)
+{
+    TGridFixture f(900, 600);
+    TScheduleGrid2& grid = f.Grid;
+    WeekGrid(grid, [] {});
+    grid.SetVisibleRows(8);
+    QRect r;
+    grid.GetCellRect(2, 0, 3, 0, 1, 1, r);
+    const QColor before = PixelAt(grid.RenderContent(), r.center());
+    EXPECT_NE(before, Rgb(grid.FocusColor()));
+    const int32_t passes = grid.PaintCount();
+    grid.DrawFocus(2, 0, 3, 0);
+    EXPECT_GT(grid.PaintCount(), passes);
+    EXPECT_EQ(PixelAt(*grid.ContentImage(), r.center()), Rgb(grid.FocusColor()));
+    // The same cell again paints nothing.
+    const int32_t after = grid.PaintCount();
+    grid.DrawFocus(2, 0, 3, 0);
+    EXPECT_EQ(grid.PaintCount(), after);
+    // -1 forgets it; the cell is painted unfocused again.
+    grid.DrawFocus(-1, -1, -1, -1);
+    EXPECT_EQ(PixelAt(grid.RenderContent(), r.center()), before);
+    EXPECT_EQ(grid.Col(), -1);
+}

@@ -9,7 +9,7 @@ namespace viewstest {
 // gives the entry of the appointment, or for a nil appointment the entry of
 // the change; nil when there is none.
 inline TZETPlaneintrag* EintragAmTag(TZETPlanEintragListe& AListe, const TZETDataObject* AObjekt, double ATag,
-                                     const TZETTermin* ATermin, const TZETAenderung* AAenderung = nullptr)
+    const TZETTermin* ATermin, const TZETAenderung* AAenderung = nullptr)
 {
     AListe.Clear();
     GetPlaneintraege(AObjekt, true, false, ATag, ATag + 1, &AListe, false, false, false);

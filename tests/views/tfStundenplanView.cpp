@@ -53,7 +53,6 @@ class TStdViewHost : public TZETViewHost
 public:
     std::vector<TMarletForm*> Floats;
     std::vector<TMarletForm*>& HostFloatFormsList() override { return Floats; }
-    void HostFloatEmbeddedForm() override {}
     void HostDisableCommands() override {}
 };
 
@@ -92,6 +91,7 @@ struct fStundenplanView : ::testing::Test
             delete form;
         delete View;
         SetViewHost(nullptr);
+        GetOptions()->SetSchedulerUseLessonGradient(true);
         platform::SetMessageBoxPresenter(nullptr);
         TStundenplanViewForm::OnExecuteTerminDialog = &ExecuteTerminDialog;
         SchedulerSelection() = TZETSchedulerSelection();
@@ -124,7 +124,9 @@ struct fStundenplanView : ::testing::Test
 
 } // namespace tfStundenplanView_
 
-using namespace tfStundenplanView_;
+using tfStundenplanView_::fStundenplanView;
+using tfStundenplanView_::StdViewGridKeys;
+using tfStundenplanView_::TStdViewEintragKey;
 
 TEST_F(fStundenplanView, AClassWeekShowsTheEntriesOfPlanLogicAtTheirDaysAndSlots)
 {
@@ -203,8 +205,8 @@ TEST_F(fStundenplanView, HeaderTextsOfWeeksAndAllWeeksAndTheNarrowHeader)
 
 TEST_F(fStundenplanView, TermNavigationRunsThroughTheTimeWindowsBeforeTheWeeks)
 {
-    B->Zeitfenster(QStringLiteral("HJ1"), Datum(2025, 9, 1), Datum(2026, 1, 31));
-    B->Zeitfenster(QStringLiteral("HJ2"), Datum(2026, 2, 1), Datum(2026, 7, 31));
+    B->Zeitfenster(QStringLiteral("HJ1"), plantests::Datum(2025, 9, 1), plantests::Datum(2026, 1, 31));
+    B->Zeitfenster(QStringLiteral("HJ2"), plantests::Datum(2026, 2, 1), plantests::Datum(2026, 7, 31));
     Show();
     ASSERT_EQ(GetPlan()->Zeitraeume()->Count(), 2);
     EXPECT_EQ(View->SelTermIndex(), 4); // week 2 after two time windows
@@ -253,7 +255,7 @@ TEST_F(fStundenplanView, TermNavigationRunsThroughTheTimeWindowsBeforeTheWeeks)
 TEST_F(fStundenplanView, TodayOutsideThePlanSaysSoWithTheValidity)
 {
     Show();
-    platform::Clock::SetFixedLocal(DatumUhr(2027, 3, 1, 9, 0));
+    platform::Clock::SetFixedLocal(plantests::DatumUhr(2027, 3, 1, 9, 0));
     View->ThisWeek();
     EXPECT_EQ(View->SelWeekIndex(), 0);
     ASSERT_EQ(Boxes.Texts.size(), 1);
@@ -261,7 +263,7 @@ TEST_F(fStundenplanView, TodayOutsideThePlanSaysSoWithTheValidity)
               QStringLiteral("Kann heutige Woche nicht anzeigen, da heute außerhalb des Gültigkeitszeitraums "
                              "dieses Plans liegt\n\nDieser Plans gilt von Montag 01.09.2025 bis Freitag "
                              "31.07.2026."));
-    View->GotoDate(Datum(2025, 9, 17));
+    View->GotoDate(plantests::Datum(2025, 9, 17));
     EXPECT_EQ(View->SelWeekIndex(), 3);
     EXPECT_EQ(Boxes.Texts.size(), 1);
 }
@@ -391,11 +393,11 @@ TEST_F(fStundenplanView, AFloatingCopyShowsTheSameObjectAndFollowsPlanChanges)
 
     // A new lesson of 5b on Tuesday, then the main window's broadcast.
     TZETVeranstaltung* v = B->Veranstaltung(S->D, {S->K5b}, {S->SCH}, {S->R102});
-    B->Termin(v, TZETDay::zetTuesday, Uhr(8, 50), Uhr(9, 35));
+    B->Termin(v, TZETDay::zetTuesday, plantests::Uhr(8, 50), plantests::Uhr(9, 35));
     SendMarletMessage(copy, TStundenplanViewForm::WM_REFRESHCONTENT, 0, 0);
     EXPECT_EQ(copy->Scheduler()->Items()->Count(), before + 1);
     // Its own message is ignored.
-    B->Termin(v, TZETDay::zetMonday, Uhr(8, 50), Uhr(9, 35));
+    B->Termin(v, TZETDay::zetMonday, plantests::Uhr(8, 50), plantests::Uhr(9, 35));
     SendMarletMessage(copy, TStundenplanViewForm::WM_REFRESHCONTENT, 0, intptr_t(copy));
     EXPECT_EQ(copy->Scheduler()->Items()->Count(), before + 1);
 
@@ -461,4 +463,33 @@ TEST_F(fStundenplanView, ATeachersPlanLabelsItsSupervisionsWhenThePlanAsksForThe
     EXPECT_FALSE(View->SchedulerTabs());
     EXPECT_FALSE(View->TabControl()->isVisible());
     EXPECT_EQ(View->Scheduler()->Items()->Count(), 1);
+}
+
+TEST_F(fStundenplanView, ShownChangesCarryTheirCaptionAndTheChangeColour)
+{
+    GetOptions()->SetSchedulerUseLessonGradient(false);
+    Show();
+    View->SchedulerView()->MitAenderungen = true;
+    View->RefreshContent();
+    // Monday 8 September: SCH stands in for the absent MUE in 5a's maths.
+    const TScheduleGrid2Item* changed = nullptr;
+    const TScheduleGrid2Item* plain = nullptr;
+    for (const auto& item : *View->Scheduler()->Items()) {
+        const auto* entry = static_cast<const TZETPlaneintrag*>(static_cast<TMarletObject*>(item->Data()));
+        if (entry->Termin() == S->MathAMo)
+            changed = item.get();
+        if (entry->Termin() == S->MathAMi)
+            plain = item.get();
+    }
+    ASSERT_NE(changed, nullptr);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_FALSE(changed->Caption().isEmpty());
+    EXPECT_TRUE(plain->Caption().isEmpty());
+    // The lesson change colour of the default scheme.
+    EXPECT_EQ(changed->Color(), TColor(0x3C14DC));
+
+    const QImage& image = View->Scheduler()->RenderContent();
+    const QPoint probe(changed->Right() - 6, changed->Bottom() - 6);
+    ASSERT_TRUE(image.rect().contains(probe));
+    EXPECT_EQ(image.pixelColor(probe), QColor(0xDC, 0x14, 0x3C));
 }

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QPlainTextEdit>
-#include <QSplitter>
-#include <QTemporaryDir>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTreeWidgetItem>
 #include <QUrl>
 
@@ -23,8 +23,8 @@
 #include "platform/Registry.h"
 #include "tests/app/ShellTestSupport.h"
 #include "tests/plan/PlanFixture.h"
-#include "tests/views/ViewsTestSupport.h"
 #include "tests/plan/PlanFixtureSupport.h"
+#include "tests/views/ViewsTestSupport.h"
 #include "views/ViewsShell.h"
 #include "views/fTerminDialog.h"
 #include "views/uDialogUtils.h"
@@ -59,7 +59,7 @@ public:
 struct fTerminDialog : ::testing::Test
 {
     plantests::TDeutscheSprache Sprache;
-    platform::ScopedClock Uhrzeit{plantests::DatumUhr(2025, 9, 10, 10, 0)};
+    platform::ScopedClock Uhrzeit { plantests::DatumUhr(2025, 9, 10, 10, 0) };
     std::unique_ptr<plantests::TPlanBuilder> B;
     const plantests::TStandardSchule* S = nullptr;
     TBoxen Boxen;
@@ -80,10 +80,10 @@ struct fTerminDialog : ::testing::Test
         platform::SetDesktopServices(nullptr);
         platform::SetMessageBoxPresenter(nullptr);
         B.reset();
-        GetPlan()->Reset();
+        GetPlan()->Clear();
     }
     TZETPlaneintrag* Eintrag(const TZETDataObject* AObjekt, double ATag, const TZETTermin* ATermin,
-                   const TZETAenderung* AAenderung = nullptr)
+        const TZETAenderung* AAenderung = nullptr)
     {
         return viewstest::EintragAmTag(Eintraege, AObjekt, ATag, ATermin, AAenderung);
     }
@@ -91,7 +91,7 @@ struct fTerminDialog : ::testing::Test
     static TDialogPtr Dialog(TZETPlaneintrag* AEintrag, TZETPlanobjekt* AObjekt)
     {
         TDialogPtr dialog(TMarletForm::CreateForm<TTerminDialog>(nullptr),
-                          [](TTerminDialog* ADialog) { TMarletForm::FreeForm(ADialog); });
+            [](TTerminDialog* ADialog) { TMarletForm::FreeForm(ADialog); });
         dialog->SetPlaneintrag(AEintrag, AObjekt);
         dialog->FormActivate();
         dialog->FormShow();
@@ -116,9 +116,8 @@ TEST_F(fTerminDialog, ALessonEntryShowsRowsDatesAndCaption)
     ASSERT_GT(anzahl, 30); // every Monday of the school year
     EXPECT_EQ(dialog->Memo()->toPlainText(), daten);
     EXPECT_TRUE(daten.contains(QStringLiteral("15.09.2025")));
-    const QString caption = AppendWithSeparator(
-        AppendWithSeparator(GetPlaneintragVeranstaltungsNr(e), GetPlaneintragKlassenText(e, true),
-                            QStringLiteral(" ")),
+    const QString caption = AppendWithSeparator(AppendWithSeparator(GetPlaneintragVeranstaltungsNr(e),
+                                                    GetPlaneintragKlassenText(e, true), QStringLiteral(" ")),
         GetPlaneintragFaecherText(e, true), QStringLiteral(", "));
     EXPECT_EQ(dialog->windowTitle(), caption);
     EXPECT_TRUE(caption.contains(QStringLiteral("5a")));
@@ -159,15 +158,15 @@ TEST_F(fTerminDialog, RequirementsAndCollisionsShowTheirPages)
     S->MathA->Ressourcenvorgaben()->Add(vorgabe);
     vorgabe->SetAnzahl(1);
     vorgabe->SetKategorie(kategorie);
-    SetPlaneintragKollisionsSuche([this](const TZETPlaneintrag* AEntry, TMarletDataList* AObjects,
-                                         TZETPlanEintragListe*, const TZETPlaneintrag* AExcept, double AVon,
-                                         double ABis) {
-        EXPECT_EQ(AExcept, nullptr);
-        EXPECT_EQ(AVon, AEntry->Start()); // the entry's own span
-        EXPECT_EQ(ABis, AEntry->Finish());
-        AObjects->Add(S->R102);
-        return true;
-    });
+    SetPlaneintragKollisionsSuche(
+        [this](const TZETPlaneintrag* AEntry, TMarletDataList* AObjects, TZETPlanEintragListe*,
+            const TZETPlaneintrag* AExcept, double AVon, double ABis) {
+            EXPECT_EQ(AExcept, nullptr);
+            EXPECT_EQ(AVon, AEntry->Start()); // the entry's own span
+            EXPECT_EQ(ABis, AEntry->Finish());
+            AObjects->Add(S->R102);
+            return true;
+        });
     TZETPlaneintrag* e = Eintrag(S->K5a, Datum(2025, 9, 15), S->MathAMo);
     ASSERT_NE(e, nullptr);
     auto dialog = Dialog(e, S->K5a);
@@ -200,19 +199,23 @@ TEST_F(fTerminDialog, OnlyWebAndMailLinksReachTheDesktop)
 {
     TZETPlaneintrag* e = Eintrag(S->K5a, Datum(2025, 9, 15), S->MathAMo);
     ASSERT_NE(e, nullptr);
-    struct TFall { const char* Link; bool Geoeffnet; };
+    struct TFall
+    {
+        const char* Link;
+        bool Geoeffnet;
+    };
     const TFall faelle[] = {
-        {"http://schule.example/", true},
-        {"HTTPS://schule.example/a b", false}, // not a valid address
-        {" https://schule.example/plan ", true},
-        {"mailto:sekretariat@schule.example", true},
-        {"file:///etc/passwd", false},
-        {"/usr/bin/xterm", false},
-        {"C:\\Windows\\system32\\calc.exe", false},
-        {"javascript:alert(1)", false},
-        {"smb://server/freigabe", false},
-        {"https://", false},
-        {"mailto:", false},
+        { "http://schule.example/", true },
+        { "HTTPS://schule.example/a b", false }, // not a valid address
+        { " https://schule.example/plan ", true },
+        { "mailto:sekretariat@schule.example", true },
+        { "file:///etc/passwd", false },
+        { "/usr/bin/xterm", false },
+        { "C:\\Windows\\system32\\calc.exe", false },
+        { "javascript:alert(1)", false },
+        { "smb://server/freigabe", false },
+        { "https://", false },
+        { "mailto:", false },
     };
     for (const TFall& f : faelle) {
         SCOPED_TRACE(f.Link);
@@ -225,8 +228,9 @@ TEST_F(fTerminDialog, OnlyWebAndMailLinksReachTheDesktop)
         EXPECT_EQ(dialog->ModalResult(), mrCancel);
         EXPECT_EQ(Desktop.Geoeffnet.size(), f.Geoeffnet ? 1 : 0);
         EXPECT_EQ(Boxen.Texte.size(), f.Geoeffnet ? 0 : 1);
-        if (!f.Geoeffnet && !Boxen.Texte.isEmpty())
+        if (!f.Geoeffnet && !Boxen.Texte.isEmpty()) {
             EXPECT_TRUE(Boxen.Texte[0].contains(QString::fromUtf8(f.Link)));
+        }
     }
 }
 
@@ -244,7 +248,7 @@ TEST_F(fTerminDialog, TheTimesPanelKeepsItsHeight)
         dialog->resize(500, 600);
         dialog->show();
         const QList<int> sizes = dialog->Splitter()->sizes();
-        dialog->Splitter()->setSizes({sizes[0] + sizes[1] - 150, 150});
+        dialog->Splitter()->setSizes({ sizes[0] + sizes[1] - 150, 150 });
         EXPECT_EQ(dialog->ZeitenPanel()->height(), 150);
     }
     {

@@ -18,7 +18,10 @@ class TProtokollView : public TTesmarViewForm
 {
     MARLET_FORM_CLASS(TProtokollView, TTesmarViewForm)
 public:
-    explicit TProtokollView(QWidget* AOwner = nullptr) : TTesmarViewForm(AOwner) {}
+    explicit TProtokollView(QWidget* AOwner = nullptr)
+        : TTesmarViewForm(AOwner)
+    {
+    }
     void UpdateContent(QObject* Sender) override
     {
         Updates.push_back(Sender);

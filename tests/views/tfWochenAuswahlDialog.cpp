@@ -24,7 +24,7 @@ using plantests::Datum;
 struct fWochenAuswahlDialog : ::testing::Test
 {
     plantests::TDeutscheSprache Sprache;
-    platform::ScopedClock Uhrzeit{plantests::DatumUhr(2025, 9, 10, 10, 0)};
+    platform::ScopedClock Uhrzeit { plantests::DatumUhr(2025, 9, 10, 10, 0) };
     std::unique_ptr<plantests::TPlanBuilder> B;
     TZETZeitraum* H1 = nullptr;
 
@@ -39,7 +39,7 @@ struct fWochenAuswahlDialog : ::testing::Test
     {
         EXPECT_TRUE(shelltest::WaitForPendingSteps());
         B.reset();
-        GetPlan()->Reset();
+        GetPlan()->Clear();
     }
     static int32_t Ausgewaehlt(TWochenAuswahlDialog* ADialog)
     {
@@ -64,7 +64,7 @@ TEST_F(fWochenAuswahlDialog, OKReturnsTheChosenTerm)
         EXPECT_TRUE(ADialog->AktuelleButton()->isEnabled());
         QTreeWidgetItem* item = ADialog->ListView()->Item(6);
         QTest::mouseClick(ADialog->ListView()->viewport(), Qt::LeftButton, {},
-                          ADialog->ListView()->visualItemRect(item).center());
+            ADialog->ListView()->visualItemRect(item).center());
         EXPECT_EQ(fWochenAuswahlDialog::Ausgewaehlt(ADialog), 6);
         ADialog->OKButton()->click();
     });

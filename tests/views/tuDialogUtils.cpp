@@ -4,9 +4,9 @@
 #include <QComboBox>
 #include <QDate>
 #include <QMenu>
+#include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
-#include <QStandardItemModel>
 #include <QTime>
 #include <QTreeWidgetItem>
 
@@ -15,8 +15,8 @@
 #include "controls/MarletListView.h"
 #include "foundation/MarletMsgBox.h"
 #include "foundation/PlatformErrors.h"
-#include "plan/uPlandaten.h"
 #include "plan/uDataUtils.h"
+#include "plan/uPlandaten.h"
 #include "plan/uPlaneintraege_Eintrag.h"
 #include "plan/uPlaneintraege_Eintragtexte.h"
 #include "plan/uPlaneintraege_Erzeugen.h"
@@ -29,11 +29,11 @@
 #include "remote/MarletTCPRemoteChannel.h"
 #include "remote/uRechte.h"
 #include "remote/uRemoteClient.h"
+#include "tests/plan/PlanFixture.h"
+#include "tests/plan/PlanFixtureSupport.h"
+#include "tests/views/ViewsTestSupport.h"
 #include "tools/TestPlanServer.h"
 #include "tools/TestPlanStorage.h"
-#include "tests/plan/PlanFixture.h"
-#include "tests/views/ViewsTestSupport.h"
-#include "tests/plan/PlanFixtureSupport.h"
 #include "views/ViewsShell.h"
 #include "views/uDialogUtils.h"
 #include "views/uOptions.h"
@@ -63,7 +63,7 @@ public:
 struct uDialogUtils : ::testing::Test
 {
     plantests::TDeutscheSprache Sprache;
-    platform::ScopedClock Uhrzeit{DatumUhr(2025, 9, 10, 10, 0)};
+    platform::ScopedClock Uhrzeit { DatumUhr(2025, 9, 10, 10, 0) };
     std::unique_ptr<plantests::TPlanBuilder> B;
     TBoxen Boxen;
     int Aufgefrischt = 0;
@@ -84,7 +84,7 @@ struct uDialogUtils : ::testing::Test
         platform::SetMessageBoxPresenter(nullptr);
         GetOptions()->SetSMSVorwahl(QStringLiteral("49"));
         B.reset();
-        GetPlan()->Reset();
+        GetPlan()->Clear();
     }
 };
 
@@ -98,8 +98,8 @@ bool IstNull(const QVariant& V)
 using tuDialogUtils_::Datum;
 using tuDialogUtils_::DatumUhr;
 using tuDialogUtils_::IstNull;
-using tuDialogUtils_::Uhr;
 using tuDialogUtils_::uDialogUtils;
+using tuDialogUtils_::Uhr;
 
 TEST(uDialogUtilsValues, PlanValuesToEditorValues)
 {
@@ -154,10 +154,18 @@ TEST(uDialogUtilsValues, ObjectsAndListItems)
     EXPECT_EQ(VarToObject(ObjectToVar(b)), b);
     EXPECT_EQ(VarToObject(QVariant()), nullptr);
     EXPECT_TRUE(IstNull(ObjectToVar(nullptr)));
-    struct TFall { QVariant Wert; TMarletDataAbstractObject* Erwartet; };
+    struct TFall
+    {
+        QVariant Wert;
+        TMarletDataAbstractObject* Erwartet;
+    };
     const TFall faelle[] = {
-        {QVariant(0), a}, {QVariant(1), b}, {QVariant(2), nullptr}, {QVariant(-1), nullptr},
-        {QVariant(), nullptr}, {QVariant(QString()), nullptr},
+        { QVariant(0), a },
+        { QVariant(1), b },
+        { QVariant(2), nullptr },
+        { QVariant(-1), nullptr },
+        { QVariant(), nullptr },
+        { QVariant(QString()), nullptr },
     };
     for (const TFall& f : faelle) {
         SCOPED_TRACE(f.Wert.toString().toStdString());
@@ -190,13 +198,22 @@ TEST(uDialogUtilsValues, ImageIndexes)
     EXPECT_EQ(GetObjectImageIndex(nullptr), -1);
 
     using A = TZETTeilnehmerArt;
-    struct TFall { uint8_t Art; int32_t Bild; };
+    struct TFall
+    {
+        uint8_t Art;
+        int32_t Bild;
+    };
     const TFall faelle[] = {
-        {uint8_t(A::tnPerson), 146}, {uint8_t(A::tnSchueler), 146}, {uint8_t(A::tnGruppe), 59},
-        {uint8_t(A::tnLehrer), 60},  {uint8_t(A::tnRaum), 66},      {uint8_t(A::tnRessource), 145},
-        {uint8_t(A::tnKurs), -1},    {7, -1},
-        {0x80 | uint8_t(A::tnLehrer), 60}, // only the low seven bits count
-        {0x80 | uint8_t(A::tnRaum), 66},
+        { uint8_t(A::tnPerson), 146 },
+        { uint8_t(A::tnSchueler), 146 },
+        { uint8_t(A::tnGruppe), 59 },
+        { uint8_t(A::tnLehrer), 60 },
+        { uint8_t(A::tnRaum), 66 },
+        { uint8_t(A::tnRessource), 145 },
+        { uint8_t(A::tnKurs), -1 },
+        { 7, -1 },
+        { 0x80 | uint8_t(A::tnLehrer), 60 }, // only the low seven bits count
+        { 0x80 | uint8_t(A::tnRaum), 66 },
     };
     for (const TFall& f : faelle) {
         SCOPED_TRACE(int(f.Art));
@@ -208,16 +225,20 @@ TEST(uDialogUtilsValues, ImageIndexes)
 
 TEST_F(uDialogUtils, NormalizeSMSNumber)
 {
-    struct TFall { const char* Vorwahl; const char* Nummer; const char* Ergebnis; };
+    struct TFall
+    {
+        const char* Vorwahl;
+        const char* Nummer;
+        const char* Ergebnis;
+    };
     const TFall faelle[] = {
-        {"49", "", ""},
-        {"49", "+49 171 1234567", "491711234567"},  // the plus goes, the country code stays
-        {"49", "0171/123-45 67", "491711234567"},   // one leading zero: the country code
-        {"49", "0041 (44) 123", "4144123"},         // "00" goes and nothing is added
-        {"43", "0664 1", "436641"},
-        {"49", "171 123", "171123"},
-        {"49", "+0171", "0171"},                    // only one rule applies
-        {"49", "x-1", "x1"},                        // no other check of the digits
+        { "49", "", "" },
+        { "49", "+49 171 1234567", "491711234567" }, // the plus goes, the country code stays
+        { "49", "0171/123-45 67", "491711234567" }, // one leading zero: the country code
+        { "49", "0041 (44) 123", "4144123" }, // "00" goes and nothing is added
+        { "43", "0664 1", "436641" }, { "49", "171 123", "171123" },
+        { "49", "+0171", "0171" }, // only one rule applies
+        { "49", "x-1", "x1" }, // no other check of the digits
     };
     for (const TFall& f : faelle) {
         SCOPED_TRACE(f.Nummer);
@@ -244,39 +265,42 @@ TEST_F(uDialogUtils, GetZeitspanneChecksThePlanningPeriod)
         double Start, Ende;
     };
     const TFall faelle[] = {
-        {"inside", mittwoch, mittwoch, QVariant(Uhr(8, 0)), QVariant(Uhr(9, 0)), false, false, true, false,
-         DatumUhr(2025, 9, 10, 8, 0), DatumUhr(2025, 9, 10, 9, 0)},
-        {"end at midnight after the last day", mittwoch, tagDanach, QVariant(Uhr(8, 0)), leer, false, false, true,
-         false, DatumUhr(2025, 9, 10, 8, 0), Datum(2026, 8, 1)},
-        {"one minute later", mittwoch, tagDanach, QVariant(Uhr(8, 0)), QVariant(Uhr(0, 1)), false, false, false,
-         true, DatumUhr(2025, 9, 10, 8, 0), DatumUhr(2026, 8, 1, 0, 1)},
-        {"start before the period", QVariant(Datum(2025, 8, 31)), mittwoch, QVariant(Uhr(8, 0)),
-         QVariant(Uhr(9, 0)), false, false, false, true, DatumUhr(2025, 8, 31, 8, 0), DatumUhr(2025, 9, 10, 9, 0)},
-        {"all-day end on the last day", mittwoch, bis, leer, leer, true, true, true, false, Datum(2025, 9, 10),
-         Datum(2026, 8, 1)},
-        {"all-day end a day later", mittwoch, tagDanach, leer, leer, true, true, false, true, Datum(2025, 9, 10),
-         Datum(2026, 8, 2)},
-        {"all-day start ignores its time", mittwoch, mittwoch, QVariant(Uhr(8, 0)), QVariant(Uhr(9, 0)), true,
-         false, true, false, Datum(2025, 9, 10), DatumUhr(2025, 9, 10, 9, 0)},
-        {"all-day end without end date: the day after the start", mittwoch, leer, QVariant(Uhr(8, 0)), leer,
-         false, true, true, false, DatumUhr(2025, 9, 10, 8, 0), Datum(2025, 9, 11)},
-        {"no start date", leer, mittwoch, QVariant(Uhr(8, 0)), QVariant(Uhr(9, 0)), false, false, false, false,
-         0, DatumUhr(2025, 9, 10, 9, 0)},
-        {"no end date", mittwoch, leer, QVariant(Uhr(8, 0)), QVariant(Uhr(9, 0)), false, false, false, false,
-         DatumUhr(2025, 9, 10, 8, 0), 0},
-        {"nothing entered", leer, leer, leer, leer, true, true, false, false, 0, 0},
+        { "inside", mittwoch, mittwoch, QVariant(Uhr(8, 0)), QVariant(Uhr(9, 0)), false, false, true, false,
+            DatumUhr(2025, 9, 10, 8, 0), DatumUhr(2025, 9, 10, 9, 0) },
+        { "end at midnight after the last day", mittwoch, tagDanach, QVariant(Uhr(8, 0)), leer, false, false,
+            true, false, DatumUhr(2025, 9, 10, 8, 0), Datum(2026, 8, 1) },
+        { "one minute later", mittwoch, tagDanach, QVariant(Uhr(8, 0)), QVariant(Uhr(0, 1)), false, false,
+            false, true, DatumUhr(2025, 9, 10, 8, 0), DatumUhr(2026, 8, 1, 0, 1) },
+        { "start before the period", QVariant(Datum(2025, 8, 31)), mittwoch, QVariant(Uhr(8, 0)),
+            QVariant(Uhr(9, 0)), false, false, false, true, DatumUhr(2025, 8, 31, 8, 0),
+            DatumUhr(2025, 9, 10, 9, 0) },
+        { "all-day end on the last day", mittwoch, bis, leer, leer, true, true, true, false,
+            Datum(2025, 9, 10), Datum(2026, 8, 1) },
+        { "all-day end a day later", mittwoch, tagDanach, leer, leer, true, true, false, true,
+            Datum(2025, 9, 10), Datum(2026, 8, 2) },
+        { "all-day start ignores its time", mittwoch, mittwoch, QVariant(Uhr(8, 0)), QVariant(Uhr(9, 0)),
+            true, false, true, false, Datum(2025, 9, 10), DatumUhr(2025, 9, 10, 9, 0) },
+        { "all-day end without end date: the day after the start", mittwoch, leer, QVariant(Uhr(8, 0)), leer,
+            false, true, true, false, DatumUhr(2025, 9, 10, 8, 0), Datum(2025, 9, 11) },
+        { "no start date", leer, mittwoch, QVariant(Uhr(8, 0)), QVariant(Uhr(9, 0)), false, false, false,
+            false, 0, DatumUhr(2025, 9, 10, 9, 0) },
+        { "no end date", mittwoch, leer, QVariant(Uhr(8, 0)), QVariant(Uhr(9, 0)), false, false, false, false,
+            DatumUhr(2025, 9, 10, 8, 0), 0 },
+        { "nothing entered", leer, leer, leer, leer, true, true, false, false, 0, 0 },
     };
     for (const TFall& f : faelle) {
         SCOPED_TRACE(f.Name);
         Boxen.Gezeigt.clear();
         double start = -1, ende = -1;
-        EXPECT_EQ(GetZeitspanne(f.DatumVon, f.DatumBis, f.ZeitVon, f.ZeitBis, f.GanzVon, f.GanzBis, start, ende),
-                  f.Ergebnis);
+        EXPECT_EQ(
+            GetZeitspanne(f.DatumVon, f.DatumBis, f.ZeitVon, f.ZeitBis, f.GanzVon, f.GanzBis, start, ende),
+            f.Ergebnis);
         EXPECT_NEAR(start, f.Start, 1e-9);
         EXPECT_NEAR(ende, f.Ende, 1e-9);
         ASSERT_EQ(Boxen.Gezeigt.size(), f.Meldung ? 1 : 0);
-        if (f.Meldung)
+        if (f.Meldung) {
             EXPECT_EQ(Boxen.Gezeigt[0].Text, QStringLiteral("Zeitspanne außerhalb des Planungszeitraums!"));
+        }
     }
 }
 
@@ -284,7 +308,8 @@ TEST_F(uDialogUtils, WeekListsOfASpan)
 {
     TMarletListView liste;
     // 60 weeks from Wednesday 3 September 2025: 56 items from ISO week 36.
-    FillWochenListView(&liste, plantests::Wochen({1, 3, 56}), Datum(2025, 9, 3), Datum(2025, 9, 3) + 59 * 7);
+    FillWochenListView(
+        &liste, plantests::Wochen({ 1, 3, 56 }), Datum(2025, 9, 3), Datum(2025, 9, 3) + 59 * 7);
     ASSERT_EQ(liste.ItemCount(), 56);
     EXPECT_EQ(liste.Item(0)->text(0), QStringLiteral("36. Woche 2025"));
     EXPECT_EQ(liste.Item(1)->text(0), QStringLiteral("37. Woche 2025"));
@@ -299,7 +324,7 @@ TEST_F(uDialogUtils, WeekListsOfASpan)
     liste.Item(9)->setCheckState(0, Qt::Checked);
     TZETWeeks wochen;
     GetWochenFromListView(&liste, false, wochen);
-    EXPECT_EQ(wochen, plantests::Wochen({1, 10, 56}));
+    EXPECT_EQ(wochen, plantests::Wochen({ 1, 10, 56 }));
     GetWochenFromListView(&liste, true, wochen);
     EXPECT_EQ(ZaehleWochen(wochen), 53);
     EXPECT_FALSE(wochen.Contains(1));
@@ -316,10 +341,9 @@ TEST_F(uDialogUtils, TermListOfAllWeeksWindowsAndWeeks)
     TZETZeitraum* h2 = B->Zeitfenster(QStringLiteral("H2"), Datum(2026, 2, 1), Datum(2026, 7, 31));
     TMarletListView liste;
     FillZeitraumListView(&liste, Datum(2025, 9, 1), Datum(2025, 9, 30));
-    const QStringList erwartet = {QStringLiteral("Alle Wochen"),    QStringLiteral("H1"),
-                                  QStringLiteral("H2"),             QStringLiteral("36. Woche 2025"),
-                                  QStringLiteral("Aktuelle Woche"), QStringLiteral("38. Woche 2025"),
-                                  QStringLiteral("39. Woche 2025"), QStringLiteral("40. Woche 2025")};
+    const QStringList erwartet = { QStringLiteral("Alle Wochen"), QStringLiteral("H1"), QStringLiteral("H2"),
+        QStringLiteral("36. Woche 2025"), QStringLiteral("Aktuelle Woche"), QStringLiteral("38. Woche 2025"),
+        QStringLiteral("39. Woche 2025"), QStringLiteral("40. Woche 2025") };
     ASSERT_EQ(liste.ItemCount(), erwartet.size());
     for (int i = 0; i < liste.ItemCount(); ++i)
         EXPECT_EQ(liste.Item(i)->text(0), erwartet[i]) << i;
@@ -344,7 +368,7 @@ TEST_F(uDialogUtils, FindOrCreateStammobjekt)
     ASSERT_EQ(Boxen.Gezeigt.size(), 1);
     EXPECT_EQ(Boxen.Gezeigt[0].Caption, QStringLiteral("Bestätigen"));
     EXPECT_EQ(Boxen.Gezeigt[0].Text,
-              QStringLiteral("Stammobjekt \"R9\" ist nicht vorhanden. Möchten Sie das Objekt neu anlegen?"));
+        QStringLiteral("Stammobjekt \"R9\" ist nicht vorhanden. Möchten Sie das Objekt neu anlegen?"));
     EXPECT_EQ(raeume->Count(), 2);
     EXPECT_EQ(Aufgefrischt, 0);
 
@@ -356,7 +380,8 @@ TEST_F(uDialogUtils, FindOrCreateStammobjekt)
     EXPECT_EQ(raeume->Count(), 3);
     EXPECT_EQ(IndexOfDataObject(neu, raeume), 2);
     EXPECT_EQ(Aufgefrischt, 1);
-    auto* team = DataCast<TZETTeam>(FindOrCreateStammobjekt(QStringLiteral("G1"), GetPlan()->Teams(), nullptr));
+    auto* team
+        = DataCast<TZETTeam>(FindOrCreateStammobjekt(QStringLiteral("G1"), GetPlan()->Teams(), nullptr));
     ASSERT_NE(team, nullptr);
     EXPECT_EQ(GetPlan()->Teams()->Count(), 1);
 
@@ -420,7 +445,8 @@ struct uDialogUtilsRechte : uDialogUtils
         profile.SetUserName(QStringLiteral("anna"));
         auto* document = new TMarletRemoteUserWorkspaceDocument();
         document->SetID(PlanID);
-        document->Permissions()->Add(new TMarletRemoteUserWorkspacePermission(QStringLiteral("Tesmar.EditRooms"), 3));
+        document->Permissions()->Add(
+            new TMarletRemoteUserWorkspacePermission(QStringLiteral("Tesmar.EditRooms"), 3));
         document->Permissions()->Add(
             new TMarletRemoteUserWorkspacePermission(QStringLiteral("Tesmar.EditBuildings"), 1));
         profile.FileSpace()->Documents()->Add(document);
@@ -439,9 +465,11 @@ struct uDialogUtilsRechte : uDialogUtils
     }
 
     TMarletGuid PlanID = TMarletGuid::NewGuid();
-    platform::TTestPlanStorage Storage{[] { return static_cast<TMarletDataStorage*>(NewDataObject<TZETPlan>()); }};
+    platform::TTestPlanStorage Storage { [] {
+        return static_cast<TMarletDataStorage*>(NewDataObject<TZETPlan>());
+    } };
     platform::TTestPlanServer Server;
-    TMarletDataPtr<TZETPlan> Geladen{NewDataObject<TZETPlan>()};
+    TMarletDataPtr<TZETPlan> Geladen { NewDataObject<TZETPlan>() };
     std::unique_ptr<TMarletRemoteStorageServiceProxy> Proxy;
 };
 
@@ -453,12 +481,17 @@ TEST_F(uDialogUtilsRechte, OnlyAKindTheUserMayEditIsOffered)
 {
     ASSERT_TRUE(IsRemoteConnected());
     Boxen.Antwort = QMessageBox::Yes;
-    struct TFall { const char* Art; TZETStammobjektliste* Liste; bool Gefragt; };
+    struct TFall
+    {
+        const char* Art;
+        TZETStammobjektliste* Liste;
+        bool Gefragt;
+    };
     const TFall faelle[] = {
-        {"rooms: level 3 of 3", GetPlan()->Raeume(), true},
-        {"buildings: level 1 of 2", GetPlan()->Gebaeude(), false},
-        {"classes: no value", GetPlan()->Klassen(), false},
-        {"groups: no value", GetPlan()->Teams(), false},
+        { "rooms: level 3 of 3", GetPlan()->Raeume(), true },
+        { "buildings: level 1 of 2", GetPlan()->Gebaeude(), false },
+        { "classes: no value", GetPlan()->Klassen(), false },
+        { "groups: no value", GetPlan()->Teams(), false },
     };
     for (const TFall& f : faelle) {
         SCOPED_TRACE(f.Art);
@@ -485,7 +518,7 @@ struct uDialogUtilsDetails : uDialogUtils
     }
     // The entry of the appointment (or, for nil, of the change) on the day.
     const TZETPlaneintrag* Eintrag(const TZETDataObject* AObjekt, double ATag, const TZETTermin* ATermin,
-                   const TZETAenderung* AAenderung = nullptr)
+        const TZETAenderung* AAenderung = nullptr)
     {
         return viewstest::EintragAmTag(Eintraege, AObjekt, ATag, ATermin, AAenderung);
     }
@@ -509,7 +542,7 @@ using tuDialogUtils_::Zeilen;
 TEST_F(uDialogUtilsDetails, ASubstitutionShowsChangeLessonTimeAndRecordRows)
 {
     S->MathA->SetProvider(21);
-    S->MathAMo->SetWochen(plantests::Wochen({1, 2, 3}));
+    S->MathAMo->SetWochen(plantests::Wochen({ 1, 2, 3 }));
     S->Vertretung->SetInformation(QStringLiteral("Info-Text"));
     S->Vertretung->SetMitteilung(QStringLiteral("Bitte Buch mitbringen"));
     S->Vertretung->SetChangedBy(QStringLiteral("bert"));
@@ -518,15 +551,20 @@ TEST_F(uDialogUtilsDetails, ASubstitutionShowsChangeLessonTimeAndRecordRows)
     ASSERT_EQ(e->Aenderung(), S->Vertretung);
 
     const TPlaneintragDetails rows = GetPlaneintragDetailsListe(e, S->K5a, 4, true);
-    struct TZeile { const char* Caption; int32_t Gruppe; QString Wert; };
+    struct TZeile
+    {
+        const char* Caption;
+        int32_t Gruppe;
+        QString Wert;
+    };
     const TZeile erwartet[] = {
-        {"Info", 0, QStringLiteral("Info-Text")},
-        {"Mitteilung", 0, QStringLiteral("Bitte Buch mitbringen")},
-        {"ID", 0, GUIDToText(S->Vertretung->ID())},
-        {"Wochenanzahl", 2, QStringLiteral("3")},
-        {"Tagesanzahl", 2, QStringLiteral("4")},
-        {"Geändert von", 4, QStringLiteral("bert")},
-        {"Provider", 4, QStringLiteral("NESA")},
+        { "Info", 0, QStringLiteral("Info-Text") },
+        { "Mitteilung", 0, QStringLiteral("Bitte Buch mitbringen") },
+        { "ID", 0, GUIDToText(S->Vertretung->ID()) },
+        { "Wochenanzahl", 2, QStringLiteral("3") },
+        { "Tagesanzahl", 2, QStringLiteral("4") },
+        { "Geändert von", 4, QStringLiteral("bert") },
+        { "Provider", 4, QStringLiteral("NESA") },
     };
     for (const TZeile& z : erwartet) {
         SCOPED_TRACE(z.Caption);
@@ -559,8 +597,9 @@ TEST_F(uDialogUtilsDetails, ASubstitutionShowsChangeLessonTimeAndRecordRows)
     EXPECT_EQ(Zeilen(rows, QStringLiteral("Zeit"))[0].Group, 2);
     // The groups come in order: change, lesson, time, resources, record data.
     for (size_t i = 1; i < rows.size(); ++i)
-        if (rows[i].Caption != QStringLiteral("ID") && rows[i - 1].Caption != QStringLiteral("ID"))
+        if (rows[i].Caption != QStringLiteral("ID") && rows[i - 1].Caption != QStringLiteral("ID")) {
             EXPECT_LE(rows[i - 1].Group, rows[i].Group) << rows[i].Caption.toStdString();
+        }
     for (const TPlaneintragDetail& d : rows)
         EXPECT_FALSE(d.Value.isEmpty()) << d.Caption.toStdString();
 
@@ -584,7 +623,8 @@ TEST_F(uDialogUtilsDetails, AMessageShowsNoLessonRows)
     ASSERT_NE(e, nullptr);
     ASSERT_EQ(e->Termin(), nullptr);
     const TPlaneintragDetails rows = GetPlaneintragDetailsListe(e, S->K5a, 0, true);
-    for (const char* fehlt : {"Veranstaltungsnr", "Titel", "Original ID", "Neue ID", "Provider", "Unterrichtsart"})
+    for (const char* fehlt :
+        { "Veranstaltungsnr", "Titel", "Original ID", "Neue ID", "Provider", "Unterrichtsart" })
         EXPECT_TRUE(Zeilen(rows, QString::fromUtf8(fehlt)).empty()) << fehlt;
     ASSERT_EQ(Zeilen(rows, QStringLiteral("Info")).size(), 1u);
     EXPECT_EQ(Zeilen(rows, QStringLiteral("Info"))[0].Value, QStringLiteral("Wandertag"));
@@ -700,21 +740,21 @@ TEST_F(uDialogUtilsDetails, CollisionsAreListedOncePerCaption)
     eintraege.Add(b);
     TMarletDataPtr<TZETRaum> ohneKuerzel(NewDataObject<TZETRaum>());
     int aufrufe = 0;
-    SetPlaneintragKollisionsSuche([&](const TZETPlaneintrag* AEntry, TMarletDataList* AObjects,
-                                      TZETPlanEintragListe* AEntries, const TZETPlaneintrag* AExcept, double AVon,
-                                      double ABis) {
-        ++aufrufe;
-        EXPECT_TRUE(AEntry == a || AEntry == b);
-        EXPECT_EQ(AExcept, a);
-        EXPECT_EQ(AVon, 1.0);
-        EXPECT_EQ(ABis, 2.0);
-        AObjects->Add(S->R101);          // collides with both entries
-        AObjects->Add(ohneKuerzel.get()); // no code: nothing is added
-        auto* anderer = new TZETPlaneintrag();
-        anderer->Assign(mo);
-        AEntries->Add(anderer);
-        return true;
-    });
+    SetPlaneintragKollisionsSuche(
+        [&](const TZETPlaneintrag* AEntry, TMarletDataList* AObjects, TZETPlanEintragListe* AEntries,
+            const TZETPlaneintrag* AExcept, double AVon, double ABis) {
+            ++aufrufe;
+            EXPECT_TRUE(AEntry == a || AEntry == b);
+            EXPECT_EQ(AExcept, a);
+            EXPECT_EQ(AVon, 1.0);
+            EXPECT_EQ(ABis, 2.0);
+            AObjects->Add(S->R101); // collides with both entries
+            AObjects->Add(ohneKuerzel.get()); // no code: nothing is added
+            auto* anderer = new TZETPlaneintrag();
+            anderer->Assign(mo);
+            AEntries->Add(anderer);
+            return true;
+        });
     TMarletListView liste;
     liste.AddItem(QStringLiteral("alt"));
     FillKollisionenListView(&liste, &eintraege, true, a, 1.0, 2.0);
@@ -768,15 +808,16 @@ using tuDialogUtils_::uDialogUtilsFiller;
 TEST_F(uDialogUtilsFiller, ObjectStringsByNameOrCode)
 {
     TZETVerzeichnisse* v = GetPlan()->Verzeichnisse();
-    auto* krank = plantests::AddSchluessel<TZETLehrerfehlgrund>(v->Lehrerfehlgruende(), QStringLiteral("K"),
-                                                                 QStringLiteral("Krank"));
-    auto* ohneName = plantests::AddSchluessel<TZETLehrerfehlgrund>(v->Lehrerfehlgruende(), QStringLiteral("X"));
+    auto* krank = plantests::AddSchluessel<TZETLehrerfehlgrund>(
+        v->Lehrerfehlgruende(), QStringLiteral("K"), QStringLiteral("Krank"));
+    auto* ohneName
+        = plantests::AddSchluessel<TZETLehrerfehlgrund>(v->Lehrerfehlgruende(), QStringLiteral("X"));
     auto* gk = plantests::AddSchluessel<TZETUnterrichtsart>(v->Unterrichtsarten(), QStringLiteral("GK"));
     TMarletDataPtr<TMarletDataList> liste(TMarletDataList::Create(false));
-    for (TMarletDataObject* o : std::initializer_list<TMarletDataObject*>{
-             krank, S->MUE, gk, ohneName, S->K5a})
+    for (TMarletDataObject* o :
+        std::initializer_list<TMarletDataObject*> { krank, S->MUE, gk, ohneName, S->K5a })
         liste->Add(o);
-    TObjectStrings strings{{QStringLiteral("alt"), nullptr}};
+    TObjectStrings strings { { QStringLiteral("alt"), nullptr } };
     FillObjectStrings(strings, liste.get());
     ASSERT_EQ(strings.size(), 4u); // the lesson type is left out
     EXPECT_EQ(strings[0].Text, QStringLiteral("Krank"));
@@ -791,14 +832,16 @@ TEST_F(uDialogUtilsFiller, ObjectStringsByNameOrCode)
 
     QComboBox box;
     FillComboBox(&box, liste.get());
-    EXPECT_EQ(Texte(box), (QStringList{QStringLiteral("Krank"), QStringLiteral("MUE"), QStringLiteral("X"),
-                                       QStringLiteral("5a")}));
+    EXPECT_EQ(Texte(box),
+        (QStringList {
+            QStringLiteral("Krank"), QStringLiteral("MUE"), QStringLiteral("X"), QStringLiteral("5a") }));
     EXPECT_EQ(VarToObject(box.itemData(1)), S->MUE);
     FillZeitrahmenComboBox(&box, B->Zeitrahmen());
-    EXPECT_EQ(Texte(box), (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
-                                       QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6")}));
-    FillComboBoxStrings(&box, {QStringLiteral("a"), QStringLiteral("b")});
-    EXPECT_EQ(Texte(box), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+    EXPECT_EQ(Texte(box),
+        (QStringList { QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
+            QStringLiteral("5"), QStringLiteral("6") }));
+    FillComboBoxStrings(&box, { QStringLiteral("a"), QStringLiteral("b") });
+    EXPECT_EQ(Texte(box), (QStringList { QStringLiteral("a"), QStringLiteral("b") }));
     box.setCurrentIndex(1);
     QTest::keyClick(&box, Qt::Key_Delete);
     EXPECT_EQ(box.currentIndex(), -1);
@@ -807,29 +850,35 @@ TEST_F(uDialogUtilsFiller, ObjectStringsByNameOrCode)
 TEST_F(uDialogUtilsFiller, ImageComboBoxTexts)
 {
     TZETVerzeichnisse* v = GetPlan()->Verzeichnisse();
-    auto* gleich = plantests::AddSchluessel<TZETUnterrichtsart>(v->Unterrichtsarten(), QStringLiteral("GK"),
-                                                                 QStringLiteral("gk"));
-    auto* lk = plantests::AddSchluessel<TZETUnterrichtsart>(v->Unterrichtsarten(), QStringLiteral("LK"),
-                                                             QStringLiteral("Leistungskurs"));
-    auto* status = plantests::AddSchluessel<TZETFachstatus>(v->Fachstatus(), QStringLiteral("P"),
-                                                             QStringLiteral("Pflicht"));
-    auto* krank = plantests::AddSchluessel<TZETLehrerfehlgrund>(v->Lehrerfehlgruende(), QStringLiteral("K"),
-                                                                 QStringLiteral("Krank"));
-    auto* raumtyp = plantests::AddSchluessel<TZETRaumtyp>(v->Raumtypen(), QStringLiteral("PC"),
-                                                           QStringLiteral("Computerraum"));
+    auto* gleich = plantests::AddSchluessel<TZETUnterrichtsart>(
+        v->Unterrichtsarten(), QStringLiteral("GK"), QStringLiteral("gk"));
+    auto* lk = plantests::AddSchluessel<TZETUnterrichtsart>(
+        v->Unterrichtsarten(), QStringLiteral("LK"), QStringLiteral("Leistungskurs"));
+    auto* status = plantests::AddSchluessel<TZETFachstatus>(
+        v->Fachstatus(), QStringLiteral("P"), QStringLiteral("Pflicht"));
+    auto* krank = plantests::AddSchluessel<TZETLehrerfehlgrund>(
+        v->Lehrerfehlgruende(), QStringLiteral("K"), QStringLiteral("Krank"));
+    auto* raumtyp = plantests::AddSchluessel<TZETRaumtyp>(
+        v->Raumtypen(), QStringLiteral("PC"), QStringLiteral("Computerraum"));
     TMarletDataPtr<TZETBlock> block(NewDataObject<TZETBlock>());
     block->SetName(QStringLiteral("Schiene A"));
-    struct TFall { const char* Name; bool KeyCodeOnly; const TMarletDataAbstractObject* Objekt; const char* Text; };
+    struct TFall
+    {
+        const char* Name;
+        bool KeyCodeOnly;
+        const TMarletDataAbstractObject* Objekt;
+        const char* Text;
+    };
     const TFall faelle[] = {
-        {"code and name differ in case only", false, gleich, "GK"},
-        {"code and name", false, lk, "LK, Leistungskurs"},
-        {"code only", true, lk, "LK"},
-        {"subject state", false, status, "P, Pflicht"},
-        {"absence reason by name", true, krank, "Krank"},
-        {"other code table by code", false, raumtyp, "PC"},
-        {"block by name", false, block.get(), "Schiene A"},
-        {"plan object by code", false, S->MUE, "MUE"},
-        {"nothing", false, nullptr, ""},
+        { "code and name differ in case only", false, gleich, "GK" },
+        { "code and name", false, lk, "LK, Leistungskurs" },
+        { "code only", true, lk, "LK" },
+        { "subject state", false, status, "P, Pflicht" },
+        { "absence reason by name", true, krank, "Krank" },
+        { "other code table by code", false, raumtyp, "PC" },
+        { "block by name", false, block.get(), "Schiene A" },
+        { "plan object by code", false, S->MUE, "MUE" },
+        { "nothing", false, nullptr, "" },
     };
     for (const TFall& f : faelle) {
         SCOPED_TRACE(f.Name);
@@ -844,11 +893,11 @@ TEST_F(uDialogUtilsFiller, ImageComboBoxItemsAndValues)
     QComboBox box;
     // Subjects outside the groups go only while the option is on.
     FillImageComboBox(&box, GetPlan()->Faecher(), teams.get(), false);
-    EXPECT_EQ(Texte(box), (QStringList{QStringLiteral("M"), QStringLiteral("D"), QStringLiteral("SP")}));
+    EXPECT_EQ(Texte(box), (QStringList { QStringLiteral("M"), QStringLiteral("D"), QStringLiteral("SP") }));
     GetOptions()->SetFachTeamFilter(true);
     FillImageComboBox(&box, GetPlan()->Faecher(), teams.get(), false);
-    EXPECT_EQ(Texte(box), (QStringList{QStringLiteral("M"), QStringLiteral("SP")})); // SP has no group
-    EXPECT_EQ(box.itemData(1), QVariant(int32_t(2)));                                // its index in the list
+    EXPECT_EQ(Texte(box), (QStringList { QStringLiteral("M"), QStringLiteral("SP") })); // SP has no group
+    EXPECT_EQ(box.itemData(1), QVariant(int32_t(2))); // its index in the list
     EXPECT_EQ(box.currentIndex(), -1);
     EXPECT_EQ(GetImageComboBoxItem(&box, GetPlan()->Faecher()), nullptr);
     EXPECT_EQ(GetImageComboBoxValue(&box), nullptr);
@@ -875,8 +924,9 @@ TEST_F(uDialogUtilsFiller, TeamsCheckBoxLevelsAndGotoMenu)
     QComboBox box;
     box.addItem(QStringLiteral("bleibt"));
     FillTeamsCheckComboBox(&box, GetPlan()->Teams(), gewaehlt.get(), g1);
-    EXPECT_EQ(Texte(box), (QStringList{QStringLiteral("bleibt"), QStringLiteral("G1"), QStringLiteral("G2"),
-                                       QStringLiteral("G3")}));
+    EXPECT_EQ(Texte(box),
+        (QStringList {
+            QStringLiteral("bleibt"), QStringLiteral("G1"), QStringLiteral("G2"), QStringLiteral("G3") }));
     QComboBox checks;
     FillTeamsCheckComboBox(&checks, GetPlan()->Teams(), gewaehlt.get(), g1);
     TMarletDataPtr<TZETTeamsliste> ergebnis(NewDataList<TZETTeamsliste>(nullptr, false));
@@ -891,7 +941,7 @@ TEST_F(uDialogUtilsFiller, TeamsCheckBoxLevelsAndGotoMenu)
     B->Schueler(S->K5a, QStringLiteral("Adler"), QStringLiteral("Ada"));
     B->Schueler(S->K5a, QStringLiteral("Berg"), QStringLiteral("Ben"))->SetStufe(9);
     FillStufenImageComboBox(&box);
-    EXPECT_EQ(Texte(box), (QStringList{QStringLiteral("5"), QStringLiteral("9")}));
+    EXPECT_EQ(Texte(box), (QStringList { QStringLiteral("5"), QStringLiteral("9") }));
     EXPECT_EQ(box.itemData(1), QVariant(int32_t(9)));
 
     S->MUE->Teams()->Add(g1);
@@ -941,25 +991,28 @@ TEST_F(uDialogUtilsFiller, GridColumnEditorsBySuffix)
     }
 
     TZETVerzeichnisse* v = GetPlan()->Verzeichnisse();
-    plantests::AddSchluessel<TZETUnterrichtsart>(v->Unterrichtsarten(), QStringLiteral("GK"), QStringLiteral("gk"));
-    plantests::AddSchluessel<TZETUnterrichtsart>(v->Unterrichtsarten(), QStringLiteral("LK"),
-                                                 QStringLiteral("Leistungskurs"));
-    plantests::AddSchluessel<TZETRaumtyp>(v->Raumtypen(), QStringLiteral("PC"), QStringLiteral("Computerraum"));
-    plantests::AddSchluessel<TZETLehrerSollAenderungsArt>(v->LehrerSollArten(), QStringLiteral("U"),
-                                                           QStringLiteral("Unterricht"));
+    plantests::AddSchluessel<TZETUnterrichtsart>(
+        v->Unterrichtsarten(), QStringLiteral("GK"), QStringLiteral("gk"));
+    plantests::AddSchluessel<TZETUnterrichtsart>(
+        v->Unterrichtsarten(), QStringLiteral("LK"), QStringLiteral("Leistungskurs"));
+    plantests::AddSchluessel<TZETRaumtyp>(
+        v->Raumtypen(), QStringLiteral("PC"), QStringLiteral("Computerraum"));
+    plantests::AddSchluessel<TZETLehrerSollAenderungsArt>(
+        v->LehrerSollArten(), QStringLiteral("U"), QStringLiteral("Unterricht"));
     TMarletDataPtr<TZETTeamsliste> teams = FaecherGruppen();
     S->MathA->SetBlockID(QStringLiteral("B2"));
     S->DeutschA->SetBlockID(QStringLiteral("B1"));
     S->SportAB->SetBlockID(QStringLiteral("B2"));
-    GetOptions()->SetStandInInfos({QStringLiteral("Buch"), QStringLiteral("Heft")});
+    GetOptions()->SetStandInInfos({ QStringLiteral("Buch"), QStringLiteral("Heft") });
     GetOptions()->SetKeyCodeOnly(false);
     GetOptions()->SetFachTeamFilter(true);
 
     TGridTableView view(QStringLiteral("V"));
-    for (const char* name : {"V_Unterrichtsart", "V_Raumtyp", "V_Sollart1", "V_Sollart2", "V_Fach", "V_xFach",
-                             "V_Aenderungsstatus", "V_LehrerSollOp", "V_Block", "V_Info", "V_Zeitraum"})
+    for (const char* name : { "V_Unterrichtsart", "V_Raumtyp", "V_Sollart1", "V_Sollart2", "V_Fach",
+             "V_xFach", "V_Aenderungsstatus", "V_LehrerSollOp", "V_Block", "V_Info", "V_Zeitraum" })
         view.AddColumn(QString::fromUtf8(name));
-    view.FindColumn(QStringLiteral("V_Aenderungsstatus"))->Editor.Kind = TGridColumnEditorKind::ekImageComboBox;
+    view.FindColumn(QStringLiteral("V_Aenderungsstatus"))->Editor.Kind
+        = TGridColumnEditorKind::ekImageComboBox;
     InitGridColumnEditors(&view, teams.get());
 
     auto texte = [&](const char* AName) {
@@ -971,32 +1024,35 @@ TEST_F(uDialogUtilsFiller, GridColumnEditorsBySuffix)
     auto art = [&](const char* AName) { return view.FindColumn(QString::fromUtf8(AName))->Editor.Kind; };
     using K = TGridColumnEditorKind;
     // Code tables: code and name unless they differ only in case; some show codes only.
-    EXPECT_EQ(texte("V_Unterrichtsart"), (QStringList{QStringLiteral("GK"), QStringLiteral("LK, Leistungskurs")}));
+    EXPECT_EQ(texte("V_Unterrichtsart"),
+        (QStringList { QStringLiteral("GK"), QStringLiteral("LK, Leistungskurs") }));
     EXPECT_EQ(art("V_Unterrichtsart"), K::ekImageComboBox);
-    EXPECT_EQ(view.FindColumn(QStringLiteral("V_Unterrichtsart"))->Editor.Items[1].Value, QVariant(int32_t(1)));
-    EXPECT_EQ(texte("V_Raumtyp"), QStringList{QStringLiteral("PC")});
-    EXPECT_EQ(texte("V_Sollart1"), QStringList{QStringLiteral("U")});
-    EXPECT_EQ(texte("V_Sollart2"), QStringList{QStringLiteral("U")});
+    EXPECT_EQ(
+        view.FindColumn(QStringLiteral("V_Unterrichtsart"))->Editor.Items[1].Value, QVariant(int32_t(1)));
+    EXPECT_EQ(texte("V_Raumtyp"), QStringList { QStringLiteral("PC") });
+    EXPECT_EQ(texte("V_Sollart1"), QStringList { QStringLiteral("U") });
+    EXPECT_EQ(texte("V_Sollart2"), QStringList { QStringLiteral("U") });
     // Objects by index, codes as free text; subjects outside the groups left out.
-    EXPECT_EQ(texte("V_Fach"), (QStringList{QStringLiteral("M"), QStringLiteral("SP")}));
+    EXPECT_EQ(texte("V_Fach"), (QStringList { QStringLiteral("M"), QStringLiteral("SP") }));
     EXPECT_EQ(art("V_Fach"), K::ekImageComboBox);
     EXPECT_TRUE(view.FindColumn(QStringLiteral("V_Fach"))->Editor.ImmediatePost);
     EXPECT_EQ(view.FindColumn(QStringLiteral("V_Fach"))->Editor.Items[1].Value, QVariant(int32_t(2)));
-    EXPECT_EQ(texte("V_xFach"), (QStringList{QStringLiteral("M"), QStringLiteral("SP")}));
+    EXPECT_EQ(texte("V_xFach"), (QStringList { QStringLiteral("M"), QStringLiteral("SP") }));
     EXPECT_EQ(art("V_xFach"), K::ekComboBox);
     EXPECT_EQ(view.FindColumn(QStringLiteral("V_xFach"))->Editor.Items[0].Object, S->M);
     // Fixed values keep the form's editor.
     EXPECT_EQ(texte("V_Aenderungsstatus"),
-              (QStringList{QStringLiteral("Offen"), QStringLiteral("Geändert"), QStringLiteral("Veröffentlicht"),
-                           QStringLiteral("Offen"), QStringLiteral("Offen"), QStringLiteral("Offen"),
-                           QStringLiteral("Geschlossen"), QStringLiteral("Benachrichtigt")}));
+        (QStringList { QStringLiteral("Offen"), QStringLiteral("Geändert"), QStringLiteral("Veröffentlicht"),
+            QStringLiteral("Offen"), QStringLiteral("Offen"), QStringLiteral("Offen"),
+            QStringLiteral("Geschlossen"), QStringLiteral("Benachrichtigt") }));
     EXPECT_EQ(art("V_Aenderungsstatus"), K::ekImageComboBox);
-    EXPECT_EQ(texte("V_LehrerSollOp"), (QStringList{QStringLiteral("P"), QStringLiteral("+"), QStringLiteral("-"),
-                                                    QStringLiteral("D"), QStringLiteral("A"), QStringLiteral("C")}));
+    EXPECT_EQ(texte("V_LehrerSollOp"),
+        (QStringList { QStringLiteral("P"), QStringLiteral("+"), QStringLiteral("-"), QStringLiteral("D"),
+            QStringLiteral("A"), QStringLiteral("C") }));
     EXPECT_EQ(art("V_LehrerSollOp"), K::ekDefault);
     // Texts: distinct block ids sorted, option lists.
-    EXPECT_EQ(texte("V_Block"), (QStringList{QStringLiteral("B1"), QStringLiteral("B2")}));
-    EXPECT_EQ(texte("V_Info"), (QStringList{QStringLiteral("Buch"), QStringLiteral("Heft")}));
+    EXPECT_EQ(texte("V_Block"), (QStringList { QStringLiteral("B1"), QStringLiteral("B2") }));
+    EXPECT_EQ(texte("V_Info"), (QStringList { QStringLiteral("Buch"), QStringLiteral("Heft") }));
     EXPECT_TRUE(texte("V_Zeitraum").isEmpty()); // the plan has no time windows
     for (TGridColumn& c : view.Columns())
         EXPECT_TRUE(c.Editor.ClearKeyDelete) << c.Name.toStdString();

@@ -51,15 +51,20 @@ using tuFilter_::uFilter;
 TEST_F(uFilter, BuildingByCodeWhileTheOptionIsOn)
 {
     TZETFilter filter(Plan());
-    struct TFall { bool Nur; const char* Code; TZETGebaeude* Erwartet; };
+    struct TFall
+    {
+        bool Nur;
+        const char* Code;
+        TZETGebaeude* Erwartet;
+    };
     const TFall faelle[] = {
-        {false, "A", nullptr},  // option off
-        {true, "A", A},
-        {true, " B ", BB},      // blanks ignored
-        {true, "a", nullptr},   // case counts
-        {true, "AB", nullptr},  // the whole code
-        {true, "", nullptr},
-        {true, "X", nullptr},
+        { false, "A", nullptr }, // option off
+        { true, "A", A },
+        { true, " B ", BB }, // blanks ignored
+        { true, "a", nullptr }, // case counts
+        { true, "AB", nullptr }, // the whole code
+        { true, "", nullptr },
+        { true, "X", nullptr },
     };
     for (const TFall& f : faelle) {
         SCOPED_TRACE(f.Code);
@@ -101,22 +106,22 @@ TEST_F(uFilter, CanDisplayByAvailabilityBuildingAndGroup)
         bool Erwartet;
     };
     const TFall faelle[] = {
-        {"no filter", false, "", false, "", S->MUE, true},
-        {"class in the building", true, "A", false, "", S->K5a, true},
-        {"room in the building", true, "A", false, "", S->R101, true},
-        {"class elsewhere", true, "A", false, "", S->K5b, false},
-        {"room without building", true, "A", false, "", S->TH, false},
-        {"teacher fails the building test", true, "A", false, "", S->MUE, false},
-        {"subject fails the building test", true, "A", false, "", S->M, false},
-        {"unknown building: no building filter", true, "X", false, "", S->MUE, true},
-        {"empty team filter admits all", false, "", true, "", S->SCH, true},
-        {"class of the group", false, "", true, "G1", S->K5a, true},
-        {"class of another group", false, "", true, "G1", S->K5b, false},
-        {"teacher of the group", false, "", true, "G1", S->MUE, true},
-        {"teacher without group", false, "", true, "G1", S->SCH, false},
-        {"one of two groups", false, "", true, "G1,G2", S->K5b, true},
-        {"both filters", true, "B", true, "G2", S->K5b, true},
-        {"building passes, group fails", true, "B", true, "G1", S->K5b, false},
+        { "no filter", false, "", false, "", S->MUE, true },
+        { "class in the building", true, "A", false, "", S->K5a, true },
+        { "room in the building", true, "A", false, "", S->R101, true },
+        { "class elsewhere", true, "A", false, "", S->K5b, false },
+        { "room without building", true, "A", false, "", S->TH, false },
+        { "teacher fails the building test", true, "A", false, "", S->MUE, false },
+        { "subject fails the building test", true, "A", false, "", S->M, false },
+        { "unknown building: no building filter", true, "X", false, "", S->MUE, true },
+        { "empty team filter admits all", false, "", true, "", S->SCH, true },
+        { "class of the group", false, "", true, "G1", S->K5a, true },
+        { "class of another group", false, "", true, "G1", S->K5b, false },
+        { "teacher of the group", false, "", true, "G1", S->MUE, true },
+        { "teacher without group", false, "", true, "G1", S->SCH, false },
+        { "one of two groups", false, "", true, "G1,G2", S->K5b, true },
+        { "both filters", true, "B", true, "G2", S->K5b, true },
+        { "building passes, group fails", true, "B", true, "G1", S->K5b, false },
     };
     for (const TFall& f : faelle) {
         SCOPED_TRACE(f.Name);

@@ -263,6 +263,24 @@ TEST_F(uScheduler, TrackTabsAndTheirFilter)
     EXPECT_EQ(ItemOf(S.SportABDo)->Category(), 5);
     // The hidden entries still belong to the list.
     EXPECT_EQ(Liste.Count(), 4);
+
+    // Track 6 ("Y") shows on the first tab and on "#" only.
+    S.DeutschA->SetSchiene(6);
+    const struct
+    {
+        int32_t Tab;
+        bool Deutsch;
+        bool Mathe;
+    } faelle[] = {{0, true, true}, {1, false, false}, {2, true, true}};
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.Tab);
+        Grid.Reset();
+        Grid.SetTabSetIndex(f.Tab);
+        View.AddSchedule(S.K5a, 0, Woche(Plan(), 2), false, &Liste);
+        EXPECT_EQ(ItemOf(S.DeutschADi) != nullptr, f.Deutsch);
+        EXPECT_EQ(ItemOf(S.MathAMo) != nullptr, f.Mathe);
+        EXPECT_NE(ItemOf(S.SportABDo), nullptr);
+    }
 }
 
 TEST_F(uScheduler, DeploymentMatrixLayout)
@@ -438,6 +456,8 @@ TEST_F(uScheduler, DeploymentMatrixShowsWhatEachObjectDoesNow)
     ASSERT_NE(mue->Data(), nullptr);
     EXPECT_EQ(static_cast<TZETPlaneintrag*>(mue->Data())->Termin(), S.MathAMi);
     EXPECT_EQ(mue->Color(), TColor(0xFFFFFF)); // scheduler colour 1
+    // The matrix is no week layout: its items name their subject.
+    EXPECT_TRUE(mue->TextLines()->AsString().startsWith(QStringLiteral("MUE, M, 5a")));
     TScheduleGrid2Item* sch = itemOf(S.SCH);
     ASSERT_NE(sch->Data(), nullptr);
     EXPECT_EQ(static_cast<TZETPlaneintrag*>(sch->Data())->Aenderung(), S.Zusatzunterricht);
@@ -736,6 +756,10 @@ TEST_F(uScheduler, ItemAttributesFollowTheEntry)
     // Symbols at the top: block, then bit 0 of the attributes; some weeks only.
     EXPECT_EQ(SymbolsOf(ItemOf(S.MathAMo), TSymbolAlignment::saTop), std::vector<int32_t>({1, 4}));
     EXPECT_EQ(SymbolsOf(ItemOf(S.DeutschADi), TSymbolAlignment::saTop), std::vector<int32_t>({6}));
+    // Some weeks only: a week line follows subject, teacher and room.
+    ASSERT_EQ(ItemOf(S.DeutschADi)->TextLines()->Count(), 4);
+    EXPECT_EQ(ItemOf(S.DeutschADi)->TextLines()->GetItem(3)->Text(), GetTerminWochenText(S.DeutschADi, false));
+    EXPECT_FALSE(ItemOf(S.DeutschADi)->TextLines()->GetItem(3)->Text().isEmpty());
     EXPECT_TRUE(SymbolsOf(ItemOf(S.SportABDo), TSymbolAlignment::saTop).empty());
     // Colour by the plan's colouring, unchanged: the scheme's event colour
     // with the appointment colour as a stripe.
