@@ -94,7 +94,9 @@ void TMarletTouchKeyboard::Press(const TKey& AKey)
     }
     // Typed into the focus widget of this window, which sees the key as a
     // physical one (so a dialog's own key handling runs first).
-    QWidget* target = QApplication::focusWidget();
+    // The window's own focus widget counts also while the window is not the
+    // active one (a touch screen activates nothing).
+    QWidget* target = window()->focusWidget();
     if (!target)
         target = window();
     const Qt::Key key = AKey.Key == Qt::Key_unknown ? Qt::Key(AKey.Text.toUpper().at(0).unicode()) : AKey.Key;
