@@ -247,6 +247,12 @@ void TOndoStundenplanViewForm::PrepareView()
     const TZETScreenMode mode = ScreenMode();
     SetSchedulerTabs(options->SchedulerTabs() && !options->NoTeacherSchedule()
                      && !dynamic_cast<TZETAufsichtsbereich*>(Stammobjekt()) && mode != TZETScreenMode::smStudent);
+    ApplyHeaderByMode();
+}
+
+void TOndoStundenplanViewForm::ApplyHeaderByMode()
+{
+    const TZETScreenMode mode = ScreenMode();
     if (mode == TZETScreenMode::smPublicDisplay || mode == TZETScreenMode::smTouchScreen)
         ApplyLargeHeader();
     else
@@ -276,6 +282,8 @@ void TOndoStundenplanViewForm::ApplyNormalHeader()
     LeftButtonPanel()->setFixedWidth(48);
     WeekButtonsPanel()->setFixedWidth(48);
     GruppenLabel()->setVisible(true);
+    // Which parts the normal header keeps follows the screen's width.
+    UpdateHeader();
 }
 
 void TOndoStundenplanViewForm::ApplyLargeHeader()
@@ -346,6 +354,7 @@ void TOndoStundenplanViewForm::ApplyFonts()
     TScheduleGrid2* grid = Scheduler();
     grid->SetShowDataButtons(false);
     FDefaultFontSize = grid->GridFont().pointSize();
+    grid->SetDefaultFontSize(FDefaultFontSize);
     auto scaled = [this](const QFont& AFont, int32_t ASize) {
         QFont f = AFont;
         f.setPointSize(std::max(1, int(std::lround(ASize * FFontSizeFactor))));
@@ -399,13 +408,10 @@ void TOndoStundenplanViewForm::SaveViewState()
 void TOndoStundenplanViewForm::UpdateContent(QObject* Sender)
 {
     StopBackTimer();
-    const TZETScreenMode mode = ScreenMode();
-    if (mode == TZETScreenMode::smPublicDisplay || mode == TZETScreenMode::smTouchScreen)
-        ApplyLargeHeader();
-    else
-        ApplyNormalHeader();
+    ApplyHeaderByMode();
     TStundenplanViewForm::UpdateContent(Sender);
-    FullScreen(mode);
+    // The base header decides by width; the screen's header by mode.
+    ApplyHeaderByMode();
     SynchronizeRibbon();
     UpdateCommands();
     RestartBackTimer();
@@ -415,7 +421,7 @@ void TOndoStundenplanViewForm::RefreshContent()
 {
     PrepareView();
     TStundenplanViewForm::RefreshContent();
-    FullScreen(ScreenMode());
+    ApplyHeaderByMode();
     UpdateCommands();
 }
 
@@ -462,6 +468,8 @@ void TOndoStundenplanViewForm::ShowTermindetails()
 void TOndoStundenplanViewForm::SynchronizeRibbon()
 {
     TStundenplanViewForm::SynchronizeRibbon();
+    if (Host().ShowScheduleNavigation)
+        Host().ShowScheduleNavigation();
     TCommandRegistry* commands = MainCommands();
     if (!commands)
         return;
@@ -744,19 +752,24 @@ void TOndoStundenplanViewForm::FormGesture(int32_t AGestureID)
     }
 }
 
+int32_t TOndoStundenplanViewForm::SwipeGestureID(double AAngle)
+{
+    // By the angle's quarter around right 0, up 90, left 180, down 270.
+    const double angle = std::fmod(std::fmod(AAngle, 360.0) + 360.0, 360.0);
+    if (angle >= 45 && angle < 135)
+        return 3;
+    if (angle >= 135 && angle < 225)
+        return 1;
+    if (angle >= 225 && angle < 315)
+        return 4;
+    return 2;
+}
+
 void TOndoStundenplanViewForm::GestureEvent(QGestureEvent* AEvent)
 {
     if (auto* swipe = static_cast<QSwipeGesture*>(AEvent->gesture(Qt::SwipeGesture))) {
         if (swipe->state() == Qt::GestureFinished) {
-            // By the angle's quarter: right 0, up 90, left 180, down 270.
-            const double angle = std::fmod(swipe->swipeAngle() + 360.0, 360.0);
-            int32_t id = 2;
-            if (angle >= 45 && angle < 135)
-                id = 3;
-            else if (angle >= 135 && angle < 225)
-                id = 1;
-            else if (angle >= 225 && angle < 315)
-                id = 4;
+            const int32_t id = SwipeGestureID(swipe->swipeAngle());
             FormGesture(id);
         }
         AEvent->accept(swipe);
@@ -800,7 +813,8 @@ bool TOndoStundenplanViewForm::Bestaetigen(const QStringList& AText) const
 
 void TOndoStundenplanViewForm::Finished()
 {
-    ShellPostUpdateContent(this);
+    // No sender: this screen rebuilds with the others.
+    ShellPostUpdateContent(nullptr);
 }
 
 void TOndoStundenplanViewForm::RessourcenBuchen()
@@ -810,7 +824,8 @@ void TOndoStundenplanViewForm::RessourcenBuchen()
     if (!CanEditRooms() || SelWeekIndex() <= 0 || !entry || !Dialogs().TerminRessourcen)
         return;
     Dialogs().TerminRessourcen(entry, Planobjekt());
-    ShellUpdateContent(this);
+    // The bookings are in the plan whatever the dialog returned.
+    ShellUpdateContent(nullptr);
 }
 
 void TOndoStundenplanViewForm::NeueRaumbuchung()

@@ -75,6 +75,9 @@ public:
     void SchedulerMouseDown();
     // Standard gestures: 1 left, 2 right, 3 up, 4 down.
     void FormGesture(int32_t AGestureID);
+    // The standard gesture of a swipe by its angle (degrees, 0 to the right,
+    // counter-clockwise).
+    static int32_t SwipeGestureID(double AAngle);
 
     // The editing actions.
     void RessourcenBuchen();
@@ -126,6 +129,8 @@ public:
         std::function<bool()> MainHeaderVisible;
         // Runs AWork under the main window's update lock.
         std::function<void(const std::function<void()>& AWork)> LockUpdate;
+        // Makes the navigation bar's scheduling group active with its first link.
+        std::function<void()> ShowScheduleNavigation;
     };
     static THost& Host();
 
@@ -165,6 +170,8 @@ private:
     void PrepareView();
     void ApplyNormalHeader();
     void ApplyLargeHeader();
+    // The large header on public displays and touch screens, else the normal one.
+    void ApplyHeaderByMode();
     void FormShowOndo();
     void SaveViewState();
     TZETScreenMode ScreenMode() const;

@@ -237,7 +237,9 @@ void TTerminRessourcenDialog::FillAssigned()
             auto* object = dynamic_cast<TZETDataObject*>(AList->GetItem(i));
             if (!object)
                 continue;
-            QTreeWidgetItem* item = FAuswahlListView->AddItem(GetObjektAnzeigetext(object, true), {}, object);
+            // The items hold the objects as data objects, which the buttons read back.
+            QTreeWidgetItem* item = FAuswahlListView->AddItem(GetObjektAnzeigetext(object, true), {},
+                                                              static_cast<TMarletDataObject*>(object));
             item->setData(0, TRDImageRole, GetObjectImageIndex(object));
             const bool busy = HatZeitkonflikt(object, true, true, termin, false, FPlaneintrag->Start(),
                                               FPlaneintrag->Finish());
@@ -271,7 +273,7 @@ void TTerminRessourcenDialog::FillAvailable()
             continue;
         bool assigned = false;
         for (int32_t k = 0; k < FAuswahlListView->ItemCount() && !assigned; ++k)
-            assigned = TMarletListView::ItemData(FAuswahlListView->Item(k)) == ressource;
+            assigned = TMarletListView::ItemData(FAuswahlListView->Item(k)) == static_cast<TMarletDataObject*>(ressource);
         if (assigned || !MayBook(ressource))
             continue;
         QString verplant;
@@ -285,7 +287,8 @@ void TTerminRessourcenDialog::FillAvailable()
             verplant = GetDatumStundeText(plan, false, false, start) + QStringLiteral("> ")
                        + GetTerminText(ressource, zuweisung->Termin(), false, start);
         }
-        QTreeWidgetItem* item = FRessourcenListView->AddItem(GetObjektAnzeigetext(ressource, true), {verplant}, ressource);
+        QTreeWidgetItem* item = FRessourcenListView->AddItem(GetObjektAnzeigetext(ressource, true), {verplant},
+                                                             static_cast<TMarletDataObject*>(ressource));
         item->setData(0, TRDImageRole, GetObjectImageIndex(ressource));
         item->setData(0, TRDStateRole, konflikt ? 0 : -1);
     }

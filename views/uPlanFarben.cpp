@@ -5,13 +5,22 @@
 #include "plan/uPlaneintraege_Aenderungen.h"
 #include "plan/uPlaneintraege_Anwenden.h"
 #include "plan/uPlaneintraege_Eintrag.h"
-#include "plan/uPlaneintraege_Suche.h"
 #include "plan/uPlaneintraege_Eintragtexte.h"
+#include "plan/uPlaneintraege_Suche.h"
 #include "plan/uSchluessel.h"
-#include "foundation/MarletDataObjects_Containers.h"
+#include "foundation/MarletContainers.h"
 #include "views/uOptions.h"
 
 namespace uPlanFarben_ {
+
+TAenderungsFarbenQuelle GQuelle;
+
+// Scheduler colour 3 of the options: the frame of a change that counts as new.
+TColor NeueAenderungSchedulerFarbe()
+{
+    const TMarletIntegerArray* colors = GetOptions() ? GetOptions()->SchedulerColors() : nullptr;
+    return colors && colors->Count() > 3 ? TColor(colors->GetValue(3)) : clNone;
+}
 
 // The scheme in force, or one with the defaults before the scheme is loaded.
 const TZETColors& SchemeColors()
@@ -20,26 +29,6 @@ const TZETColors& SchemeColors()
         return *colors;
     static TZETColors* defaults = NewDataObject<TZETColors>();
     return *defaults;
-}
-
-// A colour of the options' scheduler colour list; none before the options
-// are loaded or past the list's end.
-TColor SchedulerColor(int32_t AIndex)
-{
-    const TTesmarOptions* options = GetOptions();
-    const TMarletIntegerArray* colors = options ? options->SchedulerColors() : nullptr;
-    if (!colors || AIndex < 0 || AIndex >= MarletIntegerArrayCount(*colors))
-        return clNone;
-    return static_cast<TColor>(MarletIntegerArrayValue(*colors, AIndex));
-}
-
-// The plan the object belongs to; the open plan for an object outside one.
-const TZETPlan* PlanOf(const TZETDataObject* AObject)
-{
-    if (const auto* basis = dynamic_cast<const TZETBasisObject*>(AObject))
-        if (TZETPlan* plan = basis->Plan())
-            return plan;
-    return GetPlan();
 }
 
 TColor FarbeDesGrundes(const TZETFarbSchluessel* AGrund, TColor AFarbe)
@@ -159,6 +148,11 @@ TColor GetLehrerEintragFarbe(const TZETLehrer* ALehrer, TZETPlaneintrag* AEintra
     return White ? clWhite : GetEintragTerminFarbe(AEintrag, uPlanFarben_::SchemeColors().EventColor);
 }
 
+void SetAenderungsFarbenQuelle(TAenderungsFarbenQuelle AQuelle)
+{
+    uPlanFarben_::GQuelle = std::move(AQuelle);
+}
+
 bool GetAenderungsFarbe(const TZETDataObject* AObject, const TZETPlaneintrag* AEintrag, bool ForObject,
                         QString& AText, TColor& ATextColor, TColor& AColor)
 {
@@ -173,13 +167,20 @@ bool GetAenderungsFarbe(const TZETDataObject* AObject, const TZETPlaneintrag* AE
     else if (dynamic_cast<const TZETZusatzunterricht*>(aenderung))
         AColor = DarkenColor(scheme.AdditionalLessonColor, -50);
     else if (IstNeuesDatum(AEintrag->Modified()))
-        AColor = uPlanFarben_::SchedulerColor(3);
+        AColor = uPlanFarben_::GQuelle.NeueAenderungFarbe ? uPlanFarben_::GQuelle.NeueAenderungFarbe()
+                                                          : uPlanFarben_::NeueAenderungSchedulerFarbe();
     else if (IstRaumaenderung(aenderung))
         AColor = DarkenColor(scheme.RoomChangeColor, -50);
     else
         AColor = ColorOrDefault(DarkenColor(scheme.LessonChangeColor, -50), clRed);
-    AText = ForObject ? GetPlaneintragAenderungsTextMitKennzeichen(AEintrag, AObject)
-                      : GetPlaneintragAenderungsText(uPlanFarben_::PlanOf(AObject), AEintrag, AObject);
+    if (uPlanFarben_::GQuelle.AenderungsText) {
+        AText = uPlanFarben_::GQuelle.AenderungsText(AObject, AEintrag, ForObject);
+    } else if (ForObject) {
+        AText = GetPlaneintragAenderungsTextMitKennzeichen(AEintrag, AObject);
+    } else {
+        const auto* basis = dynamic_cast<const TZETBasisObject*>(AObject);
+        AText = GetPlaneintragAenderungsText(basis && basis->Plan() ? basis->Plan() : GetPlan(), AEintrag, AObject);
+    }
     ATextColor = GetContrastTextColor(AColor, clBlack);
     return !AText.isEmpty();
 }

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class TZETDataObject;
 class TZETFehlzeit;
 class TZETLehrer;
@@ -30,9 +32,18 @@ TColor GetPlaneintragFarbe(const TZETPlaneintrag* AEintrag, TColor ADefault, boo
 // The colour of a teacher's entry in the teacher's plan.
 TColor GetLehrerEintragFarbe(const TZETLehrer* ALehrer, TZETPlaneintrag* AEintrag, bool White);
 
-// The frame colour, text and text colour of a changed entry (a change that
-// counts as new takes the options' scheduler colour 3); the text is the
-// change's text with the object's marker when ForObject, else the text for
-// the object's plan. False for an unchanged entry or an empty text.
+// Replaces what GetAenderungsFarbe takes by default: the options' colour of
+// changes that count as new (scheduler colour 3), and the change texts of an
+// entry from plan logic (with ForObject the text with the object's marker).
+struct TAenderungsFarbenQuelle
+{
+    std::function<TColor()> NeueAenderungFarbe;
+    std::function<QString(const TZETDataObject* AObject, const TZETPlaneintrag* AEintrag, bool ForObject)>
+        AenderungsText;
+};
+void SetAenderungsFarbenQuelle(TAenderungsFarbenQuelle AQuelle);
+
+// The frame colour, text and text colour of a changed entry; false for an
+// unchanged entry or an empty text.
 bool GetAenderungsFarbe(const TZETDataObject* AObject, const TZETPlaneintrag* AEintrag, bool ForObject,
                         QString& AText, TColor& ATextColor, TColor& AColor);

@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
+#include <QTreeWidgetItem>
 #include <QTest>
 #include <QTimer>
 
@@ -24,6 +26,9 @@
 #include "remote/uRemoteClient.h"
 #include "tests/plan/PlanFixture.h"
 #include "views/fOndoStundenplanView.h"
+#include "views/fTerminRessourcenDialog.h"
+#include "tests/views/ViewsTestSupport.h"
+#include "controls/MarletListView.h"
 #include "views/uOptions.h"
 #include "views/uReferences.h"
 #include "views/uScheduler.h"
@@ -33,7 +38,36 @@
 
 namespace tfOndoStundenplanView_ {
 
+using plantests::Datum;
 using plantests::DatumUhr;
+
+TZETRessource* OndoRessource(const char* ACode)
+{
+    auto* r = NewDataObject<TZETRessource>(GetPlan()->Ressourcen());
+    GetPlan()->Ressourcen()->Add(r);
+    r->SetKuerzel(QString::fromLatin1(ACode));
+    return r;
+}
+
+using TOndoObjekte = std::vector<const TMarletDataObject*>;
+
+// The objects of a list view's items (data objects), in order.
+TOndoObjekte OndoListObjects(const TMarletListView* AView)
+{
+    TOndoObjekte objects;
+    for (int32_t i = 0; i < AView->ItemCount(); ++i)
+        objects.push_back(static_cast<const TMarletDataObject*>(TMarletListView::ItemData(AView->Item(i))));
+    return objects;
+}
+
+// Selects the item of the object alone.
+void OndoSelect(TMarletListView* AView, const TMarletDataObject* AObject)
+{
+    AView->clearSelection();
+    for (int32_t i = 0; i < AView->ItemCount(); ++i)
+        if (TMarletListView::ItemData(AView->Item(i)) == AObject)
+            AView->Item(i)->setSelected(true);
+}
 
 // Collects the message boxes and answers them with Answer.
 class TOndoViewBoxes : public platform::MessageBoxPresenter
@@ -144,6 +178,7 @@ struct fOndoStundenplanOnline : fOndoStundenplanView
         delete View;
         View = nullptr;
         SetMainCommands(nullptr);
+        ViewsShell().PostUpdateContent = nullptr;
         SetRemoteStorage(nullptr);
         Proxy.reset();
         FinalizeRemoteClient();
@@ -415,5 +450,359 @@ TEST_F(fOndoStundenplanOnline, ARoomChangeAndADeletionReachTheServer)
     ASSERT_EQ(remote->Neu()->Count(), 1);
     EXPECT_EQ(remote->Neu()->GetItem(0)->Kuerzel(), QStringLiteral("TH"));
     EXPECT_EQ(AenderungVon(server, S->DeutschADi, DatumUhr(2025, 9, 9, 8, 0)), nullptr);
-    ViewsShell().PostUpdateContent = nullptr;
+}
+
+TEST_F(fOndoStundenplanView, TheOverviewReturnsAfterTheTimer)
+{
+    struct TCase
+    {
+        TZETScreenMode Modus;
+        bool Option;
+        bool Laeuft;
+    };
+    const TCase cases[] = {{TZETScreenMode::smStandard, true, false},     {TZETScreenMode::smKiosk, true, true},
+                           {TZETScreenMode::smTouchScreen, true, true},   {TZETScreenMode::smPublicDisplay, true, false},
+                           {TZETScreenMode::smStudent, true, false},      {TZETScreenMode::smKiosk, false, false}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(int(c.Modus) * 10 + c.Option);
+        Mode = c.Modus;
+        GetOptions()->SetZurueckZuGesamtplan(c.Option);
+        Show();
+        EXPECT_EQ(View->BackTimer()->isActive(), c.Laeuft);
+        EXPECT_EQ(View->BackTimer()->interval(), 10000);
+        // Zooming and a mouse press restart it only where it runs.
+        View->BackTimer()->stop();
+        View->SetZoom(50);
+        EXPECT_EQ(View->BackTimer()->isActive(), c.Laeuft);
+        View->BackTimer()->stop();
+        QTest::mousePress(View->Scheduler(), Qt::LeftButton, Qt::NoModifier, QPoint(150, 100));
+        QTest::mouseRelease(View->Scheduler(), Qt::LeftButton, Qt::NoModifier, QPoint(150, 100));
+        EXPECT_EQ(View->BackTimer()->isActive(), c.Laeuft);
+        delete View;
+        View = nullptr;
+    }
+
+    // When it fires, the main screen shows the deployment of the object's kind.
+    std::vector<TZETOndoStartView> shown;
+    TOndoStundenplanViewForm::Host().EinsatzplanView = [&shown](TZETOndoStartView AView) { shown.push_back(AView); };
+    Mode = TZETScreenMode::smKiosk;
+    GetOptions()->SetZurueckZuGesamtplan(true);
+    GetOptions()->SetZurueckZuGesamtplanIntervall(1);
+    Show();
+    View->GotoPlanobjekt(S->R101, DatumUhr(2025, 9, 10, 8, 0), false);
+    ASSERT_TRUE(View->BackTimer()->isActive());
+    EXPECT_EQ(View->BackTimer()->interval(), 1000);
+    EXPECT_TRUE(QTest::qWaitFor([&shown] { return !shown.empty(); }, 3000));
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front(), TZETOndoStartView::svRaumeinsatz);
+    shown.clear();
+    View->GotoPlanobjekt(S->MUE, DatumUhr(2025, 9, 10, 8, 0), false);
+    View->BackTimerTimer();
+    View->GotoPlanobjekt(S->K5b, DatumUhr(2025, 9, 10, 8, 0), false);
+    View->BackTimerTimer();
+    EXPECT_EQ(shown, (std::vector<TZETOndoStartView>{TZETOndoStartView::svLehrereinsatz,
+                                                     TZETOndoStartView::svKlasseneinsatz}));
+}
+
+TEST_F(fOndoStundenplanView, GesturesSwitchWeeksAndPlansOnlyWithTheOption)
+{
+    Show();
+    View->GotoPlanobjekt(S->K5a, DatumUhr(2025, 9, 10, 8, 0), false);
+    ASSERT_EQ(View->SelWeekIndex(), 2);
+    View->FormGesture(2);
+    EXPECT_EQ(View->SelWeekIndex(), 2);
+    EXPECT_EQ(View->Stammobjekt(), S->K5a);
+
+    GetOptions()->SetTouchMausGesten(true);
+    View->FormGesture(2);
+    EXPECT_EQ(View->SelWeekIndex(), 3);
+    View->FormGesture(1);
+    EXPECT_EQ(View->SelWeekIndex(), 2);
+    View->FormGesture(4);
+    EXPECT_EQ(View->Stammobjekt(), S->K5b);
+    View->FormGesture(3);
+    EXPECT_EQ(View->Stammobjekt(), S->K5a);
+
+    // A swipe's direction by its angle: right 0, up 90, left 180, down 270.
+    const std::pair<double, int32_t> swipes[] = {{0, 2}, {30, 2}, {350, 2}, {90, 3}, {170, 1}, {200, 1}, {269, 4}};
+    for (const auto& [angle, id] : swipes)
+        EXPECT_EQ(TOndoStundenplanViewForm::SwipeGestureID(angle), id) << angle;
+}
+
+TEST_F(fOndoStundenplanView, HeaderSizesByScreenMode)
+{
+    Mode = TZETScreenMode::smPublicDisplay;
+    Show(1000, 600);
+    EXPECT_EQ(View->HeaderPanel()->height(), 64);
+    EXPECT_FALSE(View->LeftButtonPanel()->isVisible());
+    EXPECT_FALSE(View->WeekButtonsPanel()->isVisible());
+    EXPECT_FALSE(View->GruppenLabel()->isVisible());
+    EXPECT_DOUBLE_EQ(View->FontSizeFactor(), GetOptions()->FontSizeFactor());
+    delete View;
+    View = nullptr;
+
+    Mode = TZETScreenMode::smTouchScreen;
+    Show(1000, 600);
+    EXPECT_EQ(View->HeaderPanel()->height(), 64);
+    EXPECT_TRUE(View->LeftButtonPanel()->isVisible());
+    EXPECT_EQ(View->NextWeekCommand()->width(), 96);
+    EXPECT_EQ(View->LeftButtonPanel()->width(), 192);
+
+    // The standard mode gives the normal header back.
+    View->FullScreen(TZETScreenMode::smStandard);
+    EXPECT_EQ(View->HeaderPanel()->height(), 32);
+    EXPECT_EQ(View->NextWeekCommand()->width(), 24);
+    EXPECT_DOUBLE_EQ(View->FontSizeFactor(), 1.0);
+
+    // Zoom in percent of the grid's font range 6 to 32 above the default 8:
+    // 50 % gives 8 + 13.
+    ASSERT_EQ(View->Scheduler()->GridFont().pointSize(), 8);
+    View->SetZoom(50);
+    EXPECT_EQ(View->Scheduler()->GridFont().pointSize(), 21);
+    View->SetZoom(0);
+    EXPECT_EQ(View->Scheduler()->GridFont().pointSize(), 8);
+}
+
+TEST_F(fOndoStundenplanView, EditingASelectedAbsenceOpensTheAbsenceDialog)
+{
+    std::vector<TZETFehlzeit*> opened;
+    TOndoStundenplanViewForm::Dialogs().Fehlzeit = [&opened](TZETFehlzeit*& AFehlzeit, TZETStammobjekt* AObjekt,
+                                                            TZETTermin*, bool, double, double) {
+        opened.push_back(AFehlzeit);
+        EXPECT_NE(AObjekt, nullptr);
+        return false;
+    };
+    Show();
+    // Offline every right is granted but no editing command is enabled.
+    View->GotoPlanobjekt(S->MUE, DatumUhr(2025, 9, 8, 8, 0), false);
+    View->UpdateCommands();
+    EXPECT_EQ(View->SelFehlzeit(), S->FehlzeitMUE);
+    EXPECT_FALSE(View->FehlzeitBearbeitenEnabled());
+    View->EintragBearbeiten();
+    EXPECT_TRUE(opened.empty());
+}
+
+TEST_F(fOndoStundenplanView, TheResourcesDialogCreatesAndRemovesTheEntrysAssignment)
+{
+    TZETRessource* bea1 = OndoRessource("BEA1");
+    TZETRessource* bea2 = OndoRessource("BEA2");
+    TZETRessource* bea3 = OndoRessource("BEA3");
+    TZETRessource* lap = OndoRessource("LAP");
+    lap->SetNichtVerfuegbar(true);
+    TZETPlanEintragListe entries;
+    entries.SetItemOwner(true);
+    TZETPlaneintrag* entry = viewstest::EintragAmTag(entries, S->K5a, Datum(2025, 9, 10), S->MathAMi);
+    ASSERT_NE(entry, nullptr);
+    ASSERT_EQ(entry->Zuweisung(), nullptr);
+    const int32_t before = GetPlan()->Zuweisungen()->Count();
+
+    auto* dialog = TMarletForm::CreateForm<TTerminRessourcenDialog>(nullptr);
+    std::unique_ptr<TTerminRessourcenDialog> owner(dialog);
+    dialog->SetPlaneintrag(entry, S->K5a);
+    dialog->show();
+    EXPECT_TRUE(dialog->RessourcenTabVisible());
+    EXPECT_GT(dialog->ValueList()->ItemCount(), 0);
+    // Offline every resource is offered, except the one marked not available.
+    EXPECT_EQ(OndoListObjects(dialog->RessourcenListView()), (TOndoObjekte{bea1, bea2, bea3}));
+    EXPECT_FALSE(dialog->HinzufuegenButton()->isEnabled());
+
+    // The first booking creates a published assignment for the entry's span.
+    OndoSelect(dialog->RessourcenListView(), bea1);
+    EXPECT_TRUE(dialog->HinzufuegenButton()->isEnabled());
+    EXPECT_FALSE(dialog->ErsetzenButton()->isEnabled());
+    QTest::mouseClick(dialog->HinzufuegenButton(), Qt::LeftButton);
+    ASSERT_EQ(GetPlan()->Zuweisungen()->Count(), before + 1);
+    TZETZuweisung* zuweisung = entry->Zuweisung();
+    ASSERT_NE(zuweisung, nullptr);
+    EXPECT_TRUE(GetPlan()->Zuweisungen()->Contains(zuweisung));
+    EXPECT_EQ(zuweisung->ATermin(), S->MathAMi);
+    EXPECT_DOUBLE_EQ(zuweisung->Start(), DatumUhr(2025, 9, 10, 8, 50));
+    EXPECT_DOUBLE_EQ(zuweisung->Ende(), DatumUhr(2025, 9, 10, 10, 40));
+    EXPECT_EQ(zuweisung->Aenderungsstatus(), TZETAenderungsStatus::aePublished);
+    EXPECT_EQ(OndoListObjects(dialog->AuswahlListView()), (TOndoObjekte{bea1}));
+    EXPECT_EQ(OndoListObjects(dialog->RessourcenListView()), (TOndoObjekte{bea2, bea3}));
+
+    // A second one joins the same assignment; a replacement keeps its place.
+    OndoSelect(dialog->RessourcenListView(), bea2);
+    dialog->HinzufuegenButtonClick();
+    EXPECT_EQ(GetPlan()->Zuweisungen()->Count(), before + 1);
+    OndoSelect(dialog->AuswahlListView(), bea1);
+    OndoSelect(dialog->RessourcenListView(), bea3);
+    EXPECT_TRUE(dialog->ErsetzenButton()->isEnabled());
+    dialog->ErsetzenButtonClick();
+    EXPECT_EQ(OndoListObjects(dialog->AuswahlListView()), (TOndoObjekte{bea3, bea2}));
+    ASSERT_EQ(zuweisung->Neu()->Count(), 2);
+    EXPECT_EQ(zuweisung->Neu()->GetItem(0), bea3);
+
+    // Removing the last one removes the assignment again.
+    OndoSelect(dialog->AuswahlListView(), bea3);
+    dialog->EntfernenButtonClick();
+    EXPECT_EQ(GetPlan()->Zuweisungen()->Count(), before + 1);
+    OndoSelect(dialog->AuswahlListView(), bea2);
+    dialog->EntfernenButtonClick();
+    EXPECT_EQ(GetPlan()->Zuweisungen()->Count(), before);
+    EXPECT_EQ(entry->Zuweisung(), nullptr);
+    EXPECT_TRUE(OndoListObjects(dialog->AuswahlListView()).empty());
+    EXPECT_EQ(OndoListObjects(dialog->RessourcenListView()), (TOndoObjekte{bea1, bea2, bea3}));
+}
+
+TEST_F(fOndoStundenplanView, TheResourcesDialogLeavesWhatAnAdditionalLessonBringsIn)
+{
+    OndoRessource("BEA1");
+    // The lesson brings in a room of its own.
+    S->Zusatzunterricht->Neu()->Add(S->R102);
+    TZETPlanEintragListe entries;
+    entries.SetItemOwner(true);
+    TZETPlaneintrag* entry =
+        viewstest::EintragAmTag(entries, S->K5b, Datum(2025, 9, 10), nullptr, S->Zusatzunterricht);
+    ASSERT_NE(entry, nullptr);
+    auto* dialog = TMarletForm::CreateForm<TTerminRessourcenDialog>(nullptr);
+    std::unique_ptr<TTerminRessourcenDialog> owner(dialog);
+    dialog->SetPlaneintrag(entry, S->K5b);
+    dialog->show();
+    TOndoObjekte neu;
+    for (int32_t i = 0; i < S->Zusatzunterricht->Neu()->Count(); ++i)
+        neu.push_back(S->Zusatzunterricht->Neu()->GetItem(i));
+    EXPECT_EQ(OndoListObjects(dialog->AuswahlListView()), neu);
+    EXPECT_EQ(neu, TOndoObjekte{S->R102});
+    OndoSelect(dialog->AuswahlListView(), S->R102);
+    EXPECT_TRUE(dialog->EntfernenButton()->isEnabled());
+    dialog->EntfernenButtonClick();
+    EXPECT_EQ(OndoListObjects(dialog->AuswahlListView()), neu);
+    EXPECT_TRUE(S->Zusatzunterricht->Neu()->Contains(S->R102));
+}
+
+TEST_F(fOndoStundenplanView, ClosingTheResourcesDialogByItsBoxReturnsFalseAndKeepsTheBookings)
+{
+    TZETRessource* bea1 = OndoRessource("BEA1");
+    TZETPlanEintragListe entries;
+    entries.SetItemOwner(true);
+    TZETPlaneintrag* entry = viewstest::EintragAmTag(entries, S->K5a, Datum(2025, 9, 10), S->MathAMi);
+    ASSERT_NE(entry, nullptr);
+    for (const bool closeBox : {true, false}) {
+        SCOPED_TRACE(closeBox);
+        QTimer::singleShot(0, [closeBox, bea1] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* dialog = dynamic_cast<TTerminRessourcenDialog*>(w); dialog && dialog->isVisible()) {
+                    OndoSelect(dialog->RessourcenListView(), bea1);
+                    dialog->HinzufuegenButtonClick();
+                    if (closeBox)
+                        dialog->close();
+                    else
+                        QTest::mouseClick(dialog->CancelButton(), Qt::LeftButton);
+                }
+        });
+        EXPECT_EQ(ExecuteTerminRessourcenDialog(entry, S->K5a), !closeBox);
+        ASSERT_NE(entry->Zuweisung(), nullptr);
+        EXPECT_TRUE(entry->Zuweisung()->Neu()->Contains(bea1));
+    }
+}
+
+TEST_F(fOndoStundenplanOnline, BookableResourcesFollowTheRightsAndTheBookingsReachTheServer)
+{
+    TZETRessource* eigene = OndoRessource("ANNA1");
+    eigene->SetCreatedBy(QStringLiteral("anna"));
+    TZETRessource* fremde = OndoRessource("BERT1");
+    fremde->SetCreatedBy(QStringLiteral("bert"));
+    TZETRessource* ohne = OndoRessource("OHNE");
+    TZETRessource* geaendert = OndoRessource("ANNA2");
+    geaendert->SetCreatedBy(QStringLiteral("anna"));
+    geaendert->SetChangedBy(QStringLiteral("bert"));
+    TZETRessource* grossKlein = OndoRessource("BERT2");
+    grossKlein->SetCreatedBy(QStringLiteral("bert"));
+    grossKlein->SetChangedBy(QStringLiteral("ANNA"));
+    Connect({-1, -1, -1, 2});
+    TZETPlanEintragListe entries;
+    entries.SetItemOwner(true);
+    TZETPlaneintrag* entry = viewstest::EintragAmTag(entries, S->K5a, Datum(2025, 9, 10), S->MathAMi);
+    ASSERT_NE(entry, nullptr);
+
+    auto* dialog = TMarletForm::CreateForm<TTerminRessourcenDialog>(nullptr);
+    std::unique_ptr<TTerminRessourcenDialog> owner(dialog);
+    dialog->SetPlaneintrag(entry, S->K5a);
+    dialog->show();
+    // Level 2: the user's own (by the last editor, else the creator; letter
+    // case aside) and those that name no user.
+    EXPECT_EQ(OndoListObjects(dialog->RessourcenListView()), (TOndoObjekte{eigene, ohne, grossKlein}));
+
+    OndoSelect(dialog->RessourcenListView(), eigene);
+    dialog->HinzufuegenButtonClick();
+    ASSERT_NE(entry->Zuweisung(), nullptr);
+    const TMarletGuid id = entry->Zuweisung()->ID();
+    Synchronisieren();
+    auto findOnServer = [&](const TZETPlan* APlan) -> const TZETZuweisung* {
+        for (int32_t i = 0; i < APlan->Zuweisungen()->Count(); ++i)
+            if (APlan->Zuweisungen()->GetItem(i)->ID() == id)
+                return APlan->Zuweisungen()->GetItem(i);
+        return nullptr;
+    };
+    {
+        const auto other = ServerPlan();
+        const TZETZuweisung* remote = findOnServer(other->Plan.get());
+        ASSERT_NE(remote, nullptr);
+        EXPECT_EQ(remote->ATermin()->ID(), S->MathAMi->ID());
+        ASSERT_EQ(remote->Neu()->Count(), 1);
+        EXPECT_EQ(remote->Neu()->GetItem(0)->Kuerzel(), QStringLiteral("ANNA1"));
+    }
+    OndoSelect(dialog->AuswahlListView(), eigene);
+    dialog->EntfernenButtonClick();
+    EXPECT_EQ(entry->Zuweisung(), nullptr);
+    Synchronisieren();
+    const auto other = ServerPlan();
+    EXPECT_EQ(findOnServer(other->Plan.get()), nullptr);
+}
+
+TEST_F(fOndoStundenplanOnline, TheSelectedAbsenceIsEditedInItsDialogAndDeletedAfterAYes)
+{
+    Connect({4, 4, 4});
+    int posted = 0;
+    ViewsShell().PostUpdateContent = [&posted](QObject*) { ++posted; };
+    std::vector<TZETFehlzeit*> opened;
+    TOndoStundenplanViewForm::Dialogs().Fehlzeit = [&](TZETFehlzeit*& AFehlzeit, TZETStammobjekt* AObjekt,
+                                                      TZETTermin* ATermin, bool AChange, double AStart, double) {
+        opened.push_back(AFehlzeit);
+        EXPECT_EQ(AObjekt, S->MUE);
+        EXPECT_EQ(ATermin, nullptr);
+        EXPECT_FALSE(AChange);
+        EXPECT_DOUBLE_EQ(AStart, DatumUhr(2025, 9, 8, 8, 0));
+        return true;
+    };
+    std::vector<std::pair<TZETAenderung*, bool>> bookings;
+    TOndoStundenplanViewForm::Dialogs().Raumbuchung = [&](TZETAenderung*& ATermin, bool AEditable,
+                                                         TZETStammobjekt* AObjekt, double, double) {
+        bookings.emplace_back(ATermin, AEditable);
+        EXPECT_EQ(AObjekt, S->MUE);
+        return false;
+    };
+    Show();
+    View->GotoPlanobjekt(S->MUE, DatumUhr(2025, 9, 12, 12, 0), false);
+    ClickCell(0, 0);
+    ASSERT_EQ(View->SelFehlzeit(), S->FehlzeitMUE);
+    View->EintragBearbeiten();
+    EXPECT_EQ(opened, std::vector<TZETFehlzeit*>{S->FehlzeitMUE});
+    EXPECT_EQ(posted, 1);
+    // A new room booking starts empty and editable; it was cancelled.
+    View->NeueRaumbuchung();
+    ASSERT_EQ(bookings.size(), 1u);
+    EXPECT_EQ(bookings[0].first, nullptr);
+    EXPECT_TRUE(bookings[0].second);
+    EXPECT_EQ(posted, 1);
+
+    const TMarletGuid id = S->FehlzeitMUE->ID();
+    Boxes.Answer = QMessageBox::No;
+    View->EintragLoeschen();
+    ASSERT_EQ(Boxes.Texts.size(), 1);
+    EXPECT_TRUE(Boxes.Texts[0].startsWith(QStringLiteral("Wollen Sie diese Fehlzeiten wirklich löschen?")));
+    EXPECT_TRUE(GetPlan()->Fehlzeiten()->Contains(S->FehlzeitMUE));
+    Boxes.Answer = QMessageBox::Yes;
+    View->EintragLoeschen();
+    EXPECT_EQ(posted, 2);
+    bool left = false;
+    for (int32_t i = 0; i < GetPlan()->Fehlzeiten()->Count(); ++i)
+        left = left || GetPlan()->Fehlzeiten()->GetItem(i)->ID() == id;
+    EXPECT_FALSE(left);
+    Synchronisieren();
+    const auto other = ServerPlan();
+    for (int32_t i = 0; i < other->Plan->Fehlzeiten()->Count(); ++i)
+        EXPECT_NE(other->Plan->Fehlzeiten()->GetItem(i)->ID(), id);
 }

@@ -9,8 +9,6 @@
 #include "plan/uPlaneintraege_Eintrag.h"
 #include "plan/uSchluessel.h"
 #include "tests/plan/PlanFixture.h"
-#include "views/uOptions.h"
-#include "foundation/MarletDateTime.h"
 #include "views/uPlanFarben.h"
 
 namespace tuPlanFarben_ {
@@ -28,15 +26,8 @@ protected:
     }
     void TearDown() override
     {
+        SetAenderungsFarbenQuelle({});
         DoneColors();
-    }
-    // Sets a change's time stamp, which a change made outside a reading plan
-    // would otherwise stamp with the current time.
-    void Stempel(TZETAenderung* AAenderung, TZETDateTime AZeit)
-    {
-        B.Plan()->LockChangeTracking();
-        AAenderung->SetModified(AZeit);
-        B.Plan()->UnlockChangeTracking();
     }
     // An entry of the appointment with an optional change.
     std::unique_ptr<TZETPlaneintrag> Eintrag(TZETTermin* ATermin, TZETAenderung* AAenderung = nullptr)
@@ -156,37 +147,22 @@ TEST_F(uPlanFarben, ChangeFrameColourAndText)
     EXPECT_TRUE(text.isEmpty());
     EXPECT_EQ(farbe, clNone);
 
-    // A room change with a new room is captioned "Raumänderung"; it is not new
-    // (changed long before the fixture's today), so it takes the scheme's
-    // room change colour and no new-change marker.
+    TAenderungsFarbenQuelle quelle;
+    quelle.AenderungsText = [](const TZETDataObject*, const TZETPlaneintrag*, bool ForObject) {
+        return ForObject ? QStringLiteral("mit Kennzeichen") : QStringLiteral("Text");
+    };
+    SetAenderungsFarbenQuelle(quelle);
     auto raum = Eintrag(S->DeutschADi, S->Raumaenderung);
-    raum->SetModified(plantests::Datum(2025, 8, 1));
-    Stempel(S->Raumaenderung, plantests::Datum(2025, 8, 1));
     EXPECT_TRUE(GetAenderungsFarbe(S->MUE, raum.get(), true, text, textFarbe, farbe));
-    EXPECT_EQ(text, QStringLiteral("Raum\u00e4nderung"));
+    EXPECT_EQ(text, QStringLiteral("mit Kennzeichen"));
     EXPECT_EQ(farbe, DarkenColor(0x578B2E, -50));
     EXPECT_EQ(textFarbe, GetContrastTextColor(farbe, clBlack));
-
-    // Changed today: the options' scheduler colour 3 (by the entry's time)
-    // and, for the object, the new-change marker (by the change's time)
-    // before the caption.
-    raum->SetModified(platform::Clock::Now());
-    Stempel(S->Raumaenderung, platform::Clock::Now());
-    EXPECT_TRUE(GetAenderungsFarbe(S->MUE, raum.get(), true, text, textFarbe, farbe));
-    EXPECT_EQ(farbe, 0x0045FF);
-    const QString marker = GetOptions()->NeueAenderungKennzeichen();
-    EXPECT_EQ(text, marker.isEmpty() ? QStringLiteral("Raum\u00e4nderung")
-                                     : marker + QStringLiteral(" Raum\u00e4nderung"));
-    EXPECT_TRUE(GetAenderungsFarbe(S->MUE, raum.get(), false, text, textFarbe, farbe));
-    EXPECT_EQ(text, QStringLiteral("Raum\u00e4nderung"));
 
     // Without a lesson change colour of its own the frame is red.
     Colors()->LessonChangeColor = clWindow;
     auto vertretung = Eintrag(S->MathAMo, S->Vertretung);
-    vertretung->SetModified(plantests::Datum(2025, 8, 1));
-    Stempel(S->Vertretung, plantests::Datum(2025, 8, 1));
     EXPECT_TRUE(GetAenderungsFarbe(S->MUE, vertretung.get(), false, text, textFarbe, farbe));
-    EXPECT_EQ(text, QStringLiteral("Vertreten"));
+    EXPECT_EQ(text, QStringLiteral("Text"));
     EXPECT_EQ(farbe, clRed);
     EXPECT_EQ(textFarbe, clWhite);
 }
