@@ -1,7 +1,7 @@
 #pragma once
 // The central screen of the viewer edition. It embeds one screen at a time
-// (the timetable screen, and the further screens as they come) in a container of
-// its own, which frees the old screen on every swap. Beside it stands a
+// (the timetable screen, and the further screens as they come) in a
+// container of its own, which frees the old screen on every swap. Beside it stands a
 // right-hand panel with the analog clock, a find field and one button per
 // screen; above it a header bar with titles, logo and digital clock for the
 // full-screen modes; below it the info line. It lays itself out for the main
