@@ -2,6 +2,7 @@
 
 #include "controls/MarletListView.h"
 #include "foundation/MarletI18n.h"
+#include "foundation/MarletStorage.h"
 #include "plan/uPlandaten.h"
 #include "plan/uPlaneintraege_Anwenden.h"
 #include "plan/uPlaneintraege_Eintrag.h"
@@ -23,6 +24,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 namespace fTerminRessourcenDialog_ {
@@ -89,6 +91,7 @@ TTerminRessourcenDialog::TTerminRessourcenDialog(QWidget* AOwner) : TAbstractFor
     terminPages->addTab(FValueList, platform::ResStr(STRDTermin));
 
     auto* ressourcenPages = new QTabWidget(FLeftSplitter);
+    FRessourcenPageControl = ressourcenPages;
     ressourcenPages->setObjectName(QStringLiteral("RessourcenPageControl"));
     auto* assignedPage = new QWidget(ressourcenPages);
     auto* assignedLayout = new QVBoxLayout(assignedPage);
@@ -145,6 +148,33 @@ TTerminRessourcenDialog::TTerminRessourcenDialog(QWidget* AOwner) : TAbstractFor
     // Creation: the resources page only when the plan has resources.
     FAuswahlPageControl->setTabVisible(0, GetPlan()->Ressourcen()->Count() > 0);
 
+    // The choice's width and the assigned list's height are kept with the
+    // placement; the splitters know their sizes once the dialog is laid out.
+    OnLoadProperties = [this](TMarletForm*) {
+        if (!Storage())
+            return;
+        FAuswahlBreite = Storage()->ReadInteger(StorageKey(), QStringLiteral("AuswahlPageControlWidth"), -1);
+        FRessourcenHoehe = Storage()->ReadInteger(StorageKey(), QStringLiteral("RessourcenPageControlHeight"), -1);
+    };
+    OnShow = [this](TMarletForm*) {
+        this->layout()->activate();
+        auto keep = [](QSplitter* ASplitter, int32_t ASecond) {
+            if (ASecond < 20)
+                return;
+            const QList<int> sizes = ASplitter->sizes();
+            const int total = sizes.value(0) + sizes.value(1);
+            ASplitter->setSizes({std::max(1, total - ASecond), ASecond});
+        };
+        keep(FSplitter, FAuswahlBreite);
+        keep(FLeftSplitter, FRessourcenHoehe);
+    };
+    OnSaveProperties = [this](TMarletForm*) {
+        if (!Storage())
+            return;
+        Storage()->WriteInteger(StorageKey(), QStringLiteral("AuswahlPageControlWidth"), FAuswahlPageControl->width());
+        Storage()->WriteInteger(StorageKey(), QStringLiteral("RessourcenPageControlHeight"),
+                                FRessourcenPageControl->height());
+    };
     connect(FCancelButton, &QPushButton::clicked, this, [this] { SetModalResult(mrOk); });
     connect(FHinzufuegenButton, &QPushButton::clicked, this, [this] { HinzufuegenButtonClick(); });
     connect(FErsetzenButton, &QPushButton::clicked, this, [this] { ErsetzenButtonClick(); });

@@ -38,6 +38,7 @@ public:
     QPushButton* EntfernenButton() const { return FEntfernenButton; }
     QPushButton* CancelButton() const { return FCancelButton; }
     QTabWidget* AuswahlPageControl() const { return FAuswahlPageControl; }
+    QTabWidget* RessourcenPageControl() const { return FRessourcenPageControl; }
     bool RessourcenTabVisible() const;
 
     // Fills the filters and everything else (run when the dialog shows).
@@ -69,6 +70,9 @@ private:
     TZETPlanobjekt* FPlanobjekt = nullptr;
     bool FShown = false;
     int32_t FFilling = 0;
+    // Kept with the placement: the choice's width, the assigned list's height.
+    int32_t FAuswahlBreite = -1;
+    int32_t FRessourcenHoehe = -1;
 
     QSplitter* FSplitter = nullptr;
     QSplitter* FLeftSplitter = nullptr;
@@ -76,6 +80,7 @@ private:
     TMarletListView* FAuswahlListView = nullptr;
     TMarletListView* FRessourcenListView = nullptr;
     QTabWidget* FAuswahlPageControl = nullptr;
+    QTabWidget* FRessourcenPageControl = nullptr;
     QComboBox* FKategorieComboBox = nullptr;
     QComboBox* FMerkmalComboBox = nullptr;
     QPushButton* FHinzufuegenButton = nullptr;

@@ -7,6 +7,9 @@
 #include <QPushButton>
 #include <QTreeWidgetItem>
 #include <QTest>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <memory>
@@ -16,6 +19,8 @@
 #include "controls/MarletPanels.h"
 #include "controls/SchedGrd2.h"
 #include "foundation/MarletMsgBox.h"
+#include "foundation/MarletStorage.h"
+#include "platform/Registry.h"
 #include "plan/uPlandaten.h"
 #include "plan/uPlaneintraege_Eintrag.h"
 #include "remote/MarletRemoteClient.h"
@@ -805,4 +810,76 @@ TEST_F(fOndoStundenplanOnline, TheSelectedAbsenceIsEditedInItsDialogAndDeletedAf
     const auto other = ServerPlan();
     for (int32_t i = 0; i < other->Plan->Fehlzeiten()->Count(); ++i)
         EXPECT_NE(other->Plan->Fehlzeiten()->GetItem(i)->ID(), id);
+}
+
+TEST_F(fOndoStundenplanView, ThePopupItemsAndTheDetailsOfARoomBooking)
+{
+    // Friday 12 Sept, 3rd slot: a room booking of 5a in R101 (no subject).
+    TZETZusatzunterricht* booking =
+        B->Zusatzunterricht(DatumUhr(2025, 9, 12, 9, 55), DatumUhr(2025, 9, 12, 10, 40), nullptr, {S->K5a}, {}, {S->R101});
+    std::vector<std::pair<TZETAenderung*, bool>> opened;
+    TOndoStundenplanViewForm::Dialogs().Raumbuchung = [&opened](TZETAenderung*& ATermin, bool AEditable,
+                                                                TZETStammobjekt*, double, double) {
+        opened.emplace_back(ATermin, AEditable);
+        return false;
+    };
+    // Anything else would open the appointment details.
+    const auto terminDialog = TStundenplanViewForm::OnExecuteTerminDialog;
+    TStundenplanViewForm::OnExecuteTerminDialog = [](TZETPlaneintrag*, TZETPlanobjekt*) {
+        ADD_FAILURE() << "appointment details opened";
+        return true;
+    };
+    Show();
+    QStringList captions;
+    for (QAction* action : View->PopupMenu()->actions())
+        if (!action->isSeparator())
+            captions << action->text();
+    for (const char* caption : {"Raum ändern...", "Ressourcen buchen...", "Neue Raumbuchung...",
+                                "Neuer Zusatzunterricht...", "Neue Fehlzeit...", "Eintrag bearbeiten",
+                                "Eintrag löschen"})
+        EXPECT_TRUE(captions.contains(QString::fromUtf8(caption))) << caption;
+    EXPECT_EQ(View->RaumbuchungPopupCommand()->shortcut(), QKeySequence(Qt::Key_F9));
+
+    View->GotoPlanobjekt(S->K5a, DatumUhr(2025, 9, 12, 9, 55), false);
+    ASSERT_NE(View->SelPlaneintrag(), nullptr);
+    ASSERT_EQ(View->SelPlaneintrag()->Aenderung(), booking);
+    // The details of a room booking are the booking, read-only offline.
+    View->ShowTermindetails();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].first, booking);
+    EXPECT_FALSE(opened[0].second);
+    TStundenplanViewForm::OnExecuteTerminDialog = terminDialog;
+}
+
+TEST_F(fOndoStundenplanView, TheResourcesDialogKeepsItsPartsSizes)
+{
+    OndoRessource("BEA1");
+    QTemporaryDir folder;
+    platform::SetRegistryFolder(platform::RegistryScope::CurrentUser, folder.filePath(QStringLiteral("reg")));
+    TMarletStorage storage;
+    storage.SetStoragePath(QStringLiteral("Ondo\\Test"));
+    storage.SetActive(true);
+    ViewsShell().Storage = [&storage] { return &storage; };
+    TZETPlanEintragListe entries;
+    entries.SetItemOwner(true);
+    TZETPlaneintrag* entry = viewstest::EintragAmTag(entries, S->K5a, Datum(2025, 9, 10), S->MathAMi);
+    auto open = [&] {
+        auto* dialog = TMarletForm::CreateForm<TTerminRessourcenDialog>(nullptr);
+        dialog->SetPlaneintrag(entry, S->K5a);
+        dialog->resize(800, 500);
+        dialog->show();
+        return dialog;
+    };
+    TTerminRessourcenDialog* dialog = open();
+    auto* split = static_cast<QSplitter*>(dialog->AuswahlPageControl()->parentWidget());
+    const QList<int> sizes = split->sizes();
+    split->setSizes({sizes[0] + sizes[1] - 420, 420});
+    const int width = dialog->AuswahlPageControl()->width();
+    EXPECT_EQ(width, 420);
+    TMarletForm::FreeForm(dialog);
+    dialog = open();
+    EXPECT_EQ(dialog->AuswahlPageControl()->width(), width);
+    TMarletForm::FreeForm(dialog);
+    ViewsShell().Storage = nullptr;
+    platform::SetRegistryFolder(platform::RegistryScope::CurrentUser, QString());
 }
