@@ -29,6 +29,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -537,4 +538,28 @@ TEST_F(fMain_Commands, TheViewerMainViewHoldsTheScreensAndItsEscapeAsksForThePas
     options->SetPassword(QString());
     Form->StandardScreen();
     EXPECT_FALSE(view->SuchenPanel()->isHidden());
+}
+
+TEST_F(fMain_Commands, TheMainViewKeepsTheWidthOfItsRightPanel)
+{
+    const QString target = Dir.filePath(QStringLiteral("Beispiel.tesmar"));
+    QFile::copy(QStringLiteral(ONDO_TEST_DATA "/../../examples/Beispiel.tesmar"), target);
+    GetOptions()->SetStartFile(target);
+    GetOptions()->SetProductVersion(QStringLiteral("99.0.0.0"));
+    GetOptions()->SetStartView(TZETStartView::vStundenplan);
+    Create();
+    TOndoMainViewForm* view = Form->EmbeddedOndoMainView();
+    ASSERT_NE(view, nullptr);
+    QApplication::processEvents();
+    // 185 without a stored width.
+    EXPECT_EQ(view->Splitter()->sizes().at(1), 185);
+    view->Splitter()->setSizes({600, 150});
+    EXPECT_EQ(view->RightPanel()->width(), 150);
+    delete Form;
+    Form = nullptr;
+    EXPECT_EQ(Storage->Storage()->ReadInteger(QStringLiteral("OndoMainView"), QStringLiteral("Width"), 0), 150);
+    Create();
+    QApplication::processEvents();
+    ASSERT_NE(Form->EmbeddedOndoMainView(), nullptr);
+    EXPECT_EQ(Form->EmbeddedOndoMainView()->Splitter()->sizes().at(1), 150);
 }
