@@ -2,6 +2,8 @@
 
 #include "views/uOptions.h"
 #include "views/ViewsShell.h"
+#include "views/fOndoMainView.h"
+#include "views/fOndoStundenplanView.h"
 #include "app/uStorageModule.h"
 #include "app/fAboutDialog.h"
 #include "app/uShellUser.h"
@@ -94,6 +96,7 @@ TMainForm::TMainForm(QWidget* AOwner) : TAbstractRibbonForm(AOwner)
     CreateCommands();
     SetMainCommands(FCommands.get());
     SetViewHost(this);
+    InstallOndoMainHost();
 
     // Navigation bar left of the form container, both on the client panel.
     FClientPanel = new QWidget(this);
@@ -137,6 +140,14 @@ TMainForm::~TMainForm()
     if (gMainForm == this) {
         gMainForm = nullptr;
         ViewsShell() = TViewsShell();
+        TOndoMainViewForm::Host() = TOndoMainViewForm::THost();
+        // Keep what the main view put there for the header.
+        TOndoStundenplanViewForm::THost& screen = TOndoStundenplanViewForm::Host();
+        screen.Mode = nullptr;
+        screen.EinsatzplanView = nullptr;
+        screen.GotoEinsatzplan = nullptr;
+        screen.OpenOptions = nullptr;
+        screen.LockUpdate = nullptr;
     }
 }
 
@@ -324,6 +335,8 @@ void TMainForm::OpenFile(const QString& AFileName)
 void TMainForm::LoadFile(const QString& AFileName)
 {
     AddFileToMRU(PlanFileName());
+    // A load makes every plan object anew.
+    FPlanobjekt = nullptr;
     TZETPlan* plan = MainPlan();
     auto failed = [&](const QString& AMessage) {
         ShowInfoMessage(platform::ResStr(SMainHint), platform::ResFormat(SMainLoadError, AMessage, AFileName));
@@ -466,18 +479,19 @@ void TMainForm::LoadInfoline()
 {
     FInfozeile.clear();
     const TTesmarOptions* options = GetOptions();
-    if (!options->ShowInfoline() || options->InfolineFilename().isEmpty())
-        return;
     QFile file(options->InfolineFilename());
-    if (!file.open(QIODevice::ReadOnly))
-        return; // a missing info-line file leaves the line empty
-    const QByteArray bytes = file.read(64 * 1024);
-    auto encoding = QStringConverter::encodingForData(bytes);
-    QStringDecoder decoder(encoding.value_or(QStringConverter::Utf8));
-    QString text = decoder(bytes);
-    if (decoder.hasError())
-        text = QString::fromLatin1(bytes);
-    FInfozeile = text.section(QLatin1Char('\n'), 0, 0).remove(QLatin1Char('\r'));
+    // A missing info-line file leaves the line empty.
+    if (options->ShowInfoline() && !options->InfolineFilename().isEmpty() && file.open(QIODevice::ReadOnly)) {
+        const QByteArray bytes = file.read(64 * 1024);
+        auto encoding = QStringConverter::encodingForData(bytes);
+        QStringDecoder decoder(encoding.value_or(QStringConverter::Utf8));
+        QString text = decoder(bytes);
+        if (decoder.hasError())
+            text = QString::fromLatin1(bytes);
+        FInfozeile = text.section(QLatin1Char('\n'), 0, 0).remove(QLatin1Char('\r'));
+    }
+    if (TOndoMainViewForm* view = EmbeddedOndoMainView())
+        view->UpdateInfoline();
 }
 
 // ---------------------------------------------------------------------------

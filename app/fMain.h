@@ -28,6 +28,7 @@ class TMarletDataMemorySnapshot;
 class TMarletForm;
 class TMarletFormContainer;
 class TMarletMessageEvent;
+class TOndoMainViewForm;
 class TMarletRemoteClient;
 class TMarletRemoteStorageServiceProxy;
 struct TGUID;
@@ -187,6 +188,12 @@ public:
     void Auswahl(TZETViewInfo* ADefault);
     void FloatEmbeddedForm();
     void CloseAllFloatForms();
+    // The viewer's main view, embedded first when it is not; and the one
+    // embedded now (nil when another view is).
+    TOndoMainViewForm* OndoMainView();
+    TOndoMainViewForm* EmbeddedOndoMainView() const;
+    // The plan object last shown through the main view's go-to message.
+    TZETPlanobjekt* Planobjekt() const { return FPlanobjekt; }
 
     // The web addresses of the manual and the support (settings).
     static void SetHelpAddresses(const QString& AManual, const QString& ASupport);
@@ -241,6 +248,8 @@ private:
     void UpdateCommandAvailability();
     void LoadNavBarState();
     void SaveNavBarState();
+    // What the viewer's main view asks of this window.
+    void InstallOndoMainHost();
 
     // TSkinHost
     int32_t OptionsSkin() const override;
@@ -266,6 +275,7 @@ private:
     TZETScreenMode FMode{};
     QString FInfozeile;
     QStringList FMRUFiles;
+    TZETPlanobjekt* FPlanobjekt = nullptr;
 
     QMenu* FApplicationMenu = nullptr;
     QMenu* FMRUMenu = nullptr;

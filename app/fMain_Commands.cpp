@@ -22,11 +22,14 @@
 #include "foundation/MarletExceptions.h"
 #include "foundation/MarletMsgBox.h"
 #include "foundation/MarletStorage.h"
+#include "foundation/MarletUtils.h"
 #include "plan/uPlandaten_Einstellungen.h"
 #include "plan/uPlandaten_Klassen.h"
 #include "plan/uPlandaten_Lehrer.h"
 #include "plan/uPlandaten_Plan.h"
 #include "plan/uPlaneintraege_Zeit.h"
+#include "views/fOndoMainView.h"
+#include "views/fOndoStundenplanView.h"
 #include "views/fStundenplanView.h"
 #include "views/uScheduler.h"
 
@@ -41,6 +44,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBox>
@@ -895,6 +899,8 @@ void TMainForm::FullScreen(TZETScreenMode AValue)
     if (FNavBar)
         FNavBar->hide();
     Ribbon()->hide();
+    if (!FBorderless)
+        setProperty("ondoNormalGeometry", geometry());
     FBorderless = true;
     const bool visible = isVisible();
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
@@ -902,6 +908,12 @@ void TMainForm::FullScreen(TZETScreenMode AValue)
         showMaximized();
     else
         setWindowState(Qt::WindowMaximized);
+    // Without a window manager maximising does nothing; the full screen
+    // still covers the screen.
+    if (const QScreen* screen = this->screen())
+        setGeometry(screen->geometry());
+    if (TOndoMainViewForm* view = EmbeddedOndoMainView())
+        view->FullScreen(AValue);
     setUpdatesEnabled(true);
 }
 
@@ -921,9 +933,13 @@ void TMainForm::StandardScreen()
     setWindowFlags(Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     setWindowState(Qt::WindowNoState);
+    if (const QRect normal = property("ondoNormalGeometry").toRect(); normal.isValid())
+        setGeometry(normal);
     if (visible)
         showNormal();
     FMode = TZETScreenMode::smStandard;
+    if (TOndoMainViewForm* view = EmbeddedOndoMainView())
+        view->StandardScreen();
     setUpdatesEnabled(true);
 }
 
@@ -949,41 +965,142 @@ void TMainForm::OpenOptions(TZETOptionsTabs AStartTab)
 }
 
 // ---------------------------------------------------------------------------
-// View switching. The timetable view is there; the other views come later,
-// and until then their switches have nothing to embed.
+// View switching. The viewer's main view holds the screens; of them the
+// timetable is there, and a screen that is not there yet leaves the one
+// shown (the timetable when none is).
 
 void TMainForm::WelcomeView() {}
-void TMainForm::VertretungsplanView() {}
-void TMainForm::RessourcenView() {}
-void TMainForm::KalenderView() {}
-void TMainForm::EinsatzplanView(TZETOndoStartView) {}
+
+TOndoMainViewForm* TMainForm::EmbeddedOndoMainView() const
+{
+    return dynamic_cast<TOndoMainViewForm*>(FFormContainer->EmbeddedForm());
+}
+
+TOndoMainViewForm* TMainForm::OndoMainView()
+{
+    if (TOndoMainViewForm* view = EmbeddedOndoMainView())
+        return view;
+    FFormContainer->CreateEmbeddedForm(TOndoMainViewForm::StaticFormClass(), false, true);
+    TOndoMainViewForm* view = EmbeddedOndoMainView();
+    if (view && FBorderless)
+        view->LayoutFullScreen(FMode);
+    return view;
+}
+
+namespace fMain_Commands_ {
+// Runs a screen switch on the main view; without a screen afterwards the
+// timetable stands in.
+void CmdOndoScreen(TOndoMainViewForm* AView, const std::function<void(TOndoMainViewForm*)>& ASwitch)
+{
+    if (!AView)
+        return;
+    ASwitch(AView);
+    if (!AView->EmbeddedScreen())
+        AView->StundenplanView();
+}
+} // namespace fMain_Commands_
+
+void TMainForm::VertretungsplanView()
+{
+    fMain_Commands_::CmdOndoScreen(OndoMainView(), [](TOndoMainViewForm* V) { V->VertretungsplanView(); });
+}
+
+void TMainForm::RessourcenView()
+{
+    fMain_Commands_::CmdOndoScreen(OndoMainView(), [](TOndoMainViewForm* V) { V->RessourcenView(); });
+}
+
+void TMainForm::KalenderView()
+{
+    fMain_Commands_::CmdOndoScreen(OndoMainView(), [](TOndoMainViewForm* V) { V->KalenderView(); });
+}
+
+void TMainForm::EinsatzplanView(TZETOndoStartView AValue)
+{
+    fMain_Commands_::CmdOndoScreen(OndoMainView(), [AValue](TOndoMainViewForm* V) { V->EinsatzplanView(AValue); });
+}
 
 void TMainForm::StundenplanView(TZETPlanobjekt* AItem)
 {
-    auto* view = dynamic_cast<TStundenplanViewForm*>(FFormContainer->EmbeddedForm());
-    if (!view) {
-        FFormContainer->CreateEmbeddedForm(TStundenplanViewForm::StaticFormClass(), false, false);
-        view = dynamic_cast<TStundenplanViewForm*>(FFormContainer->EmbeddedForm());
-        if (!view)
-            return;
-        // It stands in for the viewer's timetable screen: published changes
-        // and absences marked.
-        view->SchedulerView()->MitAenderungen = true;
-        view->SchedulerView()->PublicOnly = true;
-        // Today outside the plan's weeks: its first week rather than nothing.
-        if (view->SelWeekIndex() < 1 && GetAktuelleWoche(GetPlan()) == 0 && GetPlanWochenAnzahl(GetPlan()) > 0)
-            view->SetSelWeekIndex(1);
-        view->show();
+    TOndoMainViewForm* view = OndoMainView();
+    if (!view)
+        return;
+    if (AItem) {
+        // The object becomes the selection the timetable views share.
+        TZETSchedulerSelection& selection = SchedulerSelection();
+        selection.Objekt = AItem;
+        selection.ObjektID = AItem->ID();
     }
+    view->StundenplanView();
     if (AItem)
-        view->GotoPlanobjekt(AItem, 0, false);
+        view->GotoPlan(AItem);
 }
 
 void TMainForm::ShowPlan(TZETPlanobjekt* APlanobjekt)
 {
-    StundenplanView(nullptr);
-    if (APlanobjekt)
-        StundenplanView(APlanobjekt);
+    if (!EmbeddedOndoMainView() || !APlanobjekt)
+        StundenplanView(nullptr);
+    if (TOndoMainViewForm* view = EmbeddedOndoMainView(); view && APlanobjekt)
+        view->GotoPlan(APlanobjekt);
+}
+
+void TMainForm::InstallOndoMainHost()
+{
+    TOndoMainViewForm::THost& host = TOndoMainViewForm::Host();
+    host.Mode = [this] { return FMode; };
+    host.SetMode = [this](TZETScreenMode AMode) { FMode = AMode; };
+    host.StandardScreen = [this] { StandardScreen(); };
+    host.EinsatzplanView = [this](TZETOndoStartView AValue) { EinsatzplanView(AValue); };
+    host.ShowPlan = [this](TZETPlanobjekt* AObject) { ShowPlan(AObject); };
+    host.SetPlanobjekt = [this](TZETPlanobjekt* AObject) { FPlanobjekt = AObject; };
+    host.Auswahl = [this] { Auswahl(nullptr); };
+    host.Infozeile = [this] { return FInfozeile; };
+    host.SelectedLink = [this] {
+        const QListWidgetItem* item = FNavBar ? FNavBar->Links()->currentItem() : nullptr;
+        return item && item->isSelected() ? item->text() : QString();
+    };
+    host.SelectLink = [this](const QString& ALink) {
+        if (!FNavBar)
+            return;
+        QListWidget* links = FNavBar->Links();
+        const QList<QListWidgetItem*> found = links->findItems(ALink, Qt::MatchExactly);
+        if (ALink.isEmpty() || found.isEmpty()) {
+            links->clearSelection();
+            links->setCurrentRow(-1);
+        } else {
+            links->setCurrentItem(found.front());
+            found.front()->setSelected(true);
+        }
+    };
+    host.ShowNavBarGroup = [this](int32_t AGroup) {
+        if (FNavBar)
+            FNavBar->SetActiveGroupIndex(AGroup);
+    };
+    // What the viewer's timetable screen asks of this window.
+    TOndoStundenplanViewForm::THost& screen = TOndoStundenplanViewForm::Host();
+    screen.Mode = [this] { return FMode; };
+    screen.EinsatzplanView = [this](TZETOndoStartView AValue) { EinsatzplanView(AValue); };
+    screen.GotoEinsatzplan = [this](TZETStammobjekt*) { EinsatzplanView(GetOptions()->OndoStartView()); };
+    screen.OpenOptions = [this] { OpenOptions(TZETOptionsTabs::optDefault); };
+    screen.LockUpdate = [this](const std::function<void()>& AWork) {
+        UpdateLock()->Start(this);
+        try {
+            AWork();
+        } catch (...) {
+            UpdateLock()->Stop();
+            throw;
+        }
+        UpdateLock()->Stop();
+    };
+    host.NavItemVisible = [this](const QString& ACaption) {
+        for (const QString& name : FCommands->Names())
+            if (name.startsWith(QStringLiteral("NavBarItem_"))) {
+                const QAction* action = FCommands->Command(name);
+                if (action->text() == ACaption)
+                    return action->isVisible();
+            }
+        return false;
+    };
 }
 
 void TMainForm::ShowOndoStartView()
@@ -1000,7 +1117,9 @@ void TMainForm::ShowOndoStartView()
     }
     // The views that are not there yet leave the container empty; the
     // timetable stands in for them.
-    if (!FFormContainer->EmbeddedForm() && options->StartView() != TZETStartView::vAufsichtsplan)
+    const TOndoMainViewForm* ondo = EmbeddedOndoMainView();
+    if ((!FFormContainer->EmbeddedForm() || (ondo && !ondo->EmbeddedScreen()))
+        && options->StartView() != TZETStartView::vAufsichtsplan)
         StundenplanView(nullptr);
     UpdateContent(nullptr);
 }
@@ -1022,11 +1141,18 @@ void TMainForm::ShowStartView()
 
 void TMainForm::ShowHalvikSchuelerPlan(const QString& ASchuelername)
 {
-    // The viewer's main screen shows the student's own plan; until it hosts
-    // that screen the plan of the student's class stands in.
-    (void)ASchuelername;
+    TOndoMainViewForm* view = EmbeddedOndoMainView();
+    if (!view) {
+        StundenplanView(nullptr);
+        view = EmbeddedOndoMainView();
+    }
+    if (!view)
+        return;
+    if (!dynamic_cast<TStundenplanViewForm*>(view->EmbeddedScreen()))
+        view->StundenplanView();
+    view->BeginAutom();
     if (const TZETSchuelerInfo* info = SchuelerInfo(); info && info->Klasse)
-        ShowPlan(info->Klasse);
+        view->ShowStudent(info->Klasse, ASchuelername);
 }
 
 void TMainForm::GotoMySchedule()
@@ -1057,7 +1183,9 @@ void TMainForm::Auswahl(TZETViewInfo*)
 
 void TMainForm::FloatEmbeddedForm()
 {
-    TMarletForm* form = FFormContainer->ExtractEmbeddedForm();
+    // Within the viewer's main view it is its screen that floats.
+    TOndoMainViewForm* ondo = EmbeddedOndoMainView();
+    TMarletForm* form = (ondo ? ondo->GetFormContainer() : FFormContainer)->ExtractEmbeddedForm();
     if (!form)
         return;
     FFloatFormsList.push_back(form);

@@ -889,27 +889,19 @@ public:
     void ScrollRight();
     void ZoomVertPlus();
     void ZoomVertMinus();
-    // One day's rows, or all rows, visible.
+    // One day's positions, or every row, in view.
     void ZoomOneDay();
     void ZoomAllDays();
-    // Clicks focus items (tfItem) or cells (tfBackground); the grid's own
-    // clicks focus items, hosts pass the switch to GotoXY.
+    // The focus follows the mouse while no button is held.
+    bool MouseMoveFocusing() const { return FMouseMoveFocusing; }
+    void SetMouseMoveFocusing(bool Value)
+    {
+        FMouseMoveFocusing = Value;
+        setMouseTracking(Value);
+    }
+    // Kept for the hosts; clicks always look for an item first.
     TScheduleTrackFocus TrackFocus() const { return FTrackFocus; }
     void SetTrackFocus(TScheduleTrackFocus Value) { FTrackFocus = Value; }
-    // The focus follows the mouse without a button.
-    bool MouseMoveFocusing() const { return FMouseMoveFocusing; }
-    void SetMouseMoveFocusing(bool Value);
-    // A left click (after the focus moved), a right click (after the
-    // focus moved, before the context menu) and a left double click.
-    TNotifyEvent OnClick;
-    TNotifyEvent OnDblClick;
-    // The plain mouse events, after the grid's own handling of a press and
-    // before it of a move or a release. The middle button fires nothing.
-    using TMouseEvent = std::function<void(TScheduleGrid2* Sender, Qt::MouseButton Button,
-                                           Qt::KeyboardModifiers Shift, int32_t X, int32_t Y)>;
-    TMouseEvent OnMouseDown;
-    TMouseEvent OnMouseUp;
-    std::function<void(TScheduleGrid2* Sender, Qt::KeyboardModifiers Shift, int32_t X, int32_t Y)> OnMouseMove;
     bool MultiSelect() const { return FMultiSelect; }
     void SetMultiSelect(bool Value) { FMultiSelect = Value; }
     bool MultiSelectRect() const { return FMultiSelectRect; }
@@ -929,6 +921,16 @@ public:
     using TItemDropEvent =
         std::function<void(TScheduleGrid2* Sender, TScheduleGrid2Item* AItem, int32_t AAbsCol, int32_t AAbsRow)>;
     TItemDropEvent OnItemDrop;
+    // A left or right click (after the focus moved), a left double click.
+    TNotifyEvent OnClick;
+    TNotifyEvent OnDblClick;
+    // The plain mouse events, after the grid's own handling of a press and
+    // before it of a move or a release. The middle button fires nothing.
+    using TMouseEvent = std::function<void(TScheduleGrid2* Sender, Qt::MouseButton Button,
+                                           Qt::KeyboardModifiers Shift, int32_t X, int32_t Y)>;
+    TMouseEvent OnMouseDown;
+    TMouseEvent OnMouseUp;
+    std::function<void(TScheduleGrid2* Sender, Qt::KeyboardModifiers Shift, int32_t X, int32_t Y)> OnMouseMove;
     // Key handler before the grid's own; setting the key to 0 suppresses it.
     std::function<void(TScheduleGrid2* Sender, int& Key, Qt::KeyboardModifiers Shift)> OnKeyDown;
 
@@ -1303,6 +1305,8 @@ private:
     bool FShowArrows = false;
     bool FMultiSelectRect = true;
     bool FMultiSelect = false;
+    bool FMouseMoveFocusing = false;
+    TScheduleTrackFocus FTrackFocus = TScheduleTrackFocus::tfItem;
     bool FShowHeaderFocus = true;
     bool FShowPopupAtDblClick = false;
     QMenu* FDropDownMenu = nullptr;
@@ -1311,8 +1315,6 @@ private:
     // The images converted for drawing, made on first paint.
     std::vector<std::shared_ptr<IGPImage>> FImageCache;
     bool FAllowDragging = false;
-    TScheduleTrackFocus FTrackFocus = TScheduleTrackFocus::tfItem;
-    bool FMouseMoveFocusing = false;
     int32_t FFocusedCol = -1;
     int32_t FFocusedSubCol = -1;
     int32_t FFocusedRow = -1;

@@ -215,7 +215,7 @@ bool TScheduleGrid2::FocusItemAt(int32_t X, int32_t Y)
     if (!item)
         return false;
     FFocusedItem = item;
-    // Following the mouse over the focused item changes nothing.
+    // Following the mouse over the item already focused changes nothing.
     if (FMouseMoveFocusing && item->Col() == FCol && item->Row() == FRow)
         return true;
     SaveOldFocus();
@@ -425,12 +425,6 @@ void TScheduleGrid2::ZoomAllDays()
     SetVisibleRows(FRowCount);
 }
 
-void TScheduleGrid2::SetMouseMoveFocusing(bool Value)
-{
-    FMouseMoveFocusing = Value;
-    setMouseTracking(Value);
-}
-
 // ---------------------------------------------------------------------------
 // Mouse
 
@@ -445,8 +439,12 @@ void TScheduleGrid2::MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shi
         if (FLayout != TScheduleGridLayout::loWeek)
             FItemIndex = FCol;
         GotoXY(X, Y, TScheduleTrackFocus::tfItem);
-        if (Double ? bool(OnDblClick) : bool(OnClick))
-            (Double ? OnDblClick : OnClick)(this);
+        if (Double) {
+            if (OnDblClick)
+                OnDblClick(this);
+        } else if (OnClick) {
+            OnClick(this);
+        }
         if ((FShowPopupAtDblClick && Double) || (Shift & Qt::ControlModifier)) {
             ShowPopup(QPoint(X, Y));
         } else {

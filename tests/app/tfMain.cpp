@@ -20,6 +20,7 @@
 #include "foundation/MarletDateTime.h"
 #include "plan/uPlaneintraege_Eintrag.h"
 #include "plan/uPlaneintraege_Zeit.h"
+#include "views/fOndoMainView.h"
 #include "views/fStundenplanView.h"
 #include "tests/plan/PlanFixture.h"
 #include "support/TestSupport.h"
@@ -285,7 +286,9 @@ TEST_F(fMain, StartsOnTheTimetableOfTheFirstClassAndFloatingCopiesFollowPlanChan
         const platform::ScopedClock now(c.Now);
         GetOptions()->SetStartFile(plan);
         Create()->show();
-        auto* view = dynamic_cast<TStundenplanViewForm*>(Form->FormContainer()->EmbeddedForm());
+        ASSERT_NE(Form->EmbeddedOndoMainView(), nullptr);
+        ASSERT_NE(Form->EmbeddedOndoMainView(), nullptr);
+    auto* view = dynamic_cast<TStundenplanViewForm*>(Form->EmbeddedOndoMainView()->EmbeddedScreen());
         ASSERT_NE(view, nullptr);
         ASSERT_GT(GetPlan()->Klassen()->Count(), 0);
         EXPECT_EQ(view->Stammobjekt(), GetPlan()->Klassen()->GetItem(0));
@@ -297,7 +300,7 @@ TEST_F(fMain, StartsOnTheTimetableOfTheFirstClassAndFloatingCopiesFollowPlanChan
 
     const platform::ScopedClock now(cases[0].Now);
     Create()->show();
-    auto* view = dynamic_cast<TStundenplanViewForm*>(Form->FormContainer()->EmbeddedForm());
+    auto* view = dynamic_cast<TStundenplanViewForm*>(Form->EmbeddedOndoMainView()->EmbeddedScreen());
     ASSERT_NE(view, nullptr);
     view->FloatCopy();
     ASSERT_EQ(Form->FloatFormsList().size(), 1u);
@@ -336,7 +339,7 @@ TEST_F(fMain, StartsOnTheTimetableOfTheFirstClassAndFloatingCopiesFollowPlanChan
     // "Frei beweglich" takes the embedded timetable out into a window of its
     // own, which keeps receiving the broadcasts and leaves the list when closed.
     Form->Commands()->Command(QStringLiteral("FloatCommand"))->trigger();
-    EXPECT_EQ(Form->FormContainer()->EmbeddedForm(), nullptr);
+    EXPECT_EQ(Form->EmbeddedOndoMainView()->EmbeddedScreen(), nullptr);
     ASSERT_EQ(Form->FloatFormsList().size(), 2u);
     EXPECT_EQ(Form->FloatFormsList().back(), view);
     EXPECT_TRUE(view->isWindow());

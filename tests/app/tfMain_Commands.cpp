@@ -5,6 +5,12 @@
 #include "app/fMain.h"
 #include "app/fPasswordDialog.h"
 #include "views/fFullScreenPasswordDialog.h"
+#include "views/fOndoMainView.h"
+#include "views/fOndoStundenplanView.h"
+#include "views/fStundenplanView.h"
+#include "views/uScheduler.h"
+#include "controls/MarletMessages.h"
+#include "plan/uPlandaten_Klassen.h"
 #include "views/uOptions.h"
 #include "app/uShellUser.h"
 #include "app/uStorageModule.h"
@@ -23,6 +29,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -447,4 +454,112 @@ TEST_F(fMain_Commands, MyScheduleWithoutUserAndOptionsBehindTheirPassword)
     });
     Form->OpenOptions(TZETOptionsTabs::optVollbild);
     EXPECT_EQ(opened, 2);
+}
+
+TEST_F(fMain_Commands, TheViewerMainViewHoldsTheScreensAndItsEscapeAsksForThePassword)
+{
+    const QString target = Dir.filePath(QStringLiteral("Beispiel.tesmar"));
+    QFile::copy(QStringLiteral(ONDO_TEST_DATA "/../../examples/Beispiel.tesmar"), target);
+    TTesmarOptions* options = GetOptions();
+    options->SetStartFile(target);
+    options->SetProductVersion(QStringLiteral("99.0.0.0"));
+    options->SetStartModus(TZETScreenMode::smKiosk);
+    options->SetStartView(TZETStartView::vStundenplan);
+    options->SetFullScreenBorder(4);
+    Create();
+    // A kiosk start: the main view in full screen with the timetable in it.
+    TOndoMainViewForm* view = Form->EmbeddedOndoMainView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(Form->Borderless());
+    EXPECT_EQ(Form->Mode(), TZETScreenMode::smKiosk);
+    EXPECT_EQ(view->BorderWidth(), 4);
+    EXPECT_FALSE(view->SuchenPanel()->isHidden());
+    auto* timetable = dynamic_cast<TStundenplanViewForm*>(view->EmbeddedScreen());
+    ASSERT_NE(timetable, nullptr);
+    // A screen that is not there yet leaves the timetable.
+    Cmd("NavBarItem_Vertretungsplan")->trigger();
+    EXPECT_EQ(view->EmbeddedScreen(), timetable);
+    EXPECT_EQ(Form->EmbeddedOndoMainView(), view);
+
+    // The timetable button selects its link; the find field then looks at
+    // classes and teachers before the rest.
+    view->StundenplanViewButton()->Click();
+    EXPECT_EQ(view->EmbeddedScreen(), timetable);
+    ASSERT_GT(GetPlan()->Lehrer()->Count(), 0);
+    TZETLehrer* lehrer = GetPlan()->Lehrer()->GetItem(0);
+    view->FindEdit()->setText(lehrer->Kuerzel());
+    QTest::keyClick(view->FindEdit(), Qt::Key_Return);
+    EXPECT_EQ(timetable->Stammobjekt(), lehrer);
+    // The go-to message keeps the object with the main window.
+    TZETKlasse* klasse = GetPlan()->Klassen()->GetItem(0);
+    SendMarletMessage(view, TOndoMainViewForm::WM_GOTOPLANOBJEKT, 0, intptr_t(static_cast<TZETPlanobjekt*>(klasse)));
+    EXPECT_EQ(Form->Planobjekt(), klasse);
+    EXPECT_EQ(timetable->Stammobjekt(), klasse);
+
+    // Escape in the find field with a password: a cancelled prompt keeps
+    // the full screen and its layout.
+    options->SetPassword(QStringLiteral("Geheim"));
+    shelltest::WhenShown<TFullScreenPasswordDialog>(
+        [](TFullScreenPasswordDialog* ADialog) { ADialog->SetModalResult(mrCancel); });
+    QTest::keyClick(view->FindEdit(), Qt::Key_Escape);
+    EXPECT_EQ(shelltest::PendingSteps(), 0);
+    EXPECT_TRUE(Form->Borderless());
+    EXPECT_EQ(Form->Mode(), TZETScreenMode::smKiosk);
+    EXPECT_EQ(view->BorderWidth(), 4);
+    // The right one brings both back to the standard layout.
+    shelltest::WhenShown<TFullScreenPasswordDialog>([](TFullScreenPasswordDialog* ADialog) {
+        QTest::keyClicks(ADialog->PasswordEdit(), QStringLiteral("Geheim"));
+        ADialog->OkButton()->click();
+    });
+    QTest::keyClick(view, Qt::Key_Escape);
+    EXPECT_FALSE(Form->Borderless());
+    EXPECT_EQ(Form->Mode(), TZETScreenMode::smStandard);
+    EXPECT_EQ(view->BorderWidth(), 8);
+    EXPECT_FALSE(view->HeaderVisible());
+    EXPECT_EQ(view->EmbeddedScreen(), timetable);
+
+    // The automation student: the class's plan under the student's name.
+    const bool ownInfo = SchuelerInfo() == nullptr;
+    if (ownInfo)
+        SetSchuelerInfo(new TZETSchuelerInfo);
+    SchuelerInfo()->Klasse = klasse;
+    Form->ShowHalvikSchuelerPlan(QStringLiteral("Muster, Max"));
+    EXPECT_EQ(view->EmbeddedScreen(), timetable);
+    ASSERT_NE(dynamic_cast<TOndoStundenplanViewForm*>(timetable), nullptr);
+    EXPECT_EQ(static_cast<TOndoStundenplanViewForm*>(timetable)->Caption(), QStringLiteral("Muster, Max"));
+    SchuelerInfo()->Klasse = nullptr;
+    if (ownInfo)
+        SetSchuelerInfo(nullptr);
+
+    // Entering a full screen again lays the main view out for it.
+    Form->FullScreen(TZETScreenMode::smPublicDisplay);
+    EXPECT_TRUE(view->SuchenPanel()->isHidden());
+    EXPECT_TRUE(view->ButtonsPanel()->isHidden());
+    options->SetPassword(QString());
+    Form->StandardScreen();
+    EXPECT_FALSE(view->SuchenPanel()->isHidden());
+}
+
+TEST_F(fMain_Commands, TheMainViewKeepsTheWidthOfItsRightPanel)
+{
+    const QString target = Dir.filePath(QStringLiteral("Beispiel.tesmar"));
+    QFile::copy(QStringLiteral(ONDO_TEST_DATA "/../../examples/Beispiel.tesmar"), target);
+    GetOptions()->SetStartFile(target);
+    GetOptions()->SetProductVersion(QStringLiteral("99.0.0.0"));
+    GetOptions()->SetStartView(TZETStartView::vStundenplan);
+    Create();
+    TOndoMainViewForm* view = Form->EmbeddedOndoMainView();
+    ASSERT_NE(view, nullptr);
+    QApplication::processEvents();
+    // 185 without a stored width.
+    EXPECT_EQ(view->Splitter()->sizes().at(1), 185);
+    view->Splitter()->setSizes({600, 150});
+    EXPECT_EQ(view->RightPanel()->width(), 150);
+    delete Form;
+    Form = nullptr;
+    EXPECT_EQ(Storage->Storage()->ReadInteger(QStringLiteral("OndoMainView"), QStringLiteral("Width"), 0), 150);
+    Create();
+    QApplication::processEvents();
+    ASSERT_NE(Form->EmbeddedOndoMainView(), nullptr);
+    EXPECT_EQ(Form->EmbeddedOndoMainView()->Splitter()->sizes().at(1), 150);
 }

@@ -813,13 +813,14 @@ TEST_F(uScheduler, ItemAttributesFollowTheEntry)
 TEST_F(uScheduler, ChangedItemsTakeTheChangesColoursAndCaptions)
 {
     const plantests::TStandardSchule& S = Schule();
-    TAenderungsFarbenQuelle quelle;
-    quelle.AenderungsText = [](const TZETDataObject*, const TZETPlaneintrag*, bool) { return QStringLiteral("Geändert"); };
-    SetAenderungsFarbenQuelle(quelle);
-    struct TDrop
-    {
-        ~TDrop() { SetAenderungsFarbenQuelle({}); }
-    } drop;
+    // The caption is the change's text with the object's marker.
+    auto changeText = [&S](const TZETPlaneintrag* AEintrag) {
+        QString text;
+        TColor textColor = clNone;
+        TColor color = clNone;
+        GetAenderungsFarbe(S.K5b, AEintrag, true, text, textColor, color);
+        return text;
+    };
     View.MitAenderungen = true;
     View.AddSchedule(S.K5b, 0, Woche(Plan(), 2), false, &Liste);
     bool zusatz = false;
@@ -829,12 +830,14 @@ TEST_F(uScheduler, ChangedItemsTakeTheChangesColoursAndCaptions)
         if (e->Aenderung() == S.Zusatzunterricht) {
             zusatz = true;
             EXPECT_EQ(item->Category(), -1);
-            EXPECT_EQ(item->Caption(), QStringLiteral("Geändert"));
+            EXPECT_FALSE(item->Caption().isEmpty());
+            EXPECT_EQ(item->Caption(), changeText(e));
             EXPECT_EQ(item->Color(), TColor(0xFF6600)); // additionalLessonColor
         }
         if (e->Aenderung() == S.Entfall) {
             entfall = true;
-            EXPECT_EQ(item->Caption(), QStringLiteral("Geändert"));
+            EXPECT_FALSE(item->Caption().isEmpty());
+            EXPECT_EQ(item->Caption(), changeText(e));
             EXPECT_EQ(item->Color(), TColor(0x3C14DC)); // lessonChangeColor
             if (e->Shadow()) {
                 EXPECT_TRUE(item->StrikeOut());
