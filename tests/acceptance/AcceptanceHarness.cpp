@@ -272,7 +272,15 @@ TChildProgram::TChildProgram(const TDisplaySession& ASession, const QString& APr
                              const QStringList& AExtraEnvironment)
     : FProcess(std::make_unique<QProcess>())
 {
-    FProcess->setEnvironment(ASession.Environment() + AExtraEnvironment);
+    // Extra settings replace the session's (a client's own data folder).
+    QStringList env = ASession.Environment();
+    for (const QString& extra : AExtraEnvironment) {
+        const QString key = extra.section(QLatin1Char('='), 0, 0) + QLatin1Char('=');
+        env.erase(std::remove_if(env.begin(), env.end(), [&](const QString& e) { return e.startsWith(key); }),
+                  env.end());
+        env << extra;
+    }
+    FProcess->setEnvironment(env);
     FProcess->setProcessChannelMode(QProcess::MergedChannels);
     AcceptDieWithParent(*FProcess);
     FProcess->start(AProgram, AArguments);
@@ -308,6 +316,17 @@ int64_t TChildProgram::PeakMemory() const
         if (line.startsWith("VmHWM:"))
             return line.mid(6).trimmed().split(' ').first().toLongLong() * 1024;
     return 0;
+}
+
+void TChildProgram::Write(const QByteArray& AData)
+{
+    FProcess->write(AData);
+    FProcess->closeWriteChannel();
+}
+
+QString TChildProgram::ReadLine(int ATimeoutMs)
+{
+    return AcceptReadLine(*FProcess, ATimeoutMs);
 }
 
 void TChildProgram::Stop()

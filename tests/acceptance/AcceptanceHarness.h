@@ -92,6 +92,10 @@ public:
     int64_t PeakMemory() const;
     void Stop();
     QString Output() const;
+    // Writes to the program's standard input and closes it.
+    void Write(const QByteArray& AData);
+    // One line of the program's output (empty after ATimeoutMs).
+    QString ReadLine(int ATimeoutMs);
 
 private:
     std::unique_ptr<QProcess> FProcess;

@@ -4,6 +4,7 @@
 #include "AcceptanceHarness.h"
 
 #include "plan/uPlandaten.h"
+#include "views/uOptions.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,8 @@
 
 #include <climits>
 #include <iostream>
+#include <memory>
+#include <vector>
 
 namespace tViewerAcceptance_ {
 
@@ -81,15 +84,21 @@ protected:
         return copy;
     }
 
-    bool ViewerReady()
+    bool ViewerReady() { return ViewerReady(FSession); }
+    static bool ViewerReady(const TDisplaySession& ASession)
     {
         QVariant starting;
-        return FSession.CallAutomation(QStringLiteral("Starting"), {}, &starting) && starting.toInt() == 0;
+        return ASession.CallAutomation(QStringLiteral("Starting"), {}, &starting) && starting.toInt() == 0;
     }
 
     // Waits until the screen shows the object's plan; the last mismatches
     // when it never does.
     QStringList WaitForPlan(const TExpectedPlan& AExpected, const QString& APictureName)
+    {
+        return WaitForPlan(FSession, AExpected, APictureName);
+    }
+    QStringList WaitForPlan(const TDisplaySession& ASession, const TExpectedPlan& AExpected,
+                            const QString& APictureName)
     {
         int changed = 0;
         for (const TExpectedItem& item : AExpected.Items)
@@ -100,7 +109,7 @@ protected:
         QImage last;
         WaitFor(
             [&] {
-                last = FSession.Screenshot();
+                last = ASession.Screenshot();
                 FGrid = LocateGrid(last, HeaderColor());
                 problems = CompareGrid(last, FGrid, AExpected);
                 return problems.isEmpty();
@@ -216,11 +225,100 @@ TEST_F(ViewerAcceptance, ShowsTheLoadErrorKeepsRunningAndLeavesTheFileAlone)
 // room change made in the first through the timetable screen's edit
 // command, seen by the second after its load timer synchronised; then the
 // server stops and both keep the plan and say that the connection is lost.
-TEST(ViewerAcceptanceConnected, ConnectedViewersSeeEachOthersRoomChange)
+//
+// The connected start comes with the main window's plan-server connection
+// and the room change with the timetable screen's edit command; until the
+// program has both the test stays switched off (ONDO_ACCEPT_CONNECTED=1
+// runs what is written of it).
+class ViewerAcceptanceConnected : public ViewerAcceptance
 {
-    GTEST_SKIP() << "waits for the viewer's connected start (log-in as a workspace user from the command line, "
-                    "load timer synchronisation, connection-lost notice) and the timetable screen's room-change "
-                    "command in the main window";
+protected:
+    // A client's own data folder with the server's login data and options
+    // that start connected and synchronise every minute.
+    QStringList ClientEnvironment(const TDisplaySession& ASession, const QString& AName, const QString& ALoginData)
+    {
+        const QString data = ASession.ScratchPath(AName + QStringLiteral("-data"));
+        const QString folder = data + QStringLiteral("/Korbel Systems/Tesmar 6");
+        QDir().mkpath(folder);
+        QFile::copy(ALoginData, folder + QStringLiteral("/Tesmar.cfg"));
+        TTesmarOptions* options = GetOptions();
+        options->SetStartFileMode(TTesmarStartFileMode::spmServer);
+        options->SetReload(true);
+        options->SetReloadEvery(1);
+        options->SaveToFile(folder + QStringLiteral("/TesmarOndo.opt"));
+        return {QStringLiteral("XDG_DATA_HOME=") + data};
+    }
+
+    // The bottom strip of the main window: its status bar.
+    static QImage StatusStrip(const QImage& AImage, const TGridPicture& AGrid)
+    {
+        const int top = AGrid.Rows.empty() ? AImage.height() - 60 : AGrid.Rows.back().To + 1;
+        return AImage.copy(0, top, AImage.width(), std::min(80, AImage.height() - top));
+    }
+};
+
+TEST_F(ViewerAcceptanceConnected, ViewersSeeEachOthersRoomChangeAndKeepThePlanWhenTheServerGoes)
+{
+    if (qEnvironmentVariableIsEmpty("ONDO_ACCEPT_CONNECTED"))
+        GTEST_SKIP() << "waits for the viewer's connected start (log-in from the server's login data with "
+                        "-UserName/-Password, the load timer's synchronisation, the connection-lost notice in "
+                        "the status bar) and for the timetable screen's room-change command in the main window";
+
+    const QString file = PreparePlan(QStringLiteral("Beispiel.tesmar"));
+    const QString loginData = FSession.ScratchPath(QStringLiteral("Tesmar.cfg"));
+    auto server = std::make_unique<TChildProgram>(
+        FSession, PlanServerProgram(),
+        QStringList{QStringLiteral("--plan"), file, QStringLiteral("--user"), QStringLiteral("anna:KENNWORT1"),
+                    QStringLiteral("--user"), QStringLiteral("bert:KENNWORT2"), QStringLiteral("--login-data"),
+                    loginData});
+    ASSERT_TRUE(server->Started());
+    const QString address = server->ReadLine(ViewerStartTimeoutMs);
+    ASSERT_TRUE(address.startsWith(QStringLiteral("127.0.0.1:"))) << address.toStdString();
+    ASSERT_TRUE(server->ReadLine(ViewerStartTimeoutMs).startsWith(QStringLiteral("Dokument:")));
+    ASSERT_TRUE(WaitFor([&] { return QFileInfo::exists(loginData); }, ViewerStartTimeoutMs));
+
+    const TZETPlan* plan = GetPlan();
+    const TExpectedPlan klasse = ExpectedItems(plan->Klassen()->GetItem(0), ShownWeek(plan));
+    // Two viewers, each on a display and bus of its own: each logs in with
+    // its password on standard input and shows the first class.
+    TDisplaySession second;
+    ASSERT_TRUE(second.Start()) << second.Error().toStdString();
+    const TDisplaySession* sessions[] = {&FSession, &second};
+    std::vector<std::unique_ptr<TChildProgram>> viewers;
+    std::vector<QImage> before;
+    const std::pair<const char*, const char*> users[] = {{"anna", "KENNWORT1"}, {"bert", "KENNWORT2"}};
+    for (size_t i = 0; i < 2; ++i) {
+        const auto& [user, password] = users[i];
+        const TDisplaySession& session = *sessions[i];
+        auto viewer = std::make_unique<TChildProgram>(
+            session, ViewerProgram(),
+            QStringList{QStringLiteral("-UserName"), QString::fromLatin1(user), QStringLiteral("-Password"),
+                        QStringLiteral("-")},
+            ClientEnvironment(session, QString::fromLatin1(user), loginData));
+        viewer->Write(QByteArray(password) + '\n');
+        ASSERT_TRUE(WaitFor([&] { return ViewerReady(session); }, ViewerStartTimeoutMs))
+            << viewer->Output().toStdString();
+        const QStringList problems =
+            WaitForPlan(session, klasse, QStringLiteral("verbunden-") + QString::fromLatin1(user));
+        EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+        before.push_back(StatusStrip(session.Screenshot(), FGrid));
+        viewers.push_back(std::move(viewer));
+    }
+
+    // The room change through the timetable screen's edit command, and the
+    // second viewer showing it after its next synchronisation, come with
+    // that command.
+
+    // The server goes mid-session: both viewers keep running with the plan
+    // on the screen, and the status bar changes to the connection-lost text.
+    server->Stop();
+    for (size_t i = 0; i < viewers.size(); ++i) {
+        EXPECT_TRUE(viewers[i]->Running());
+        EXPECT_TRUE(WaitFor([&] { return StatusStrip(sessions[i]->Screenshot(), FGrid) != before[i]; },
+                            3 * 60000, 1000))
+            << "the status bar did not change after the server went";
+        EXPECT_TRUE(WaitForPlan(*sessions[i], klasse, QStringLiteral("getrennt")).isEmpty());
+    }
 }
 
 } // namespace tViewerAcceptance_
