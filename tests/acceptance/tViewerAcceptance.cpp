@@ -120,6 +120,16 @@ protected:
         return problems;
     }
 
+    // The band above the grid's column headers: the view's header with the
+    // object's name and the kind of its list.
+    static QImage HeaderStrip(const QImage& AImage, const TGridPicture& AGrid)
+    {
+        if (!AGrid.Found() || AGrid.Rows.front().From < 30)
+            return QImage();
+        const int left = AGrid.Columns.front().From;
+        return AImage.copy(left, AGrid.Rows.front().From - 30, AGrid.Columns.back().To - left + 1, 28);
+    }
+
     TDisplaySession FSession;
     TGridPicture FGrid;
 };
@@ -170,7 +180,14 @@ TEST_P(ViewerAcceptanceExamples, ShowsTheFirstClassTeacherAndRoomOfTheCurrentWee
     int x = 0;
     int y = 0;
     ASSERT_TRUE(FreeCellPoint(FGrid, lehrer, x, y)) << "the teacher's week has no free cell";
+    // The header above the grid names the object: it must change, also
+    // where the teacher's and the room's weeks look alike.
+    const TGridPicture teacherGrid = FGrid;
+    const QImage teacherHeader = HeaderStrip(FSession.Screenshot(), teacherGrid);
     FSession.ClickAndType(x, y, {QStringLiteral("F8")});
+    EXPECT_TRUE(WaitFor([&] { return HeaderStrip(FSession.Screenshot(), teacherGrid) != teacherHeader; },
+                        PictureTimeoutMs, 250))
+        << "the header still shows the teacher after \"Raum anzeigen\"";
     problems = WaitForPlan(raum, base + QStringLiteral("-raum"));
     EXPECT_TRUE(problems.isEmpty()) << "room " << plan->Raeume()->GetItem(0)->Kuerzel().toStdString() << ":\n"
                                     << problems.join(QLatin1Char('\n')).toStdString();
