@@ -24,19 +24,31 @@
 
 namespace acceptance {
 
+namespace {
+
+// A program of this build, unless the environment names another one (to
+// run the suite against another build of the program).
+QString AcceptProgram(const char* AVariable, const char* ABuilt)
+{
+    const QString other = qEnvironmentVariable(AVariable);
+    return other.isEmpty() ? QString::fromUtf8(ABuilt) : other;
+}
+
+} // namespace
+
 QString ViewerProgram()
 {
-    return QStringLiteral(ONDO_ACCEPT_VIEWER);
+    return AcceptProgram("ONDO_ACCEPT_VIEWER", ONDO_ACCEPT_VIEWER);
 }
 
 QString ScreenshotProgram()
 {
-    return QStringLiteral(ONDO_ACCEPT_SCREENSHOT);
+    return AcceptProgram("ONDO_ACCEPT_SCREENSHOT", ONDO_ACCEPT_SCREENSHOT);
 }
 
 QString PlanServerProgram()
 {
-    return QStringLiteral(ONDO_ACCEPT_PLANSERVER);
+    return AcceptProgram("ONDO_ACCEPT_PLANSERVER", ONDO_ACCEPT_PLANSERVER);
 }
 
 QString ExamplesFolder()

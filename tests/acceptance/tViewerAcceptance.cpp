@@ -313,8 +313,7 @@ TEST_F(ViewerAcceptanceConnected, ViewersSeeEachOthersRoomChangeAndKeepThePlanWh
                         QStringLiteral("-")},
             ClientEnvironment(session, QString::fromLatin1(user), loginData));
         viewer->Write(QByteArray(password) + '\n');
-        ASSERT_TRUE(WaitFor([&] { return ViewerReady(session); }, ViewerStartTimeoutMs))
-            << viewer->Output().toStdString();
+        // Started and connected when the start view shows the plan.
         const QStringList problems =
             WaitForPlan(session, klasse, QStringLiteral("verbunden-") + QString::fromLatin1(user));
         EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
