@@ -10,7 +10,7 @@ packages=(
   libcurl4-openssl-dev libssl-dev libical-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   qtkeychain-qt6-dev libxlsxwriter-dev
-  xvfb xauth dbus-daemon poppler-utils fonts-dejavu-core fonts-liberation
+  xvfb xauth x11-utils xdotool dbus-daemon poppler-utils fonts-dejavu-core fonts-liberation
   clang-16 libclang-rt-16-dev lld
 )
 

@@ -1,0 +1,177 @@
+#pragma once
+// Driving the real program from outside, as a user meets it: a private X
+// display (Xvfb) and a private session bus (dbus-daemon) per session, the
+// program and its helpers as child processes, screenshots of the display,
+// and a reading of the timetable grid from a screenshot by its colours
+// alone (the program under test is never asked for its geometry).
+//
+// The expected content of the grid comes from plan logic run on the same
+// plan file in this process.
+#include <QImage>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TZETDataObject;
+class TZETPlan;
+
+namespace acceptance {
+
+// The programs built with the suite (set from the build's paths).
+QString ViewerProgram();
+QString ScreenshotProgram();
+QString PlanServerProgram();
+QString ExamplesFolder();
+
+// Polls ACondition until it holds or ATimeoutMs pass; the event loop runs
+// in between, so child processes' output and bus replies arrive.
+bool WaitFor(const std::function<bool()>& ACondition, int ATimeoutMs, int APollMs = 100);
+
+// One private display and session bus, and a home folder of their own for
+// every program started in them; everything stops with the session.
+class TDisplaySession
+{
+public:
+    TDisplaySession();
+    ~TDisplaySession();
+    TDisplaySession(const TDisplaySession&) = delete;
+    TDisplaySession& operator=(const TDisplaySession&) = delete;
+
+    // Starts Xvfb and dbus-daemon; false (with Error()) when either fails.
+    bool Start(int AWidth = 1280, int AHeight = 800);
+    const QString& Error() const { return FError; }
+    const QString& Display() const { return FDisplay; }
+    const QString& BusAddress() const { return FBusAddress; }
+    // A scratch folder that lives as long as the session.
+    QString ScratchPath(const QString& AName) const;
+    // The environment of the programs started in the session.
+    QStringList Environment() const;
+
+    // A screenshot of the whole display; a null image when it failed.
+    QImage Screenshot() const;
+    // Runs an X tool (xdotool, xwininfo) on the display; its standard output.
+    QString RunXTool(const QString& AProgram, const QStringList& AArguments, int* AExitCode = nullptr) const;
+    // Visible top-level windows whose title contains AText.
+    QStringList WindowsTitled(const QString& AText) const;
+    // A left click at a screen point and then keys (xdotool key names).
+    void ClickAndType(int AX, int AY, const QStringList& AKeys) const;
+    void TypeKeys(const QStringList& AKeys) const;
+
+    // Calls a method of the viewer's automation interface on the session
+    // bus; false when the call did not get a reply. AReply gets the first
+    // value of the reply.
+    bool CallAutomation(const QString& AMethod, const QList<QVariant>& AArguments, QVariant* AReply = nullptr) const;
+
+private:
+    QTemporaryDir FScratch;
+    std::unique_ptr<QProcess> FXvfb;
+    std::unique_ptr<QProcess> FBus;
+    QString FDisplay;
+    QString FBusAddress;
+    QString FError;
+    QString FBusName;
+};
+
+// A child program in a session, stopped (terminated, then killed) when it goes.
+class TChildProgram
+{
+public:
+    TChildProgram(const TDisplaySession& ASession, const QString& AProgram, const QStringList& AArguments,
+                  const QStringList& AExtraEnvironment = {});
+    ~TChildProgram();
+    bool Started() const;
+    bool Running() const;
+    qint64 Pid() const;
+    // Peak resident memory of the running program in bytes (0 when unknown).
+    int64_t PeakMemory() const;
+    void Stop();
+    QString Output() const;
+    // Writes to the program's standard input and closes it.
+    void Write(const QByteArray& AData);
+    // One line of the program's output (empty after ATimeoutMs).
+    QString ReadLine(int ATimeoutMs);
+
+private:
+    std::unique_ptr<QProcess> FProcess;
+};
+
+// ---------------------------------------------------------------------------
+// Reading the grid
+
+// The cells of the timetable grid on a screenshot: the x ranges of its
+// columns (the row header first, then one per plan day) and the y ranges of
+// its rows (the column header first, then one per time unit).
+struct TGridRange
+{
+    int From = 0;
+    int To = 0; // inclusive
+    int Centre() const { return (From + To) / 2; }
+    int Size() const { return To - From + 1; }
+};
+
+struct TGridPicture
+{
+    std::vector<TGridRange> Columns;
+    std::vector<TGridRange> Rows;
+    bool Found() const { return Columns.size() >= 2 && Rows.size() >= 2; }
+    int DayCount() const { return int(Columns.size()) - 1; }
+    int UnitCount() const { return int(Rows.size()) - 1; }
+};
+
+// Finds the grid by its header colour (the band of the column headers and
+// the strip of the row headers) and the lines between its cells.
+TGridPicture LocateGrid(const QImage& AImage, QRgb AHeaderColor);
+
+// One item the plan says the object's grid shows: its day column, first
+// unit row and rows spanned; Checked is false where the grid's tabs or
+// calendar may hide it; a changed entry carries its change colour.
+struct TExpectedItem
+{
+    int Day = 0;
+    int Row = 0;
+    int Height = 1;
+    bool Checked = true;
+    bool Changed = false;
+    QRgb ChangeColor = 0;
+    QString Text;
+};
+
+struct TExpectedPlan
+{
+    std::vector<TExpectedItem> Items;
+    int Week = 0;
+    // Day columns and unit rows the plan's time frame has.
+    int Days = 0;
+    int Units = 0;
+    // Cells the grid may mark without an item (lesson-free days), by day
+    // and unit row; neither required free nor taken.
+    std::vector<std::vector<bool>> Marked;
+};
+
+// The week the timetable opens on: today's plan week, else the first.
+int ShownWeek(const TZETPlan* APlan);
+// The items of the object's timetable in the plan week, with published
+// changes, as the viewer's start view shows them.
+TExpectedPlan ExpectedItems(const TZETDataObject* AObject, int AWeek);
+
+// The free-cell and header colours of the viewer's default colour scheme.
+QRgb FreeCellColor();
+QRgb HeaderColor();
+
+// Compares the picture with the plan: every checked item's cells hold an
+// item (not the free-cell colour), every cell that no item of the plan
+// touches is free, and every changed item shows its change colour in its
+// caption. The mismatches, one line each (empty: the picture is right).
+QStringList CompareGrid(const QImage& AImage, const TGridPicture& AGrid, const TExpectedPlan& APlan);
+
+// A screen point in a free cell of the picture (from the plan), for a click
+// that selects no entry; false when every cell is taken.
+bool FreeCellPoint(const TGridPicture& AGrid, const TExpectedPlan& APlan, int& AX, int& AY);
+
+} // namespace acceptance

@@ -1,0 +1,340 @@
+// The viewer end to end, as a user meets it: the real program on a private X
+// display, driven over its automation interface and the keyboard and mouse,
+// checked on screenshots against what plan logic says of the same file.
+#include "AcceptanceHarness.h"
+
+#include "plan/uPlandaten.h"
+#include "views/uOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <climits>
+#include <iostream>
+#include <memory>
+#include <vector>
+
+namespace tViewerAcceptance_ {
+
+using namespace acceptance;
+
+// Generous: the suite shares a loaded two-core machine with the rest of
+// the tests.
+constexpr int ViewerStartTimeoutMs = 240000;
+constexpr int PictureTimeoutMs = 120000;
+
+QByteArray FileBytes(const QString& APath)
+{
+    QFile file(APath);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Where failing (and, when asked, all) screenshots are kept for a look.
+void KeepPicture(const QImage& AImage, const QString& AName)
+{
+    const QString dir = qEnvironmentVariable("ONDO_ACCEPT_PICTURES");
+    if (dir.isEmpty() || AImage.isNull())
+        return;
+    QDir().mkpath(dir);
+    // The program's windows only, without the black root around them.
+    QRect box;
+    for (int y = 0; y < AImage.height(); ++y)
+        for (int x = 0; x < AImage.width(); ++x)
+            if ((AImage.pixel(x, y) & 0xFFFFFF) != 0)
+                box |= QRect(x, y, 1, 1);
+    (box.isEmpty() ? AImage : AImage.copy(box)).save(QDir(dir).filePath(AName + QStringLiteral(".png")));
+}
+
+// An automation id that no object of the list carries, so that the
+// interface finds the object by its code.
+template <class TList>
+int32_t UnusedHalvikID(const TList* AList)
+{
+    int32_t id = INT32_MIN + 1;
+    for (bool used = true; used; ++id) {
+        used = false;
+        for (int32_t i = 0; i < AList->Count(); ++i)
+            used = used || AList->GetItem(i)->HalvikID() == id;
+        if (!used)
+            return id;
+    }
+    return id;
+}
+
+class ViewerAcceptance : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(FSession.Start()) << FSession.Error().toStdString();
+    }
+
+    // Copies an example plan into the session's scratch folder and loads
+    // it here too, for the expected content.
+    QString PreparePlan(const QString& AName)
+    {
+        const QString copy = FSession.ScratchPath(AName);
+        QFile::remove(copy);
+        EXPECT_TRUE(QFile::copy(QDir(ExamplesFolder()).filePath(AName), copy));
+        GetPlan()->LoadFromFile(copy);
+        return copy;
+    }
+
+    bool ViewerReady() { return ViewerReady(FSession); }
+    static bool ViewerReady(const TDisplaySession& ASession)
+    {
+        QVariant starting;
+        return ASession.CallAutomation(QStringLiteral("Starting"), {}, &starting) && starting.toInt() == 0;
+    }
+
+    // Waits until the screen shows the object's plan; the last mismatches
+    // when it never does.
+    QStringList WaitForPlan(const TExpectedPlan& AExpected, const QString& APictureName)
+    {
+        return WaitForPlan(FSession, AExpected, APictureName);
+    }
+    QStringList WaitForPlan(const TDisplaySession& ASession, const TExpectedPlan& AExpected,
+                            const QString& APictureName)
+    {
+        int changed = 0;
+        for (const TExpectedItem& item : AExpected.Items)
+            changed += item.Changed ? 1 : 0;
+        std::cout << "[   INFO   ] " << APictureName.toStdString() << ": week " << AExpected.Week << ", "
+                  << AExpected.Items.size() << " entries, " << changed << " changed" << std::endl;
+        QStringList problems;
+        QImage last;
+        WaitFor(
+            [&] {
+                last = ASession.Screenshot();
+                FGrid = LocateGrid(last, HeaderColor());
+                problems = CompareGrid(last, FGrid, AExpected);
+                return problems.isEmpty();
+            },
+            PictureTimeoutMs, 250);
+        if (!problems.isEmpty() || !qEnvironmentVariableIsEmpty("ONDO_ACCEPT_ALL_PICTURES"))
+            KeepPicture(last, APictureName);
+        return problems;
+    }
+
+    // The band above the grid's column headers: the view's header with the
+    // object's name and the kind of its list.
+    static QImage HeaderStrip(const QImage& AImage, const TGridPicture& AGrid)
+    {
+        if (!AGrid.Found() || AGrid.Rows.front().From < 30)
+            return QImage();
+        const int left = AGrid.Columns.front().From;
+        return AImage.copy(left, AGrid.Rows.front().From - 30, AGrid.Columns.back().To - left + 1, 28);
+    }
+
+    TDisplaySession FSession;
+    TGridPicture FGrid;
+};
+
+class ViewerAcceptanceExamples : public ViewerAcceptance, public ::testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(ViewerAcceptanceExamples, ShowsTheFirstClassTeacherAndRoomOfTheCurrentWeek)
+{
+    const QString name = QString::fromLatin1(GetParam());
+    const QString base = QFileInfo(name).completeBaseName();
+    const QString file = PreparePlan(name);
+    const TZETPlan* plan = GetPlan();
+    ASSERT_GT(plan->Klassen()->Count(), 0);
+    ASSERT_GT(plan->Lehrer()->Count(), 0);
+    ASSERT_GT(plan->Raeume()->Count(), 0);
+    const int week = ShownWeek(plan);
+    ASSERT_GT(week, 0) << "the plan has no weeks";
+    const TExpectedPlan klasse = ExpectedItems(plan->Klassen()->GetItem(0), week);
+    const TExpectedPlan lehrer = ExpectedItems(plan->Lehrer()->GetItem(0), week);
+    const TExpectedPlan raum = ExpectedItems(plan->Raeume()->GetItem(0), week);
+    // A plan whose first objects have nothing this week would check little.
+    EXPECT_FALSE(klasse.Items.empty() && lehrer.Items.empty() && raum.Items.empty());
+
+    TChildProgram viewer(FSession, ViewerProgram(), {file});
+    ASSERT_TRUE(viewer.Started());
+    ASSERT_TRUE(WaitFor([&] { return ViewerReady(); }, ViewerStartTimeoutMs))
+        << "the viewer did not start: " << viewer.Output().toStdString();
+
+    // Class and teacher over the automation interface, by their codes.
+    ASSERT_TRUE(FSession.CallAutomation(QStringLiteral("ShowClassSchedule"),
+                                        {UnusedHalvikID(plan->Klassen()), plan->Klassen()->GetItem(0)->Kuerzel()}));
+    QStringList problems = WaitForPlan(klasse, base + QStringLiteral("-klasse"));
+    EXPECT_TRUE(problems.isEmpty()) << "class " << plan->Klassen()->GetItem(0)->Kuerzel().toStdString() << ":\n"
+                                    << problems.join(QLatin1Char('\n')).toStdString();
+
+    ASSERT_TRUE(FSession.CallAutomation(QStringLiteral("ShowTeacherSchedule"),
+                                        {UnusedHalvikID(plan->Lehrer()), plan->Lehrer()->GetItem(0)->Kuerzel()}));
+    problems = WaitForPlan(lehrer, base + QStringLiteral("-lehrer"));
+    EXPECT_TRUE(problems.isEmpty()) << "teacher " << plan->Lehrer()->GetItem(0)->Kuerzel().toStdString() << ":\n"
+                                    << problems.join(QLatin1Char('\n')).toStdString();
+    ASSERT_TRUE(FGrid.Found());
+
+    // The room as a user gets there: a click on a free cell of the
+    // teacher's plan selects no entry, and "Raum anzeigen" (F8) then opens
+    // the plan's first room.
+    int x = 0;
+    int y = 0;
+    ASSERT_TRUE(FreeCellPoint(FGrid, lehrer, x, y)) << "the teacher's week has no free cell";
+    // The header above the grid names the object: it must change, also
+    // where the teacher's and the room's weeks look alike.
+    const TGridPicture teacherGrid = FGrid;
+    const QImage teacherHeader = HeaderStrip(FSession.Screenshot(), teacherGrid);
+    FSession.ClickAndType(x, y, {QStringLiteral("F8")});
+    EXPECT_TRUE(WaitFor([&] { return HeaderStrip(FSession.Screenshot(), teacherGrid) != teacherHeader; },
+                        PictureTimeoutMs, 250))
+        << "the header still shows the teacher after \"Raum anzeigen\"";
+    problems = WaitForPlan(raum, base + QStringLiteral("-raum"));
+    EXPECT_TRUE(problems.isEmpty()) << "room " << plan->Raeume()->GetItem(0)->Kuerzel().toStdString() << ":\n"
+                                    << problems.join(QLatin1Char('\n')).toStdString();
+
+    EXPECT_TRUE(viewer.Running());
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, ViewerAcceptanceExamples,
+                         ::testing::Values("Beispiel.tesmar", "BBS.tesmar", "Gymnasium.tesmar",
+                                           "GymnasiumBozen.tesmar", "SEKII.tesmar"),
+                         [](const ::testing::TestParamInfo<const char*>& AInfo) {
+                             return QFileInfo(QString::fromLatin1(AInfo.param)).completeBaseName().toStdString();
+                         });
+
+TEST_F(ViewerAcceptance, ShowsTheLoadErrorKeepsRunningAndLeavesTheFileAlone)
+{
+    // A plan file cut off in the middle of its XML.
+    const QString file = FSession.ScratchPath(QStringLiteral("Kaputt.tesmar"));
+    {
+        const QByteArray whole = FileBytes(QDir(ExamplesFolder()).filePath(QStringLiteral("Beispiel.tesmar")));
+        ASSERT_FALSE(whole.isEmpty());
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(whole.left(whole.size() / 2));
+    }
+    const QByteArray before = FileBytes(file);
+
+    TChildProgram viewer(FSession, ViewerProgram(), {file});
+    ASSERT_TRUE(viewer.Started());
+    // The German load message comes up in its own window, titled "Hinweis".
+    ASSERT_TRUE(WaitFor([&] { return !FSession.WindowsTitled(QStringLiteral("Hinweis")).isEmpty(); },
+                        ViewerStartTimeoutMs, 250))
+        << "no load error shown: " << viewer.Output().toStdString();
+    EXPECT_TRUE(viewer.Running());
+    KeepPicture(FSession.Screenshot(), QStringLiteral("kaputt-meldung"));
+
+    // Confirmed, the program goes on: it finishes starting and answers on
+    // the bus, with no plan's timetable on the screen.
+    FSession.RunXTool(QStringLiteral("xdotool"),
+                      {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                       QStringLiteral("^Hinweis"), QStringLiteral("windowfocus"), QStringLiteral("--sync"),
+                       QStringLiteral("key"), QStringLiteral("Return")});
+    EXPECT_TRUE(WaitFor([&] { return FSession.WindowsTitled(QStringLiteral("Hinweis")).isEmpty(); },
+                        PictureTimeoutMs, 250));
+    EXPECT_TRUE(WaitFor([&] { return ViewerReady(); }, ViewerStartTimeoutMs)) << viewer.Output().toStdString();
+    EXPECT_TRUE(viewer.Running());
+    EXPECT_EQ(FileBytes(file), before);
+}
+
+// The connected part: a plan server on 127.0.0.1 with a workspace of two
+// users and one plan document, two viewers logged in as the two users, a
+// room change made in the first through the timetable screen's edit
+// command, seen by the second after its load timer synchronised; then the
+// server stops and both keep the plan and say that the connection is lost.
+//
+// The connected start comes with the main window's plan-server connection
+// and the room change with the timetable screen's edit command; until the
+// program has both the test stays switched off (ONDO_ACCEPT_CONNECTED=1
+// runs what is written of it).
+class ViewerAcceptanceConnected : public ViewerAcceptance
+{
+protected:
+    // A client's own data folder with the server's login data and options
+    // that start connected and synchronise every minute.
+    QStringList ClientEnvironment(const TDisplaySession& ASession, const QString& AName, const QString& ALoginData)
+    {
+        const QString data = ASession.ScratchPath(AName + QStringLiteral("-data"));
+        const QString folder = data + QStringLiteral("/Korbel Systems/Tesmar 6");
+        QDir().mkpath(folder);
+        QFile::copy(ALoginData, folder + QStringLiteral("/Tesmar.cfg"));
+        TTesmarOptions* options = GetOptions();
+        options->SetStartFileMode(TTesmarStartFileMode::spmServer);
+        options->SetReload(true);
+        options->SetReloadEvery(1);
+        options->SaveToFile(folder + QStringLiteral("/TesmarOndo.opt"));
+        return {QStringLiteral("XDG_DATA_HOME=") + data};
+    }
+
+    // The bottom strip of the main window: its status bar.
+    static QImage StatusStrip(const QImage& AImage, const TGridPicture& AGrid)
+    {
+        const int top = AGrid.Rows.empty() ? AImage.height() - 60 : AGrid.Rows.back().To + 1;
+        return AImage.copy(0, top, AImage.width(), std::min(80, AImage.height() - top));
+    }
+};
+
+TEST_F(ViewerAcceptanceConnected, ViewersSeeEachOthersRoomChangeAndKeepThePlanWhenTheServerGoes)
+{
+    if (qEnvironmentVariableIsEmpty("ONDO_ACCEPT_CONNECTED"))
+        GTEST_SKIP() << "waits for the viewer's connected start (log-in from the server's login data with "
+                        "-UserName/-Password, the load timer's synchronisation, the connection-lost notice in "
+                        "the status bar) and for the timetable screen's room-change command in the main window";
+
+    const QString file = PreparePlan(QStringLiteral("Beispiel.tesmar"));
+    const QString loginData = FSession.ScratchPath(QStringLiteral("Tesmar.cfg"));
+    auto server = std::make_unique<TChildProgram>(
+        FSession, PlanServerProgram(),
+        QStringList{QStringLiteral("--plan"), file, QStringLiteral("--user"), QStringLiteral("anna:KENNWORT1"),
+                    QStringLiteral("--user"), QStringLiteral("bert:KENNWORT2"), QStringLiteral("--login-data"),
+                    loginData});
+    ASSERT_TRUE(server->Started());
+    const QString address = server->ReadLine(ViewerStartTimeoutMs);
+    ASSERT_TRUE(address.startsWith(QStringLiteral("127.0.0.1:"))) << address.toStdString();
+    ASSERT_TRUE(server->ReadLine(ViewerStartTimeoutMs).startsWith(QStringLiteral("Dokument:")));
+    ASSERT_TRUE(WaitFor([&] { return QFileInfo::exists(loginData); }, ViewerStartTimeoutMs));
+
+    const TZETPlan* plan = GetPlan();
+    const TExpectedPlan klasse = ExpectedItems(plan->Klassen()->GetItem(0), ShownWeek(plan));
+    // Two viewers, each on a display and bus of its own: each logs in with
+    // its password on standard input and shows the first class.
+    TDisplaySession second;
+    ASSERT_TRUE(second.Start()) << second.Error().toStdString();
+    const TDisplaySession* sessions[] = {&FSession, &second};
+    std::vector<std::unique_ptr<TChildProgram>> viewers;
+    std::vector<QImage> before;
+    const std::pair<const char*, const char*> users[] = {{"anna", "KENNWORT1"}, {"bert", "KENNWORT2"}};
+    for (size_t i = 0; i < 2; ++i) {
+        const auto& [user, password] = users[i];
+        const TDisplaySession& session = *sessions[i];
+        auto viewer = std::make_unique<TChildProgram>(
+            session, ViewerProgram(),
+            QStringList{QStringLiteral("-UserName"), QString::fromLatin1(user), QStringLiteral("-Password"),
+                        QStringLiteral("-")},
+            ClientEnvironment(session, QString::fromLatin1(user), loginData));
+        viewer->Write(QByteArray(password) + '\n');
+        // Started and connected when the start view shows the plan.
+        const QStringList problems =
+            WaitForPlan(session, klasse, QStringLiteral("verbunden-") + QString::fromLatin1(user));
+        EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+        before.push_back(StatusStrip(session.Screenshot(), FGrid));
+        viewers.push_back(std::move(viewer));
+    }
+
+    // The room change through the timetable screen's edit command, and the
+    // second viewer showing it after its next synchronisation, come with
+    // that command.
+
+    // The server goes mid-session: both viewers keep running with the plan
+    // on the screen, and the status bar changes to the connection-lost text.
+    server->Stop();
+    for (size_t i = 0; i < viewers.size(); ++i) {
+        EXPECT_TRUE(viewers[i]->Running());
+        EXPECT_TRUE(WaitFor([&] { return StatusStrip(sessions[i]->Screenshot(), FGrid) != before[i]; },
+                            3 * 60000, 1000))
+            << "the status bar did not change after the server went";
+        EXPECT_TRUE(WaitForPlan(*sessions[i], klasse, QStringLiteral("getrennt")).isEmpty());
+    }
+}
+
+} // namespace tViewerAcceptance_
