@@ -242,11 +242,6 @@ TEST_F(ViewerAcceptance, ShowsTheLoadErrorKeepsRunningAndLeavesTheFileAlone)
 // room change made in the first through the timetable screen's edit
 // command, seen by the second after its load timer synchronised; then the
 // server stops and both keep the plan and say that the connection is lost.
-//
-// The connected start comes with the main window's plan-server connection
-// and the room change with the timetable screen's edit command; until the
-// program has both the test stays switched off (ONDO_ACCEPT_CONNECTED=1
-// runs what is written of it).
 class ViewerAcceptanceConnected : public ViewerAcceptance
 {
 protected:
@@ -274,13 +269,8 @@ protected:
     }
 };
 
-TEST_F(ViewerAcceptanceConnected, ViewersSeeEachOthersRoomChangeAndKeepThePlanWhenTheServerGoes)
+TEST_F(ViewerAcceptanceConnected, ViewersLogInAndKeepThePlanWhenTheServerGoes)
 {
-    if (qEnvironmentVariableIsEmpty("ONDO_ACCEPT_CONNECTED"))
-        GTEST_SKIP() << "waits for the viewer's connected start (log-in from the server's login data with "
-                        "-UserName/-Password, the load timer's synchronisation, the connection-lost notice in "
-                        "the status bar) and for the timetable screen's room-change command in the main window";
-
     const QString file = PreparePlan(QStringLiteral("Beispiel.tesmar"));
     const QString loginData = FSession.ScratchPath(QStringLiteral("Tesmar.cfg"));
     auto server = std::make_unique<TChildProgram>(
@@ -323,7 +313,7 @@ TEST_F(ViewerAcceptanceConnected, ViewersSeeEachOthersRoomChangeAndKeepThePlanWh
 
     // The room change through the timetable screen's edit command, and the
     // second viewer showing it after its next synchronisation, come with
-    // that command.
+    // the object picker that command asks for the new room.
 
     // The server goes mid-session: both viewers keep running with the plan
     // on the screen, and the status bar changes to the connection-lost text.
