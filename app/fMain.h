@@ -242,6 +242,7 @@ private:
     void LoadFormProps();
     void SaveFormProps();
     void CreateCommands();
+    void CreateGotoMenus();
     void CreateSkinMenu();
     QWidget* CreateNavBar(QWidget* AParent);
     void ConnectCommands();

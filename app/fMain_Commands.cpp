@@ -6,6 +6,7 @@
 #include "app/fAboutDialog.h"
 #include "app/fPasswordDialog.h"
 #include "views/fFullScreenPasswordDialog.h"
+#include "views/uDialogUtils.h"
 #include "views/uScheduler.h"
 #include "app/fSystemInfoDialog.h"
 #include "views/uOptions.h"
@@ -24,9 +25,11 @@
 #include "foundation/MarletStorage.h"
 #include "foundation/MarletUtils.h"
 #include "plan/uPlandaten_Einstellungen.h"
+#include "plan/uPlandaten_Gruppen.h"
 #include "plan/uPlandaten_Klassen.h"
 #include "plan/uPlandaten_Lehrer.h"
 #include "plan/uPlandaten_Plan.h"
+#include "plan/uPlandaten_Raeume.h"
 #include "plan/uPlaneintraege_Zeit.h"
 #include "views/fOndoMainView.h"
 #include "views/fOndoStundenplanView.h"
@@ -566,6 +569,7 @@ void TMainForm::CreateCommands()
         }
         parent->setMenu(menu);
     }
+    CreateGotoMenus();
     CreateSkinMenu();
 
     // The application menu: commands, then the most-recent-file list.
@@ -607,6 +611,38 @@ void TMainForm::CreateCommands()
     Ribbon()->SetActiveTab(FCommands->FindTab(QStringLiteral("PublizierenRibbonTab")));
     ConnectCommands();
     UpdateCommandAvailability();
+}
+
+void TMainForm::CreateGotoMenus()
+{
+    // The drop-downs of the plan buttons list the plan's objects of their
+    // kind when they open; a pick shows that object's plan. The buttons
+    // themselves keep their own command (a split button).
+    struct TGotoMenu
+    {
+        const char* Command;
+        const TMarletDataList* (*List)(const TZETPlan* APlan);
+    };
+    static const TGotoMenu menus[] = {
+        {"GotoKlasseCommand", [](const TZETPlan* P) -> const TMarletDataList* { return P->Klassen(); }},
+        {"GotoLehrerCommand", [](const TZETPlan* P) -> const TMarletDataList* { return P->Lehrer(); }},
+        {"GotoRaumCommand", [](const TZETPlan* P) -> const TMarletDataList* { return P->Raeume(); }},
+        {"GotoAufsichtenCommand", [](const TZETPlan* P) -> const TMarletDataList* { return P->Aufsichtsbereiche(); }},
+    };
+    for (const TGotoMenu& def : menus) {
+        QAction* command = FCommands->Command(QString::fromLatin1(def.Command));
+        auto* menu = new QMenu(this);
+        menu->setObjectName(QString::fromLatin1(def.Command).replace(QStringLiteral("Command"), QStringLiteral("Popup")));
+        const auto list = def.List;
+        connect(menu, &QMenu::aboutToShow, this, [this, menu, list] {
+            FillGotoPopupMenu(menu, list(GetPlan()), nullptr, [this](TZETStammobjekt* AObject) {
+                if (auto* objekt = dynamic_cast<TZETPlanobjekt*>(AObject))
+                    GotoStundenplanView(objekt);
+            });
+        });
+        command->setMenu(menu);
+        command->setProperty("SplitButton", true);
+    }
 }
 
 void TMainForm::CreateSkinMenu()

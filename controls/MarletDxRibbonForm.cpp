@@ -133,8 +133,11 @@ QToolButton* TMarletRibbon::AddAction(int32_t AGroup, QAction* AAction, bool ALa
     button->setDefaultAction(AAction);
     button->setAutoRaise(true);
     button->setToolButtonStyle(ALarge ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonTextBesideIcon);
+    // A command with a drop-down opens it at once, unless it is a split
+    // button whose face still runs the command.
     if (AAction->menu())
-        button->setPopupMode(QToolButton::InstantPopup);
+        button->setPopupMode(AAction->property("SplitButton").toBool() ? QToolButton::MenuButtonPopup
+                                                                       : QToolButton::InstantPopup);
     group.Buttons->addWidget(button);
     return button;
 }

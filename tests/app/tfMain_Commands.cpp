@@ -563,3 +563,37 @@ TEST_F(fMain_Commands, TheMainViewKeepsTheWidthOfItsRightPanel)
     ASSERT_NE(Form->EmbeddedOndoMainView(), nullptr);
     EXPECT_EQ(Form->EmbeddedOndoMainView()->Splitter()->sizes().at(1), 150);
 }
+
+TEST_F(fMain_Commands, ThePlanButtonsDropDownTheObjectsOfTheirKind)
+{
+    Create();
+    LoadExample();
+    const TZETPlan* plan = GetPlan();
+    ASSERT_GT(plan->Raeume()->Count(), 1);
+    struct TCase
+    {
+        const char* Command;
+        int32_t Count;
+    };
+    const TCase cases[] = {{"GotoKlasseCommand", plan->Klassen()->Count()},
+                           {"GotoLehrerCommand", plan->Lehrer()->Count()},
+                           {"GotoRaumCommand", plan->Raeume()->Count()},
+                           {"GotoAufsichtenCommand", plan->Aufsichtsbereiche()->Count()}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Command);
+        QMenu* menu = Cmd(c.Command)->menu();
+        ASSERT_NE(menu, nullptr);
+        // Filled when it opens: one entry per object.
+        emit menu->aboutToShow();
+        EXPECT_EQ(menu->actions().size(), c.Count);
+    }
+    // Picking the second room shows that room's plan.
+    QMenu* rooms = Cmd("GotoRaumCommand")->menu();
+    emit rooms->aboutToShow();
+    rooms->actions().at(1)->trigger();
+    TOndoMainViewForm* view = Form->EmbeddedOndoMainView();
+    ASSERT_NE(view, nullptr);
+    auto* timetable = dynamic_cast<TStundenplanViewForm*>(view->EmbeddedScreen());
+    ASSERT_NE(timetable, nullptr);
+    EXPECT_EQ(timetable->Stammobjekt(), plan->Raeume()->GetItem(1));
+}
