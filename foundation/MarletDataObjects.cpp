@@ -1092,6 +1092,8 @@ TMarletDataAbstractObject* TMarletDataObjectReader::FindOrCreate(TMarletDataClas
             throw EMarletDataObjectReaderError(
                 QStringLiteral("Das Objekt %1 ist nicht von der Klasse \"%2\".")
                     .arg(found->DisplayName(), QString::fromLatin1(AClass->PublicClassName)));
+        if (AReuse && found != AReuse)
+            FTaken.insert(found);
         return found;
     }
     if (AReuse && AReuse->DataClass() == AClass && !AReuse->FHeldBy && AReuse->Storage() == FStorage &&
@@ -1125,7 +1127,7 @@ void TMarletDataObjectReader::CheckRequiredClass(TMarletDataClass AClass, const 
 
 bool TMarletDataObjectReader::IsPlaced(const TMarletDataAbstractObject* AnObject) const
 {
-    return AnObject && FClaims.Contains(AnObject->ID());
+    return AnObject && FTaken.count(AnObject) != 0;
 }
 
 void TMarletDataObjectReader::ClaimObject(const TMarletGuid& AnID)

@@ -692,9 +692,10 @@ protected:
     // Only items of lists may repeat (a list adds an item once; another
     // owning list refuses it).
     void ClaimObject(const TMarletGuid& AnID);
-    // True when this read has already placed the object (its ID was read):
-    // it belongs to the place it was read into, so it is neither renamed
-    // for another place nor freed as that place's replaced object.
+    // True when this read took the object from the place it stood in for
+    // another place (its ID was read there): it belongs to that other place
+    // now, so it is neither renamed for a third place nor freed as the old
+    // place's replaced object.
     bool IsPlaced(const TMarletDataAbstractObject* AnObject) const;
     // The registered class AClass of a stored name, or the expected class
     // when that shares the stored name; clears the expectation.
@@ -710,6 +711,7 @@ protected:
 private:
     TMarletDataObjectReaderMode FMode = TMarletDataObjectReaderMode::dormSubstitute;
     platform::TGuidTable<bool> FClaims; // ID -> read as a list item
+    std::unordered_set<const TMarletDataAbstractObject*> FTaken; // see IsPlaced
     bool FRecursive;
     TMarletDataStorage* FStorage;
 };
