@@ -19,6 +19,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTreeWidgetItem>
 #include <QVBoxLayout>
@@ -120,7 +121,31 @@ TAuswaehlenDialog::TAuswaehlenDialog(QWidget* AOwner)
         if (!FFilling)
             FillAuswaehlen();
     });
+    // The list comes first for the keyboard: Down picks, Return confirms.
+    setTabOrder(FListView, FTeamComboBox);
+    setTabOrder(FTeamComboBox, FNurFreieCheckBox);
+    setTabOrder(FNurFreieCheckBox, FOKButton);
+    setTabOrder(FOKButton, FCancelButton);
+    FListView->setFocus();
     resize(480, 400);
+}
+
+void TAuswaehlenDialog::keyPressEvent(QKeyEvent* AEvent)
+{
+    switch (AEvent->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (FOKButton->isEnabled())
+            FOKButton->click();
+        AEvent->accept();
+        return;
+    case Qt::Key_Escape:
+        FCancelButton->click();
+        AEvent->accept();
+        return;
+    default:
+        TAbstractDialog::keyPressEvent(AEvent);
+    }
 }
 
 void TAuswaehlenDialog::SetPlaneintrag(TZETPlaneintrag* APlaneintrag)

@@ -15,6 +15,7 @@
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QKeyEvent;
 class QPushButton;
 class QTreeWidgetItem;
 class TMarletDataList;
@@ -57,6 +58,8 @@ public:
     static int32_t ItemStateIndex(const QTreeWidgetItem* AItem);
 
 protected:
+    // Return presses OK (the default button), Escape cancels.
+    void keyPressEvent(QKeyEvent* AEvent) override;
     void LoadControls() override;
     void SaveControls() override;
     void UpdateControls() override;

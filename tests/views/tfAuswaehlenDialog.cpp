@@ -13,6 +13,7 @@
 #include "controls/MarletListView.h"
 #include "plan/uPlandaten.h"
 #include "plan/uPlaneintraege_Eintrag.h"
+#include "plan/uPlaneintraege_Texte.h"
 #include "tests/app/ShellTestSupport.h"
 #include "tests/plan/PlanFixture.h"
 #include "tests/plan/PlanFixtureSupport.h"
@@ -206,10 +207,23 @@ TEST_F(fAuswaehlenDialog, OKNeedsASelectionAndADoubleClickPicksTheRoom)
     EXPECT_TRUE(checked);
     EXPECT_EQ(picked, S->R102);
 
+    // The keyboard: Return without a selection does nothing; the focused
+    // list has its first row current but not selected, so Down selects the
+    // second room, and Return confirms it.
     shelltest::WhenShown<TAuswaehlenDialog>([](TAuswaehlenDialog* ADialog) {
         EXPECT_EQ(ADialog->windowTitle(), QStringLiteral("Auswählen"));
+        QTest::keyClick(ADialog->ListView(), Qt::Key_Return);
+        EXPECT_TRUE(ADialog->isVisible());
+        QTest::keyClick(ADialog->ListView(), Qt::Key_Down);
+        EXPECT_TRUE(ADialog->OKButton()->isEnabled());
+        QTest::keyClick(ADialog->ListView(), Qt::Key_Return);
+    });
+    EXPECT_TRUE(ExecuteAuswaehlenDialog(QString(), GetPlan()->Raeume(), picked, Entry, nullptr));
+    EXPECT_EQ(GetKuerzel(dynamic_cast<TZETDataObject*>(picked)), QStringLiteral("R102"));
+
+    shelltest::WhenShown<TAuswaehlenDialog>([](TAuswaehlenDialog* ADialog) {
         ADialog->ListView()->setCurrentItem(ADialog->ListView()->Item(0));
-        ADialog->CancelButton()->click();
+        QTest::keyClick(ADialog->ListView(), Qt::Key_Escape);
     });
     EXPECT_FALSE(ExecuteAuswaehlenDialog(QString(), GetPlan()->Raeume(), picked, Entry, nullptr));
     EXPECT_EQ(picked, nullptr);
