@@ -24,6 +24,7 @@
 #include "plan/uPlaneintraege_Fehlzeitvertretungen.h"
 #include "remote/uRechte.h"
 #include "views/ViewsShell.h"
+#include "views/fAuswaehlenDialog.h"
 #include "views/fTerminRessourcenDialog.h"
 #include "views/uOptions.h"
 #include "views/uReferences.h"
@@ -123,6 +124,7 @@ TOndoStundenplanViewForm::TDialogs& TOndoStundenplanViewForm::Dialogs()
 {
     static TDialogs dialogs = [] {
         TDialogs d;
+        d.Auswaehlen = &ExecuteAuswaehlenDialog;
         d.TerminRessourcen = &ExecuteTerminRessourcenDialog;
         return d;
     }();

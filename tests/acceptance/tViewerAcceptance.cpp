@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTest>
 
 #include <climits>
 #include <iostream>
@@ -269,7 +270,7 @@ protected:
     }
 };
 
-TEST_F(ViewerAcceptanceConnected, ViewersLogInAndKeepThePlanWhenTheServerGoes)
+TEST_F(ViewerAcceptanceConnected, ViewersSeeEachOthersRoomChangeAndKeepThePlanWhenTheServerGoes)
 {
     const QString file = PreparePlan(QStringLiteral("Beispiel.tesmar"));
     const QString loginData = FSession.ScratchPath(QStringLiteral("Tesmar.cfg"));
@@ -311,9 +312,60 @@ TEST_F(ViewerAcceptanceConnected, ViewersLogInAndKeepThePlanWhenTheServerGoes)
         viewers.push_back(std::move(viewer));
     }
 
-    // The room change through the timetable screen's edit command, and the
-    // second viewer showing it after its next synchronisation, come with
-    // the object picker that command asks for the new room.
+    // The room change in the first viewer: a lesson alone in its cells is
+    // selected with a click, "Raum ändern..." comes from its popup menu (the
+    // fifth item the keyboard reaches: entry details, the class, teacher and
+    // room plans come first, the other position is disabled), and the
+    // picker takes the second room by keyboard.
+    const TExpectedItem* lesson = nullptr;
+    for (const TExpectedItem& item : klasse.Items) {
+        if (!item.Checked || item.Changed || lesson)
+            continue;
+        bool alone = true;
+        for (const TExpectedItem& other : klasse.Items)
+            alone = alone
+                    && (&other == &item || other.Day != item.Day || other.Row >= item.Row + item.Height
+                        || other.Row + other.Height <= item.Row);
+        if (alone)
+            lesson = &item;
+    }
+    ASSERT_NE(lesson, nullptr) << "the class's week has no lesson alone in its cells";
+    const TGridPicture firstGrid = LocateGrid(FSession.Screenshot(), HeaderColor());
+    const TGridPicture secondGrid = LocateGrid(second.Screenshot(), HeaderColor());
+    ASSERT_TRUE(firstGrid.Found() && secondGrid.Found());
+    const auto cell = [lesson](const TGridPicture& AGrid) {
+        const TGridRange& column = AGrid.Columns[size_t(lesson->Day + 1)];
+        const int top = AGrid.Rows[size_t(lesson->Row + 1)].From;
+        const int bottom = AGrid.Rows[size_t(lesson->Row + lesson->Height)].To;
+        return QRect(column.From + 3, top + 3, column.Size() - 6, bottom - top - 5);
+    };
+    const QRect secondCell = cell(secondGrid);
+    const QImage secondBefore = second.Screenshot().copy(secondCell);
+    const QPoint point = cell(firstGrid).center();
+    FSession.ClickAndType(point.x(), point.y(), {});
+    FSession.RunXTool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(point.x()),
+                                                  QString::number(point.y()), QStringLiteral("click"),
+                                                  QStringLiteral("3")});
+    QTest::qWait(1500);
+    FSession.TypeKeys({QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"),
+                       QStringLiteral("Down"), QStringLiteral("Return")});
+    ASSERT_TRUE(WaitFor([&] { return !FSession.WindowsTitled(QStringLiteral("Auswählen")).isEmpty(); },
+                        PictureTimeoutMs, 250))
+        << "no picker after \"Raum ändern...\"";
+    // xdotool matches the window name without its umlaut.
+    FSession.RunXTool(QStringLiteral("xdotool"),
+                      {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                       QStringLiteral("^Ausw"), QStringLiteral("windowfocus"), QStringLiteral("--sync"),
+                       QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("100"),
+                       QStringLiteral("Down"), QStringLiteral("Return")});
+    EXPECT_TRUE(WaitFor([&] { return FSession.WindowsTitled(QStringLiteral("Auswählen")).isEmpty(); },
+                        30000, 250)) << "picker still open";
+    KeepPicture(FSession.Screenshot(), QStringLiteral("raumaendern-erster"));
+    // The second viewer shows the changed entry once its load timer (every
+    // minute) has synchronised.
+    EXPECT_TRUE(WaitFor([&] { return second.Screenshot().copy(secondCell) != secondBefore; }, 3 * 60000, 1000))
+        << "the second viewer does not show the room change";
+    KeepPicture(second.Screenshot(), QStringLiteral("raumaendern-zweiter"));
 
     // The server goes mid-session: both viewers keep running with the plan
     // on the screen, and the status bar changes to the connection-lost text.
