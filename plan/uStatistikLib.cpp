@@ -238,51 +238,52 @@ const TMarletJSONObject* Element(const TMarletJSONArray* A, int I)
 }
 
 // Each reader fills a new list; the bag takes it only when all went well.
-std::unique_ptr<TZETTeacherStatisticList> LiesLehrerAenderungen(const TMarletJSONArray* A)
+// An element that is no object gives an item with its defaults.
+template <class TList, class TItem, class TFill>
+std::unique_ptr<TList> LiesListe(const TMarletJSONArray* A, TFill AFill)
 {
-    auto list = std::make_unique<TZETTeacherStatisticList>();
+    auto list = std::make_unique<TList>();
     for (int i = 0; i < A->Size(); ++i) {
-        auto* s = new TZETTeacherStatistic();
+        auto* s = new TItem();
         list->Add(s);
-        const TMarletJSONObject* o = Element(A, i);
-        if (!o)
-            continue;
-        s->Datum = LiesDatum(o, "date");
-        s->Lehrer = LiesText(o, "teacher");
-        s->Vertreter = LiesText(o, "substitution");
-        s->Fehlgrund = LiesText(o, "reason");
-        s->Fach = LiesText(o, "subject");
-        s->Vertretungsentfall = LiesText(o, "no-substitution");
-        const long long art = std::llround(LiesZahl(o, "substitution-type"));
-        // Marks outside the known ones read as none.
-        s->Vertretungslehrermerkmal = art >= 0 && art <= int(TZETVertretungslehrermerkmal::vlmMehrfach)
-                                          ? TZETVertretungslehrermerkmal(art)
-                                          : TZETVertretungslehrermerkmal::vlmKein;
-        s->Stunden = float(LiesZahl(o, "planned"));
-        s->Anrechenstd = float(LiesZahl(o, "charged"));
-        s->Zusatzstd = float(LiesZahl(o, "additional"));
+        if (const TMarletJSONObject* o = Element(A, i))
+            AFill(*s, o);
     }
     return list;
 }
 
+std::unique_ptr<TZETTeacherStatisticList> LiesLehrerAenderungen(const TMarletJSONArray* A)
+{
+    return LiesListe<TZETTeacherStatisticList, TZETTeacherStatistic>(A, [](auto& s, const TMarletJSONObject* o) {
+        s.Datum = LiesDatum(o, "date");
+        s.Lehrer = LiesText(o, "teacher");
+        s.Vertreter = LiesText(o, "substitution");
+        s.Fehlgrund = LiesText(o, "reason");
+        s.Fach = LiesText(o, "subject");
+        s.Vertretungsentfall = LiesText(o, "no-substitution");
+        const long long art = std::llround(LiesZahl(o, "substitution-type"));
+        // Marks outside the known ones read as none.
+        s.Vertretungslehrermerkmal = art >= 0 && art <= int(TZETVertretungslehrermerkmal::vlmMehrfach)
+                                          ? TZETVertretungslehrermerkmal(art)
+                                          : TZETVertretungslehrermerkmal::vlmKein;
+        s.Stunden = float(LiesZahl(o, "planned"));
+        s.Anrechenstd = float(LiesZahl(o, "charged"));
+        s.Zusatzstd = float(LiesZahl(o, "additional"));
+    });
+}
+
 std::unique_ptr<TZETDayStatisticList> LiesTagesAenderungen(const TMarletJSONArray* A)
 {
-    auto list = std::make_unique<TZETDayStatisticList>();
-    for (int i = 0; i < A->Size(); ++i) {
-        auto* s = new TZETDayStatistic();
-        list->Add(s);
-        const TMarletJSONObject* o = Element(A, i);
-        if (!o)
-            continue;
-        TZETDaySums& u = s->Sums;
-        s->Date = LiesDatum(o, "date");
+    return LiesListe<TZETDayStatisticList, TZETDayStatistic>(A, [](auto& s, const TMarletJSONObject* o) {
+        TZETDaySums& u = s.Sums;
+        s.Date = LiesDatum(o, "date");
         u.Lehreranzahl = LiesGanzzahl(o, "teacher-count");
         u.LehrerAusfall = LiesGanzzahl(o, "teacher-absent");
         u.Anrechenstd = float(LiesZahl(o, "charged"));
         u.Zusatzstd = float(LiesZahl(o, "additional"));
         u.Stunden.Value = float(LiesZahl(o, "planned"));
         u.StundenAusfall.Value = float(LiesZahl(o, "cancelled"));
-        s->Fehlgrund = LiesText(o, "reason");
+        s.Fehlgrund = LiesText(o, "reason");
         u.Fehlgrund.Value = float(LiesZahl(o, "reason"));
         u.AndereFehlgruende.Value = float(LiesZahl(o, "other-reason"));
         u.LehrerVertretungen.Value = float(LiesZahl(o, "substitution"));
@@ -290,60 +291,45 @@ std::unique_ptr<TZETDayStatisticList> LiesTagesAenderungen(const TMarletJSONArra
         u.Mitbetreuung.Value = float(LiesZahl(o, "overtake"));
         u.SOL.Value = float(LiesZahl(o, "learn-self"));
         u.Unterrichtsausfall.Value = float(LiesZahl(o, "total"));
-    }
-    return list;
+    });
 }
 
 std::unique_ptr<TZETDayStatisticList> LiesTagesstatistik(const TMarletJSONArray* A)
 {
-    auto list = std::make_unique<TZETDayStatisticList>();
-    for (int i = 0; i < A->Size(); ++i) {
-        auto* s = new TZETDayStatistic();
-        list->Add(s);
-        const TMarletJSONObject* o = Element(A, i);
-        if (!o)
-            continue;
-        TZETDaySums& u = s->Sums;
-        s->Date = LiesDatum(o, "date");
+    return LiesListe<TZETDayStatisticList, TZETDayStatistic>(A, [](auto& s, const TMarletJSONObject* o) {
+        TZETDaySums& u = s.Sums;
+        s.Date = LiesDatum(o, "date");
         u.Geplant.Value = float(LiesZahl(o, "planned"));
         u.Stunden.Value = float(LiesZahl(o, "scheduled"));
-        s->Kategorie = LiesText(o, "category");
-        s->Key = LiesText(o, "key");
+        s.Kategorie = LiesText(o, "category");
+        s.Key = LiesText(o, "key");
         u.Anrechenstd = float(LiesZahl(o, "charged"));
         u.Geaendert.Value = float(LiesZahl(o, "changed"));
         u.StundenAusfall.Value = float(LiesZahl(o, "teacherabsent"));
         u.Entfallen.Value = float(LiesZahl(o, "cancelled"));
-        s->Fehlgrund = LiesText(o, "reason");
-    }
-    return list;
+        s.Fehlgrund = LiesText(o, "reason");
+    });
 }
 
 std::unique_ptr<TZETEventStatisticList> LiesEreignisse(const TMarletJSONArray* A)
 {
-    auto list = std::make_unique<TZETEventStatisticList>();
-    for (int i = 0; i < A->Size(); ++i) {
-        auto* s = new TZETEventStatistic();
-        list->Add(s);
-        const TMarletJSONObject* o = Element(A, i);
-        if (!o)
-            continue;
-        s->Start = LiesDatum(o, "date");
-        s->Position = LiesText(o, "position");
-        s->Geplant = float(LiesZahl(o, "planned"));
-        s->Stunden = float(LiesZahl(o, "scheduled"));
-        s->Block = LiesText(o, "block");
-        s->Klassen = LiesText(o, "classes");
-        s->Fach = LiesText(o, "subject");
-        s->Lehrer = LiesText(o, "teacher");
-        s->Raum = LiesText(o, "room");
-        s->Anrechenstd = float(LiesZahl(o, "charged"));
-        s->Zusatzstd = float(LiesZahl(o, "additional"));
-        s->Art = LiesText(o, "type");
-        s->Info = LiesText(o, "info");
-        s->Bemerkung = LiesText(o, "remarks");
-        s->Fehlgrund = LiesText(o, "reason");
-    }
-    return list;
+    return LiesListe<TZETEventStatisticList, TZETEventStatistic>(A, [](auto& s, const TMarletJSONObject* o) {
+        s.Start = LiesDatum(o, "date");
+        s.Position = LiesText(o, "position");
+        s.Geplant = float(LiesZahl(o, "planned"));
+        s.Stunden = float(LiesZahl(o, "scheduled"));
+        s.Block = LiesText(o, "block");
+        s.Klassen = LiesText(o, "classes");
+        s.Fach = LiesText(o, "subject");
+        s.Lehrer = LiesText(o, "teacher");
+        s.Raum = LiesText(o, "room");
+        s.Anrechenstd = float(LiesZahl(o, "charged"));
+        s.Zusatzstd = float(LiesZahl(o, "additional"));
+        s.Art = LiesText(o, "type");
+        s.Info = LiesText(o, "info");
+        s.Bemerkung = LiesText(o, "remarks");
+        s.Fehlgrund = LiesText(o, "reason");
+    });
 }
 
 const TMarletJSONArray* ArrayMember(const TMarletJSONObject* O, const char* Name)
