@@ -6,6 +6,8 @@
 #include "views/fOndoStundenplanView.h"
 #include "app/uStorageModule.h"
 #include "app/fAboutDialog.h"
+#include "app/fBemerkungDialog.h"
+#include "app/uMainStatusPanel.h"
 #include "app/uShellUser.h"
 #include "controls/MarletCommands.h"
 #include "controls/MarletMessages.h"
@@ -112,12 +114,13 @@ TMainForm::TMainForm(QWidget* AOwner) : TAbstractRibbonForm(AOwner)
     setCentralWidget(FClientPanel);
     const int widths[4] = {200, 200, 280, 20};
     for (int i = 0; i < 4; ++i) {
-        FStatusPanels[i] = new QLabel(this);
+        FStatusPanels[i] = new TMainStatusPanel(this);
         FStatusPanels[i]->setFixedWidth(widths[i]);
         statusBar()->addWidget(FStatusPanels[i], 0);
     }
     FStatusPanels[2]->setMinimumWidth(20);
     FStatusPanels[3]->setCursor(Qt::PointingHandCursor);
+    FStatusPanels[3]->OnClick = [this] { StatusRemarkClick(); };
     FLoadTimer = new QTimer(this);
     connect(FLoadTimer, &QTimer::timeout, this, [this] { LoadTimerTimer(); });
     CreateRemoteStorage();
@@ -180,6 +183,7 @@ void TMainForm::DoCreate()
 
 void TMainForm::showEvent(QShowEvent* AEvent)
 {
+    ResetNavBarGroupFont();
     TAbstractRibbonForm::showEvent(AEvent);
     if (FStarting && !AEvent->spontaneous())
         FirstShow();
@@ -367,6 +371,7 @@ void TMainForm::AfterLoadFile()
     UpdateCaption();
     RefreshContent(nullptr);
     UpdateCommands();
+    ShowPlanRemark(MainPlan()->Einstellungen());
 }
 
 void TMainForm::ReloadFile()

@@ -17,11 +17,13 @@
 #include <vector>
 
 class QAction;
+class QImage;
 class QLabel;
 class QMenu;
 class QTimer;
 class TCommandRegistry;
 class TMainNavBar;
+class TMainStatusPanel;
 class TZETPlanobjekt;
 class TZETViewInfo;
 class TMarletDataMemorySnapshot;
@@ -155,9 +157,20 @@ public:
     void ApplySkinAndFonts();
     // The image of a status panel (2 online, 3 offline, 14 remark; -1 none).
     int32_t StatusImage(int APanel) const;
+    // The picture a status panel shows (null for none) and the panel.
+    QImage StatusPicture(int APanel) const;
+    QLabel* StatusPanel(int APanel) const;
     bool StatusBold(int APanel) const;
     // The navigation bar.
     QWidget* NavBar() const { return FNavBarWidget; }
+    // The point size of one of the navigation bar's default styles: 6 the
+    // group headers, 13 the links, 19 the collapse button; 0 for any other.
+    qreal NavBarStyleFontSize(int AStyle) const;
+    // The click on the remark panel of the status bar: the plan remark.
+    void StatusRemarkClick();
+    // Every show starts the group headers of the navigation bar at 9 points;
+    // the skin and fonts then set them with the window font.
+    void ResetNavBarGroupFont();
 
     // Screen modes
     void FullScreen(TZETScreenMode AValue);
@@ -281,7 +294,7 @@ private:
     QMenu* FApplicationMenu = nullptr;
     QMenu* FMRUMenu = nullptr;
     TMarletFormContainer* FFormContainer = nullptr;
-    QLabel* FStatusPanels[4] = {};
+    TMainStatusPanel* FStatusPanels[4] = {};
     int32_t FStatusImages[4] = {-1, -1, -1, -1};
     QTimer* FLoadTimer = nullptr;
     std::unique_ptr<TCommandRegistry> FCommands;

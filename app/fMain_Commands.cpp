@@ -4,9 +4,12 @@
 #include "app/fMain.h"
 
 #include "app/fAboutDialog.h"
+#include "app/fBemerkungDialog.h"
+#include "app/uMainStatusPanel.h"
 #include "app/fPasswordDialog.h"
 #include "views/fFullScreenPasswordDialog.h"
 #include "views/uDialogUtils.h"
+#include "views/uImagesModule.h"
 #include "views/uScheduler.h"
 #include "app/fSystemInfoDialog.h"
 #include "views/uOptions.h"
@@ -36,6 +39,7 @@
 #include "views/fStundenplanView.h"
 #include "views/uScheduler.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
@@ -49,7 +53,6 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QStatusBar>
-#include <QStyle>
 #include <QToolBox>
 #include <QToolButton>
 #include <QUrl>
@@ -61,14 +64,9 @@ MARLET_RESOURCESTRING(SCmdCaptionTitle, "Tesmar 6 ONDO");
 MARLET_RESOURCESTRING(SCmdCaptionOffline, "%s - %s");
 MARLET_RESOURCESTRING(SCmdCaptionConnected, "%s - \"%s\" auf \"%s\"");
 MARLET_RESOURCESTRING(SCmdUntitled, "Unbenannt");
-MARLET_RESOURCESTRING(SCmdPlanausgabe, "Planausgabe");
 MARLET_RESOURCESTRING(SCmdStundenplanFuer, "Stundenplan für");
-MARLET_RESOURCESTRING(SCmdBis, "bis");
 MARLET_RESOURCESTRING(SCmdGaltBisVor, "Dieser Plan galt bis vor");
 MARLET_RESOURCESTRING(SCmdGiltErstIn, "Dieser Plan gilt erst in");
-MARLET_RESOURCESTRING(SCmdYears, "%d Jahr(en)");
-MARLET_RESOURCESTRING(SCmdMonths, "%d Monat(en)");
-MARLET_RESOURCESTRING(SCmdDays, "%d Tag(en)");
 MARLET_RESOURCESTRING(SCmdOnline, "Online (angemeldet als %s)");
 MARLET_RESOURCESTRING(SCmdOffline, "Offline");
 MARLET_RESOURCESTRING(SCmdConnectionLost, "Verbindung zum Server verloren");
@@ -410,19 +408,25 @@ const char* const CmdReady[] = {"OpenFileCommand",
                                 "NavBarItem_Fachwahl",
                                 "MRUListCommand"};
 
-QString CmdDateText(double ADate)
+// The point size of a widget's font; a font given in pixels is converted
+// at the widget's resolution.
+qreal CmdFontPointSize(const QWidget* AWidget)
 {
-    const QDate date = QDate(1899, 12, 30).addDays(qint64(ADate));
-    return date.toString(QStringLiteral("dd.MM.yyyy"));
+    const QFont font = AWidget->font();
+    if (font.pointSizeF() > 0)
+        return font.pointSizeF();
+    if (font.pixelSize() > 0 && AWidget->logicalDpiY() > 0)
+        return font.pixelSize() * 72.0 / AWidget->logicalDpiY();
+    return QApplication::font().pointSizeF();
 }
 
-QString CmdZeitdauerText(int32_t ADays)
+// The picture of the small image list, empty without the images module.
+QImage CmdSmallImage(int32_t AIndex)
 {
-    if (ADays / 365 > 0)
-        return platform::ResFormat(SCmdYears, ADays / 365);
-    if (ADays / 30 > 0)
-        return platform::ResFormat(SCmdMonths, ADays / 30);
-    return platform::ResFormat(SCmdDays, ADays);
+    const std::vector<QImage>* images = SmallImages();
+    if (!images || AIndex < 0 || AIndex >= int32_t(images->size()))
+        return QImage();
+    return (*images)[size_t(AIndex)];
 }
 
 } // namespace fMain_Commands_
@@ -508,6 +512,41 @@ public:
             FLinks->setCurrentRow(Value);
     }
     QListWidget* Links() const { return FLinks; }
+
+    // The default styles whose font the window sets: the group headers, the
+    // links and the collapse button.
+    static constexpr int StyleGroupHeader = 6;
+    static constexpr int StyleItem = 13;
+    static constexpr int StyleHeader = 19;
+    std::vector<QWidget*> StyleWidgets(int AStyle) const
+    {
+        std::vector<QWidget*> widgets;
+        switch (AStyle) {
+        case StyleGroupHeader:
+            for (QAbstractButton* button :
+                 FToolBox->findChildren<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly))
+                widgets.push_back(button);
+            break;
+        case StyleItem: widgets.push_back(FLinks); break;
+        case StyleHeader: widgets.push_back(FCollapseButton); break;
+        default: break;
+        }
+        return widgets;
+    }
+    void SetStyleFontSize(int AStyle, qreal APoints)
+    {
+        for (QWidget* widget : StyleWidgets(AStyle)) {
+            QFont font = widget->font();
+            font.setPointSizeF(APoints);
+            widget->setFont(font);
+        }
+    }
+    qreal StyleFontSize(int AStyle) const
+    {
+        const std::vector<QWidget*> widgets = StyleWidgets(AStyle);
+        return widgets.empty() ? 0 : widgets.front()->font().pointSizeF();
+    }
+
     void SetSkinName(const QString& AName)
     {
         const platform::TSkinColors colors = platform::SkinColorsByName(AName);
@@ -881,12 +920,27 @@ void TMainForm::ApplySkinAndFonts()
     const platform::TSkinColors colors = platform::SkinColorsByName(skin);
     statusBar()->setStyleSheet(QStringLiteral("QStatusBar { background: %1; } QStatusBar QLabel { color: %2; }")
                                    .arg(platform::ColorToCssName(colors.StatusBarFace), platform::ColorToCssName(colors.StatusBarText)));
-    // The ribbon and the application menu one point above the window font.
+    // The ribbon, the application menu and the navigation bar's headers and
+    // links one point above the window font.
+    const qreal size = CmdFontPointSize(this) + 1;
     QFont font = this->font();
-    if (font.pointSizeF() > 0)
-        font.setPointSizeF(QApplication::font().pointSizeF() + 1);
+    font.setPointSizeF(size);
     Ribbon()->setFont(font);
     FApplicationMenu->setFont(font);
+    if (FNavBar)
+        for (int style : {TMainNavBar::StyleItem, TMainNavBar::StyleGroupHeader, TMainNavBar::StyleHeader})
+            FNavBar->SetStyleFontSize(style, size);
+}
+
+qreal TMainForm::NavBarStyleFontSize(int AStyle) const
+{
+    return FNavBar ? FNavBar->StyleFontSize(AStyle) : 0;
+}
+
+void TMainForm::ResetNavBarGroupFont()
+{
+    if (FNavBar)
+        FNavBar->SetStyleFontSize(TMainNavBar::StyleGroupHeader, 9);
 }
 
 // ---------------------------------------------------------------------------
@@ -1264,20 +1318,12 @@ void TMainForm::UpdateStatusBar()
     QString panel0;
     QString panel1;
     if (options->StartModus() != TZETScreenMode::smStudent || Connected()) {
-        QStringList parts;
-        if (!settings->Stundenplantitel().isEmpty())
-            parts << settings->Stundenplantitel();
-        if (settings->Stundenplanvariante() != 0)
-            parts << platform::ResStr(SCmdPlanausgabe) + QLatin1Char(' ')
-                         + QString::number(settings->Stundenplanvariante());
         const double von = settings->GueltigVon();
         const double bis = settings->GueltigBis();
-        if (von != 0) {
-            QString validity = CmdDateText(von);
-            if (bis > von)
-                validity += QLatin1Char(' ') + platform::ResStr(SCmdBis) + QLatin1Char(' ') + CmdDateText(bis);
-            parts << platform::ResStr(SCmdStundenplanFuer) + QStringLiteral(": ") + validity;
-        }
+        QStringList parts{settings->Stundenplantitel(), GetPlanausgabeText(settings->Stundenplanvariante())};
+        if (von != 0)
+            parts << platform::ResStr(SCmdStundenplanFuer) + QStringLiteral(": ") + GetDatumBisText(von, bis);
+        parts.removeAll(QString());
         panel0 = parts.join(QStringLiteral(", "));
         const double today = platform::Clock::Today();
         // Outside [start, end]; without an end every day after the start is.
@@ -1286,10 +1332,10 @@ void TMainForm::UpdateStatusBar()
             font.setBold(true);
             FStatusPanels[1]->setFont(font);
             if (bis != 0 && today > bis)
-                panel1 = platform::ResStr(SCmdGaltBisVor) + QLatin1Char(' ') + CmdZeitdauerText(int32_t(today - bis))
+                panel1 = platform::ResStr(SCmdGaltBisVor) + QLatin1Char(' ') + GetZeitdauerText(int32_t(today - bis))
                          + QLatin1Char('!');
             else if (von != 0 && today < von)
-                panel1 = platform::ResStr(SCmdGiltErstIn) + QLatin1Char(' ') + CmdZeitdauerText(int32_t(von - today))
+                panel1 = platform::ResStr(SCmdGiltErstIn) + QLatin1Char(' ') + GetZeitdauerText(int32_t(von - today))
                          + QLatin1Char('!');
         }
     }
@@ -1300,7 +1346,7 @@ void TMainForm::UpdateStatusBar()
         FStatusPanels[2]->setText(FConnectionLost ? platform::ResStr(SCmdConnectionLost)
                                                   : platform::ResFormat(SCmdOnline, user));
         FStatusPanels[2]->setToolTip(FConnectionLost ? platform::ResFormat(SCmdConnectionLostHint, user) : QString());
-        FStatusImages[2] = FConnectionLost ? 3 : 2;
+        FStatusImages[2] = FConnectionLost ? ImageSmall::Offline : ImageSmall::Online;
     } else {
         QString text = platform::ResStr(SCmdOffline);
         TShellUser* user = ShellUser();
@@ -1310,17 +1356,34 @@ void TMainForm::UpdateStatusBar()
             text += QStringLiteral(" (") + schueler->Username() + QLatin1Char(')');
         FStatusPanels[2]->setText(text);
         FStatusPanels[2]->setToolTip(QString());
-        FStatusImages[2] = 3;
+        FStatusImages[2] = ImageSmall::Offline;
     }
-    const bool remark = !settings->Bemerkung()->Text().trimmed().isEmpty();
-    FStatusImages[3] = remark ? 14 : -1;
-    FStatusPanels[3]->setPixmap(remark ? style()->standardIcon(QStyle::SP_FileDialogInfoView).pixmap(16, 16)
-                                       : QPixmap());
+    FStatusImages[3] = HasPlanRemark(settings) ? ImageSmall::Bemerkung : -1;
+    for (int i : {2, 3})
+        FStatusPanels[i]->SetImage(CmdSmallImage(FStatusImages[i]));
+}
+
+void TMainForm::StatusRemarkClick()
+{
+    // Whatever the plan settings say about showing it after a load.
+    const TZETEinstellungen* settings = GetPlan()->Einstellungen();
+    if (HasPlanRemark(settings))
+        ExecuteBemerkungDialog(settings->Bemerkung()->Lines());
 }
 
 int32_t TMainForm::StatusImage(int APanel) const
 {
     return APanel >= 0 && APanel < 4 ? FStatusImages[APanel] : -1;
+}
+
+QImage TMainForm::StatusPicture(int APanel) const
+{
+    return APanel >= 0 && APanel < 4 ? FStatusPanels[APanel]->Image() : QImage();
+}
+
+QLabel* TMainForm::StatusPanel(int APanel) const
+{
+    return APanel >= 0 && APanel < 4 ? FStatusPanels[APanel] : nullptr;
 }
 
 bool TMainForm::StatusBold(int APanel) const

@@ -15,6 +15,7 @@
 #define ONDO_MAIN_REMOTE 1
 #endif
 #include "views/ViewsInit.h"
+#include "views/uImagesModule.h"
 #include "app/AppInit.h"
 
 #include <QApplication>
@@ -53,6 +54,7 @@ int main(int argc, char** argv)
     int result = 0;
     {
         TStorageModule storage;
+        TImagesModule images;
         auto* mainForm = TMainForm::CreateForm<TMainForm>();
         mainForm->show();
         // Other programs drive the viewer over the session bus; without one

@@ -1057,6 +1057,10 @@ public:
     // The symbol images of the items, all of one size; owned by the host.
     const std::vector<QImage>* ImageList() const { return FImageList; }
     void SetImageList(const std::vector<QImage>* Value);
+    // The images of the size buttons, by button ordinal; owned by the host.
+    // Without them the buttons carry short captions.
+    const std::vector<QImage>* ButtonImageList() const { return FButtonImageList; }
+    void SetButtonImageList(const std::vector<QImage>* Value);
     // The grid's own colour (the control colour items are framed from).
     TColor Color() const { return FColor; }
     void SetColor(TColor Value) { SetAndRepaint(FColor, Value); }
@@ -1312,6 +1316,7 @@ private:
     QMenu* FDropDownMenu = nullptr;
     QMenu* FPopupMenu = nullptr;
     const std::vector<QImage>* FImageList = nullptr;
+    const std::vector<QImage>* FButtonImageList = nullptr;
     // The images converted for drawing, made on first paint.
     std::vector<std::shared_ptr<IGPImage>> FImageCache;
     bool FAllowDragging = false;

@@ -3,6 +3,7 @@
 // widget (in device pixels), which the paint event then shows.
 #include "controls/SchedGrd2.h"
 
+#include "controls/MarletButton.h"
 #include "controls/PaintCanvas.h"
 #include "controls/SchedGrd2Draw.h"
 #include "foundation/MarletMatrix.h"
@@ -65,6 +66,17 @@ void TScheduleGrid2::SetImageList(const std::vector<QImage>* Value)
     FImageList = Value;
     FImageCache.clear();
     Repaint();
+}
+
+void TScheduleGrid2::SetButtonImageList(const std::vector<QImage>* Value)
+{
+    FButtonImageList = Value;
+    for (int i = int(TButtonType::btHZoomMinus); i <= int(TButtonType::btVIncFontSize); ++i) {
+        TMarletButton* button = FChildControls->Buttons(TButtonType(i));
+        button->SetImages(Value);
+        button->SetImageIndex(i);
+        button->SetShowCaption(Value == nullptr);
+    }
 }
 
 const QImage& TScheduleGrid2::RenderContent()

@@ -29,6 +29,7 @@
 #include "plan/uPlaneintraege_Suche.h"
 #include "plan/uPlaneintraege_Texte.h"
 #include "plan/uPlaneintraege_Zeit.h"
+#include "views/uImagesModule.h"
 #include "views/uOptions.h"
 #include "views/uReferences.h"
 #include "views/uScheduler.h"
@@ -357,6 +358,10 @@ void TStundenplanViewForm::SetupScheduler()
     g->SetFocusVisible(true);
     g->SetHatching(false);
     g->SetPopupMenu(FPopupMenu);
+    if (const TImagesModule* images = ImagesModule()) {
+        g->SetImageList(images->ImageListSmall());
+        g->SetButtonImageList(images->ImagePlanButtons());
+    }
     g->EndUpdate(false);
     ApplyFonts();
 

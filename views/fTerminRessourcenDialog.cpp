@@ -12,6 +12,7 @@
 #include "remote/uRechte.h"
 #include "views/ViewsShell.h"
 #include "views/uDialogUtils.h"
+#include "views/uImagesModule.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -271,6 +272,7 @@ void TTerminRessourcenDialog::FillAssigned()
             QTreeWidgetItem* item = FAuswahlListView->AddItem(GetObjektAnzeigetext(object, true), {},
                                                               static_cast<TMarletDataObject*>(object));
             item->setData(0, TRDImageRole, GetObjectImageIndex(object));
+            item->setIcon(0, SmallImageIcon(GetObjectImageIndex(object)));
             const bool busy = HatZeitkonflikt(object, true, true, termin, false, FPlaneintrag->Start(),
                                               FPlaneintrag->Finish());
             item->setData(0, TRDStateRole, busy ? 0 : -1);
@@ -320,6 +322,7 @@ void TTerminRessourcenDialog::FillAvailable()
         QTreeWidgetItem* item = FRessourcenListView->AddItem(GetObjektAnzeigetext(ressource, true), {verplant},
                                                              static_cast<TMarletDataObject*>(ressource));
         item->setData(0, TRDImageRole, GetObjectImageIndex(ressource));
+        item->setIcon(0, SmallImageIcon(GetObjectImageIndex(ressource)));
         item->setData(0, TRDStateRole, konflikt ? 0 : -1);
     }
 }

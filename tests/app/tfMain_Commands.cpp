@@ -2,12 +2,14 @@
 
 #include "ShellTestSupport.h"
 #include "app/fAboutDialog.h"
+#include "app/fBemerkungDialog.h"
 #include "app/fMain.h"
 #include "app/fPasswordDialog.h"
 #include "views/fFullScreenPasswordDialog.h"
 #include "views/fOndoMainView.h"
 #include "views/fOndoStundenplanView.h"
 #include "views/fStundenplanView.h"
+#include "views/uImagesModule.h"
 #include "views/uScheduler.h"
 #include "controls/MarletMessages.h"
 #include "plan/uPlandaten_Klassen.h"
@@ -16,6 +18,8 @@
 #include "app/uStorageModule.h"
 #include "controls/MarletCommands.h"
 #include "controls/MarletDxRibbonForm.h"
+#include "controls/VclColors.h"
+#include "controls/uColors.h"
 #include "foundation/MarletDateTime.h"
 #include "foundation/MarletMsgBox.h"
 #include "foundation/MarletStorage.h"
@@ -26,10 +30,13 @@
 
 #include <QAction>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QSplitter>
+#include <QStatusBar>
+#include <QTextBrowser>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -45,6 +52,7 @@ struct TCommandsFixture : ::testing::Test
         platform::SetMessageBoxPresenter(&Boxes);
         LoadOptions(Dir.filePath(QStringLiteral("TesmarOndo.opt")));
         Storage = std::make_unique<TStorageModule>();
+        Images = std::make_unique<TImagesModule>();
         GetPlan()->Clear();
         GetPlan()->SetFileName(QString());
     }
@@ -53,6 +61,7 @@ struct TCommandsFixture : ::testing::Test
         EXPECT_TRUE(shelltest::WaitForPendingSteps());
         delete Form;
         FreeInfoWindow();
+        Images.reset();
         Storage.reset();
         TMainForm::OnExecuteOptionsDialog = nullptr;
         platform::SetMessageBoxPresenter(nullptr);
@@ -78,6 +87,7 @@ struct TCommandsFixture : ::testing::Test
     QTemporaryDir Dir;
     TBoxes Boxes;
     std::unique_ptr<TStorageModule> Storage;
+    std::unique_ptr<TImagesModule> Images;
     TMainForm* Form = nullptr;
 };
 
@@ -328,9 +338,12 @@ TEST_F(fMain_Commands, CaptionAndStatusBarFollowThePlan)
 {
     platform::ScopedClock clock(QDateTime(QDate(2026, 12, 17), QTime(10, 0)));
     Create();
+    const std::vector<QImage>& small = *Images->ImageListSmall();
     EXPECT_EQ(Form->windowTitle(), QStringLiteral("Tesmar 6 ONDO - Unbenannt"));
     EXPECT_EQ(Form->StatusText(2), QStringLiteral("Offline"));
     EXPECT_EQ(Form->StatusImage(2), 3);
+    EXPECT_EQ(Form->StatusPicture(2), small[3]);
+    EXPECT_TRUE(Form->StatusPicture(3).isNull());
     // A plan without validity dates: nothing in panel 1, but its font is bold.
     EXPECT_EQ(Form->StatusText(1), QString());
     EXPECT_TRUE(Form->StatusBold(1));
@@ -346,19 +359,23 @@ TEST_F(fMain_Commands, CaptionAndStatusBarFollowThePlan)
     settings->SetGueltigBis(day(2026, 7, 31));
     settings->SetBemerkung({QStringLiteral("Bitte beachten")});
     Form->UpdateStatusBar();
-    EXPECT_EQ(Form->StatusText(0), QStringLiteral("Plan 2026, Planausgabe 2, Stundenplan für: 01.08.2025 bis 31.07.2026"));
+    // Both days are Fridays.
+    EXPECT_EQ(Form->StatusText(0).toStdString(),
+              "Plan 2026, Planausgabe 2, Stundenplan für: Fr 01.08.2025 bis Fr 31.07.2026");
     // 139 days since the end: 4 whole months of 30 days.
-    EXPECT_EQ(Form->StatusText(1), QStringLiteral("Dieser Plan galt bis vor 4 Monat(en)!"));
+    EXPECT_EQ(Form->StatusText(1).toStdString(), "Dieser Plan galt bis vor 4 Monat(en)!");
     EXPECT_EQ(Form->StatusImage(3), 14);
+    EXPECT_EQ(Form->StatusPicture(3), small[14]);
 
     settings->SetStundenplanvariante(0);
     settings->SetGueltigVon(day(2027, 1, 1));
     settings->SetGueltigBis(0);
     settings->SetBemerkung({});
     Form->UpdateStatusBar();
-    EXPECT_EQ(Form->StatusText(0), QStringLiteral("Plan 2026, Stundenplan für: 01.01.2027"));
-    EXPECT_EQ(Form->StatusText(1), QStringLiteral("Dieser Plan gilt erst in 15 Tag(en)!"));
+    EXPECT_EQ(Form->StatusText(0).toStdString(), "Plan 2026, Stundenplan für: Fr 01.01.2027");
+    EXPECT_EQ(Form->StatusText(1).toStdString(), "Dieser Plan gilt erst in 15 Tag(en)!");
     EXPECT_EQ(Form->StatusImage(3), -1);
+    EXPECT_TRUE(Form->StatusPicture(3).isNull());
 
     // The teacher of the option UserKey is the offline user.
     ASSERT_GT(GetPlan()->Lehrer()->Count(), 0);
@@ -372,6 +389,206 @@ TEST_F(fMain_Commands, CaptionAndStatusBarFollowThePlan)
     Form->UpdateStatusBar();
     EXPECT_EQ(Form->StatusText(0), QString());
     EXPECT_EQ(Form->StatusText(1), QString());
+}
+
+TEST_F(fMain_Commands, StatusTextsOfTitleOutputAndValidity)
+{
+    // Today is Thursday 17 December 2026.
+    platform::ScopedClock clock(QDateTime(QDate(2026, 12, 17), QTime(10, 0)));
+    Create();
+    auto day = [](int y, int m, int d) { return double(QDate(1899, 12, 30).daysTo(QDate(y, m, d))); };
+    const double today = day(2026, 12, 17);
+    struct TCase
+    {
+        const char* Title;
+        int32_t Variante;
+        double Von;
+        double Bis;
+        const char* Panel0;
+        const char* Panel1;
+    };
+    const TCase cases[] = {
+        {"", 0, 0, 0, "", ""},
+        {"", 3, 0, 0, "Planausgabe 3", ""},
+        {"Sommer", 0, 0, 0, "Sommer", ""},
+        // An end not later than the start names the start alone.
+        {"", 0, day(2026, 12, 1), day(2026, 12, 1), "Stundenplan für: Di 01.12.2026",
+         "Dieser Plan galt bis vor 16 Tag(en)!"},
+        // The validity ended 400 days ago: 400 div 365 = 1 year.
+        {"", 0, day(2025, 1, 1), today - 400, "Stundenplan für: Mi 01.01.2025 bis Mi 12.11.2025",
+         "Dieser Plan galt bis vor 1 Jahr(en)!"},
+        {"", 0, day(2025, 1, 1), today - 29, "Stundenplan für: Mi 01.01.2025 bis Mi 18.11.2026",
+         "Dieser Plan galt bis vor 29 Tag(en)!"},
+        {"", 0, day(2025, 1, 1), today - 45, "Stundenplan für: Mi 01.01.2025 bis Mo 02.11.2026",
+         "Dieser Plan galt bis vor 1 Monat(en)!"},
+        // Starts in 800 days: 2 years.
+        {"A", 1, today + 800, 0, "A, Planausgabe 1, Stundenplan für: Sa 24.02.2029",
+         "Dieser Plan gilt erst in 2 Jahr(en)!"},
+        // Today inside the validity, its last day included.
+        {"A", 0, day(2026, 8, 1), today, "A, Stundenplan für: Sa 01.08.2026 bis Do 17.12.2026", ""},
+    };
+    TZETEinstellungen* settings = GetPlan()->Einstellungen();
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Panel0);
+        settings->SetStundenplantitel(QString::fromUtf8(c.Title));
+        settings->SetStundenplanvariante(c.Variante);
+        settings->SetGueltigVon(c.Von);
+        settings->SetGueltigBis(c.Bis);
+        Form->UpdateStatusBar();
+        EXPECT_EQ(Form->StatusText(0).toStdString(), c.Panel0);
+        EXPECT_EQ(Form->StatusText(1).toStdString(), c.Panel1);
+    }
+}
+
+TEST_F(fMain_Commands, TheRemarkPanelOpensTheRemarkWithItsAddressesAsLinks)
+{
+    Create();
+    TZETEinstellungen* settings = GetPlan()->Einstellungen();
+    // Without a remark the panel shows nothing and a click opens nothing.
+    Form->UpdateStatusBar();
+    QTest::mouseClick(Form->StatusPanel(3), Qt::LeftButton);
+    EXPECT_EQ(shelltest::VisibleWindow<TBemerkungDialog>(), nullptr);
+
+    // The click shows the remark even when the plan does not ask for it
+    // after a load.
+    settings->SetZeigeBemerkung(false);
+    settings->SetBemerkung({QStringLiteral("Neue Räume ab Montag."),
+                            QStringLiteral("Siehe https://schule.example/plan oder info@schule.example.")});
+    Form->UpdateStatusBar();
+    ASSERT_FALSE(Form->StatusPicture(3).isNull());
+    QString text;
+    QStringList links;
+    shelltest::WhenShown<TBemerkungDialog>([&](TBemerkungDialog* ADialog) {
+        text = ADialog->Memo()->toPlainText();
+        const QString html = ADialog->Memo()->toHtml();
+        for (const char* href : {"https://schule.example/plan", "mailto:info@schule.example"})
+            if (html.contains(QStringLiteral("href=\"%1\"").arg(QString::fromLatin1(href))))
+                links << QString::fromLatin1(href);
+        EXPECT_TRUE(ADialog->Memo()->isReadOnly());
+        EXPECT_EQ(ADialog->StorageKey(), QStringLiteral("BemerkungDialog"));
+        QTest::mouseClick(ADialog->OKButton(), Qt::LeftButton);
+    });
+    QTest::mouseClick(Form->StatusPanel(3), Qt::LeftButton);
+    EXPECT_TRUE(shelltest::WaitForPendingSteps());
+    EXPECT_EQ(text.toStdString(),
+              "Neue Räume ab Montag.\nSiehe https://schule.example/plan oder info@schule.example.");
+    EXPECT_EQ(links, (QStringList{"https://schule.example/plan", "mailto:info@schule.example"}));
+}
+
+TEST_F(fMain_Commands, APlanThatAsksForItsRemarkShowsItAfterTheLoad)
+{
+    Create();
+    // The example plan with its settings asking for the remark.
+    QFile source(QStringLiteral(ONDO_TEST_DATA "/../../examples/Beispiel.tesmar"));
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    QByteArray xml = source.readAll();
+    ASSERT_EQ(xml.count("<Comments />"), 1);
+    xml.replace("<Comments />", "<Comments>\"Heute Projekttag\"</Comments><ShowComment>1</ShowComment>");
+    const QString target = Dir.filePath(QStringLiteral("Bemerkung.tesmar"));
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(xml);
+    file.close();
+
+    QString text;
+    shelltest::WhenShown<TBemerkungDialog>([&](TBemerkungDialog* ADialog) {
+        text = ADialog->Memo()->toPlainText();
+        QTest::mouseClick(ADialog->OKButton(), Qt::LeftButton);
+    });
+    Form->LoadFile(target);
+    EXPECT_TRUE(shelltest::WaitForPendingSteps());
+    EXPECT_EQ(text.toStdString(), "Heute Projekttag");
+    EXPECT_EQ(Form->StatusImage(3), 14);
+
+    // The example itself does not ask: its load shows no dialog.
+    LoadExample();
+    EXPECT_FALSE(GetPlan()->Einstellungen()->ZeigeBemerkung());
+    EXPECT_EQ(shelltest::VisibleWindow<TBemerkungDialog>(), nullptr);
+}
+
+TEST_F(fMain_Commands, ShowPlanRemarkNeedsTheSettingAndARemark)
+{
+    struct TCase
+    {
+        const char* Name;
+        bool Zeige;
+        QStringList Lines;
+        bool Shown;
+    };
+    const TCase cases[] = {
+        {"asked, one line", true, {"Bitte beachten"}, true},
+        {"asked, two empty lines", true, {"", ""}, true},
+        {"asked, empty line then text", true, {"", "Zeile"}, true},
+        {"asked, one empty line", true, {""}, false},
+        {"asked, no lines", true, {}, false},
+        {"not asked", false, {"Bitte beachten"}, false},
+    };
+    TZETEinstellungen* settings = GetPlan()->Einstellungen();
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        settings->SetZeigeBemerkung(c.Zeige);
+        settings->SetBemerkung(c.Lines);
+        bool shown = false;
+        // A dialog that should not come is closed all the same, so that a
+        // fault fails the case instead of hanging it.
+        shelltest::WhenShown<TBemerkungDialog>(
+            [&](TBemerkungDialog* ADialog) {
+                shown = true;
+                ADialog->SetModalResult(mrOk);
+            },
+            c.Shown ? 200 : 20);
+        ShowPlanRemark(settings);
+        EXPECT_TRUE(shelltest::WaitForPendingSteps());
+        EXPECT_EQ(shown, c.Shown);
+    }
+}
+
+TEST_F(fMain_Commands, TheNavigationBarHeadersAndLinksTakeTheWindowFontPlusOnePoint)
+{
+    Create();
+    QFont font = Form->font();
+    font.setPointSizeF(10);
+    Form->setFont(font);
+    Form->ApplySkinAndFonts();
+    // 6 group headers, 13 links, 19 the collapse button.
+    for (int style : {6, 13, 19}) {
+        SCOPED_TRACE(style);
+        EXPECT_DOUBLE_EQ(Form->NavBarStyleFontSize(style), 11);
+    }
+    EXPECT_DOUBLE_EQ(Form->Ribbon()->font().pointSizeF(), 11);
+    EXPECT_DOUBLE_EQ(Form->NavBarStyleFontSize(5), 0);
+    // Every show starts the group headers at 9 points.
+    Form->hide();
+    Form->show();
+    EXPECT_DOUBLE_EQ(Form->NavBarStyleFontSize(6), 9);
+    EXPECT_DOUBLE_EQ(Form->NavBarStyleFontSize(13), 11);
+}
+
+TEST_F(fMain_Commands, TheStatusTextTakesTheSkinsStatusBarTextColour)
+{
+    Create();
+    Form->resize(1024, 720);
+    for (int skin : {0, 1}) {
+        SCOPED_TRACE(skin);
+        GetOptions()->SetSkin(uint8_t(skin));
+        Form->ApplySettings();
+        QCoreApplication::processEvents();
+        const platform::TSkinColors colors = platform::SkinColorsByName(GetSkinNameByIndex(skin));
+        const QColor face = ColorToQColor(colors.StatusBarFace);
+        const QColor text = ColorToQColor(colors.StatusBarText);
+        // The pixel farthest from the face is one of the text's strokes.
+        const QImage shot = Form->StatusPanel(2)->grab().toImage();
+        auto distance = [](const QColor& A, const QColor& B) {
+            return std::abs(A.red() - B.red()) + std::abs(A.green() - B.green()) + std::abs(A.blue() - B.blue());
+        };
+        QColor farthest = face;
+        // Right of the picture, which has colours of its own.
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 24; x < shot.width(); ++x)
+                if (distance(QColor(shot.pixel(x, y)), face) > distance(farthest, face))
+                    farthest = QColor(shot.pixel(x, y));
+        EXPECT_LT(distance(farthest, text), 60) << farthest.name().toStdString() << " " << text.name().toStdString();
+    }
 }
 
 TEST_F(fMain_Commands, SkinMenuChecksTheOptionAndStoresTheChosenSkin)

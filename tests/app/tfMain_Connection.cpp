@@ -21,6 +21,7 @@
 #include "tools/TestPlanServer.h"
 #include "tools/TestPlanStorage.h"
 #include "tests/remote/RemotePlanSupport.h"
+#include "views/uImagesModule.h"
 #include "views/uOptions.h"
 #include "tests/app/ShellTestSupport.h"
 
@@ -149,6 +150,7 @@ struct TConnFixture : ::testing::Test
     platform::TTestPlanStorage Storage{[] { return static_cast<TMarletDataStorage*>(NewDataObject<TZETPlan>()); }};
     platform::TTestPlanServer Server;
     std::unique_ptr<TStorageModule> ModuleStorage;
+    TImagesModule Images;
     TMainForm* Form = nullptr;
 };
 
@@ -169,6 +171,7 @@ TEST_F(fMainConnection, ConnectedStartStaysInSyncAndKeepsThePlanWhenTheServerGoe
     EXPECT_EQ(Form->LoadTimer()->interval(), 60000);
     EXPECT_EQ(Form->StatusText(2), QStringLiteral("Online (angemeldet als anna)"));
     EXPECT_EQ(Form->StatusImage(2), 2);
+    EXPECT_EQ(Form->StatusPicture(2), Images.ImageListSmall()->at(2));
     EXPECT_TRUE(Form->windowTitle().contains(QStringLiteral("\"Plan\" auf \"127.0.0.1\"")));
     // Changes the client logs carry the login name.
     EXPECT_EQ(GetPlan()->ChangeLog()->UserName(), QStringLiteral("anna"));
@@ -200,6 +203,7 @@ TEST_F(fMainConnection, ConnectedStartStaysInSyncAndKeepsThePlanWhenTheServerGoe
     EXPECT_FALSE(GetPlan()->ChangeLog()->IsEmpty()); // the edit waits
     EXPECT_EQ(Form->StatusText(2), QStringLiteral("Verbindung zum Server verloren"));
     EXPECT_EQ(Form->StatusImage(2), 3);
+    EXPECT_EQ(Form->StatusPicture(2), Images.ImageListSmall()->at(3));
     EXPECT_TRUE(Boxes.Texts.isEmpty());
 }
 

@@ -24,6 +24,7 @@
 #include "tests/plan/PlanFixture.h"
 #include "views/fStundenplanView.h"
 #include "views/fTerminDialog.h"
+#include "views/uImagesModule.h"
 #include "views/uOptions.h"
 #include "views/uReferences.h"
 #include "views/uScheduler.h"
@@ -314,6 +315,53 @@ TEST_F(fStundenplanView, FooterAndTabsFollowTheShownObjectAndTheSelectedEntry)
     GetOptions()->SetSchedulerFooter(false);
     View->RefreshContent();
     EXPECT_FALSE(View->FooterPanel()->isVisible());
+}
+
+TEST_F(fStundenplanView, TheGridTakesTheSharedPicturesForItsSymbolsAndSizeButtons)
+{
+    // Without the images module the size buttons carry short captions.
+    Show();
+    EXPECT_EQ(View->Scheduler()->ImageList(), nullptr);
+    TMarletButton* plus = View->Scheduler()->ChildControls()->Buttons(TButtonType::btHZoomPlus);
+    EXPECT_TRUE(plus->ShowCaption());
+    delete View;
+    View = nullptr;
+
+    TImagesModule images;
+    Show();
+    TScheduleGrid2* grid = View->Scheduler();
+    EXPECT_EQ(grid->ImageList(), images.ImageListSmall());
+    EXPECT_EQ(grid->ButtonImageList(), images.ImagePlanButtons());
+    for (int i = int(TButtonType::btHZoomMinus); i <= int(TButtonType::btVIncFontSize); ++i) {
+        SCOPED_TRACE(i);
+        TMarletButton* button = grid->ChildControls()->Buttons(TButtonType(i));
+        EXPECT_EQ(button->Images(), images.ImagePlanButtons());
+        EXPECT_EQ(button->ImageIndex(), i);
+        EXPECT_FALSE(button->ShowCaption());
+        EXPECT_TRUE(button->isVisible());
+    }
+    // The horizontal plus button shows its picture: its darkest pixel is
+    // the picture's ink, not the button face.
+    QApplication::processEvents();
+    TMarletButton* button = grid->ChildControls()->Buttons(TButtonType::btHZoomPlus);
+    const QImage shot = button->grab().toImage();
+    const QImage& picture = images.ImagePlanButtons()->at(3);
+    int darkest = 255 * 3;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const QColor c(shot.pixel(x, y));
+            darkest = std::min(darkest, c.red() + c.green() + c.blue());
+        }
+    int ink = 255 * 3;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (qAlpha(picture.pixel(x, y)) == 255) {
+                const QColor c(picture.pixel(x, y));
+                ink = std::min(ink, c.red() + c.green() + c.blue());
+            }
+    EXPECT_LE(darkest, ink + 30);
+    delete View;
+    View = nullptr;
 }
 
 TEST_F(fStundenplanView, TheWheelZoomsWithCtrlAndScrollsWithout)

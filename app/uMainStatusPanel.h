@@ -1,0 +1,26 @@
+#pragma once
+// One panel of the main window's status bar: a text with an optional
+// picture before it, clickable.
+#include <QImage>
+#include <QLabel>
+
+#include <functional>
+
+class TMainStatusPanel : public QLabel
+{
+public:
+    explicit TMainStatusPanel(QWidget* AParent);
+
+    const QImage& Image() const { return FImage; }
+    // An empty image shows none; the text then starts at the left edge.
+    void SetImage(const QImage& AImage);
+
+    std::function<void()> OnClick;
+
+protected:
+    void paintEvent(QPaintEvent* AEvent) override;
+    void mouseReleaseEvent(QMouseEvent* AEvent) override;
+
+private:
+    QImage FImage;
+};
