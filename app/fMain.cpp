@@ -4,6 +4,7 @@
 #include "views/ViewsShell.h"
 #include "views/fOndoMainView.h"
 #include "views/fOndoStundenplanView.h"
+#include "views/uImagesModule.h"
 #include "app/uStorageModule.h"
 #include "app/fAboutDialog.h"
 #include "app/fBemerkungDialog.h"
@@ -116,9 +117,12 @@ TMainForm::TMainForm(QWidget* AOwner) : TAbstractRibbonForm(AOwner)
     for (int i = 0; i < 4; ++i) {
         FStatusPanels[i] = new TMainStatusPanel(this);
         FStatusPanels[i]->setFixedWidth(widths[i]);
+        FStatusPanels[i]->SetPreferredWidth(widths[i]);
         statusBar()->addWidget(FStatusPanels[i], 0);
     }
+    // The connection panel gives way to a narrow window, down to 20.
     FStatusPanels[2]->setMinimumWidth(20);
+    FStatusPanels[2]->setSizePolicy(QSizePolicy::Preferred, FStatusPanels[2]->sizePolicy().verticalPolicy());
     FStatusPanels[3]->setCursor(Qt::PointingHandCursor);
     FStatusPanels[3]->OnClick = [this] { StatusRemarkClick(); };
     FLoadTimer = new QTimer(this);
@@ -403,7 +407,7 @@ void TMainForm::RebuildMRUMenu()
 {
     FMRUMenu->clear();
     for (const QString& path : std::as_const(FMRUFiles)) {
-        QAction* action = FMRUMenu->addAction(QFileInfo(path).fileName());
+        QAction* action = FMRUMenu->addAction(SmallImageIcon(ImageSmall::Datei), QFileInfo(path).fileName());
         action->setToolTip(path);
         connect(action, &QAction::triggered, this, [this, path] { OpenFile(path); });
     }

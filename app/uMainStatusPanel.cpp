@@ -18,6 +18,24 @@ void TMainStatusPanel::SetImage(const QImage& AImage)
     update();
 }
 
+void TMainStatusPanel::SetPreferredWidth(int AWidth)
+{
+    FPreferredWidth = AWidth;
+    updateGeometry();
+}
+
+QSize TMainStatusPanel::sizeHint() const
+{
+    const QSize hint = QLabel::sizeHint();
+    return FPreferredWidth > 0 ? QSize(FPreferredWidth, hint.height()) : hint;
+}
+
+QSize TMainStatusPanel::minimumSizeHint() const
+{
+    // The text may be cut; the minimum width is the panel's own.
+    return QSize(minimumWidth(), QLabel::minimumSizeHint().height());
+}
+
 void TMainStatusPanel::paintEvent(QPaintEvent* AEvent)
 {
     QLabel::paintEvent(AEvent);

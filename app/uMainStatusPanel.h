@@ -15,6 +15,11 @@ public:
     // An empty image shows none; the text then starts at the left edge.
     void SetImage(const QImage& AImage);
 
+    // The width the panel asks for, whatever its text; 0 for the text's.
+    void SetPreferredWidth(int AWidth);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
     std::function<void()> OnClick;
 
 protected:
@@ -23,4 +28,5 @@ protected:
 
 private:
     QImage FImage;
+    int FPreferredWidth = 0;
 };

@@ -61,6 +61,17 @@ void PaintSmall(std::vector<QImage>& AList)
     auto set = [&AList](int32_t AIndex, const std::function<void(QPainter&)>& APaint) {
         AList[size_t(AIndex)] = Draw(SmallSize, APaint);
     };
+    set(MehrEintraege, [](QPainter& p) {
+        // Two sheets behind each other with a plus.
+        p.setPen(QPen(QColor(80, 80, 80), 1));
+        p.setBrush(QColor(225, 225, 225));
+        p.drawRect(QRectF(4.5, 1.5, 10, 9));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(1.5, 4.5, 10, 9));
+        p.setPen(QPen(QColor(30, 110, 30), 2));
+        p.drawLine(QPointF(6.5, 6.5), QPointF(6.5, 11.5));
+        p.drawLine(QPointF(4, 9), QPointF(9, 9));
+    });
     set(Block, [](QPainter& p) {
         // Two links of a chain.
         p.setBrush(Qt::NoBrush);

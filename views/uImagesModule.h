@@ -12,6 +12,7 @@ class QIcon;
 
 // Pictures of the small image list whose number the program relies on.
 namespace ImageSmall {
+constexpr int32_t MehrEintraege = 0;  // a cell holds more entries than it shows
 constexpr int32_t Block = 1;          // the appointment belongs to a block
 constexpr int32_t Online = 2;         // connected to the plan server
 constexpr int32_t Offline = 3;        // not connected

@@ -10,6 +10,7 @@
 #include "plan/uPlaneintraege_Aufsichten.h"
 #include "plan/uSchluessel.h"
 #include "views/uFilter.h"
+#include "views/uImagesModule.h"
 #include "views/uOptions.h"
 #include "views/uPlanFarben.h"
 
@@ -22,12 +23,12 @@
 namespace uScheduler_ {
 
 // Symbols of the item image list.
-constexpr int32_t SymbolBlock = 1;
-constexpr int32_t SymbolAttribut = 4;
-constexpr int32_t SymbolEntfall = 5;
-constexpr int32_t SymbolWochen = 6;
-constexpr int32_t SymbolEinmalig = 7;
-constexpr int32_t SymbolIntegriert = 9;
+constexpr int32_t SymbolBlock = ImageSmall::Block;
+constexpr int32_t SymbolAttribut = ImageSmall::Attribut;
+constexpr int32_t SymbolEntfall = ImageSmall::Entfall;
+constexpr int32_t SymbolWochen = ImageSmall::Wochen;
+constexpr int32_t SymbolEinmalig = ImageSmall::Einmalig;
+constexpr int32_t SymbolIntegriert = ImageSmall::Integriert;
 
 // Track 5 ("X") goes with every tab, track 6 ("Y") only with the first.
 constexpr int32_t SchieneX = 5;

@@ -344,6 +344,11 @@ TEST_F(fMain_Commands, CaptionAndStatusBarFollowThePlan)
     EXPECT_EQ(Form->StatusImage(2), 3);
     EXPECT_EQ(Form->StatusPicture(2), small[3]);
     EXPECT_TRUE(Form->StatusPicture(3).isNull());
+    // Panels 200, 200, 280 and 20 wide, whatever their texts.
+    QCoreApplication::processEvents();
+    const int widths[4] = {200, 200, 280, 20};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(Form->StatusPanel(i)->width(), widths[i]) << i;
     // A plan without validity dates: nothing in panel 1, but its font is bold.
     EXPECT_EQ(Form->StatusText(1), QString());
     EXPECT_TRUE(Form->StatusBold(1));

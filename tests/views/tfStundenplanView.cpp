@@ -362,6 +362,35 @@ TEST_F(fStundenplanView, TheGridTakesTheSharedPicturesForItsSymbolsAndSizeButton
     EXPECT_LE(darkest, ink + 30);
     delete View;
     View = nullptr;
+
+    // An appointment with its first attribute shows the flag (picture 4) in
+    // its item: Monday's first lesson of 5a.
+    const_cast<TZETTermin*>(S->MathAMo)->SetAttribute(1);
+    Show();
+    QApplication::processEvents();
+    QRect cell;
+    View->Scheduler()->GetCellRect(0, 0, 0, 0, 1, 1, cell);
+    const QImage painted = View->Scheduler()->grab().toImage();
+    const QImage& flag = images.ImageListSmall()->at(4);
+    // The flag's one colour, where the picture is opaque.
+    QRgb flagColour = 0;
+    for (int y = 0; y < flag.height() && !flagColour; ++y)
+        for (int x = 0; x < flag.width() && !flagColour; ++x)
+            if (qAlpha(flag.pixel(x, y)) == 255 && qRed(flag.pixel(x, y)) > 200)
+                flagColour = flag.pixel(x, y);
+    ASSERT_NE(flagColour, 0u);
+    auto count = [&](const QRect& ARect) {
+        int n = 0;
+        for (int y = ARect.top(); y <= ARect.bottom(); ++y)
+            for (int x = ARect.left(); x <= ARect.right(); ++x)
+                n += painted.rect().contains(x, y) && (painted.pixel(x, y) & 0xFFFFFF) == (flagColour & 0xFFFFFF) ? 1 : 0;
+        return n;
+    };
+    EXPECT_GT(count(cell), 5);
+    // Tuesday's lesson has no attribute and no flag.
+    QRect tuesday;
+    View->Scheduler()->GetCellRect(1, 0, 0, 0, 1, 1, tuesday);
+    EXPECT_EQ(count(tuesday), 0);
 }
 
 TEST_F(fStundenplanView, TheWheelZoomsWithCtrlAndScrollsWithout)

@@ -30,15 +30,16 @@ TEST(uImagesModule, ThePicturesThePlanUsesAreDrawnAndTheOthersAreEmpty)
         ASSERT_GE(small.size(), 149u);
         for (const QImage& image : small)
             EXPECT_EQ(image.size(), QSize(16, 16));
-        // Symbols of the items, the status bar, the file list, and the
+        // The more-entries mark and the symbols of the items, the status
+        // bar, the file list, and the
         // objects: class 59, teacher 60, room 66, resource 145, student 146,
         // group 148.
-        const int32_t used[] = {1, 2, 3, 4, 5, 6, 7, 9, 14, 22, 59, 60, 66, 145, 146, 148};
+        const int32_t used[] = {0, 1, 2, 3, 4, 5, 6, 7, 9, 14, 22, 59, 60, 66, 145, 146, 148};
         for (int32_t index : used) {
             SCOPED_TRACE(index);
             EXPECT_FALSE(Blank(small[size_t(index)]));
         }
-        for (int32_t index : {0, 8, 10, 58, 61, 147})
+        for (int32_t index : {8, 10, 58, 61, 147})
             EXPECT_TRUE(Blank(small[size_t(index)])) << index;
         // Each used picture is its own.
         for (int32_t a : used)
