@@ -1,9 +1,11 @@
 // The small dialogs of the shell: password prompt, recent-file editor,
-// name-pattern editor, system information and the info window.
+// name-pattern editor, system information, the info window and the plan
+// remark.
 #include <gtest/gtest.h>
 
 #include "ShellTestSupport.h"
 #include "app/fAboutDialog.h"
+#include "app/fBemerkungDialog.h"
 #include "app/fMRUDialog.h"
 #include "app/fMain.h"
 #include "app/fNamePatternDialog.h"
@@ -24,6 +26,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTextBrowser>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -312,4 +315,44 @@ TEST_F(fShellDialogs, InfoWindowShowsTheVersionAndClosesOnAClickOnlyAfterTheStar
     EXPECT_EQ(ShowAbout(), mrOk);
     FreeInfoWindow();
     delete form;
+}
+
+TEST_F(fShellDialogs, TheRemarkLinksItsAddressesAndOpensOnlyWebAndMailAddresses)
+{
+    // Addresses become links; a trailing full stop or bracket stays text,
+    // and everything else is shown as written.
+    struct TCase
+    {
+        const char* Line;
+        const char* Html;
+    };
+    const TCase cases[] = {
+        {"Siehe www.schule.example.",
+         "Siehe <a href=\"http://www.schule.example\">www.schule.example</a>."},
+        {"(https://schule.example/a?b=1&c=2)",
+         "(<a href=\"https://schule.example/a?b=1&amp;c=2\">https://schule.example/a?b=1&amp;c=2</a>)"},
+        {"Fragen an info@schule.example", "Fragen an <a href=\"mailto:info@schule.example\">info@schule.example</a>"},
+        {"<b>fett</b> & mehr", "&lt;b&gt;fett&lt;/b&gt; &amp; mehr"},
+        {"Raum 1.02", "Raum 1.02"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Line);
+        const QString html = RemarkLinesToHtml({QString::fromUtf8(c.Line)});
+        EXPECT_TRUE(html.contains(QString::fromUtf8(c.Html))) << html.toStdString();
+    }
+
+    TFakeDesktop desktop;
+    platform::SetDesktopServices(&desktop);
+    TBemerkungDialog dialog;
+    dialog.SetLines({QStringLiteral("Plan: https://schule.example/plan")});
+    EXPECT_TRUE(dialog.Memo()->isReadOnly());
+    // A click on the link hands it to the desktop.
+    emit dialog.Memo()->anchorClicked(QUrl(QStringLiteral("https://schule.example/plan")));
+    for (const char* url : {"mailto:info@schule.example", "ftp://schule.example/plan.tesmar", "file:///etc/passwd",
+                            "javascript:alert(1)", "smb://server/freigabe"})
+        TBemerkungDialog::OpenAddress(QUrl(QString::fromLatin1(url)));
+    EXPECT_EQ(desktop.Opened, (QList<QUrl>{QUrl(QStringLiteral("https://schule.example/plan")),
+                                           QUrl(QStringLiteral("mailto:info@schule.example")),
+                                           QUrl(QStringLiteral("ftp://schule.example/plan.tesmar"))}));
+    platform::SetDesktopServices(nullptr);
 }
