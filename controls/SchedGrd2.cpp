@@ -1034,7 +1034,7 @@ void TChildControls::RefreshButtons()
         FButtons[size_t(i)]->SetColorTo(FGrid->BkgrdColor());
         FButtons[size_t(i)]->SetFlat(FGrid->FlatButtons());
     }
-    // Skins do not exist here: scroll bars and tabs keep the native style.
+    ApplySkin();
 }
 
 void TChildControls::ApplyButtonHints()

@@ -648,6 +648,10 @@ public:
     void ButtonClick(TMarletButton* Sender);
 
 private:
+    // The grid's skin on the scroll bars and the tab set; the native style
+    // without one.
+    void ApplySkin();
+
     TScheduleGrid2* FGrid;
     TMarletButton* FButtons[8] = {};
     QTabBar* FTabSet = nullptr;
