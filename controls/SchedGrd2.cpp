@@ -44,6 +44,11 @@ TScheduleGrid2::TScheduleGrid2(QWidget* AParent)
     setFont(initial);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setAcceptDrops(true);
+    OnStartDrag = [this](TScheduleGrid2* Sender, QMimeData& DragData) { DefaultStartDrag(Sender, DragData); };
+    OnEndDrag = [this](TScheduleGrid2* Sender, QObject* Target, int32_t X, int32_t Y) {
+        DefaultEndDrag(Sender, Target, X, Y);
+    };
     resize(200, 200);
     FTableControl = new QWidget(this);
     FTableControl->hide();
@@ -845,6 +850,7 @@ void TScheduleGrid2::Reset()
     FMaxCellGroup = 0;
     FMatrixDirty = true;
     FFocusedItem = nullptr;
+    ForgetDraggedItem();
     FMarkerLines->Clear();
     FLabels->Clear();
     FSortedItems.clear();
@@ -1028,7 +1034,7 @@ void TChildControls::RefreshButtons()
         FButtons[size_t(i)]->SetColorTo(FGrid->BkgrdColor());
         FButtons[size_t(i)]->SetFlat(FGrid->FlatButtons());
     }
-    // Skins do not exist here: scroll bars and tabs keep the native style.
+    ApplySkin();
 }
 
 void TChildControls::ApplyButtonHints()

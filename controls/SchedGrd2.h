@@ -21,8 +21,14 @@
 #include <vector>
 
 class QFont;
+class QDrag;
+class QDragEnterEvent;
+class QDragLeaveEvent;
+class QDragMoveEvent;
+class QDropEvent;
 class QImage;
 class QMenu;
+class QMimeData;
 class QPainter;
 class QScrollBar;
 class QTabBar;
@@ -41,6 +47,8 @@ enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
 enum class TScheduleGridLayout { loNone, loWeek, loRessources, loYear, loLesson, loMatrix };
 enum class TScheduleTrackFocus { tfItem, tfBackground };
 enum class TBorderStyle { bsNone, bsSingle };
+// The phase of a drag over a control: entering it, moving over it, leaving it.
+enum class TDragState { dsDragEnter, dsDragLeave, dsDragMove };
 enum class TButtonType {
     btPriorData,
     btNextData,
@@ -640,11 +648,27 @@ public:
     void ButtonClick(TMarletButton* Sender);
 
 private:
+    // The grid's skin on the scroll bars and the tab set; the native style
+    // without one.
+    void ApplySkin();
+
     TScheduleGrid2* FGrid;
     TMarletButton* FButtons[8] = {};
     QTabBar* FTabSet = nullptr;
     QScrollBar* FVScrollbar = nullptr;
     QScrollBar* FHScrollbar = nullptr;
+};
+
+// What a drag over the grid comes with: for an item drag of a grid of this
+// program the grid and the item (nil when the grid was refilled since the
+// drag started); the widget the drag started on (nil from another program);
+// the dragged data.
+struct TScheduleGridDragSource
+{
+    TScheduleGrid2* Grid = nullptr;
+    TScheduleGrid2Item* Item = nullptr;
+    QObject* Widget = nullptr;
+    const QMimeData* MimeData = nullptr;
 };
 
 // ---------------------------------------------------------------------------
@@ -906,8 +930,16 @@ public:
     void SetMultiSelect(bool Value) { FMultiSelect = Value; }
     bool MultiSelectRect() const { return FMultiSelectRect; }
     void SetMultiSelectRect(bool Value) { FMultiSelectRect = Value; }
+    // Items are dragged with the mouse (a drag started on an item with a
+    // data object); AllowEmptyCellDragging also lets the drag go on when
+    // the focus has lost that item. DragFocus: the focus follows a drag
+    // over the grid.
     bool AllowDragging() const { return FAllowDragging; }
     void SetAllowDragging(bool Value) { FAllowDragging = Value; }
+    bool AllowEmptyCellDragging() const { return FAllowEmptyCellDragging; }
+    void SetAllowEmptyCellDragging(bool Value) { FAllowEmptyCellDragging = Value; }
+    bool DragFocus() const { return FDragFocus; }
+    void SetDragFocus(bool Value) { FDragFocus = Value; }
     bool Selected() const { return FSelected; }
     int32_t StartSelectCol() const { return FStartSelectCol; }
     int32_t StartSelectAbsRow() const { return FStartSelectAbsRow; }
@@ -921,6 +953,38 @@ public:
     using TItemDropEvent =
         std::function<void(TScheduleGrid2* Sender, TScheduleGrid2Item* AItem, int32_t AAbsCol, int32_t AAbsRow)>;
     TItemDropEvent OnItemDrop;
+
+    // Drag and drop. An item drag is a platform drag whose data holds
+    // ScheduleGridItemMimeType (see SchedGrd2_Drag.cpp for its fields);
+    // hosts may add their own formats in OnStartDrag. A drag over the grid
+    // asks OnDragOver, which starts with Accept true; without a handler the
+    // grid takes only grid items over a cell, and only when OnItemDrop is
+    // assigned. An accepted drop fires OnDragDrop, then, for a grid item on
+    // a cell, OnItemDrop. OnEndDrag reports to the source grid where its
+    // drag ended (Target nil: nowhere, or refused).
+    static const char* const ScheduleGridItemMimeType;
+    using TStartDragEvent = std::function<void(TScheduleGrid2* Sender, QMimeData& DragData)>;
+    using TEndDragEvent = std::function<void(TScheduleGrid2* Sender, QObject* Target, int32_t X, int32_t Y)>;
+    using TDragOverEvent = std::function<void(TScheduleGrid2* Sender, const TScheduleGridDragSource& Source,
+                                              int32_t X, int32_t Y, TDragState State, bool& Accept)>;
+    using TDragDropEvent =
+        std::function<void(TScheduleGrid2* Sender, const TScheduleGridDragSource& Source, int32_t X, int32_t Y)>;
+    TStartDragEvent OnStartDrag;
+    TEndDragEvent OnEndDrag;
+    TDragOverEvent OnDragOver;
+    TDragDropEvent OnDragDrop;
+    // The empty handlers the grid starts with in OnStartDrag and OnEndDrag.
+    void DefaultStartDrag(TScheduleGrid2* Sender, QMimeData& DragData);
+    void DefaultEndDrag(TScheduleGrid2* Sender, QObject* Target, int32_t X, int32_t Y);
+    void DragOver(const TScheduleGridDragSource& Source, int32_t X, int32_t Y, TDragState State, bool& Accept);
+    void DragDrop(const TScheduleGridDragSource& Source, int32_t X, int32_t Y);
+    void DoStartDrag(QMimeData& DragData);
+    void DoEndDrag(QObject* Target, int32_t X, int32_t Y);
+    // Runs a started drag in place of the platform's drag loop, which does
+    // not return before the mouse button is released (test tool).
+    std::function<Qt::DropAction(QDrag* ADrag)> DragExecHook;
+    // True while an item drag of this grid runs.
+    bool Dragging() const { return FDraggingItem; }
     // A left or right click (after the focus moved), a left double click.
     TNotifyEvent OnClick;
     TNotifyEvent OnDblClick;
@@ -1124,6 +1188,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent* AEvent) override;
     void mouseDoubleClickEvent(QMouseEvent* AEvent) override;
     void wheelEvent(QWheelEvent* AEvent) override;
+    void dragEnterEvent(QDragEnterEvent* AEvent) override;
+    void dragMoveEvent(QDragMoveEvent* AEvent) override;
+    void dragLeaveEvent(QDragLeaveEvent* AEvent) override;
+    void dropEvent(QDropEvent* AEvent) override;
 
 private:
     struct TInvalidateCell
@@ -1189,6 +1257,13 @@ private:
     // inside a paint pass.
     void UpdateLeftHeaderWidth();
     void TabSetChanged();
+    void StartItemDrag();
+    void HandleDragOver(QDragMoveEvent* AEvent, TDragState AState);
+    // Shows the cell a drop would land on (the separately drawn focus), or
+    // gives the host's own separate focus back when ACol is -1.
+    void ShowDropTarget(int32_t ACol, int32_t ASubCol, int32_t ARow, int32_t ASubRow);
+    // A refill: a drag of this grid's items no longer has its item.
+    void ForgetDraggedItem();
 
     int32_t FVersion = 6;
     int32_t FDataIndex = 0;
@@ -1320,6 +1395,16 @@ private:
     // The images converted for drawing, made on first paint.
     std::vector<std::shared_ptr<IGPImage>> FImageCache;
     bool FAllowDragging = false;
+    bool FAllowEmptyCellDragging = false;
+    bool FDragFocus = false;
+    // The last drag over the grid: accepted or not, whether it showed its
+    // target cell, and the separate focus the host had before.
+    bool FDropAccepted = false;
+    bool FDropTargetShown = false;
+    int32_t FSavedFocusedCol = -1;
+    int32_t FSavedFocusedSubCol = -1;
+    int32_t FSavedFocusedRow = -1;
+    int32_t FSavedFocusedSubRow = -1;
     int32_t FFocusedCol = -1;
     int32_t FFocusedSubCol = -1;
     int32_t FFocusedRow = -1;

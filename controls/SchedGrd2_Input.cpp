@@ -496,14 +496,15 @@ void TScheduleGrid2::mouseMoveEvent(QMouseEvent* AEvent)
     }
     if (!(AEvent->buttons() & Qt::LeftButton) || FStartSelectX < 0)
         return;
-    if (FAllowDragging || FocusedData() || FMultiSelect)
+    if (FAllowDragging || FAllowEmptyCellDragging || FocusedData() || FMultiSelect)
         FDragSelection = std::abs(p.x() - FStartSelectX) > 4 || std::abs(p.y() - FStartSelectY) > 4;
     if (!FDragSelection)
         return;
-    if (FAllowDragging && FFocusedItem && !(AEvent->modifiers() & Qt::ShiftModifier)) {
-        // An item drag: the drop happens at the release.
-        FSelectFocus = false;
-        FDraggingItem = true;
+    if (FAllowDragging && FStartFocusedData && !(AEvent->modifiers() & Qt::ShiftModifier)
+        && (FAllowEmptyCellDragging || FocusedData())) {
+        // An item drag: the platform's drag runs until the button is
+        // released; the drop is reported by the grid it lands on.
+        StartItemDrag();
         return;
     }
     if (!FMultiSelect)
@@ -529,13 +530,6 @@ void TScheduleGrid2::mouseReleaseEvent(QMouseEvent* AEvent)
     }
     if (AEvent->button() != Qt::LeftButton)
         return;
-    if (FDraggingItem) {
-        FDraggingItem = false;
-        const QPoint p = AEvent->position().toPoint();
-        int32_t c = 0, sc = 0, r = 0, sr = 0;
-        if (FFocusedItem && HitCellXY(p.x(), p.y(), c, sc, r, sr) && OnItemDrop)
-            OnItemDrop(this, FFocusedItem, ConvertCol2Abs(c, sc), ConvertRow2Abs(r, sr));
-    }
     FDragSelection = false;
     FSelectFocus = false;
     FStartSelectX = FStartSelectY = -1;

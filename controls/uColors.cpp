@@ -175,6 +175,27 @@ TSkinColors SkinColorsByName(const QString& ASkinName)
     return uColors_::SkinTable[0].Colors;
 }
 
+TSkinControlColors SkinControlColorsByName(const QString& ASkinName)
+{
+    const TSkinColors skin = SkinColorsByName(ASkinName);
+    int32_t h = 0, l = 0, s = 0;
+    uColors_::ColorsRgbToHls(ColorToRGB(skin.RibbonFace), h, l, s);
+    // Towards the text: darker on a light skin, lighter on a dark one.
+    const int32_t toText = l >= uColors_::HlsMax / 2 ? -1 : 1;
+    TSkinControlColors colors{};
+    colors.Groove = skin.RibbonFace;
+    colors.Button = skin.StatusBarFace;
+    colors.Handle = ShiftColorLuminance(toText < 0 ? skin.StatusBarFace : skin.RibbonFace, toText * 30);
+    colors.HandleHot = ShiftColorLuminance(colors.Handle, toText * 20);
+    colors.Frame = ShiftColorLuminance(colors.Handle, toText * 30);
+    colors.Glyph = skin.RibbonText;
+    colors.Tab = skin.StatusBarFace;
+    colors.TabText = skin.StatusBarText;
+    colors.TabSelected = skin.RibbonFace;
+    colors.TabSelectedText = skin.RibbonText;
+    return colors;
+}
+
 QString ColorToCssName(TColor AColor)
 {
     return uColors_::ToQColor(AColor).name(QColor::HexRgb);

@@ -95,6 +95,25 @@ struct TSkinColors
 };
 // The colours of a skin name; those of "Office2010Blue" for an unknown name.
 TSkinColors SkinColorsByName(const QString& ASkinName);
+// The colours a skin gives scroll bars and tab sets, worked out from its
+// window-part colours: the track in the ribbon face, the arrow buttons and
+// the unselected tabs in the status-bar face, the slider a shade off the
+// faces (darker on a light skin, lighter on a dark one), glyphs and texts
+// in the skin's text colours, the selected tab in the ribbon face.
+struct TSkinControlColors
+{
+    TColor Groove;
+    TColor Button;
+    TColor Handle;
+    TColor HandleHot;
+    TColor Frame;
+    TColor Glyph;
+    TColor Tab;
+    TColor TabText;
+    TColor TabSelected;
+    TColor TabSelectedText;
+};
+TSkinControlColors SkinControlColorsByName(const QString& ASkinName);
 // "#rrggbb" of a colour, for style sheets; system colours resolved.
 QString ColorToCssName(TColor AColor);
 // Lightens (positive) or darkens (negative) a colour by a step of the

@@ -6,7 +6,10 @@
 #include "foundation/MarletMatrix.h"
 #include "foundation/MarletClasses.h"
 
+#include "tests/controls/GridTestSupport.h"
+
 #include <QApplication>
+#include <QDrag>
 #include <QFont>
 #include <QImage>
 #include <QMenu>
@@ -706,17 +709,8 @@ QRgb PixelAt(const QImage& AImage, const QPoint& APoint)
     return AImage.pixel(APoint) & 0xFFFFFF;
 }
 
-QRgb Rgb(TColor AColor)
-{
-    return ColorToQColor(AColor).rgb() & 0xFFFFFF;
-}
-
-QPoint CellCentre(const TScheduleGrid2& AGrid, int32_t ACol, int32_t ARow)
-{
-    QRect r;
-    AGrid.GetCellRect(ACol, 0, ARow, 0, 1, 1, r);
-    return r.center();
-}
+using GridTestSupport::CellCentre;
+using GridTestSupport::Rgb;
 
 } // namespace tSchedGrd2_
 
@@ -1042,6 +1036,9 @@ TEST(SchedGrd2, WheelScrollsAndDragDropsOnACell)
 
     int32_t dropCol = -1, dropRow = -1;
     TScheduleGrid2Item* dropped = nullptr;
+    // Items are dragged by their data object.
+    int data = 0;
+    item->SetData(&data);
     grid.SetAllowDragging(true);
     grid.OnItemDrop = [&](TScheduleGrid2*, TScheduleGrid2Item* AItem, int32_t ACol, int32_t ARow) {
         dropped = AItem;
@@ -1051,16 +1048,25 @@ TEST(SchedGrd2, WheelScrollsAndDragDropsOnACell)
     QRect from, to;
     grid.GetCellRect(0, 0, 1, 0, 1, 1, from);
     grid.GetCellRect(3, 0, 2, 0, 1, 1, to);
+    // The platform's drag loop: the drag goes over the target cell and is
+    // dropped there.
+    int drags = 0;
+    grid.DragExecHook = [&](QDrag* ADrag) {
+        ++drags;
+        return GridTestSupport::DeliverDrop(grid, to.center(), ADrag->mimeData());
+    };
     QTest::mousePress(&grid, Qt::LeftButton, Qt::NoModifier, from.center());
     // Four pixels start nothing; then the drag to the target cell.
     QTest::mouseMove(&grid, from.center() + QPoint(4, 0));
     QTest::mouseRelease(&grid, Qt::LeftButton, Qt::NoModifier, from.center() + QPoint(4, 0));
+    EXPECT_EQ(drags, 0);
     EXPECT_EQ(dropped, nullptr);
     QTest::mousePress(&grid, Qt::LeftButton, Qt::NoModifier, from.center());
     QMouseEvent move(QEvent::MouseMove, QPointF(to.center()), grid.mapToGlobal(QPointF(to.center())), Qt::NoButton,
                      Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&grid, &move);
     QTest::mouseRelease(&grid, Qt::LeftButton, Qt::NoModifier, to.center());
+    EXPECT_EQ(drags, 1);
     EXPECT_EQ(dropped, item);
     EXPECT_EQ(dropCol, 3);
     EXPECT_EQ(dropRow, 2);
