@@ -19,6 +19,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTreeWidgetItem>
@@ -252,6 +253,10 @@ void TAuswaehlenDialog::FillAuswaehlen()
             = FListView->AddItem(GetKuerzel(object), subItems, static_cast<TMarletObject*>(item));
         row->setData(0, AuswaehlenStateRole, betroffen ? 9 : (belegt ? 0 : -1));
     }
+    // The first row is current but not selected, so Down picks the second
+    // whether or not the list already had the focus when the key came.
+    if (FListView->topLevelItemCount() > 0 && !FListView->currentItem())
+        FListView->selectionModel()->setCurrentIndex(FListView->model()->index(0, 0), QItemSelectionModel::NoUpdate);
     FListView->setUpdatesEnabled(true);
     UpdateControls();
 }
