@@ -6,8 +6,15 @@
 // measured in the same iteration; the ratio is that of the fastest of each.
 // A second reference, a plain fill of the same picture, gives the times a
 // scale of the machine. draw_calls counts the drawing helper calls of one
-// pass, each of which sets the painter's pen, brush or font once. With "--show SECONDS" the program instead shows a
-// filled week grid in a window (for looking at it on a real display).
+// pass, each of which sets the painter's pen, brush or font once.
+// The focus-move cases move the focus 100 times over the filled grid (each
+// move repaints the old and the new cell and the header marks) and give the
+// time of all 100 against one full paint of the same grid in the same
+// iteration (ratio_100_moves), and the drawing calls of one move against
+// those of a full pass (calls_ratio).
+// With "--show SECONDS" the program instead shows a filled week grid in a
+// window (for looking at it on a real display); "--show SECONDS --walk"
+// walks the focus through it meanwhile.
 #include <benchmark/benchmark.h>
 
 #include "controls/ControlsInit.h"
@@ -102,6 +109,63 @@ void GridBench(benchmark::State& State, bool AResources, int32_t AItems)
     State.counters["draw_calls"] = double(calls);
 }
 
+// 100 focus moves through the visible cells: down a column, then on to
+// the next column, as the arrow keys and clicks move it.
+void MoveFocus100(TScheduleGrid2& AGrid)
+{
+    const int32_t cols = std::min(AGrid.VisibleCols(), AGrid.ColCount());
+    const int32_t rows = std::min(AGrid.VisibleRows(), AGrid.RowCount());
+    for (int32_t i = 0; i < 100; ++i) {
+        const int32_t step = i * 7;
+        if (i % 2 == 0)
+            AGrid.SetRow(AGrid.TopRow() + (step / 2) % rows);
+        else
+            AGrid.SetCol(AGrid.LeftCol() + (step / 3) % cols);
+    }
+}
+
+void FocusBench(benchmark::State& State, bool AResources, int32_t AItems)
+{
+    TScheduleGrid2 grid;
+    grid.resize(1920, 1080);
+    FillGrid(grid, AResources, AItems);
+    grid.RenderContent();
+    double moves = 1e9, full = 1e9;
+    int64_t moveCalls = 0, fullCalls = 0;
+    for (auto _ : State) {
+        grid.SetCol(-1);
+        grid.SetRow(-1);
+        int64_t before = GridDrawCalls();
+        auto start = std::chrono::steady_clock::now();
+        grid.RenderContent();
+        full = std::min(full, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        fullCalls = GridDrawCalls() - before;
+        const int32_t passes = grid.PaintCount();
+        before = GridDrawCalls();
+        start = std::chrono::steady_clock::now();
+        MoveFocus100(grid);
+        moves = std::min(moves, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        moveCalls = (GridDrawCalls() - before) / 100;
+        if (grid.PaintCount() != passes)
+            State.SkipWithError("a focus move painted a full pass");
+    }
+    State.counters["ms_100_moves"] = moves;
+    State.counters["ms_full_paint"] = full;
+    State.counters["ratio_100_moves"] = moves / full;
+    State.counters["calls_per_move"] = double(moveCalls);
+    State.counters["calls_ratio"] = double(moveCalls) / double(fullCalls);
+}
+
+void BM_WeekView300FocusMoves(benchmark::State& State)
+{
+    FocusBench(State, false, 300);
+}
+
+void BM_ResourceView3000FocusMoves(benchmark::State& State)
+{
+    FocusBench(State, true, 3000);
+}
+
 void BM_WeekView300(benchmark::State& State)
 {
     GridBench(State, false, 300);
@@ -114,8 +178,10 @@ void BM_ResourceView3000(benchmark::State& State)
 
 BENCHMARK(BM_WeekView300)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ResourceView3000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WeekView300FocusMoves)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ResourceView3000FocusMoves)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-int ShowWeekGrid(int ASeconds)
+int ShowWeekGrid(int ASeconds, bool AWalk)
 {
     TScheduleGrid2 grid;
     grid.setWindowTitle(QStringLiteral("Stundenplan"));
@@ -137,6 +203,20 @@ int ShowWeekGrid(int ASeconds)
     grid.show();
     grid.SetCol(2);
     grid.SetRow(3);
+    // The focus walks down the columns and on, as a user with the arrow
+    // keys would move it.
+    QTimer walk;
+    if (AWalk) {
+        QObject::connect(&walk, &QTimer::timeout, &grid, [&grid] {
+            if (grid.Row() + 1 < grid.RowCount())
+                grid.SetRow(grid.Row() + 1);
+            else {
+                grid.SetCol((grid.Col() + 1) % grid.ColCount());
+                grid.SetRow(0);
+            }
+        });
+        walk.start(150);
+    }
     QTimer::singleShot(ASeconds * 1000, qApp, &QApplication::quit);
     return QApplication::exec();
 }
@@ -146,16 +226,20 @@ int ShowWeekGrid(int ASeconds)
 int main(int argc, char** argv)
 {
     int showSeconds = 0;
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], "--show") == 0)
+    bool walk = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--show") == 0 && i + 1 < argc)
             showSeconds = std::atoi(argv[i + 1]);
+        if (std::strcmp(argv[i], "--walk") == 0)
+            walk = true;
+    }
     if (showSeconds == 0 && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     InitializeControls();
     int result = 0;
     if (showSeconds > 0) {
-        result = bSchedGrd2_::ShowWeekGrid(showSeconds);
+        result = bSchedGrd2_::ShowWeekGrid(showSeconds, walk);
     } else {
         benchmark::Initialize(&argc, argv);
         benchmark::RunSpecifiedBenchmarks();
