@@ -370,11 +370,20 @@ void TScheduleGrid2::RepaintRects(std::vector<QRect> ARects)
     }
     PaintPasses(&rects);
     FLastRepaintRects = rects;
-    if (isVisible())
+    if (isVisible()) {
         for (const QRect& r : rects) {
             FFreshRects.push_back(r);
             update(r);
         }
+        // A window that gets no paint events (minimised) must not make the
+        // list grow without end.
+        if (FFreshRects.size() > 64) {
+            QRect all;
+            for (const QRect& r : FFreshRects)
+                all = all.united(r);
+            FFreshRects.assign(1, all);
+        }
+    }
 }
 
 void TScheduleGrid2::PaintAllCells()
