@@ -1170,8 +1170,8 @@ private:
         int32_t DrawCol = -1, DrawSubCol = -1, DrawRow = -1, DrawSubRow = -1;
         TSelectionState Selection;
         bool FocusVisible = true;
-        // The geometry the rectangles below were taken in; a full pass in
-        // between or another geometry leaves only a full repaint.
+        // The geometry the rectangles below were taken in; another geometry
+        // leaves only a full repaint.
         int32_t PaintCount = 0, LeftCol = 0, TopRow = 0, VisibleCols = 0, VisibleRows = 0, CellW = 0, CellH = 0;
         std::vector<QRect> Rects;
     };
@@ -1190,10 +1190,11 @@ private:
         TScheduleGrid2* FGrid;
         bool FOuter;
         bool FDone = false;
-        TFocusLook FBefore;
     };
     TFocusLook CaptureFocusLook();
-    void RepaintFocusChange(TFocusLook& ABefore);
+    // Repaints what differs between the marks the buffer shows and the
+    // grid's state.
+    void RepaintFocusChange();
     TSelectionState CurrentSelection() const;
     bool SelectionContains(const TSelectionState& AState, int32_t ACol, int32_t ASubCol, int32_t ARow,
                            int32_t ASubRow) const;
@@ -1412,6 +1413,9 @@ private:
     // Rectangles painted into the buffer and not yet shown.
     std::vector<QRect> FFreshRects;
     int32_t FFocusRepaintDepth = 0;
+    // The marks as the buffer shows them (after the last full pass or
+    // focus repaint).
+    TFocusLook FPaintedLook;
     int32_t FPartialPaintCount = 0;
     int64_t FCellPaintCount = 0;
     std::vector<QRect> FLastRepaintRects;

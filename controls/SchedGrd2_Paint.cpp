@@ -134,6 +134,7 @@ void TScheduleGrid2::RenderBuffer()
     PaintPasses(nullptr);
     FBufferValid = true;
     FFreshRects.clear();
+    FPaintedLook = CaptureFocusLook();
 }
 
 void TScheduleGrid2::PaintPasses(const std::vector<QRect>* AClips)
@@ -529,37 +530,41 @@ TScheduleGrid2::TFocusLook TScheduleGrid2::CaptureFocusLook()
     return look;
 }
 
-void TScheduleGrid2::RepaintFocusChange(TFocusLook& ABefore)
+void TScheduleGrid2::RepaintFocusChange()
 {
     if (FUpdating > 0)
         return; // the end of the update paints
+    if (!CanPaintPartially()) {
+        UpdateContent();
+        return;
+    }
+    // Compared with what the buffer shows, so that a change made without a
+    // repaint (a host setting FocusedItem) is mended with the next move.
+    const TFocusLook& before = FPaintedLook;
     TFocusLook after = CaptureFocusLook();
-    const bool focusSame = ABefore.Col == after.Col && ABefore.SubCol == after.SubCol && ABefore.Row == after.Row
-                           && ABefore.SubRow == after.SubRow && ABefore.Item == after.Item;
-    const bool drawSame = ABefore.DrawCol == after.DrawCol && ABefore.DrawSubCol == after.DrawSubCol
-                          && ABefore.DrawRow == after.DrawRow && ABefore.DrawSubRow == after.DrawSubRow;
-    const bool selectionSame = ABefore.Selection == after.Selection;
+    const bool focusSame = before.Col == after.Col && before.SubCol == after.SubCol && before.Row == after.Row
+                           && before.SubRow == after.SubRow && before.Item == after.Item;
+    const bool drawSame = before.DrawCol == after.DrawCol && before.DrawSubCol == after.DrawSubCol
+                          && before.DrawRow == after.DrawRow && before.DrawSubRow == after.DrawSubRow;
+    const bool selectionSame = before.Selection == after.Selection;
     const bool colHeader = FShowHeaderFocus && FCol != -1 && FCurrentColHighlight != FCol;
     const bool rowHeader = FShowHeaderFocus && FCurrentRowHighlight != FRow;
     if (focusSame && drawSame && selectionSame && !colHeader && !rowHeader
-        && ABefore.FocusVisible == after.FocusVisible) {
-        ABefore = std::move(after);
+        && before.FocusVisible == after.FocusVisible)
         return;
-    }
-    // A full pass in between or another geometry: the old rectangles no
-    // longer say where the marks are in the buffer.
-    const bool sameGeometry = ABefore.PaintCount >= 0 && after.PaintCount == ABefore.PaintCount
-                              && ABefore.LeftCol == after.LeftCol && ABefore.TopRow == after.TopRow
-                              && ABefore.VisibleCols == after.VisibleCols && ABefore.VisibleRows == after.VisibleRows
-                              && ABefore.CellW == after.CellW && ABefore.CellH == after.CellH;
-    if (!sameGeometry || ABefore.FocusVisible != after.FocusVisible) {
+    // Another geometry than the buffer's: its rectangles no longer say
+    // where the marks are.
+    const bool sameGeometry = before.PaintCount >= 0 && before.LeftCol == after.LeftCol
+                              && before.TopRow == after.TopRow && before.VisibleCols == after.VisibleCols
+                              && before.VisibleRows == after.VisibleRows && before.CellW == after.CellW
+                              && before.CellH == after.CellH;
+    if (!sameGeometry || before.FocusVisible != after.FocusVisible) {
         UpdateContent();
-        ABefore = CaptureFocusLook();
         return;
     }
     std::vector<QRect> rects;
     if (!focusSame || !drawSame) {
-        rects = ABefore.Rects;
+        rects = before.Rects;
         rects.insert(rects.end(), after.Rects.begin(), after.Rects.end());
     }
     // The cells whose selection mark changed, with their items.
@@ -570,7 +575,7 @@ void TScheduleGrid2::RepaintFocusChange(TFocusLook& ABefore)
             for (int32_t sc = 0; sc < FSubColCount; ++sc)
                 for (int32_t r = FTopRow; r < lastRow; ++r)
                     for (int32_t sr = 0; sr < FSubRowCount; ++sr)
-                        if (SelectionContains(ABefore.Selection, c, sc, r, sr)
+                        if (SelectionContains(before.Selection, c, sc, r, sr)
                             != SelectionContains(after.Selection, c, sc, r, sr))
                             AddCellRects(rects, c, sc, r, sr);
     }
@@ -589,21 +594,19 @@ void TScheduleGrid2::RepaintFocusChange(TFocusLook& ABefore)
     }
     // Outside the day layouts the calendar band marks the focus column.
     const bool dayLike = FLayout == TScheduleGridLayout::loWeek || FLayout == TScheduleGridLayout::loYear;
-    if (!dayLike && ABefore.Col != after.Col && FTopHeaderHeight > 0 && GetCalendarBandHeight() > 0) {
-        if (ABefore.Col >= 0)
-            addHeader(GetCalendarHeaderRect(ABefore.Col));
+    if (!dayLike && before.Col != after.Col && FTopHeaderHeight > 0 && GetCalendarBandHeight() > 0) {
+        if (before.Col >= 0)
+            addHeader(GetCalendarHeaderRect(before.Col));
         if (after.Col >= 0)
             addHeader(GetCalendarHeaderRect(after.Col));
     }
     RepaintRects(std::move(rects));
-    ABefore = std::move(after);
+    FPaintedLook = CaptureFocusLook();
 }
 
 TScheduleGrid2::TFocusRepaint::TFocusRepaint(TScheduleGrid2* AGrid)
     : FGrid(AGrid), FOuter(AGrid->FFocusRepaintDepth++ == 0)
 {
-    if (FOuter)
-        FBefore = FGrid->CaptureFocusLook();
 }
 
 TScheduleGrid2::TFocusRepaint::~TFocusRepaint()
@@ -622,7 +625,7 @@ void TScheduleGrid2::TFocusRepaint::Flush()
     FDone = true;
     --FGrid->FFocusRepaintDepth;
     if (FOuter)
-        FGrid->RepaintFocusChange(FBefore);
+        FGrid->RepaintFocusChange();
 }
 
 bool TScheduleGrid2::IsOutsideDayRange(int32_t AAbsCol, int32_t AAbsRow) const

@@ -1692,3 +1692,29 @@ TEST(SchedGrd2, ResourceViewFocusMovesKeepBandsAndSubRowsAsAFullPass)
     EXPECT_EQ(grid.Col(), 3);
     ExpectBufferAsFullPass(grid, "resource view");
 }
+
+TEST(SchedGrd2, MarksChangedWithoutARepaintAreMendedByTheNextMove)
+{
+    TGridFixture f(900, 560);
+    TScheduleGrid2& grid = f.Grid;
+    TScheduleGrid2* g = &grid;
+    TScheduleGrid2Item* a = nullptr;
+    TScheduleGrid2Item* b = nullptr;
+    WeekGrid(grid, [&] {
+        a = AddItem(*g, 1, 1, 1, QStringLiteral("A"));
+        b = AddItem(*g, 3, 5, 1, QStringLiteral("B"));
+    });
+    grid.SetVisibleRows(8);
+    grid.SetCol(1);
+    grid.SetRow(1);
+    ASSERT_EQ(grid.FocusedItem(), a);
+    // A host points the focus at another item and paints nothing; the next
+    // repaint of marks (here of a second focus cell far from both) brings
+    // the buffer to what the state shows, B focused.
+    grid.SetFocusedItem(b);
+    const int32_t passes = grid.PaintCount();
+    grid.DrawFocus(4, 0, 7, 0);
+    EXPECT_EQ(grid.PaintCount(), passes);
+    EXPECT_TRUE(Covered(grid.LastRepaintRects(), CellCentre(grid, 3, 5)));
+    ExpectBufferAsFullPass(grid, "after the host's focused item");
+}
