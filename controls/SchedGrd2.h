@@ -1170,9 +1170,13 @@ private:
         int32_t DrawCol = -1, DrawSubCol = -1, DrawRow = -1, DrawSubRow = -1;
         TSelectionState Selection;
         bool FocusVisible = true;
-        // The geometry the rectangles below were taken in; another geometry
-        // leaves only a full repaint.
-        int32_t PaintCount = 0, LeftCol = 0, TopRow = 0, VisibleCols = 0, VisibleRows = 0, CellW = 0, CellH = 0;
+        // Whether the rectangles below were taken with a current buffer, and
+        // the geometry they were taken in; without one or in another
+        // geometry only a full repaint is left.
+        bool Taken = false;
+        int32_t LeftCol = 0, TopRow = 0, VisibleCols = 0, VisibleRows = 0, CellW = 0, CellH = 0;
+        // Where the marks are: the focus cell and its items, the focused
+        // item, the second focus cell.
         std::vector<QRect> Rects;
     };
     // Repaints what one focus operation changed, once for nested operations:

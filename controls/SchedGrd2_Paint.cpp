@@ -508,17 +508,15 @@ TScheduleGrid2::TFocusLook TScheduleGrid2::CaptureFocusLook()
     look.DrawSubRow = FFocusedSubRow;
     look.Selection = CurrentSelection();
     look.FocusVisible = FFocusVisible;
-    look.PaintCount = FPaintCount;
     look.LeftCol = FLeftCol;
     look.TopRow = FTopRow;
     look.VisibleCols = FVisibleCols;
     look.VisibleRows = FVisibleRows;
     look.CellW = CellWidth();
     look.CellH = CellHeight();
-    if (!CanPaintPartially()) {
-        look.PaintCount = -1;
+    if (!CanPaintPartially())
         return look;
-    }
+    look.Taken = true;
     // Where the marks are now, taken while the items are sure to exist.
     PrepareMatrix();
     if (FCol >= 0 && FRow >= 0)
@@ -554,7 +552,7 @@ void TScheduleGrid2::RepaintFocusChange()
         return;
     // Another geometry than the buffer's: its rectangles no longer say
     // where the marks are.
-    const bool sameGeometry = before.PaintCount >= 0 && before.LeftCol == after.LeftCol
+    const bool sameGeometry = before.Taken && before.LeftCol == after.LeftCol
                               && before.TopRow == after.TopRow && before.VisibleCols == after.VisibleCols
                               && before.VisibleRows == after.VisibleRows && before.CellW == after.CellW
                               && before.CellH == after.CellH;
