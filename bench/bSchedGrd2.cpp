@@ -5,9 +5,18 @@
 // The reference of each ratio is the same view with the base number of items,
 // measured in the same iteration; the ratio is that of the fastest of each.
 // A second reference, a plain fill of the same picture, gives the times a
-// scale of the machine. draw_calls counts the drawing helper calls of one
-// pass, each of which sets the painter's pen, brush or font once. With "--show SECONDS" the program instead shows a
-// filled week grid in a window (for looking at it on a real display).
+// scale of the machine; every time comes as wall time (ms...) and as the
+// process's CPU time (cpu_ms...). draw_calls counts the drawing helper calls
+// of one pass, each of which sets the painter's pen, brush or font once.
+// The focus-move cases move the focus 100 times over the filled grid (each
+// move repaints the old and the new cell and the header marks) and give the
+// time of all 100 against one full paint of the same grid in the same
+// iteration (ratio_100_moves), and the drawing calls of one move against
+// those of a full pass (calls_ratio), with the clipped passes and the cells
+// one move paints (passes_per_move, cells_per_move).
+// With "--show SECONDS" the program instead shows a filled week grid in a
+// window (for looking at it on a real display); "--show SECONDS --walk"
+// walks the focus through it meanwhile.
 #include <benchmark/benchmark.h>
 
 #include "controls/ControlsInit.h"
@@ -21,6 +30,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <cstring>
 
@@ -63,12 +73,38 @@ void FillGrid(TScheduleGrid2& AGrid, bool AResources, int32_t AItems)
     AGrid.SetVisibleRows(AResources ? 50 : 8);
 }
 
-double FillAndPaintMs(TScheduleGrid2& AGrid, bool AResources, int32_t AItems)
+// Wall time and the CPU time of the whole process (the raster engine fills
+// large areas on helper threads) of one piece of work, in milliseconds; on a
+// shared machine the CPU time is the steadier of the two.
+struct TTimes
+{
+    double Wall = 1e9;
+    double Cpu = 1e9;
+    void KeepFaster(const TTimes& A)
+    {
+        Wall = std::min(Wall, A.Wall);
+        Cpu = std::min(Cpu, A.Cpu);
+    }
+};
+
+template <class F>
+TTimes Measure(F AWork)
 {
     const auto start = std::chrono::steady_clock::now();
-    FillGrid(AGrid, AResources, AItems);
-    AGrid.RenderContent();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const std::clock_t cpu = std::clock();
+    AWork();
+    TTimes t;
+    t.Cpu = double(std::clock() - cpu) * 1000.0 / CLOCKS_PER_SEC;
+    t.Wall = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return t;
+}
+
+TTimes FillAndPaint(TScheduleGrid2& AGrid, bool AResources, int32_t AItems)
+{
+    return Measure([&] {
+        FillGrid(AGrid, AResources, AItems);
+        AGrid.RenderContent();
+    });
 }
 
 double PlainFillMs()
@@ -86,20 +122,82 @@ void GridBench(benchmark::State& State, bool AResources, int32_t AItems)
 {
     TScheduleGrid2 grid;
     grid.resize(1920, 1080);
-    double base = 1e9, doubled = 1e9, plain = 1e9;
+    TTimes base, doubled;
+    double plain = 1e9;
     int64_t calls = 0;
     for (auto _ : State) {
         const int64_t before = GridDrawCalls();
-        base = std::min(base, FillAndPaintMs(grid, AResources, AItems));
+        base.KeepFaster(FillAndPaint(grid, AResources, AItems));
         calls = GridDrawCalls() - before;
-        doubled = std::min(doubled, FillAndPaintMs(grid, AResources, 2 * AItems));
+        doubled.KeepFaster(FillAndPaint(grid, AResources, 2 * AItems));
         plain = std::min(plain, PlainFillMs());
     }
-    State.counters["ms"] = base;
-    State.counters["ms_2x"] = doubled;
-    State.counters["ratio_2x"] = doubled / base;
-    State.counters["ratio_plainfill"] = base / plain;
+    State.counters["ms"] = base.Wall;
+    State.counters["ms_2x"] = doubled.Wall;
+    State.counters["ratio_2x"] = doubled.Wall / base.Wall;
+    State.counters["cpu_ms"] = base.Cpu;
+    State.counters["cpu_ms_2x"] = doubled.Cpu;
+    State.counters["cpu_ratio_2x"] = doubled.Cpu / base.Cpu;
+    State.counters["ratio_plainfill"] = base.Wall / plain;
     State.counters["draw_calls"] = double(calls);
+}
+
+// 100 focus moves through the visible cells: down a column, then on to
+// the next column, as the arrow keys and clicks move it.
+void MoveFocus100(TScheduleGrid2& AGrid)
+{
+    const int32_t cols = std::min(AGrid.VisibleCols(), AGrid.ColCount());
+    const int32_t rows = std::min(AGrid.VisibleRows(), AGrid.RowCount());
+    for (int32_t i = 0; i < 100; ++i) {
+        const int32_t step = i * 7;
+        if (i % 2 == 0)
+            AGrid.SetRow(AGrid.TopRow() + (step / 2) % rows);
+        else
+            AGrid.SetCol(AGrid.LeftCol() + (step / 3) % cols);
+    }
+}
+
+void FocusBench(benchmark::State& State, bool AResources, int32_t AItems)
+{
+    TScheduleGrid2 grid;
+    grid.resize(1920, 1080);
+    FillGrid(grid, AResources, AItems);
+    grid.RenderContent();
+    TTimes moves, full;
+    int64_t moveCalls = 0, fullCalls = 0;
+    for (auto _ : State) {
+        grid.SetCol(-1);
+        grid.SetRow(-1);
+        int64_t before = GridDrawCalls();
+        full.KeepFaster(Measure([&] { grid.RenderContent(); }));
+        fullCalls = GridDrawCalls() - before;
+        const int32_t passes = grid.PaintCount();
+        const int32_t partial = grid.PartialPaintCount();
+        const int64_t cells = grid.CellPaintCount();
+        before = GridDrawCalls();
+        moves.KeepFaster(Measure([&] { MoveFocus100(grid); }));
+        moveCalls = (GridDrawCalls() - before) / 100;
+        State.counters["passes_per_move"] = (grid.PartialPaintCount() - partial) / 100.0;
+        State.counters["cells_per_move"] = double(grid.CellPaintCount() - cells) / 100.0;
+        if (grid.PaintCount() != passes)
+            State.SkipWithError("a focus move painted a full pass");
+    }
+    State.counters["ms_100_moves"] = moves.Wall;
+    State.counters["ms_full_paint"] = full.Wall;
+    State.counters["ratio_100_moves"] = moves.Wall / full.Wall;
+    State.counters["cpu_ratio_100_moves"] = moves.Cpu / full.Cpu;
+    State.counters["calls_per_move"] = double(moveCalls);
+    State.counters["calls_ratio"] = double(moveCalls) / double(fullCalls);
+}
+
+void BM_WeekView300FocusMoves(benchmark::State& State)
+{
+    FocusBench(State, false, 300);
+}
+
+void BM_ResourceView3000FocusMoves(benchmark::State& State)
+{
+    FocusBench(State, true, 3000);
 }
 
 void BM_WeekView300(benchmark::State& State)
@@ -114,8 +212,10 @@ void BM_ResourceView3000(benchmark::State& State)
 
 BENCHMARK(BM_WeekView300)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ResourceView3000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WeekView300FocusMoves)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ResourceView3000FocusMoves)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-int ShowWeekGrid(int ASeconds)
+int ShowWeekGrid(int ASeconds, bool AWalk)
 {
     TScheduleGrid2 grid;
     grid.setWindowTitle(QStringLiteral("Stundenplan"));
@@ -137,6 +237,20 @@ int ShowWeekGrid(int ASeconds)
     grid.show();
     grid.SetCol(2);
     grid.SetRow(3);
+    // The focus walks down the columns and on, as a user with the arrow
+    // keys would move it.
+    QTimer walk;
+    if (AWalk) {
+        QObject::connect(&walk, &QTimer::timeout, &grid, [&grid] {
+            if (grid.Row() + 1 < grid.RowCount())
+                grid.SetRow(grid.Row() + 1);
+            else {
+                grid.SetCol((grid.Col() + 1) % grid.ColCount());
+                grid.SetRow(0);
+            }
+        });
+        walk.start(150);
+    }
     QTimer::singleShot(ASeconds * 1000, qApp, &QApplication::quit);
     return QApplication::exec();
 }
@@ -146,16 +260,20 @@ int ShowWeekGrid(int ASeconds)
 int main(int argc, char** argv)
 {
     int showSeconds = 0;
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], "--show") == 0)
+    bool walk = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--show") == 0 && i + 1 < argc)
             showSeconds = std::atoi(argv[i + 1]);
+        if (std::strcmp(argv[i], "--walk") == 0)
+            walk = true;
+    }
     if (showSeconds == 0 && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     InitializeControls();
     int result = 0;
     if (showSeconds > 0) {
-        result = bSchedGrd2_::ShowWeekGrid(showSeconds);
+        result = bSchedGrd2_::ShowWeekGrid(showSeconds, walk);
     } else {
         benchmark::Initialize(&argc, argv);
         benchmark::RunSpecifiedBenchmarks();

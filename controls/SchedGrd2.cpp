@@ -769,6 +769,9 @@ void TScheduleGrid2::BeginUpdate()
         FTabSetIndex = FChildControls->TabSet()->currentIndex();
     }
     ++FUpdating;
+    // The content changes now; until a pass has painted it the buffer only
+    // serves to show, not to be mended in parts.
+    FBufferValid = false;
 }
 
 void TScheduleGrid2::EndUpdate(bool DoRefresh)
@@ -847,6 +850,7 @@ void TScheduleGrid2::SortItems()
 
 void TScheduleGrid2::Reset()
 {
+    FBufferValid = false;
     FMaxCellGroup = 0;
     FMatrixDirty = true;
     FFocusedItem = nullptr;

@@ -1088,7 +1088,11 @@ public:
     // The picture of the last paint pass without painting again; nil
     // before the first pass.
     const QImage* ContentImage() const { return FBuffer.get(); }
+    // Repaints the visible cells into the buffer and onto the screen, as a
+    // full pass paints them; headers outside the cells stay. The second form
+    // repaints only the cells of a column and row range (both ends included).
     void PaintAllCells();
+    void PaintAllCells(int32_t AFromCol, int32_t AFromRow, int32_t AToCol, int32_t AToRow);
     // The reduced pass for pending cells; the pending list stays empty, so
     // it is the full pass.
     void UpdateCell() { UpdateContent(); }
@@ -1098,8 +1102,11 @@ public:
     void ShowContextPopup(const QPoint& Where);
     // A cell drawn focused besides the focus cell (-1: none), for hosts that
     // mark a second place; a cell given twice paints nothing the second
-    // time. The grid paints whole passes, so a new cell repaints the grid.
+    // time. Only the old and the new cell are repainted.
     void DrawFocus(int32_t ACol, int32_t ASubCol, int32_t ARow, int32_t ASubRow);
+    // Inside a paint pass: paints one cell with its items. Outside a pass:
+    // repaints the cell and its items in the buffer the way a full pass
+    // paints them now (the focus marks follow the grid's state).
     void PaintCell(int32_t ACol, int32_t ASubCol, int32_t ARow, int32_t ASubRow, bool Focused,
                    bool PaintSingleCell);
     void ClearArrows();
@@ -1151,6 +1158,11 @@ public:
     std::function<void(TMarletButton* Sender)> OnButtonClick;
     // Full paint passes so far (for tests and benchmarks).
     int32_t PaintCount() const { return FPaintCount; }
+    // Partial passes so far (one per repainted rectangle), the cells all
+    // passes painted, and the rectangles of the last partial repaint.
+    int32_t PartialPaintCount() const { return FPartialPaintCount; }
+    int64_t CellPaintCount() const { return FCellPaintCount; }
+    const std::vector<QRect>& LastRepaintRects() const { return FLastRepaintRects; }
 
     // Child controls
     TChildControls* ChildControls() const { return FChildControls.get(); }
@@ -1211,6 +1223,71 @@ private:
         }
     }
     friend class TChildControls;
+    // What a focus change can alter in the picture: the focus cell and item,
+    // the second focus cell, the range selection and where they were drawn.
+    struct TSelectionState
+    {
+        bool Active = false;
+        bool Rect = true;
+        int32_t StartCol = -1;
+        int32_t StartAbsRow = -1;
+        int32_t FocusCol = -1;
+        int32_t FocusAbsRow = -1;
+        bool operator==(const TSelectionState&) const = default;
+    };
+    struct TFocusLook
+    {
+        int32_t Col = -1, SubCol = -1, Row = -1, SubRow = -1;
+        const void* Item = nullptr;
+        int32_t DrawCol = -1, DrawSubCol = -1, DrawRow = -1, DrawSubRow = -1;
+        TSelectionState Selection;
+        bool FocusVisible = true;
+        // Whether the rectangles below were taken with a current buffer, and
+        // the geometry they were taken in; without one or in another
+        // geometry only a full repaint is left.
+        bool Taken = false;
+        int32_t LeftCol = 0, TopRow = 0, VisibleCols = 0, VisibleRows = 0, CellW = 0, CellH = 0;
+        // Where the marks are: the focus cell and its items, the focused
+        // item, the second focus cell.
+        std::vector<QRect> Rects;
+    };
+    // Repaints what one focus operation changed, once for nested operations:
+    // Flush ends the operation and paints, before it fires its events.
+    class TFocusRepaint
+    {
+    public:
+        explicit TFocusRepaint(TScheduleGrid2* AGrid);
+        ~TFocusRepaint();
+        TFocusRepaint(const TFocusRepaint&) = delete;
+        TFocusRepaint& operator=(const TFocusRepaint&) = delete;
+        void Flush();
+
+    private:
+        TScheduleGrid2* FGrid;
+        bool FOuter;
+        bool FDone = false;
+    };
+    TFocusLook CaptureFocusLook();
+    // Repaints what differs between the marks the buffer shows and the
+    // grid's state.
+    void RepaintFocusChange();
+    TSelectionState CurrentSelection() const;
+    bool SelectionContains(const TSelectionState& AState, int32_t ACol, int32_t ASubCol, int32_t ARow,
+                           int32_t ASubRow) const;
+    void AddCellRects(std::vector<QRect>& ARects, int32_t ACol, int32_t ASubCol, int32_t ARow, int32_t ASubRow) const;
+    void AddItemRect(std::vector<QRect>& ARects, const TScheduleGrid2Item* AItem) const;
+    // Repaints the rectangles into the buffer by clipped passes and shows
+    // them; without a current buffer it asks for a full pass instead.
+    void RepaintRects(std::vector<QRect> ARects);
+    bool CanPaintPartially() const;
+    // The steps of a paint pass; with a clip only what touches it.
+    void PaintPass(const QRect* AClip);
+    // One full pass (no clips) or one clipped pass per rectangle into the
+    // buffer, on one canvas.
+    void PaintPasses(const std::vector<QRect>* AClips);
+    bool CellRangeFor(const QRect& AClip, int32_t& AFromCol, int32_t& AToCol, int32_t& AFromRow,
+                      int32_t& AToRow) const;
+    bool ClipTouches(const QRect& ARect) const;
     void PaintContent(QPainter& Painter);
     void RenderBuffer();
     void CorrectFocus();
@@ -1234,10 +1311,11 @@ private:
     void PaintLabel(int32_t ACol, int32_t ARow);
     void PaintDaySeparators();
     void PaintArrows();
+    bool ArrowEnds(const TScheduleGrid2Item* AItem, QPoint& ATip, QPoint& ATail) const;
+    static QRect ArrowRect(const QPoint& ATip, const QPoint& ATail);
     void DrawArrow(TColor AColor, int32_t HeadLength, QPoint Tip, QPoint Tail, bool Filled, int32_t HeadAngle);
     bool CellVisible(int32_t ACol, int32_t ARow) const;
     void SaveOldFocus();
-    void PaintFocus();
     void FireFocusChanged();
     bool FocusCellAt(int32_t X, int32_t Y);
     bool FocusItemAt(int32_t X, int32_t Y);
@@ -1421,6 +1499,20 @@ private:
     // The picture of the last pass, as large as the widget in device pixels.
     std::unique_ptr<QImage> FBuffer;
     TGridCanvas* FCanvas = nullptr;
+    // False while the buffer may miss a change (an update without a pass).
+    bool FBufferValid = false;
+    // The clip of the running partial pass (FHasPassClip), in widget pixels.
+    bool FHasPassClip = false;
+    QRect FPassClip;
+    // Rectangles painted into the buffer and not yet shown.
+    std::vector<QRect> FFreshRects;
+    int32_t FFocusRepaintDepth = 0;
+    // The marks as the buffer shows them (after the last full pass or
+    // focus repaint).
+    TFocusLook FPaintedLook;
+    int32_t FPartialPaintCount = 0;
+    int64_t FCellPaintCount = 0;
+    std::vector<QRect> FLastRepaintRects;
     QString FCurrentText;
     std::unique_ptr<QFont> FCurrentFont;
     int32_t FCurrentFontHeight = 0;

@@ -75,7 +75,7 @@ void TScheduleGrid2::PaintHeaders()
     using namespace SchedGrd2Headers_;
     TGridCanvas& c = *FCanvas;
     // Banner corner and row headers.
-    if (FLeftBannerWidth > 0 && GetHeadersHeight() > 0) {
+    if (FLeftBannerWidth > 0 && GetHeadersHeight() > 0 && ClipTouches(GetBannerCornerRect())) {
         const TRect corner = ToTRect(GetBannerCornerRect());
         TRect inner;
         if (FFlatGrid) {
@@ -91,13 +91,15 @@ void TScheduleGrid2::PaintHeaders()
         PaintLeftHeader(r, clNone, 255);
     // The top-left corner (under the data button when that is shown).
     const TRect corner = ToTRect(GetCornerRect());
-    if (FFlatGrid) {
-        c.BrushColor = FHeaderBkgrdColor;
-        c.PenColor = FFrameColor;
-        GridFillRectGP(c, corner, true, 255);
-    } else {
-        TRect inner;
-        PaintButtonFace(corner, FHeaderBkgrdColor, inner);
+    if (ClipTouches(GetCornerRect())) {
+        if (FFlatGrid) {
+            c.BrushColor = FHeaderBkgrdColor;
+            c.PenColor = FFrameColor;
+            GridFillRectGP(c, corner, true, 255);
+        } else {
+            TRect inner;
+            PaintButtonFace(corner, FHeaderBkgrdColor, inner);
+        }
     }
     // Column headers.
     if (FTopHeaderHeight > 0)
@@ -106,6 +108,8 @@ void TScheduleGrid2::PaintHeaders()
     // Calendar band.
     if (FTopHeaderHeight > 0 && GetCalendarBandHeight() > 0)
         for (int32_t col = FLeftCol; col <= LastHeaderCol(true); ++col) {
+            if (!ClipTouches(GetCalendarHeaderRect(col)))
+                continue;
             QString text1, text2;
             TColor highlight = clDefault;
             DoGetTopHeaderAttr(col, FDataIndex, text1, text2, highlight);
@@ -124,6 +128,8 @@ void TScheduleGrid2::PaintHeaders()
 void TScheduleGrid2::PaintLeftHeader(int32_t ARow, TColor Highlight, uint8_t Alpha)
 {
     using namespace SchedGrd2Headers_;
+    if (!ClipTouches(GetLeftHeaderRect(ARow).united(GetLeftBannerRect(ARow))))
+        return;
     TGridCanvas& c = *FCanvas;
     const QFont keepFont = c.Font;
     const TColor keepColor = c.FontColor;
@@ -194,7 +200,7 @@ void TScheduleGrid2::PaintLeftHeader(int32_t ARow, TColor Highlight, uint8_t Alp
 void TScheduleGrid2::PaintTopHeader(int32_t ACol, TColor Highlight)
 {
     using namespace SchedGrd2Headers_;
-    if (FTopHeaderHeight <= 0)
+    if (FTopHeaderHeight <= 0 || !ClipTouches(GetTopHeaderRect(ACol)))
         return;
     TGridCanvas& c = *FCanvas;
     const QFont keepFont = c.Font;
@@ -238,15 +244,17 @@ void TScheduleGrid2::PaintHeaderFocus()
 {
     if (!FShowHeaderFocus || !FCanvas)
         return;
-    if (FCurrentColHighlight != -1 && FCurrentColHighlight >= FLeftCol && FCurrentColHighlight <= LastHeaderCol(false))
-        PaintTopHeader(FCurrentColHighlight, FCol == -1 ? FHeaderFocusColor : clNone);
+    // This runs at the end of a pass, which painted every header plainly
+    // already: only the highlighted ones are painted again. Painting the
+    // old header plainly a second time would blend its anti-aliased edges
+    // once more and make the picture depend on where the focus was before.
+    if (FCol == -1 && FCurrentColHighlight != -1 && FCurrentColHighlight >= FLeftCol
+        && FCurrentColHighlight <= LastHeaderCol(false))
+        PaintTopHeader(FCurrentColHighlight, FHeaderFocusColor);
     if (FCol != -1 && FCol >= FLeftCol && FCol <= LastHeaderCol(false))
         PaintTopHeader(FCol, FHeaderFocusColor);
     if (FCol != -1)
         FCurrentColHighlight = FCol;
-    const bool rowVisible = FCurrentRowHighlight >= FTopRow && FCurrentRowHighlight < FTopRow + FVisibleRows;
-    if (FCurrentRowHighlight != -1 && rowVisible)
-        PaintLeftHeader(FCurrentRowHighlight, clNone, 255);
     if (FRow != -1 && FRow >= FTopRow && FRow < FTopRow + FVisibleRows)
         PaintLeftHeader(FRow, FHeaderFocusColor, 255);
     FCurrentRowHighlight = FRow;

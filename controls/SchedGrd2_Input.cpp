@@ -1,6 +1,7 @@
 // The timetable grid: focus, hit tests, keyboard, mouse, wheel, drag and
-// scrolling. Every focus change repaints through the buffered full pass,
-// which is cheap enough to stay free of partial-repaint bookkeeping.
+// scrolling. A focus change repaints only what changed its look: the old
+// and the new focus cell with their items, the focused item, the header
+// marks and the cells whose selection mark changed.
 #include "controls/SchedGrd2.h"
 
 #include "foundation/MarletMatrix.h"
@@ -33,11 +34,6 @@ void TScheduleGrid2::SaveOldFocus()
     FOldSubRow = FSubRow;
 }
 
-void TScheduleGrid2::PaintFocus()
-{
-    Repaint();
-}
-
 void TScheduleGrid2::FireFocusChanged()
 {
     if (OnFocusChanged)
@@ -63,10 +59,11 @@ void TScheduleGrid2::SetCol(int32_t Value)
 {
     if (Value == FCol || Value >= FColCount)
         return;
+    TFocusRepaint repaint(this);
     SaveOldFocus();
     FCol = Value;
     CorrectFocus();
-    PaintFocus();
+    repaint.Flush();
     if (FCol != FOldCol || FSubCol != FOldSubCol)
         FireFocusChanged();
 }
@@ -75,10 +72,11 @@ void TScheduleGrid2::SetRow(int32_t Value)
 {
     if (Value == FRow || Value >= FRowCount)
         return;
+    TFocusRepaint repaint(this);
     SaveOldFocus();
     FRow = Value;
     CorrectFocus();
-    PaintFocus();
+    repaint.Flush();
     if (FRow != FOldRow || FSubRow != FOldSubRow)
         FireFocusChanged();
 }
@@ -87,10 +85,11 @@ void TScheduleGrid2::SetSubCol(int32_t Value)
 {
     if (Value == FSubCol || Value >= FSubColCount)
         return;
+    TFocusRepaint repaint(this);
     SaveOldFocus();
     FSubCol = Value;
     CorrectFocus();
-    PaintFocus();
+    repaint.Flush();
     FireFocusChanged();
 }
 
@@ -98,10 +97,11 @@ void TScheduleGrid2::SetSubRow(int32_t Value)
 {
     if (Value == FSubRow || Value >= FSubRowCount)
         return;
+    TFocusRepaint repaint(this);
     SaveOldFocus();
     FSubRow = Value;
     CorrectFocus();
-    PaintFocus();
+    repaint.Flush();
     FireFocusChanged();
 }
 
@@ -109,10 +109,11 @@ void TScheduleGrid2::SetAbsCol(int32_t Value)
 {
     if (Value == AbsCol() || Value >= FColCount * FSubColCount)
         return;
+    TFocusRepaint repaint(this);
     SaveOldFocus();
     ConvertAbsCol(Value, FCol, FSubCol);
     CorrectFocus();
-    PaintFocus();
+    repaint.Flush();
     FireFocusChanged();
 }
 
@@ -120,10 +121,11 @@ void TScheduleGrid2::SetAbsRow(int32_t Value)
 {
     if (Value == AbsRow() || Value >= FRowCount * FSubRowCount)
         return;
+    TFocusRepaint repaint(this);
     SaveOldFocus();
     ConvertAbsRow(Value, FRow, FSubRow);
     CorrectFocus();
-    PaintFocus();
+    repaint.Flush();
     if (FRow != FOldRow || FSubRow != FOldSubRow)
         FireFocusChanged();
 }
@@ -132,11 +134,12 @@ void TScheduleGrid2::MoveCellPos(int32_t Value)
 {
     if (Value == FCellPos)
         return;
+    TFocusRepaint repaint(this);
     SaveOldFocus();
     FCellPos = Value;
     FSubCol = FSubColCount > 0 ? Value % FSubColCount : 0;
     CorrectFocus();
-    PaintFocus();
+    repaint.Flush();
     if (FCol != FOldCol || FSubCol != FOldSubCol || FRow != FOldRow || FSubRow != FOldSubRow)
         FireFocusChanged();
 }
@@ -145,11 +148,12 @@ void TScheduleGrid2::SetDayPos(int32_t ADataIndex, int32_t ADay, int32_t AAbsDay
 {
     int32_t absCol = 0, absRow = 0;
     DayPosToColRow(ADataIndex, ADay, AAbsDayPos, absCol, absRow);
+    TFocusRepaint repaint(this);
     SaveOldFocus();
     ConvertAbsCol(absCol, FCol, FSubCol);
     ConvertAbsRow(absRow, FRow, FSubRow);
     CorrectFocus();
-    PaintFocus();
+    repaint.Flush();
 }
 
 // ---------------------------------------------------------------------------
@@ -197,49 +201,63 @@ bool TScheduleGrid2::FocusCellAt(int32_t X, int32_t Y)
     // A point in the focus cell itself changes nothing.
     if (c == FCol && sc == FSubCol && r == FRow && sr == FSubRow)
         return false;
+    TFocusRepaint repaint(this);
     SaveOldFocus();
     FCol = c;
     FSubCol = sc;
     FRow = r;
     FSubRow = sr;
     CorrectFocus();
-    PaintFocus();
+    repaint.Flush();
     FireFocusChanged();
     return true;
 }
 
 bool TScheduleGrid2::FocusItemAt(int32_t X, int32_t Y)
 {
+    // The focused item is cleared first; a point beside every item leaves
+    // none focused, which the picture shows as well.
+    TFocusRepaint repaint(this);
     FFocusedItem = nullptr;
     TScheduleGrid2Item* item = FItems->Find(QPoint(X, Y));
-    if (!item)
+    if (!item) {
+        repaint.Flush();
         return false;
+    }
     FFocusedItem = item;
     // Following the mouse over the item already focused changes nothing.
-    if (FMouseMoveFocusing && item->Col() == FCol && item->Row() == FRow)
+    if (FMouseMoveFocusing && item->Col() == FCol && item->Row() == FRow) {
+        repaint.Flush();
         return true;
+    }
     SaveOldFocus();
     FCol = item->Col();
     FSubCol = item->SubCol();
     FRow = item->Row();
     FSubRow = item->SubRow();
     FCellPos = item->CellPos();
-    PaintFocus();
+    repaint.Flush();
     FireFocusChanged();
     return true;
 }
 
 bool TScheduleGrid2::GotoXY(int32_t X, int32_t Y, TScheduleTrackFocus ATrackFocus)
 {
+    // One repaint for the whole move, however many steps it takes.
+    TFocusRepaint repaint(this);
+    bool result;
     if (FDragSelection || FSelectFocus) {
-        const bool result = FocusCellAt(X, Y);
+        // The range follows the focus: the cells whose mark changed are
+        // repainted, not the whole range.
+        result = FocusCellAt(X, Y);
         FEndSelectAbsRow = AbsRow();
-        Repaint();
-        return result;
+    } else if (ATrackFocus == TScheduleTrackFocus::tfBackground) {
+        result = FocusCellAt(X, Y);
+    } else {
+        result = FocusItemAt(X, Y) || FocusCellAt(X, Y);
     }
-    if (ATrackFocus == TScheduleTrackFocus::tfBackground)
-        return FocusCellAt(X, Y);
-    return FocusItemAt(X, Y) || FocusCellAt(X, Y);
+    repaint.Flush();
+    return result;
 }
 
 // ---------------------------------------------------------------------------
@@ -433,12 +451,16 @@ void TScheduleGrid2::MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shi
 {
     if (Button == Qt::LeftButton && !(Shift & Qt::ShiftModifier)) {
         setFocus(Qt::MouseFocusReason);
-        FFocusVisible = true;
+        SetFocusVisible(true);
+        // Forgetting the range start takes the range's marks away as well:
+        // one repaint covers that and the focus move.
+        TFocusRepaint repaint(this);
         FStartSelectX = FStartSelectY = FStartSelectCol = FStartSelectAbsRow = FEndSelectAbsRow = -1;
         FStartFocusedData = nullptr;
         if (FLayout != TScheduleGridLayout::loWeek)
             FItemIndex = FCol;
         GotoXY(X, Y, TScheduleTrackFocus::tfItem);
+        repaint.Flush();
         if (Double) {
             if (OnDblClick)
                 OnDblClick(this);
@@ -449,8 +471,9 @@ void TScheduleGrid2::MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shi
             ShowPopup(QPoint(X, Y));
         } else {
             if (FSelected) {
+                TFocusRepaint clear(this);
                 ClearDragSelect();
-                Repaint();
+                clear.Flush();
             }
             FStartSelectX = X;
             FStartSelectY = Y;
@@ -515,11 +538,13 @@ void TScheduleGrid2::mouseMoveEvent(QMouseEvent* AEvent)
         FEndSelectCol = FCol;
         return;
     }
+    TFocusRepaint repaint(this);
     FSelectFocus = true;
     FSelected = true;
     FStartSelectCol = FCol;
     FStartSelectAbsRow = FEndSelectAbsRow = AbsRow();
     GotoXY(p.x(), p.y(), TScheduleTrackFocus::tfItem);
+    repaint.Flush();
 }
 
 void TScheduleGrid2::mouseReleaseEvent(QMouseEvent* AEvent)

@@ -10,7 +10,9 @@
 
 #include <QFont>
 #include <QImage>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 
 #include <algorithm>
 #include <cmath>
@@ -82,6 +84,9 @@ void TScheduleGrid2::SetButtonImageList(const std::vector<QImage>* Value)
 const QImage& TScheduleGrid2::RenderContent()
 {
     RenderBuffer();
+    // Repaints still queued for the widget only need to show this picture.
+    if (isVisible() && FUpdating <= 0)
+        FFreshRects.assign(1, rect());
     return *FBuffer;
 }
 
@@ -96,9 +101,21 @@ void TScheduleGrid2::UpdateContent()
         RenderBuffer();
 }
 
-void TScheduleGrid2::paintEvent(QPaintEvent*)
+void TScheduleGrid2::paintEvent(QPaintEvent* AEvent)
 {
     QPainter painter(this);
+    // What partial repaints already brought into the buffer is only shown;
+    // anything else (a host's update, an uncovered window) paints a full pass.
+    if (FUpdating <= 0 && !FFreshRects.empty() && CanPaintPartially()) {
+        QRegion fresh;
+        for (const QRect& r : FFreshRects)
+            fresh += r;
+        if ((AEvent->region() - fresh).isEmpty()) {
+            painter.drawImage(0, 0, *FBuffer);
+            FFreshRects.clear();
+            return;
+        }
+    }
     PaintContent(painter);
 }
 
@@ -115,7 +132,6 @@ void TScheduleGrid2::PaintContent(QPainter& Painter)
 
 void TScheduleGrid2::RenderBuffer()
 {
-    using namespace SchedGrd2Paint_;
     if (FUpdating > 0)
         return;
     ++FPaintCount;
@@ -127,11 +143,14 @@ void TScheduleGrid2::RenderBuffer()
         FBuffer = std::make_unique<QImage>(need, QImage::Format_ARGB32_Premultiplied);
         FBuffer->setDevicePixelRatio(dpr);
     }
-    if (FImageList && FImageCache.size() != FImageList->size()) {
-        FImageCache.clear();
-        for (const QImage& image : *FImageList)
-            FImageCache.push_back(TGPImage::Create(image));
-    }
+    PaintPasses(nullptr);
+    FBufferValid = true;
+    FFreshRects.clear();
+    FPaintedLook = CaptureFocusLook();
+}
+
+void TScheduleGrid2::PaintPasses(const std::vector<QRect>* AClips)
+{
     platform::TPaintCanvas paintCanvas(FBuffer.get());
     TGridCanvas canvas(&paintCanvas);
     canvas.Font = font();
@@ -141,7 +160,118 @@ void TScheduleGrid2::RenderBuffer()
         TScheduleGrid2* Grid;
         ~TCanvasReset() { Grid->FCanvas = nullptr; }
     } reset{this};
+    if (!AClips) {
+        PaintPass(nullptr);
+    } else {
+        for (const QRect& r : *AClips) {
+            ++FPartialPaintCount;
+            PaintPass(&r);
+        }
+    }
+    paintCanvas.EndPaint();
+}
 
+bool TScheduleGrid2::CanPaintPartially() const
+{
+    if (!FBuffer || !FBufferValid || FUpdating > 0)
+        return false;
+    // A clip at a fractional pixel ratio would cut through device pixels
+    // differently from the full pass.
+    const qreal dpr = devicePixelRatioF();
+    if (dpr != std::floor(dpr) || FBuffer->devicePixelRatio() != dpr)
+        return false;
+    const QSize need(std::max(1, int(std::ceil(width() * dpr))), std::max(1, int(std::ceil(height() * dpr))));
+    return FBuffer->size() == need;
+}
+
+bool TScheduleGrid2::ClipTouches(const QRect& ARect) const
+{
+    // Anti-aliased edges reach a pixel beyond their rectangle.
+    return !FHasPassClip || FPassClip.intersects(ARect.adjusted(-2, -2, 2, 2));
+}
+
+bool TScheduleGrid2::CellRangeFor(const QRect& AClip, int32_t& AFromCol, int32_t& AToCol, int32_t& AFromRow,
+                                  int32_t& AToRow) const
+{
+    const int32_t lastCol = std::min(FLeftCol + FVisibleCols, FColCount) - 1;
+    const int32_t lastRow = std::min(FTopRow + FVisibleRows, FRowCount) - 1;
+    const int32_t colWidth = (CellWidth() + FColSpace) * FSubColCount;
+    const int32_t rowHeight = CellHeight() * FSubRowCount;
+    // How far a cell's painting reaches beyond the cell: anti-aliased edges
+    // and the row line a pixel or two sideways and down (and the top of the
+    // label of the row below), the grid line a pixel up, and a label box
+    // over the top edge of the cell up into the row above.
+    const bool labels = FShowLabel && FLabels->Count() > 0;
+    const int32_t up = labels ? CellHeight() + 3 : 3;
+    AFromCol = AFromRow = INT32_MAX;
+    AToCol = AToRow = -1;
+    for (int32_t c = FLeftCol; c <= lastCol; ++c) {
+        const int32_t x = GetColLeft(c, 0);
+        if (x + colWidth + 3 > AClip.left() && x - 3 <= AClip.right()) {
+            AFromCol = std::min(AFromCol, c);
+            AToCol = std::max(AToCol, c);
+        }
+    }
+    for (int32_t r = FTopRow; r <= lastRow; ++r) {
+        const int32_t y = GetRowTop(r, 0);
+        if (y + rowHeight + 3 > AClip.top() && y - up <= AClip.bottom()) {
+            AFromRow = std::min(AFromRow, r);
+            AToRow = std::max(AToRow, r);
+        }
+    }
+    if (AToCol < 0 || AToRow < 0)
+        return false;
+    // An item is painted whole from every cell it covers, and the last of
+    // them decides its look: all of its cells are painted with it. Each of
+    // these cells also draws the row and marker line of the item's width
+    // and height away from itself, so those lines reach as far again.
+    const int32_t subRows = std::max(1, FSubRowCount);
+    for (const auto& item : *FItems) {
+        if (item->Col() < 0 || item->AbsRow() < 0)
+            continue;
+        const int32_t w = std::max(1, item->Width()), h = std::max(1, item->Height());
+        const int32_t c1 = item->Col(), c2 = item->Col() + w - 1;
+        const int32_t r1 = item->AbsRow() / subRows;
+        const int32_t r2 = (item->AbsRow() + h - 1) / subRows;
+        const int32_t reachCol = c2 + w - 1, reachRow = r2 + (h - 1) / subRows + 1;
+        if (reachCol < AFromCol || c1 > AToCol || reachRow < AFromRow || r1 > AToRow)
+            continue;
+        AFromCol = std::min(AFromCol, std::max(c1, FLeftCol));
+        AToCol = std::max(AToCol, std::min(c2, lastCol));
+        AFromRow = std::min(AFromRow, std::max(r1, FTopRow));
+        AToRow = std::max(AToRow, std::min(r2, lastRow));
+    }
+    return true;
+}
+
+void TScheduleGrid2::PaintPass(const QRect* AClip)
+{
+    using namespace SchedGrd2Paint_;
+    TGridCanvas& canvas = *FCanvas;
+    if (FImageList && FImageCache.size() != FImageList->size()) {
+        FImageCache.clear();
+        for (const QImage& image : *FImageList)
+            FImageCache.push_back(TGPImage::Create(image));
+    }
+    FHasPassClip = AClip != nullptr;
+    struct TClipReset
+    {
+        TScheduleGrid2* Grid;
+        ~TClipReset() { Grid->FHasPassClip = false; }
+    } clipReset{this};
+    if (AClip) {
+        FPassClip = *AClip;
+        canvas.Graphics().SetClip(TGPRect{AClip->x(), AClip->y(), AClip->width(), AClip->height()},
+                                  CombineModeReplace);
+    }
+    // The cells the pass paints: all visible ones, or those whose painting
+    // reaches the clip.
+    int32_t fromCol = FLeftCol, toCol = std::min(FLeftCol + FVisibleCols, FColCount) - 1;
+    int32_t fromRow = FTopRow, toRow = std::min(FTopRow + FVisibleRows, FRowCount) - 1;
+    if (AClip && !CellRangeFor(*AClip, fromCol, toCol, fromRow, toRow)) {
+        fromCol = fromRow = 0;
+        toCol = toRow = -1;
+    }
     const TRect client{0, 0, width(), height()};
     // 1. Background and frame.
     if (FColSpace >= 0 && FInvalidateCells.empty()) {
@@ -154,24 +284,22 @@ void TScheduleGrid2::RenderBuffer()
     FHatching = false;
     // 5. Headers come with the header painting.
     PaintHeaders();
-    const int32_t lastCol = std::min(FLeftCol + FVisibleCols, FColCount);
-    const int32_t lastRow = std::min(FTopRow + FVisibleRows, FRowCount);
     // 6. Cell backgrounds under the column spaces.
     if (FColSpace > 0)
-        for (int32_t c = FLeftCol; c < lastCol; ++c)
+        for (int32_t c = fromCol; c <= toCol; ++c)
             for (int32_t sc = 0; sc < FSubColCount; ++sc)
-                for (int32_t r = FTopRow; r < lastRow; ++r)
+                for (int32_t r = fromRow; r <= toRow; ++r)
                     for (int32_t sr = 0; sr < FSubRowCount; ++sr)
                         if (FindInvalidateCell(c, sc, r, sr))
                             PaintCellBackground(c, sc, r, sr, c == FCol && sc == FSubCol && r == FRow && sr == FSubRow);
     // 7.
     CorrectFocus();
     // 8. Marker lines, then row lines.
-    const int32_t schedCols = std::min(ScheduleColCount(), FColCount);
+    const int32_t schedTo = std::min({ScheduleColCount(), FColCount, toCol + 1});
     for (int32_t pass = 0; pass < 2; ++pass)
-        for (int32_t r = FTopRow; r < lastRow; ++r)
+        for (int32_t r = fromRow; r <= toRow; ++r)
             for (int32_t sr = 0; sr < FSubRowCount; ++sr)
-                for (int32_t c = FLeftCol; c < schedCols; ++c)
+                for (int32_t c = fromCol; c < schedTo; ++c)
                     for (int32_t sc = 0; sc < FSubColCount; ++sc) {
                         if (!FindInvalidateCell(c, sc, r, sr))
                             continue;
@@ -181,9 +309,9 @@ void TScheduleGrid2::RenderBuffer()
                             PaintRowLine(c, sc, r);
                     }
     // 9. The cells with their items; rows above TopRow paint nothing.
-    for (int32_t c = FLeftCol; c < lastCol; ++c)
+    for (int32_t c = fromCol; c <= toCol; ++c)
         for (int32_t sc = 0; sc < FSubColCount; ++sc)
-            for (int32_t r = FTopRow; r < lastRow; ++r)
+            for (int32_t r = fromRow; r <= toRow; ++r)
                 for (int32_t sr = 0; sr < FSubRowCount; ++sr)
                     if (FindInvalidateCell(c, sc, r, sr))
                         PaintCell(c, sc, r, sr,
@@ -196,8 +324,8 @@ void TScheduleGrid2::RenderBuffer()
     PaintArrows();
     // 12. Labels.
     if (FShowLabel && FLabels->Count() > 0)
-        for (int32_t c = FLeftCol; c <= std::min(ScheduleColCount(), lastCol - 1); ++c)
-            for (int32_t r = FTopRow; r < lastRow; ++r)
+        for (int32_t c = fromCol; c <= std::min(ScheduleColCount(), toCol); ++c)
+            for (int32_t r = fromRow; r <= toRow; ++r)
                 if (FindInvalidateCell(c, 0, r, 0))
                     PaintLabel(c, r);
     // 13. The area right of the last column.
@@ -207,12 +335,85 @@ void TScheduleGrid2::RenderBuffer()
     // 14.
     FInvalidateCells.clear();
     PaintHeaderFocus();
-    paintCanvas.EndPaint();
+    if (AClip)
+        canvas.Graphics().ResetClip();
+}
+
+void TScheduleGrid2::RepaintRects(std::vector<QRect> ARects)
+{
+    if (FUpdating > 0)
+        return; // the end of the update paints
+    const QRect client = rect();
+    std::vector<QRect> rects;
+    for (const QRect& r : ARects) {
+        const QRect c = r.intersected(client);
+        if (!c.isEmpty())
+            rects.push_back(c);
+    }
+    if (rects.empty())
+        return;
+    if (!CanPaintPartially()) {
+        UpdateContent();
+        return;
+    }
+    // A slanted anti-aliased line cut by a clip rounds its edge pixels
+    // differently from the whole line: an arrow is repainted whole.
+    if (FShowArrows)
+        for (QRect& r : rects)
+            for (const auto& item : *FItems) {
+                QPoint tip, tail;
+                if (ArrowEnds(item.get(), tip, tail) && r.intersects(ArrowRect(tip, tail).adjusted(-2, -2, 2, 2)))
+                    r = r.united(ArrowRect(tip, tail).adjusted(-2, -2, 2, 2)).intersected(client);
+            }
+    // Rectangles that overlap or nearly touch are painted by one pass, as
+    // long as that pass does not paint much more than both would.
+    auto area = [](const QRect& r) { return int64_t(r.width()) * r.height(); };
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t i = 0; i < rects.size() && !merged; ++i)
+            for (size_t j = i + 1; j < rects.size() && !merged; ++j) {
+                const QRect both = rects[i].united(rects[j]);
+                if (rects[i].adjusted(-8, -8, 8, 8).intersects(rects[j])
+                    && area(both) <= (area(rects[i]) + area(rects[j])) * 3 / 2) {
+                    rects[i] = both;
+                    rects.erase(rects.begin() + std::ptrdiff_t(j));
+                    merged = true;
+                }
+            }
+    }
+    PaintPasses(&rects);
+    FLastRepaintRects = rects;
+    if (isVisible()) {
+        for (const QRect& r : rects) {
+            FFreshRects.push_back(r);
+            update(r);
+        }
+        // A window that gets no paint events (minimised) must not make the
+        // list grow without end.
+        if (FFreshRects.size() > 64) {
+            QRect all;
+            for (const QRect& r : FFreshRects)
+                all = all.united(r);
+            FFreshRects.assign(1, all);
+        }
+    }
 }
 
 void TScheduleGrid2::PaintAllCells()
 {
-    update();
+    PaintAllCells(FLeftCol, FTopRow, FLeftCol + FVisibleCols - 1, FTopRow + FVisibleRows - 1);
+}
+
+void TScheduleGrid2::PaintAllCells(int32_t AFromCol, int32_t AFromRow, int32_t AToCol, int32_t AToRow)
+{
+    const int32_t c1 = std::max(AFromCol, FLeftCol), c2 = std::min({AToCol, FLeftCol + FVisibleCols - 1, FColCount - 1});
+    const int32_t r1 = std::max(AFromRow, FTopRow), r2 = std::min({AToRow, FTopRow + FVisibleRows - 1, FRowCount - 1});
+    if (c1 > c2 || r1 > r2)
+        return;
+    QRect first, last;
+    GetCellRect(c1, 0, r1, 0, 1, 1, first);
+    GetCellRect(c2, FSubColCount - 1, r2, FSubRowCount - 1, 1, 1, last);
+    RepaintRects({first.united(last).adjusted(-2, -2, 2, 2)});
 }
 
 bool TScheduleGrid2::CellVisible(int32_t ACol, int32_t ARow) const
@@ -220,19 +421,34 @@ bool TScheduleGrid2::CellVisible(int32_t ACol, int32_t ARow) const
     return ACol >= FLeftCol && ACol < FLeftCol + FVisibleCols && ARow >= FTopRow && ARow < FTopRow + FVisibleRows;
 }
 
-bool TScheduleGrid2::CellInSelection(int32_t ACol, int32_t ASubCol, int32_t ARow, int32_t ASubRow) const
+TScheduleGrid2::TSelectionState TScheduleGrid2::CurrentSelection() const
 {
+    TSelectionState state;
     // The range stays shown after the button is released, until the next
     // left click clears it.
-    if (!(FDragSelection || FSelectFocus || FSelected) || FStartSelectAbsRow < 0 || FStartSelectCol < 0 || FCol < 0
-        || FRow < 0)
+    state.Active = (FDragSelection || FSelectFocus || FSelected) && FStartSelectAbsRow >= 0 && FStartSelectCol >= 0
+                   && FCol >= 0 && FRow >= 0;
+    if (!state.Active)
+        return state;
+    state.Rect = FMultiSelectRect;
+    state.StartCol = FStartSelectCol;
+    state.StartAbsRow = FStartSelectAbsRow;
+    state.FocusCol = FCol;
+    state.FocusAbsRow = AbsRow();
+    return state;
+}
+
+bool TScheduleGrid2::SelectionContains(const TSelectionState& AState, int32_t ACol, int32_t ASubCol, int32_t ARow,
+                                       int32_t ASubRow) const
+{
+    if (!AState.Active)
         return false;
     const int32_t absRow = ConvertRow2Abs(ARow, ASubRow);
     const int32_t absCol = ConvertCol2Abs(ACol, ASubCol);
-    const int32_t focusRow = AbsRow();
-    const int32_t r1 = std::min(FStartSelectAbsRow, focusRow), r2 = std::max(FStartSelectAbsRow, focusRow);
-    const int32_t c1 = std::min(FStartSelectCol, FCol), c2 = std::max(FStartSelectCol, FCol);
-    if (FMultiSelectRect)
+    const int32_t r1 = std::min(AState.StartAbsRow, AState.FocusAbsRow);
+    const int32_t r2 = std::max(AState.StartAbsRow, AState.FocusAbsRow);
+    const int32_t c1 = std::min(AState.StartCol, AState.FocusCol), c2 = std::max(AState.StartCol, AState.FocusCol);
+    if (AState.Rect)
         return absRow >= r1 && absRow <= r2 && absCol >= c1 && absCol <= c2;
     if (c1 == c2)
         return ACol == c1 && absRow >= r1 && absRow <= r2;
@@ -241,6 +457,185 @@ bool TScheduleGrid2::CellInSelection(int32_t ACol, int32_t ASubCol, int32_t ARow
     if (ACol == c2)
         return absRow <= r2;
     return ACol > c1 && ACol < c2;
+}
+
+bool TScheduleGrid2::CellInSelection(int32_t ACol, int32_t ASubCol, int32_t ARow, int32_t ASubRow) const
+{
+    return SelectionContains(CurrentSelection(), ACol, ASubCol, ARow, ASubRow);
+}
+
+// ---------------------------------------------------------------------------
+// Repainting what a focus change altered
+
+namespace SchedGrd2Paint_ {
+
+// The visible cells, a little wider for anti-aliased edges.
+QRect VisibleCellsArea(const TScheduleGrid2& AGrid)
+{
+    const int32_t lastCol = AGrid.LeftCol() + AGrid.VisibleCols();
+    const int32_t lastRow = AGrid.TopRow() + AGrid.VisibleRows() - 1;
+    QRect last;
+    AGrid.GetCellRect(AGrid.LeftCol(), 0, lastRow, AGrid.SubRowCount() - 1, 1, 1, last);
+    return QRect(QPoint(AGrid.GetColLeft(AGrid.LeftCol(), 0), AGrid.GetRowTop(AGrid.TopRow(), 0)),
+                 QPoint(AGrid.GetColLeft(lastCol, 0) - 1, last.bottom()))
+        .adjusted(-2, -2, 2, 2);
+}
+
+} // namespace SchedGrd2Paint_
+
+void TScheduleGrid2::AddItemRect(std::vector<QRect>& ARects, const TScheduleGrid2Item* AItem) const
+{
+    QRect r;
+    GetCellRect(AItem->Col(), AItem->SubCol(), AItem->Row(), AItem->SubRow(), AItem->Width(), AItem->Height(), r);
+    r = r.adjusted(-2, -2, 2, 2).intersected(SchedGrd2Paint_::VisibleCellsArea(*this));
+    if (!r.isEmpty())
+        ARects.push_back(r);
+}
+
+void TScheduleGrid2::AddCellRects(std::vector<QRect>& ARects, int32_t ACol, int32_t ASubCol, int32_t ARow,
+                                  int32_t ASubRow) const
+{
+    if (!CellVisible(ACol, ARow))
+        return;
+    QRect r;
+    GetCellRect(ACol, ASubCol, ARow, ASubRow, 1, 1, r);
+    ARects.push_back(r.adjusted(-2, -2, 2, 2));
+    // The items of the cell take its marks (selection, overlapping focus).
+    auto list = FItems->GetOverlappedItems(ConvertCol2Abs(ACol, ASubCol), ConvertRow2Abs(ARow, ASubRow));
+    for (int32_t i = 0; i < list->Count(); ++i)
+        AddItemRect(ARects, list->Items(i));
+}
+
+TScheduleGrid2::TFocusLook TScheduleGrid2::CaptureFocusLook()
+{
+    TFocusLook look;
+    look.Col = FCol;
+    look.SubCol = FSubCol;
+    look.Row = FRow;
+    look.SubRow = FSubRow;
+    look.Item = FFocusedItem;
+    look.DrawCol = FFocusedCol;
+    look.DrawSubCol = FFocusedSubCol;
+    look.DrawRow = FFocusedRow;
+    look.DrawSubRow = FFocusedSubRow;
+    look.Selection = CurrentSelection();
+    look.FocusVisible = FFocusVisible;
+    look.LeftCol = FLeftCol;
+    look.TopRow = FTopRow;
+    look.VisibleCols = FVisibleCols;
+    look.VisibleRows = FVisibleRows;
+    look.CellW = CellWidth();
+    look.CellH = CellHeight();
+    if (!CanPaintPartially())
+        return look;
+    look.Taken = true;
+    // Where the marks are now, taken while the items are sure to exist.
+    PrepareMatrix();
+    if (FCol >= 0 && FRow >= 0)
+        AddCellRects(look.Rects, FCol, FSubCol, FRow, FSubRow);
+    if (FFocusedItem)
+        AddItemRect(look.Rects, FFocusedItem);
+    if (FFocusedCol >= 0 && FFocusedRow >= 0)
+        AddCellRects(look.Rects, FFocusedCol, FFocusedSubCol, FFocusedRow, FFocusedSubRow);
+    return look;
+}
+
+void TScheduleGrid2::RepaintFocusChange()
+{
+    if (FUpdating > 0)
+        return; // the end of the update paints
+    if (!CanPaintPartially()) {
+        UpdateContent();
+        return;
+    }
+    // Compared with what the buffer shows, so that a change made without a
+    // repaint (a host setting FocusedItem) is mended with the next move.
+    const TFocusLook& before = FPaintedLook;
+    TFocusLook after = CaptureFocusLook();
+    const bool focusSame = before.Col == after.Col && before.SubCol == after.SubCol && before.Row == after.Row
+                           && before.SubRow == after.SubRow && before.Item == after.Item;
+    const bool drawSame = before.DrawCol == after.DrawCol && before.DrawSubCol == after.DrawSubCol
+                          && before.DrawRow == after.DrawRow && before.DrawSubRow == after.DrawSubRow;
+    const bool selectionSame = before.Selection == after.Selection;
+    const bool colHeader = FShowHeaderFocus && FCol != -1 && FCurrentColHighlight != FCol;
+    const bool rowHeader = FShowHeaderFocus && FCurrentRowHighlight != FRow;
+    if (focusSame && drawSame && selectionSame && !colHeader && !rowHeader
+        && before.FocusVisible == after.FocusVisible)
+        return;
+    // Another geometry than the buffer's: its rectangles no longer say
+    // where the marks are.
+    const bool sameGeometry = before.Taken && before.LeftCol == after.LeftCol
+                              && before.TopRow == after.TopRow && before.VisibleCols == after.VisibleCols
+                              && before.VisibleRows == after.VisibleRows && before.CellW == after.CellW
+                              && before.CellH == after.CellH;
+    if (!sameGeometry || before.FocusVisible != after.FocusVisible) {
+        UpdateContent();
+        return;
+    }
+    std::vector<QRect> rects;
+    if (!focusSame || !drawSame) {
+        rects = before.Rects;
+        rects.insert(rects.end(), after.Rects.begin(), after.Rects.end());
+    }
+    // The cells whose selection mark changed, with their items.
+    if (!selectionSame) {
+        const int32_t lastCol = std::min(FLeftCol + FVisibleCols, FColCount);
+        const int32_t lastRow = std::min(FTopRow + FVisibleRows, FRowCount);
+        for (int32_t c = FLeftCol; c < lastCol; ++c)
+            for (int32_t sc = 0; sc < FSubColCount; ++sc)
+                for (int32_t r = FTopRow; r < lastRow; ++r)
+                    for (int32_t sr = 0; sr < FSubRowCount; ++sr)
+                        if (SelectionContains(before.Selection, c, sc, r, sr)
+                            != SelectionContains(after.Selection, c, sc, r, sr))
+                            AddCellRects(rects, c, sc, r, sr);
+    }
+    // The header marks of the old and the new focus.
+    auto addHeader = [&rects](const QRect& R) { rects.push_back(R.adjusted(-2, -2, 2, 2)); };
+    if (colHeader) {
+        if (FCurrentColHighlight >= 0)
+            addHeader(GetTopHeaderRect(FCurrentColHighlight));
+        addHeader(GetTopHeaderRect(FCol));
+    }
+    if (rowHeader) {
+        if (FCurrentRowHighlight >= 0)
+            addHeader(GetLeftHeaderRect(FCurrentRowHighlight).united(GetLeftBannerRect(FCurrentRowHighlight)));
+        if (FRow >= 0)
+            addHeader(GetLeftHeaderRect(FRow).united(GetLeftBannerRect(FRow)));
+    }
+    // Outside the day layouts the calendar band marks the focus column.
+    const bool dayLike = FLayout == TScheduleGridLayout::loWeek || FLayout == TScheduleGridLayout::loYear;
+    if (!dayLike && before.Col != after.Col && FTopHeaderHeight > 0 && GetCalendarBandHeight() > 0) {
+        if (before.Col >= 0)
+            addHeader(GetCalendarHeaderRect(before.Col));
+        if (after.Col >= 0)
+            addHeader(GetCalendarHeaderRect(after.Col));
+    }
+    RepaintRects(std::move(rects));
+    FPaintedLook = CaptureFocusLook();
+}
+
+TScheduleGrid2::TFocusRepaint::TFocusRepaint(TScheduleGrid2* AGrid)
+    : FGrid(AGrid), FOuter(AGrid->FFocusRepaintDepth++ == 0)
+{
+}
+
+TScheduleGrid2::TFocusRepaint::~TFocusRepaint()
+{
+    // Left by an exception: nothing is painted on the way out.
+    if (!FDone)
+        --FGrid->FFocusRepaintDepth;
+}
+
+void TScheduleGrid2::TFocusRepaint::Flush()
+{
+    if (FDone)
+        return;
+    // The operation is over: what the events it fires next change is
+    // repainted by their own operations.
+    FDone = true;
+    --FGrid->FFocusRepaintDepth;
+    if (FOuter)
+        FGrid->RepaintFocusChange();
 }
 
 bool TScheduleGrid2::IsOutsideDayRange(int32_t AAbsCol, int32_t AAbsRow) const
@@ -436,21 +831,28 @@ void TScheduleGrid2::DrawFocus(int32_t ACol, int32_t ASubCol, int32_t ARow, int3
 {
     if (ACol == FFocusedCol && ASubCol == FFocusedSubCol && ARow == FFocusedRow && ASubRow == FFocusedSubRow)
         return;
+    TFocusRepaint repaint(this);
     FFocusedCol = ACol;
     FFocusedSubCol = ASubCol;
     FFocusedRow = ARow;
     FFocusedSubRow = ASubRow;
-    Repaint();
+    repaint.Flush();
 }
 
 void TScheduleGrid2::PaintCell(int32_t ACol, int32_t ASubCol, int32_t ARow, int32_t ASubRow, bool Focused,
                                bool PaintSingleCell)
 {
-    if (!CellVisible(ACol, ARow) || !FCanvas) {
-        if (!FCanvas && CellVisible(ACol, ARow))
-            update();
+    if (!CellVisible(ACol, ARow))
+        return;
+    if (!FCanvas) {
+        // Outside a pass the buffer is mended where the cell and its items
+        // lie, in the look the grid's state gives them.
+        std::vector<QRect> rects;
+        AddCellRects(rects, ACol, ASubCol, ARow, ASubRow);
+        RepaintRects(std::move(rects));
         return;
     }
+    ++FCellPaintCount;
     auto list = FItems->GetOverlappedItems(ConvertCol2Abs(ACol, ASubCol), ConvertRow2Abs(ARow, ASubRow));
     const bool selected = CellInSelection(ACol, ASubCol, ARow, ASubRow);
     const bool marked = Focused || selected;
@@ -533,9 +935,19 @@ void TScheduleGrid2::LayoutAndPaintItem(TScheduleGrid2Item* Item, int32_t ACol, 
     const TRect full{r.Left - x, f.Top, r.Left - x + w, f.Bottom + 1};
     const bool focused = CellSelected || (CellFocused && FOverlapping) || Item == FFocusedItem;
     IGPGraphics& g = FCanvas->Graphics();
-    g.SetClip(TGPRect{r.Left, r.Top, Width(r), Height(r)}, CombineModeReplace);
+    QRect shown(r.Left, r.Top, Width(r), Height(r));
+    if (FHasPassClip)
+        shown = shown.intersected(FPassClip);
+    if (shown.isEmpty()) {
+        Item->SetPaintedRect(r.Left, r.Top, r.Right, r.Bottom);
+        return;
+    }
+    g.SetClip(TGPRect{shown.x(), shown.y(), shown.width(), shown.height()}, CombineModeReplace);
     PaintItem(Item, full, focused, MoreItems);
-    g.ResetClip();
+    if (FHasPassClip)
+        g.SetClip(TGPRect{FPassClip.x(), FPassClip.y(), FPassClip.width(), FPassClip.height()}, CombineModeReplace);
+    else
+        g.ResetClip();
     Item->SetPaintedRect(r.Left, r.Top, r.Right, r.Bottom);
 }
 
@@ -867,27 +1279,41 @@ void TScheduleGrid2::ClearArrows()
     }
 }
 
+bool TScheduleGrid2::ArrowEnds(const TScheduleGrid2Item* AItem, QPoint& ATip, QPoint& ATail) const
+{
+    if (!AItem->ToItem() && AItem->ToCol() == -1)
+        return false;
+    QRect r;
+    GetCellRect(AItem->Col(), AItem->SubCol(), AItem->Row(), AItem->SubRow(), AItem->Width(), AItem->Height(), r);
+    const int32_t c = r.width() / std::max(1, AItem->MaxCellPos() + 1);
+    ATail = QPoint(r.x() + AItem->CellPos() * c + c / 2, r.y() + CellHeight() / 2);
+    QRect target;
+    int32_t tc = c;
+    if (const TScheduleGrid2Item* to = AItem->ToItem()) {
+        GetCellRect(to->Col(), to->SubCol(), to->Row(), to->SubRow(), to->Width(), to->Height(), target);
+        tc = target.width() / std::max(1, to->MaxCellPos() + 1);
+    } else {
+        GetCellRect(AItem->ToCol(), AItem->ToSubCol(), AItem->ToRow(), AItem->ToSubRow(), AItem->Width(),
+                    AItem->Height(), target);
+    }
+    ATip = QPoint(target.x() + AItem->CellPos() * tc + tc / 2, target.y() + CellHeight() / 2);
+    return true;
+}
+
+QRect TScheduleGrid2::ArrowRect(const QPoint& ATip, const QPoint& ATail)
+{
+    // The head reaches 10 pixels from the tip, the line is 2 wide.
+    return QRect(ATip, ATail).normalized().adjusted(-12, -12, 12, 12);
+}
+
 void TScheduleGrid2::PaintArrows()
 {
     if (!FShowArrows)
         return;
     for (const auto& item : *FItems) {
-        if (!item->ToItem() && item->ToCol() == -1)
+        QPoint tip, tail;
+        if (!ArrowEnds(item.get(), tip, tail) || !ClipTouches(ArrowRect(tip, tail)))
             continue;
-        QRect r;
-        GetCellRect(item->Col(), item->SubCol(), item->Row(), item->SubRow(), item->Width(), item->Height(), r);
-        const int32_t c = r.width() / (item->MaxCellPos() + 1);
-        const QPoint tail(r.x() + item->CellPos() * c + c / 2, r.y() + CellHeight() / 2);
-        QRect target;
-        int32_t tc = c;
-        if (TScheduleGrid2Item* to = item->ToItem()) {
-            GetCellRect(to->Col(), to->SubCol(), to->Row(), to->SubRow(), to->Width(), to->Height(), target);
-            tc = target.width() / (to->MaxCellPos() + 1);
-        } else {
-            GetCellRect(item->ToCol(), item->ToSubCol(), item->ToRow(), item->ToSubRow(), item->Width(),
-                        item->Height(), target);
-        }
-        const QPoint tip(target.x() + item->CellPos() * tc + tc / 2, target.y() + CellHeight() / 2);
         DrawArrow(FArrowColor, 10, tip, tail, true, 60);
     }
 }

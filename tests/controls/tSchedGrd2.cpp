@@ -1357,15 +1357,370 @@ TEST(SchedGrd2, DrawFocusMarksASecondCellOnce)
     const QColor before = PixelAt(grid.RenderContent(), r.center());
     EXPECT_NE(before, Rgb(grid.FocusColor()));
     const int32_t passes = grid.PaintCount();
+    const int32_t partial = grid.PartialPaintCount();
     grid.DrawFocus(2, 0, 3, 0);
-    EXPECT_GT(grid.PaintCount(), passes);
+    // Only the cell is repainted, not the grid.
+    EXPECT_EQ(grid.PaintCount(), passes);
+    EXPECT_GT(grid.PartialPaintCount(), partial);
     EXPECT_EQ(PixelAt(*grid.ContentImage(), r.center()), Rgb(grid.FocusColor()));
     // The same cell again paints nothing.
-    const int32_t after = grid.PaintCount();
+    const int32_t after = grid.PartialPaintCount();
     grid.DrawFocus(2, 0, 3, 0);
-    EXPECT_EQ(grid.PaintCount(), after);
+    EXPECT_EQ(grid.PartialPaintCount(), after);
+    EXPECT_EQ(grid.PaintCount(), passes);
     // -1 forgets it; the cell is painted unfocused again.
     grid.DrawFocus(-1, -1, -1, -1);
     EXPECT_EQ(PixelAt(grid.RenderContent(), r.center()), before);
     EXPECT_EQ(grid.Col(), -1);
+}
+
+// ---------------------------------------------------------------------------
+// Partial repaints of focus and selection
+
+namespace tSchedGrd2_ {
+
+// Where two pictures differ: the first pixel and the box around all, for
+// the failure message.
+QString FirstDifference(const QImage& A, const QImage& B)
+{
+    if (A.size() != B.size())
+        return QStringLiteral("size");
+    QRect box;
+    QString first;
+    for (int y = 0; y < A.height(); ++y)
+        for (int x = 0; x < A.width(); ++x)
+            if (A.pixel(x, y) != B.pixel(x, y)) {
+                if (first.isEmpty())
+                    first = QStringLiteral("(%1, %2): %3 against %4")
+                                .arg(x)
+                                .arg(y)
+                                .arg(A.pixel(x, y), 8, 16)
+                                .arg(B.pixel(x, y), 8, 16);
+                box = box.united(QRect(x, y, 1, 1));
+            }
+    if (first.isEmpty())
+        return first;
+    return first + QStringLiteral(" in %1,%2 %3x%4").arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height());
+}
+
+// The buffer as the partial repaints left it must be the picture a full
+// pass paints of the same state.
+void ExpectBufferAsFullPass(TScheduleGrid2& AGrid, const char* AStep)
+{
+    ASSERT_NE(AGrid.ContentImage(), nullptr);
+    const QImage mended = AGrid.ContentImage()->copy();
+    const QImage full = AGrid.RenderContent().copy();
+    EXPECT_EQ(FirstDifference(mended, full).toStdString(), std::string()) << AStep;
+}
+
+bool Covered(const std::vector<QRect>& ARects, const QPoint& APoint)
+{
+    return std::any_of(ARects.begin(), ARects.end(), [&](const QRect& r) { return r.contains(APoint); });
+}
+
+// A week grid with what reaches beyond its cell: a tall item, two
+// parallel items side by side, a cell marker, a marker line, a label over
+// a row and a linked pair with an arrow; the column space is shown.
+void BusyWeekGrid(TScheduleGrid2& AGrid)
+{
+    TScheduleGrid2* g = &AGrid;
+    AGrid.SetGradientItemBackground(true);
+    AGrid.SetAlwaysOverlapping(false);
+    AGrid.SetShowLabel(true);
+    AGrid.SetShowArrows(true);
+    WeekGrid(AGrid, [&] {
+        AddItem(*g, 1, 1, 3, QStringLiteral("Lang"))->SetColor(clAqua);
+        AddItem(*g, 2, 2, 1, QStringLiteral("Ma"))->SetColor(clLime);
+        AddItem(*g, 2, 2, 1, QStringLiteral("De"))->SetColor(0xC0C0FF);
+        TScheduleGrid2Item* from = AddItem(*g, 0, 5, 1, QStringLiteral("Von"));
+        TScheduleGrid2Item* to = AddItem(*g, 3, 6, 1, QStringLiteral("Nach"));
+        from->SetToItem(to);
+        TCellMarker* marker = g->Markers()->Add();
+        marker->SetCol(4);
+        marker->SetRow(3);
+        marker->SetColor(clFuchsia);
+        marker->SetText1(QStringLiteral("M"));
+        TMarkerLine* line = g->MarkerLines()->Add();
+        line->SetRow(4);
+        line->SetColor(clRed);
+        TGridLabel* label = g->Labels()->Add();
+        label->SetCol(3);
+        label->SetRow(3);
+        label->SetText1(QStringLiteral("Pause"));
+        label->SetColor(clYellow);
+    });
+    AGrid.SetVisibleRows(8);
+    AGrid.SetFocusVisible(true);
+    AGrid.RenderContent();
+}
+
+} // namespace tSchedGrd2_
+
+TEST(SchedGrd2, FocusMovesLeaveTheBufferAsAFullPassPaintsIt)
+{
+    struct
+    {
+        const char* Name;
+        bool FlatGrid;
+        int32_t ColSpace;
+    } const styles[] = {{"raised, column space", false, 22}, {"flat, no column space", true, 0}};
+    for (const auto& style : styles) {
+        SCOPED_TRACE(style.Name);
+        TGridFixture f(900, 560);
+        TScheduleGrid2& grid = f.Grid;
+        grid.SetFlatGrid(style.FlatGrid);
+        grid.SetColSpace(style.ColSpace);
+        BusyWeekGrid(grid);
+        // Setters, keys over items and markers, the day position, the second
+        // focus cell and clicks on items and empty cells.
+        grid.SetCol(1);
+        grid.SetRow(0);
+        ExpectBufferAsFullPass(grid, "first focus");
+        const int32_t afterFirst = grid.PaintCount();
+        QTest::keyClick(&grid, Qt::Key_Down); // into the tall item
+        QTest::keyClick(&grid, Qt::Key_Down); // below it
+        QTest::keyClick(&grid, Qt::Key_Right);
+        QTest::keyClick(&grid, Qt::Key_Up);
+        QTest::keyClick(&grid, Qt::Key_Right); // next to the marker
+        QTest::keyClick(&grid, Qt::Key_Left);
+        QTest::keyClick(&grid, Qt::Key_Up);
+        EXPECT_EQ(grid.PaintCount(), afterFirst) << "keys";
+        ExpectBufferAsFullPass(grid, "keys");
+        const int32_t afterKeys = grid.PaintCount();
+        grid.SetDayPos(0, 4, 3);
+        grid.DrawFocus(0, 0, 2, 0);
+        grid.DrawFocus(3, 0, 3, 0);
+        QRect r;
+        grid.GetCellRect(2, 0, 2, 0, 1, 1, r);
+        QTest::mouseClick(&grid, Qt::LeftButton, Qt::NoModifier, r.center() + QPoint(r.width() / 4, 0));
+        grid.GetCellRect(0, 0, 5, 0, 1, 1, r);
+        QTest::mouseClick(&grid, Qt::LeftButton, Qt::NoModifier, r.center());
+        grid.GetCellRect(4, 0, 7, 0, 1, 1, r);
+        QTest::mouseClick(&grid, Qt::LeftButton, Qt::NoModifier, r.center());
+        EXPECT_EQ(grid.PaintCount(), afterKeys) << "day position, second focus, clicks";
+        ExpectBufferAsFullPass(grid, "day position, second focus, clicks");
+        // Losing the focus column keeps its header highlighted.
+        grid.SetCol(-1);
+        ExpectBufferAsFullPass(grid, "no focus column");
+        // The widget shows the mended buffer without a pass of its own.
+        grid.SetCol(2);
+        const int32_t beforeShow = grid.PaintCount();
+        QApplication::processEvents();
+        EXPECT_EQ(grid.PaintCount(), beforeShow);
+        EXPECT_EQ(PixelAt(grid.grab().toImage(), CellCentre(grid, 2, 7)), PixelAt(*grid.ContentImage(), CellCentre(grid, 2, 7)));
+    }
+}
+
+TEST(SchedGrd2, FocusMoveRepaintsTheTwoCellsAndTheirHeaderMarksOnly)
+{
+    TGridFixture f(900, 560);
+    TScheduleGrid2& grid = f.Grid;
+    BusyWeekGrid(grid);
+    grid.SetCol(3);
+    grid.SetRow(1);
+    const int32_t passes = grid.PaintCount();
+    const int64_t cellsBefore = grid.CellPaintCount();
+    const int64_t callsBefore = GridDrawCalls();
+    grid.SetRow(2);
+    EXPECT_EQ(grid.PaintCount(), passes);
+    // The old and the new cell, the row headers of both; the column header
+    // keeps its mark and is left alone, and so are the cells far away.
+    const std::vector<QRect>& rects = grid.LastRepaintRects();
+    EXPECT_TRUE(Covered(rects, CellCentre(grid, 3, 1)));
+    EXPECT_TRUE(Covered(rects, CellCentre(grid, 3, 2)));
+    EXPECT_TRUE(Covered(rects, grid.GetLeftHeaderRect(1).center()));
+    EXPECT_TRUE(Covered(rects, grid.GetLeftHeaderRect(2).center()));
+    EXPECT_FALSE(Covered(rects, grid.GetTopHeaderRect(3).center()));
+    for (const auto& far : {QPoint(0, 7), QPoint(4, 7), QPoint(0, 0), QPoint(4, 0)})
+        EXPECT_FALSE(Covered(rects, CellCentre(grid, far.x(), far.y()))) << far.x() << "," << far.y();
+    // Painted again: the two cells and the neighbours whose painting
+    // reaches into them (columns 2 to 4, rows 0 to 4, as the grid shows
+    // labels, whose boxes reach up from the row below), and beside the row
+    // headers the cells of column 0; not the 40 of the grid.
+    const int64_t cells = grid.CellPaintCount() - cellsBefore;
+    EXPECT_GT(cells, 0);
+    EXPECT_LE(cells, 3 * 5 + 5);
+    const int64_t partialCalls = GridDrawCalls() - callsBefore;
+    const int64_t fullCalls = [&] {
+        const int64_t before = GridDrawCalls();
+        grid.RenderContent();
+        return GridDrawCalls() - before;
+    }();
+    EXPECT_LT(partialCalls * 2, fullCalls);
+
+    // A move to another column marks both column headers; a move that does
+    // not change the focus paints nothing.
+    grid.SetCol(1);
+    EXPECT_TRUE(Covered(grid.LastRepaintRects(), grid.GetTopHeaderRect(3).center()));
+    EXPECT_TRUE(Covered(grid.LastRepaintRects(), grid.GetTopHeaderRect(1).center()));
+    ExpectBufferAsFullPass(grid, "column move");
+    const int32_t partial = grid.PartialPaintCount();
+    grid.SetDayPos(0, 1, 1); // the tall item's cell, where the focus already is
+    EXPECT_EQ(grid.PartialPaintCount(), partial);
+}
+
+TEST(SchedGrd2, RangeSelectionRepaintsTheCellsWhoseMarkChanged)
+{
+    struct
+    {
+        const char* Name;
+        bool Rect;
+    } const kinds[] = {{"rectangle", true}, {"text-like run", false}};
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.Name);
+        TGridFixture f(900, 560);
+        TScheduleGrid2& grid = f.Grid;
+        grid.SetMultiSelect(true);
+        grid.SetMultiSelectRect(kind.Rect);
+        BusyWeekGrid(grid);
+        auto centre = [&](int32_t c, int32_t r) { return CellCentre(grid, c, r); };
+        QTest::mousePress(&grid, Qt::LeftButton, Qt::NoModifier, centre(0, 1));
+        const int32_t passes = grid.PaintCount();
+        // The range grows to column 2, row 3, then shrinks to column 1, row 2.
+        QTest::mouseMove(&grid, centre(0, 1) + QPoint(8, 0));
+        QTest::mouseMove(&grid, centre(2, 3));
+        EXPECT_TRUE(grid.Selected());
+        EXPECT_EQ(grid.PaintCount(), passes);
+        ExpectBufferAsFullPass(grid, "grown");
+        const int32_t afterGrown = grid.PaintCount();
+        QTest::mouseMove(&grid, centre(1, 2));
+        EXPECT_EQ(grid.PaintCount(), afterGrown);
+        // Shrinking repaints the cells that left the range, not the cells
+        // far away.
+        const std::vector<QRect> rects = grid.LastRepaintRects();
+        EXPECT_TRUE(Covered(rects, centre(2, 3)));
+        EXPECT_FALSE(Covered(rects, centre(4, 7)));
+        EXPECT_FALSE(Covered(rects, centre(4, 0)));
+        ExpectBufferAsFullPass(grid, "shrunk");
+        // The range stays after the release and goes with the next click.
+        QTest::mouseRelease(&grid, Qt::LeftButton, Qt::NoModifier, centre(1, 2));
+        EXPECT_TRUE(grid.Selected());
+        const int32_t afterRelease = grid.PaintCount();
+        QTest::mouseClick(&grid, Qt::LeftButton, Qt::NoModifier, centre(4, 6));
+        EXPECT_FALSE(grid.Selected());
+        EXPECT_EQ(grid.PaintCount(), afterRelease);
+        ExpectBufferAsFullPass(grid, "cleared");
+    }
+}
+
+TEST(SchedGrd2, PaintAllCellsOfARangeRepaintsOnlyThoseCells)
+{
+    TGridFixture f(900, 560);
+    TScheduleGrid2& grid = f.Grid;
+    TScheduleGrid2* g = &grid;
+    TScheduleGrid2Item* a = nullptr;
+    TScheduleGrid2Item* b = nullptr;
+    grid.SetGradientItemBackground(false);
+    WeekGrid(grid, [&] {
+        a = AddItem(*g, 1, 1);
+        b = AddItem(*g, 3, 4);
+    });
+    grid.SetVisibleRows(8);
+    grid.RenderContent();
+    // Colours changed without a repaint: only the range shows the change.
+    a->SetColor(clLime);
+    b->SetColor(clLime);
+    const int32_t passes = grid.PaintCount();
+    grid.PaintAllCells(0, 0, 2, 2);
+    EXPECT_EQ(grid.PaintCount(), passes);
+    EXPECT_EQ(PixelAt(*grid.ContentImage(), CellCentre(grid, 1, 1)), Rgb(clLime));
+    EXPECT_EQ(PixelAt(*grid.ContentImage(), CellCentre(grid, 3, 4)), Rgb(clWhite));
+    grid.PaintAllCells();
+    EXPECT_EQ(PixelAt(*grid.ContentImage(), CellCentre(grid, 3, 4)), Rgb(clLime));
+    ExpectBufferAsFullPass(grid, "all cells");
+    // A single cell outside a pass is mended the same way.
+    const int32_t afterAll = grid.PaintCount();
+    b->SetColor(clAqua);
+    grid.PaintCell(3, 0, 4, 0, false, true);
+    EXPECT_EQ(PixelAt(*grid.ContentImage(), CellCentre(grid, 3, 4)), Rgb(clAqua));
+    EXPECT_EQ(grid.PaintCount(), afterAll);
+}
+
+TEST(SchedGrd2, FocusMovesWithoutACurrentBufferPaintAFullPass)
+{
+    TGridFixture f(900, 560);
+    TScheduleGrid2& grid = f.Grid;
+    TScheduleGrid2* g = &grid;
+    grid.SetGradientItemBackground(false);
+    WeekGrid(grid, [&] { AddItem(*g, 1, 1)->SetColor(clLime); });
+    grid.SetVisibleRows(8);
+    grid.RenderContent();
+    // A refill that ended without a pass leaves the buffer behind the
+    // content: the next focus move paints everything.
+    grid.BeginUpdate();
+    grid.Reset();
+    AddItem(grid, 2, 2)->SetColor(clAqua);
+    grid.EndUpdate(false);
+    const int32_t passes = grid.PaintCount();
+    grid.SetCol(0);
+    grid.SetRow(0);
+    EXPECT_GT(grid.PaintCount(), passes);
+    EXPECT_EQ(PixelAt(*grid.ContentImage(), CellCentre(grid, 2, 2)), Rgb(clAqua));
+    // Inside an update a focus move paints nothing.
+    grid.BeginUpdate();
+    const int32_t inside = grid.PaintCount(), partial = grid.PartialPaintCount();
+    grid.SetRow(3);
+    EXPECT_EQ(grid.PaintCount(), inside);
+    EXPECT_EQ(grid.PartialPaintCount(), partial);
+    grid.EndUpdate(true);
+    ExpectBufferAsFullPass(grid, "after the update");
+}
+
+TEST(SchedGrd2, ResourceViewFocusMovesKeepBandsAndSubRowsAsAFullPass)
+{
+    // Day bands with their separators and thick band ends, two sub-rows per
+    // row, a calendar band that marks the focus column, flat headers.
+    TGridFixture f(900, 600);
+    TScheduleGrid2& grid = f.Grid;
+    grid.SetFlatGrid(true);
+    grid.SetGradientItemBackground(false);
+    grid.BeginUpdate();
+    grid.SetDaysCount(2);
+    grid.SetPosPerDay(4);
+    grid.SetItemCount(4);
+    grid.SetCalendarRowsCount(1);
+    grid.InitLayout(TScheduleGridLayout::loRessources);
+    grid.SetSubRowCount(2);
+    AddItem(grid, 1, 1, 3, QStringLiteral("A"))->SetColor(clAqua);
+    AddItem(grid, 2, 5, 2, QStringLiteral("B"))->SetColor(clLime);
+    grid.EndUpdate(true);
+    grid.SetVisibleRows(grid.RowCount());
+    grid.RenderContent();
+    const int32_t passes = grid.PaintCount();
+    grid.SetCol(0);
+    grid.SetRow(0);
+    for (int key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_Down, Qt::Key_Right, Qt::Key_Down, Qt::Key_Down,
+                    Qt::Key_Down, Qt::Key_Left, Qt::Key_Up})
+        QTest::keyClick(&grid, Qt::Key(key));
+    grid.SetSubRow(1);
+    QTest::mouseClick(&grid, Qt::LeftButton, Qt::NoModifier, CellCentre(grid, 3, 6));
+    EXPECT_EQ(grid.PaintCount(), passes);
+    EXPECT_EQ(grid.Col(), 3);
+    ExpectBufferAsFullPass(grid, "resource view");
+}
+
+TEST(SchedGrd2, MarksChangedWithoutARepaintAreMendedByTheNextMove)
+{
+    TGridFixture f(900, 560);
+    TScheduleGrid2& grid = f.Grid;
+    TScheduleGrid2* g = &grid;
+    TScheduleGrid2Item* a = nullptr;
+    TScheduleGrid2Item* b = nullptr;
+    WeekGrid(grid, [&] {
+        a = AddItem(*g, 1, 1, 1, QStringLiteral("A"));
+        b = AddItem(*g, 3, 5, 1, QStringLiteral("B"));
+    });
+    grid.SetVisibleRows(8);
+    grid.SetCol(1);
+    grid.SetRow(1);
+    ASSERT_EQ(grid.FocusedItem(), a);
+    // A host points the focus at another item and paints nothing; the next
+    // repaint of marks (here of a second focus cell far from both) brings
+    // the buffer to what the state shows, B focused.
+    grid.SetFocusedItem(b);
+    const int32_t passes = grid.PaintCount();
+    grid.DrawFocus(4, 0, 7, 0);
+    EXPECT_EQ(grid.PaintCount(), passes);
+    EXPECT_TRUE(Covered(grid.LastRepaintRects(), CellCentre(grid, 3, 5)));
+    ExpectBufferAsFullPass(grid, "after the host's focused item");
 }
