@@ -90,20 +90,6 @@ QString ScrollBarStyleSheet(const platform::TSkinControlColors& C)
     return sheet;
 }
 
-QString TabSetStyleSheet(const platform::TSkinControlColors& C)
-{
-    using platform::ColorToCssName;
-    // 38 pixels of text, 4 of padding and 1 of frame on either side: the
-    // tab width of 48.
-    return QStringLiteral("QTabBar { background: transparent; }"
-                          "QTabBar::tab { background: %1; color: %2; border: 1px solid %5; width: 38px; "
-                          "padding: 4px; margin-right: 1px; }"
-                          "QTabBar::tab:selected { background: %3; color: %4; }"
-                          "QTabBar::tab:hover:!selected { background: %6; }")
-        .arg(ColorToCssName(C.Tab), ColorToCssName(C.TabText), ColorToCssName(C.TabSelected),
-             ColorToCssName(C.TabSelectedText), ColorToCssName(C.Frame), ColorToCssName(C.HandleHot));
-}
-
 } // namespace SchedGrd2Skin_
 
 void TChildControls::ApplySkin()
@@ -114,7 +100,9 @@ void TChildControls::ApplySkin()
     if (!skin.isEmpty()) {
         const platform::TSkinControlColors colors = platform::SkinControlColorsByName(skin);
         scrollSheet = ScrollBarStyleSheet(colors);
-        tabSheet = TabSetStyleSheet(colors);
+        // 38 pixels of text, 4 of padding and 1 of frame on either side: the
+        // tab width of 48.
+        tabSheet = platform::SkinTabSetStyleSheet(colors, QStringLiteral("width: 38px;"));
     }
     if (FVScrollbar->styleSheet() == scrollSheet && FTabSet->styleSheet() == tabSheet)
         return;
