@@ -1,6 +1,7 @@
 #include "controls/MarletDxRibbonForm.h"
 
 #include "controls/uColors.h"
+#include "controls/uSkinStyleSheets.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -253,7 +254,9 @@ void TMarletRibbon::SetColorSchemeName(const QString& AName)
     // sheet of the last skin goes first.
     setStyleSheet(QString());
     setPalette(palette);
-    setStyleSheet(MarletDxRibbonForm_::RibbonStyleSheet(colors));
+    // The scroll bar of a row wider than the window as the grid has them.
+    setStyleSheet(MarletDxRibbonForm_::RibbonStyleSheet(colors)
+                  + platform::SkinScrollBarStyleSheet(platform::SkinControlColorsByName(AName)));
     if (FApplicationButton)
         FApplicationButton->setStyleSheet(MarletDxRibbonForm_::ApplicationButtonStyleSheet(colors.AccentPart));
 }

@@ -197,18 +197,6 @@ TSkinControlColors SkinControlColorsByName(const QString& ASkinName)
     return colors;
 }
 
-QString SkinTabSetStyleSheet(const TSkinControlColors& AColors, const QString& ATabSize)
-{
-    return QStringLiteral("QTabBar { background: transparent; }"
-                          "QTabBar::tab { background: %1; color: %2; border: 1px solid %5; %7 "
-                          "padding: 4px; margin-right: 1px; }"
-                          "QTabBar::tab:selected { background: %3; color: %4; }"
-                          "QTabBar::tab:hover:!selected { background: %6; }")
-        .arg(ColorToCssName(AColors.Tab), ColorToCssName(AColors.TabText), ColorToCssName(AColors.TabSelected),
-             ColorToCssName(AColors.TabSelectedText), ColorToCssName(AColors.Frame),
-             ColorToCssName(AColors.HandleHot), ATabSize);
-}
-
 double ContrastRatio(TColor AColor1, TColor AColor2)
 {
     auto luminance = [](TColor AColor) {

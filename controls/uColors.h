@@ -114,9 +114,6 @@ struct TSkinControlColors
     TColor TabSelectedText;
 };
 TSkinControlColors SkinControlColorsByName(const QString& ASkinName);
-// The style sheet that gives a tab set a skin's tab colours; ATabSize holds
-// the size rules of one tab (for example "width: 38px;").
-QString SkinTabSetStyleSheet(const TSkinControlColors& AColors, const QString& ATabSize);
 // The contrast of two colours as the ratio of their relative luminances
 // (1 for equal colours up to 21 for black on white).
 double ContrastRatio(TColor AColor1, TColor AColor2);

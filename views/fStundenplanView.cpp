@@ -10,6 +10,7 @@
 #include "controls/MarletPanels.h"
 #include "controls/SchedGrd2.h"
 #include "controls/uColors.h"
+#include "controls/uSkinStyleSheets.h"
 #include "foundation/MarletDateTime.h"
 #include "foundation/MarletI18n.h"
 #include "foundation/MarletMsgBox.h"

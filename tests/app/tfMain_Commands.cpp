@@ -17,6 +17,7 @@
 #include "views/uOptions.h"
 #include "app/uShellUser.h"
 #include "app/uStorageModule.h"
+#include "controls/MarletButton.h"
 #include "controls/MarletCommands.h"
 #include "controls/MarletDxRibbonForm.h"
 #include "controls/VclColors.h"
@@ -26,7 +27,9 @@
 #include "foundation/MarletStorage.h"
 #include "plan/uPlandaten_Einstellungen.h"
 #include "plan/uPlandaten_Lehrer.h"
+#include "plan/uPlandaten_Gruppen.h"
 #include "plan/uPlandaten_Plan.h"
+#include "plan/uPlandaten_Raeume.h"
 #include "platform/Registry.h"
 
 #include <QAction>
