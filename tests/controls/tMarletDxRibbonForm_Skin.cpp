@@ -6,6 +6,7 @@
 
 #include "controls/MarletDxRibbonForm.h"
 #include "controls/uColors.h"
+#include "tests/support/SkinProbes.h"
 
 #include <QAction>
 #include <QApplication>
@@ -16,9 +17,6 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include <cmath>
-#include <map>
-
 namespace tMarletDxRibbonForm_Skin_ {
 
 QColor SkinQColor(TColor AColor)
@@ -27,49 +25,9 @@ QColor SkinQColor(TColor AColor)
     return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
 }
 
-// Relative luminance and contrast ratio of two colours (1 equal .. 21).
-double Luminance(const QColor& AColor)
-{
-    auto channel = [](double AValue) {
-        return AValue <= 0.03928 ? AValue / 12.92 : std::pow((AValue + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(AColor.redF()) + 0.7152 * channel(AColor.greenF()) + 0.0722 * channel(AColor.blueF());
-}
-
-double Contrast(const QColor& A, const QColor& B)
-{
-    const double a = Luminance(A), b = Luminance(B);
-    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
-}
-
-// The face of a painted part (its most frequent colour inside ARect, clear
-// of the frame) and its text (the pixel that stands out most from the face).
-struct TFaceAndText
-{
-    QColor Face;
-    QColor Text;
-};
-
-TFaceAndText Probe(const QImage& AImage, QRect ARect)
-{
-    ARect = ARect.adjusted(2, 2, -2, -2) & AImage.rect();
-    std::map<QRgb, int> counts;
-    for (int y = ARect.top(); y <= ARect.bottom(); ++y)
-        for (int x = ARect.left(); x <= ARect.right(); ++x)
-            ++counts[AImage.pixel(x, y) & 0xFFFFFF];
-    QRgb face = 0;
-    int most = -1;
-    for (const auto& [color, count] : counts)
-        if (count > most) {
-            face = color;
-            most = count;
-        }
-    TFaceAndText result{QColor(face), QColor(face)};
-    for (const auto& entry : counts)
-        if (Contrast(QColor(entry.first), result.Face) > Contrast(result.Text, result.Face))
-            result.Text = QColor(entry.first);
-    return result;
-}
+using SkinProbes::Contrast;
+using SkinProbes::Probe;
+using SkinProbes::TFaceAndText;
 
 // The widget as the window shows it, over its parents' background.
 QImage Shot(QWidget* AWidget)
