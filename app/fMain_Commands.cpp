@@ -1339,8 +1339,8 @@ void TMainForm::UpdateStatusBar()
                          + QLatin1Char('!');
         }
     }
-    FStatusPanels[0]->setText(panel0);
-    FStatusPanels[1]->setText(panel1);
+    FStatusPanels[0]->SetPanelText(panel0);
+    FStatusPanels[1]->SetPanelText(panel1);
     if (Connected()) {
         const QString user = RemoteClient() ? RemoteClient()->UserName() : QString();
         FStatusPanels[2]->setText(FConnectionLost ? platform::ResStr(SCmdConnectionLost)

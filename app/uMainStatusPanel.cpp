@@ -2,12 +2,27 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace uMainStatusPanel_ {
 constexpr int ImageGap = 3;
 } // namespace uMainStatusPanel_
 
 TMainStatusPanel::TMainStatusPanel(QWidget* AParent) : QLabel(AParent) {}
+
+void TMainStatusPanel::SetPanelText(const QString& AText)
+{
+    setText(AText);
+    setToolTip(AText);
+}
+
+QString TMainStatusPanel::DisplayText() const
+{
+    const int room = contentsRect().width() - 2 * margin();
+    return fontMetrics().elidedText(text(), Qt::ElideRight, std::max(room, 0));
+}
 
 void TMainStatusPanel::SetImage(const QImage& AImage)
 {
@@ -38,10 +53,15 @@ QSize TMainStatusPanel::minimumSizeHint() const
 
 void TMainStatusPanel::paintEvent(QPaintEvent* AEvent)
 {
-    QLabel::paintEvent(AEvent);
+    // The frame and whatever a style sheet draws behind the text; the text
+    // itself is drawn here, cut to the panel's width.
+    QFrame::paintEvent(AEvent);
+    QPainter p(this);
+    const QRect textRect = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+    style()->drawItemText(&p, textRect, int(QStyle::visualAlignment(layoutDirection(), alignment())) | Qt::TextSingleLine,
+                          palette(), isEnabled(), DisplayText(), foregroundRole());
     if (FImage.isNull())
         return;
-    QPainter p(this);
     const int y = (height() - FImage.height()) / 2;
     const int x = text().isEmpty() ? (width() - FImage.width()) / 2 : uMainStatusPanel_::ImageGap;
     p.drawImage(QPoint(x, y), FImage);

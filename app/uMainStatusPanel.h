@@ -1,6 +1,7 @@
 #pragma once
 // One panel of the main window's status bar: a text with an optional
-// picture before it, clickable.
+// picture before it, clickable. A text wider than the panel ends in "…";
+// text() and the tool tip keep it whole.
 #include <QImage>
 #include <QLabel>
 
@@ -10,6 +11,11 @@ class TMainStatusPanel : public QLabel
 {
 public:
     explicit TMainStatusPanel(QWidget* AParent);
+
+    // The text, also as the tool tip, so that a cut text can be read whole.
+    void SetPanelText(const QString& AText);
+    // The text as painted: cut with "…" to the room the panel has.
+    QString DisplayText() const;
 
     const QImage& Image() const { return FImage; }
     // An empty image shows none; the text then starts at the left edge.

@@ -667,7 +667,14 @@ void TMarletButton::PaintContent(QPainter& p, QRect R, QPoint offset, TMarletBut
     if (!caption.isEmpty()) {
         const int flags = Qt::AlignCenter | Qt::TextSingleLine;
         p.setBrush(Qt::NoBrush);
-        if (!isEnabled()) {
+        const QColor face = ColorToQColor(FColor);
+        if (!isEnabled() && face.lightness() < 128) {
+            // On a dark face the engraved caption would look brighter than
+            // an enabled one; it is drawn halfway between face and text.
+            const QColor text = palette().color(QPalette::Active, QPalette::ButtonText);
+            p.setPen(QColor((face.red() + text.red()) / 2, (face.green() + text.green()) / 2,
+                            (face.blue() + text.blue()) / 2));
+        } else if (!isEnabled()) {
             p.setPen(ColorToQColor(clBtnHighlight));
             p.drawText(textRect.translated(1, 1), flags, caption);
             p.setPen(ColorToQColor(clBtnShadow));

@@ -1,6 +1,7 @@
 #include "controls/MarletDxRibbonForm.h"
 
 #include "controls/uColors.h"
+#include "controls/uSkinStyleSheets.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -15,8 +16,68 @@
 #include <QScrollArea>
 #include <QToolButton>
 
+namespace MarletDxRibbonForm_ {
+
+// Hover, pressed (also while its menu is open) and checked looks of the
+// strip's flat buttons and its tabs, in shades of the skin's ribbon face
+// that keep the skin's text readable: the native style would draw them
+// from the application palette, white under a light text on a dark skin.
+QString RibbonStyleSheet(const platform::TSkinColors& AColors)
+{
+    using platform::ColorToCssName;
+    const TColor face = AColors.RibbonFace;
+    const TColor text = AColors.RibbonText;
+    const TColor hot = platform::ReadableShade(face, text, 25);
+    const TColor down = platform::ReadableShade(face, text, 45);
+    const TColor frame = platform::ReadableShade(face, text, 70);
+    // Disabled commands halfway between the face and the text.
+    const TColor faceRgb = ColorToRGB(face), textRgb = ColorToRGB(text);
+    TColor disabled = 0;
+    for (int shift : {0, 8, 16})
+        disabled |= TColor((((faceRgb >> shift) & 0xFF) + ((textRgb >> shift) & 0xFF)) / 2) << shift;
+    return QStringLiteral(
+               "#MarletRibbon { background: %1; }"
+               "QStackedWidget, QScrollArea, QScrollArea > QWidget, QScrollArea > QWidget > QWidget "
+               "{ background: transparent; }"
+               "QLabel { color: %2; }"
+               "QToolButton { background: transparent; color: %2; border: 1px solid transparent; "
+               "border-radius: 2px; padding: 2px; }"
+               "QToolButton:hover { background: %3; border-color: %5; }"
+               "QToolButton:pressed, QToolButton:checked, QToolButton:open { background: %4; border-color: %5; }"
+               "QToolButton:disabled { color: %6; }"
+               "QToolButton[popupMode=\"1\"] { padding-right: 14px; }"
+               "QToolButton::menu-button { border: 1px solid transparent; width: 12px; }"
+               "QToolButton::menu-button:hover { background: %3; border-color: %5; }"
+               "QToolButton::menu-button:pressed, QToolButton::menu-button:open { background: %4; border-color: %5; }"
+               "QTabBar::tab { background: transparent; color: %2; border: 1px solid transparent; "
+               "padding: 4px 10px; }"
+               "QTabBar::tab:hover:!selected { background: %3; }"
+               "QTabBar::tab:selected { background: %1; border-color: %5; border-bottom-color: %1; }")
+        .arg(ColorToCssName(face), ColorToCssName(text), ColorToCssName(hot), ColorToCssName(down),
+             ColorToCssName(frame), ColorToCssName(disabled));
+}
+
+// The application button in the accent colour, its text in black or white,
+// whichever reads better, and shades of the accent while hovered or open.
+QString ApplicationButtonStyleSheet(TColor AAccent)
+{
+    using platform::ColorToCssName;
+    const TColor text = platform::ReadableTextColor(AAccent);
+    return QStringLiteral("QToolButton { background: %1; color: %2; border: none; padding: 3px 12px; "
+                          "font-weight: bold; }"
+                          "QToolButton:hover { background: %3; }"
+                          "QToolButton:pressed, QToolButton:open { background: %4; }")
+        .arg(ColorToCssName(AAccent), ColorToCssName(text), ColorToCssName(platform::ReadableShade(AAccent, text, 20)),
+             ColorToCssName(platform::ReadableShade(AAccent, text, 35)));
+}
+
+} // namespace MarletDxRibbonForm_
+
 TMarletRibbon::TMarletRibbon(QWidget* AParent) : QWidget(AParent)
 {
+    // The skin's face comes from the style sheet (SetColorSchemeName).
+    setObjectName(QStringLiteral("MarletRibbon"));
+    setAttribute(Qt::WA_StyledBackground, true);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -60,6 +121,9 @@ QToolButton* TMarletRibbon::SetApplicationMenu(const QString& ACaption, QMenu* A
         FApplicationButton->setPopupMode(QToolButton::InstantPopup);
         FApplicationButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
         FTopRow->insertWidget(0, FApplicationButton);
+        if (!FColorSchemeName.isEmpty())
+            FApplicationButton->setStyleSheet(MarletDxRibbonForm_::ApplicationButtonStyleSheet(
+                platform::SkinColorsByName(FColorSchemeName).AccentPart));
     }
     FApplicationButton->setText(ACaption);
     FApplicationButton->setMenu(AMenu);
@@ -186,11 +250,15 @@ void TMarletRibbon::SetColorSchemeName(const QString& AName)
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
         for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText})
             palette.setColor(group, role, QColor(text & 0xFF, (text >> 8) & 0xFF, (text >> 16) & 0xFF));
+    // A palette set under a style sheet does not reach the children; the
+    // sheet of the last skin goes first.
+    setStyleSheet(QString());
     setPalette(palette);
+    // The scroll bar of a row wider than the window as the grid has them.
+    setStyleSheet(MarletDxRibbonForm_::RibbonStyleSheet(colors)
+                  + platform::SkinScrollBarStyleSheet(platform::SkinControlColorsByName(AName)));
     if (FApplicationButton)
-        FApplicationButton->setStyleSheet(QStringLiteral("QToolButton { background: %1; color: white; "
-                                                         "padding: 3px 12px; font-weight: bold; }")
-                                              .arg(platform::ColorToCssName(colors.AccentPart)));
+        FApplicationButton->setStyleSheet(MarletDxRibbonForm_::ApplicationButtonStyleSheet(colors.AccentPart));
 }
 
 // ---------------------------------------------------------------------------

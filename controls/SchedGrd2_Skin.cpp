@@ -1,120 +1,25 @@
 // The timetable grid: the skin of its scroll bars and its tab set. They take
-// the colours the skin gives scroll bars and tab sets (uColors), as the
-// ribbon and the navigation bar follow the skin; without a skin they keep
-// the native style.
+// the colours the skin gives scroll bars and tab sets (uColors) through the
+// shared skin style sheets, as the ribbon and the navigation bar follow the
+// skin; without a skin they keep the native style.
 #include "controls/SchedGrd2.h"
 
 #include "controls/uColors.h"
+#include "controls/uSkinStyleSheets.h"
 
-#include <QColor>
-#include <QDir>
-#include <QImage>
-#include <QPainter>
-#include <QPolygonF>
 #include <QScrollBar>
 #include <QTabBar>
-#include <QTemporaryDir>
-
-#include <map>
-
-namespace SchedGrd2Skin_ {
-
-enum class TArrow { Up, Down, Left, Right };
-
-// Style sheets draw arrow glyphs only from image files; the few a session
-// needs (four directions in the glyph colours of the skins shown) are made
-// once into a folder of their own that goes with the program.
-QString ArrowImage(TArrow AArrow, TColor AColor)
-{
-    static QTemporaryDir folder;
-    static std::map<std::pair<int, TColor>, QString> made;
-    const auto key = std::make_pair(int(AArrow), ColorToRGB(AColor));
-    if (auto it = made.find(key); it != made.end())
-        return it->second;
-    if (!folder.isValid())
-        return QString();
-    static const char* const names[] = {"up", "down", "left", "right"};
-    const QString colorName = platform::ColorToCssName(AColor).mid(1);
-    const QString path = QDir(folder.path()).filePath(QStringLiteral("arrow-%1-%2.png")
-                                                          .arg(QLatin1String(names[int(AArrow)]), colorName));
-    QImage image(7, 7, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    {
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(platform::ColorToCssName(AColor)));
-        QPolygonF triangle;
-        switch (AArrow) {
-        case TArrow::Up: triangle << QPointF(0, 5.5) << QPointF(7, 5.5) << QPointF(3.5, 1.5); break;
-        case TArrow::Down: triangle << QPointF(0, 1.5) << QPointF(7, 1.5) << QPointF(3.5, 5.5); break;
-        case TArrow::Left: triangle << QPointF(5.5, 0) << QPointF(5.5, 7) << QPointF(1.5, 3.5); break;
-        case TArrow::Right: triangle << QPointF(1.5, 0) << QPointF(1.5, 7) << QPointF(5.5, 3.5); break;
-        }
-        painter.drawPolygon(triangle);
-    }
-    if (!image.save(path))
-        return QString();
-    made.emplace(key, path);
-    return path;
-}
-
-QString ScrollBarStyleSheet(const platform::TSkinControlColors& C)
-{
-    using platform::ColorToCssName;
-    QString sheet = QStringLiteral(
-                        "QScrollBar { background: %1; border: none; }"
-                        "QScrollBar:vertical { width: 17px; margin: 17px 0 17px 0; }"
-                        "QScrollBar:horizontal { height: 17px; margin: 0 17px 0 17px; }"
-                        "QScrollBar::handle { background: %2; border: 1px solid %4; border-radius: 3px; }"
-                        "QScrollBar::handle:hover, QScrollBar::handle:pressed { background: %3; }"
-                        "QScrollBar::handle:vertical { min-height: 20px; margin: 1px 2px; }"
-                        "QScrollBar::handle:horizontal { min-width: 20px; margin: 2px 1px; }"
-                        "QScrollBar::add-line, QScrollBar::sub-line { background: %5; border: none; "
-                        "subcontrol-origin: margin; }"
-                        "QScrollBar::add-line:pressed, QScrollBar::sub-line:pressed { background: %2; }"
-                        "QScrollBar::add-line:vertical { height: 17px; subcontrol-position: bottom; }"
-                        "QScrollBar::sub-line:vertical { height: 17px; subcontrol-position: top; }"
-                        "QScrollBar::add-line:horizontal { width: 17px; subcontrol-position: right; }"
-                        "QScrollBar::sub-line:horizontal { width: 17px; subcontrol-position: left; }"
-                        "QScrollBar::add-page, QScrollBar::sub-page { background: none; }")
-                        .arg(ColorToCssName(C.Groove), ColorToCssName(C.Handle), ColorToCssName(C.HandleHot),
-                             ColorToCssName(C.Frame), ColorToCssName(C.Button));
-    static const char* const arrows[] = {"up-arrow", "down-arrow", "left-arrow", "right-arrow"};
-    for (int i = 0; i < 4; ++i) {
-        const QString image = ArrowImage(TArrow(i), C.Glyph);
-        if (!image.isEmpty())
-            sheet += QStringLiteral("QScrollBar::%1 { image: url(%2); width: 7px; height: 7px; }")
-                         .arg(QLatin1String(arrows[i]), image);
-    }
-    return sheet;
-}
-
-QString TabSetStyleSheet(const platform::TSkinControlColors& C)
-{
-    using platform::ColorToCssName;
-    // 38 pixels of text, 4 of padding and 1 of frame on either side: the
-    // tab width of 48.
-    return QStringLiteral("QTabBar { background: transparent; }"
-                          "QTabBar::tab { background: %1; color: %2; border: 1px solid %5; width: 38px; "
-                          "padding: 4px; margin-right: 1px; }"
-                          "QTabBar::tab:selected { background: %3; color: %4; }"
-                          "QTabBar::tab:hover:!selected { background: %6; }")
-        .arg(ColorToCssName(C.Tab), ColorToCssName(C.TabText), ColorToCssName(C.TabSelected),
-             ColorToCssName(C.TabSelectedText), ColorToCssName(C.Frame), ColorToCssName(C.HandleHot));
-}
-
-} // namespace SchedGrd2Skin_
 
 void TChildControls::ApplySkin()
 {
-    using namespace SchedGrd2Skin_;
     const QString& skin = FGrid->SkinName();
     QString scrollSheet, tabSheet;
     if (!skin.isEmpty()) {
         const platform::TSkinControlColors colors = platform::SkinControlColorsByName(skin);
-        scrollSheet = ScrollBarStyleSheet(colors);
-        tabSheet = TabSetStyleSheet(colors);
+        scrollSheet = platform::SkinScrollBarStyleSheet(colors);
+        // 38 pixels of text, 4 of padding and 1 of frame on either side: the
+        // tab width of 48.
+        tabSheet = platform::SkinTabSetStyleSheet(colors, QStringLiteral("width: 38px;"));
     }
     if (FVScrollbar->styleSheet() == scrollSheet && FTabSet->styleSheet() == tabSheet)
         return;

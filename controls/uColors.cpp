@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cmath>
 
 TColor AccentColor = 0xC26B01;
 TColor AccentButtonColor = 0xC26B01;
@@ -194,6 +195,41 @@ TSkinControlColors SkinControlColorsByName(const QString& ASkinName)
     colors.TabSelected = skin.RibbonFace;
     colors.TabSelectedText = skin.RibbonText;
     return colors;
+}
+
+double ContrastRatio(TColor AColor1, TColor AColor2)
+{
+    auto luminance = [](TColor AColor) {
+        const TColor rgb = ColorToRGB(AColor);
+        auto channel = [](int AValue) {
+            const double c = AValue / 255.0;
+            return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(rgb & 0xFF) + 0.7152 * channel((rgb >> 8) & 0xFF)
+               + 0.0722 * channel((rgb >> 16) & 0xFF);
+    };
+    const double l1 = luminance(AColor1), l2 = luminance(AColor2);
+    return (std::max(l1, l2) + 0.05) / (std::min(l1, l2) + 0.05);
+}
+
+TColor ReadableShade(TColor AFace, TColor AText, int32_t ASteps)
+{
+    constexpr double Readable = 4.5;
+    int32_t h = 0, faceL = 0, textL = 0, s = 0;
+    uColors_::ColorsRgbToHls(ColorToRGB(AFace), h, faceL, s);
+    uColors_::ColorsRgbToHls(ColorToRGB(AText), h, textL, s);
+    const int32_t toText = textL >= faceL ? 1 : -1;
+    const TColor towards = ShiftColorLuminance(AFace, toText * ASteps);
+    const double towardsContrast = ContrastRatio(towards, AText);
+    if (towardsContrast >= Readable)
+        return towards;
+    const TColor away = ShiftColorLuminance(AFace, -toText * ASteps);
+    return ContrastRatio(away, AText) > towardsContrast ? away : towards;
+}
+
+TColor ReadableTextColor(TColor AFace)
+{
+    return ContrastRatio(AFace, clWhite) >= ContrastRatio(AFace, clBlack) ? clWhite : clBlack;
 }
 
 QString ColorToCssName(TColor AColor)

@@ -114,6 +114,15 @@ struct TSkinControlColors
     TColor TabSelectedText;
 };
 TSkinControlColors SkinControlColorsByName(const QString& ASkinName);
+// The contrast of two colours as the ratio of their relative luminances
+// (1 for equal colours up to 21 for black on white).
+double ContrastRatio(TColor AColor1, TColor AColor2);
+// A face ASteps luminance steps off AFace for a text in AText: towards the
+// text while the text stays readable on it (a contrast of 4.5), else away
+// from it; the more readable of the two when neither is.
+TColor ReadableShade(TColor AFace, TColor AText, int32_t ASteps);
+// Black or white, whichever reads better on AFace.
+TColor ReadableTextColor(TColor AFace);
 // "#rrggbb" of a colour, for style sheets; system colours resolved.
 QString ColorToCssName(TColor AColor);
 // Lightens (positive) or darkens (negative) a colour by a step of the

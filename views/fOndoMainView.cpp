@@ -617,6 +617,12 @@ void TOndoMainViewForm::UpdateHeaderControls()
         button->setProperty("skinName", skin);
         button->SetColor(colors.RibbonFace);
         button->SetBorderColor(colors.AccentPart);
+        // The caption in the skin's text colour: the palette's would be dark
+        // on the dark face of a dark skin.
+        QPalette buttonPalette = button->palette();
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+            buttonPalette.setColor(group, QPalette::ButtonText, ColorToQColor(colors.RibbonText));
+        button->setPalette(buttonPalette);
     }
     FInfolinePanel->setVisible(options->ShowInfoline());
     FInfolinePanel->SetColor(TColor(options->InfolineBgColor()));

@@ -347,6 +347,7 @@ void TOndoStundenplanViewForm::ApplySkin()
 {
     TStundenplanViewForm::ApplySkin();
     Scheduler()->SetSkinName(GetSkinNameByIndex(GetOptions()->Skin()));
+    ApplyTabControlSkin();
 }
 
 void TOndoStundenplanViewForm::ApplyFonts()

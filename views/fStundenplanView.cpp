@@ -10,6 +10,7 @@
 #include "controls/MarletPanels.h"
 #include "controls/SchedGrd2.h"
 #include "controls/uColors.h"
+#include "controls/uSkinStyleSheets.h"
 #include "foundation/MarletDateTime.h"
 #include "foundation/MarletI18n.h"
 #include "foundation/MarletMsgBox.h"
@@ -117,6 +118,16 @@ QWidget* StdViewButtonPair(QWidget* AParent, const char* APanelName, const char*
         layout->addWidget(button);
     }
     return panel;
+}
+
+// The object tabs are never narrower than 60 pixels; with a skin they take
+// its tab colours, as the grid's own tab set does.
+QString TabControlStyleSheet(const QString& ASkinName)
+{
+    const QString size = QStringLiteral("min-width: 60px;");
+    if (ASkinName.isEmpty())
+        return QStringLiteral("QTabBar::tab { %1 }").arg(size);
+    return platform::SkinTabSetStyleSheet(platform::SkinControlColorsByName(ASkinName), size);
 }
 
 } // namespace fStundenplanView_
@@ -238,7 +249,7 @@ void TStundenplanViewForm::CreateControls()
     FTabControl->setObjectName(QStringLiteral("TabControl"));
     FTabControl->setShape(QTabBar::TriangularSouth);
     FTabControl->setExpanding(false);
-    FTabControl->setStyleSheet(QStringLiteral("QTabBar::tab { min-width: 60px; }"));
+    FTabControl->setStyleSheet(fStundenplanView_::TabControlStyleSheet(QString()));
     layout->addWidget(FTabControl);
 
     FFooterPanel = new TMarletPanel(this);
@@ -593,6 +604,19 @@ void TStundenplanViewForm::ApplySkin()
     FScheduler->SetSkinName(GetColorSchemeName(options->ColorScheme()));
     FFooterPanel->SetColor(Colors() ? Colors()->BackgroundColor : TZETColors::DefaultBackgroundColor);
     FGruppenLabel->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    ApplyTabControlSkin();
+}
+
+void TStundenplanViewForm::ApplyTabControlSkin()
+{
+    const QString& skin = FScheduler->SkinName();
+    const QString sheet = fStundenplanView_::TabControlStyleSheet(skin);
+    if (FTabControl->styleSheet() == sheet)
+        return;
+    // Style sheets draw the tabs of rounded shapes only; the native look
+    // keeps its slanted tabs.
+    FTabControl->setShape(skin.isEmpty() ? QTabBar::TriangularSouth : QTabBar::RoundedSouth);
+    FTabControl->setStyleSheet(sheet);
 }
 
 void TStundenplanViewForm::UpdateFooter()

@@ -203,6 +203,9 @@ protected:
     void resizeEvent(QResizeEvent* AEvent) override;
     void closeEvent(QCloseEvent* AEvent) override;
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
+    // The object tab set below the grid takes the grid's skin; every skin
+    // change of the grid ends with it.
+    void ApplyTabControlSkin();
     // For derived screens: the week buttons' actions, the main window's
     // commands, the bottom tabs' switch, and a hook run each time this view
     // takes over the ribbon, after its own commands are bound.

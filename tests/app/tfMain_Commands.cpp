@@ -5,6 +5,7 @@
 #include "app/fBemerkungDialog.h"
 #include "app/fMain.h"
 #include "app/fPasswordDialog.h"
+#include "app/uMainStatusPanel.h"
 #include "views/fFullScreenPasswordDialog.h"
 #include "views/fOndoMainView.h"
 #include "views/fOndoStundenplanView.h"
@@ -16,6 +17,7 @@
 #include "views/uOptions.h"
 #include "app/uShellUser.h"
 #include "app/uStorageModule.h"
+#include "controls/MarletButton.h"
 #include "controls/MarletCommands.h"
 #include "controls/MarletDxRibbonForm.h"
 #include "controls/VclColors.h"
@@ -25,7 +27,9 @@
 #include "foundation/MarletStorage.h"
 #include "plan/uPlandaten_Einstellungen.h"
 #include "plan/uPlandaten_Lehrer.h"
+#include "plan/uPlandaten_Gruppen.h"
 #include "plan/uPlandaten_Plan.h"
+#include "plan/uPlandaten_Raeume.h"
 #include "platform/Registry.h"
 
 #include <QAction>
@@ -443,6 +447,67 @@ TEST_F(fMain_Commands, StatusTextsOfTitleOutputAndValidity)
         EXPECT_EQ(Form->StatusText(0).toStdString(), c.Panel0);
         EXPECT_EQ(Form->StatusText(1).toStdString(), c.Panel1);
     }
+}
+
+TEST_F(fMain_Commands, ALongStatusTextEndsInAnEllipsisAndReadsWholeInItsToolTip)
+{
+    platform::ScopedClock clock(QDateTime(QDate(2026, 12, 17), QTime(10, 0)));
+    Create();
+    Form->resize(1024, 720);
+    auto day = [](int y, int m, int d) { return double(QDate(1899, 12, 30).daysTo(QDate(y, m, d))); };
+    TZETEinstellungen* settings = GetPlan()->Einstellungen();
+    settings->SetStundenplantitel(QStringLiteral("Sommer"));
+    settings->SetStundenplanvariante(0);
+    settings->SetGueltigVon(day(2026, 8, 1));
+    settings->SetGueltigBis(day(2026, 12, 17));
+    Form->UpdateStatusBar();
+    QCoreApplication::processEvents();
+    auto* panel = static_cast<TMainStatusPanel*>(Form->StatusPanel(0));
+    ASSERT_EQ(panel->width(), 200);
+    const QString full = QStringLiteral("Sommer, Stundenplan für: Sa 01.08.2026 bis Do 17.12.2026");
+    ASSERT_GT(panel->fontMetrics().horizontalAdvance(full), panel->width());
+    // The panel reports and shows in its tool tip the whole text; it paints
+    // the beginning and "…".
+    EXPECT_EQ(Form->StatusText(0), full);
+    EXPECT_EQ(panel->toolTip(), full);
+    const QString shown = panel->DisplayText();
+    ASSERT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+    EXPECT_TRUE(full.startsWith(shown.chopped(1)));
+
+    // In the pixels: the last ink is the ellipsis, three dots low in the
+    // line, and nothing is cut at the panel's right edge.
+    const QImage shot = panel->grab().toImage();
+    const QColor face(shot.pixel(shot.width() - 1, 0));
+    auto ink = [&](int x, int y) {
+        const QColor c(shot.pixel(x, y));
+        return std::abs(c.red() - face.red()) + std::abs(c.green() - face.green()) + std::abs(c.blue() - face.blue())
+               > 150;
+    };
+    int last = -1;
+    for (int x = 0; x < shot.width(); ++x)
+        for (int y = 0; y < shot.height(); ++y)
+            if (ink(x, y))
+                last = x;
+    ASSERT_GE(last, 0);
+    EXPECT_GT(last, shot.width() * 2 / 3);
+    EXPECT_LT(last, shot.width() - 2);
+    const int dots = panel->fontMetrics().horizontalAdvance(QChar(0x2026));
+    int top = shot.height(), bottom = -1;
+    for (int x = last - dots + 2; x <= last; ++x)
+        for (int y = 0; y < shot.height(); ++y)
+            if (ink(x, y)) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    ASSERT_GE(bottom, top);
+    EXPECT_LE(bottom - top + 1, panel->fontMetrics().xHeight() / 2 + 1);
+
+    // A text that fits is painted whole.
+    settings->SetGueltigVon(0);
+    settings->SetGueltigBis(0);
+    Form->UpdateStatusBar();
+    EXPECT_EQ(panel->DisplayText(), QStringLiteral("Sommer"));
+    EXPECT_EQ(panel->toolTip(), QStringLiteral("Sommer"));
 }
 
 TEST_F(fMain_Commands, TheRemarkPanelOpensTheRemarkWithItsAddressesAsLinks)

@@ -111,6 +111,25 @@ TEST(uColors, ContrastTextColourEdges)
     }
 }
 
+TEST(uColors, ReadableShadesKeepTheTextReadableAndTurnAwayFromItWhenTheyMust)
+{
+    // Black on white 21 (1.05 / 0.05), equal colours 1, in either order.
+    EXPECT_NEAR(platform::ContrastRatio(clBlack, clWhite), 21.0, 1e-9);
+    EXPECT_NEAR(platform::ContrastRatio(clWhite, clBlack), 21.0, 1e-9);
+    EXPECT_NEAR(platform::ContrastRatio(0x808080, 0x808080), 1.0, 1e-9);
+    // White reads better on a dark grey, black on a light one.
+    EXPECT_EQ(platform::ReadableTextColor(0x404040), clWhite);
+    EXPECT_EQ(platform::ReadableTextColor(0xD0D0D0), clBlack);
+    // A light face under dark text: the shade goes towards the text, darker.
+    const TColor light = platform::ReadableShade(0xF0F0F0, 0x202020, 20);
+    EXPECT_EQ(light, platform::ShiftColorLuminance(0xF0F0F0, -20));
+    // A mid grey under white: lighter would leave white unreadable, so the
+    // shade turns darker.
+    const TColor mid = platform::ReadableShade(0x787878, clWhite, 40);
+    EXPECT_EQ(mid, platform::ShiftColorLuminance(0x787878, -40));
+    EXPECT_GE(platform::ContrastRatio(mid, clWhite), 4.5);
+}
+
 TEST(uColors, ShadesLeaveTheNoColourValuesAndWorkInWholeLuminanceSteps)
 {
     EXPECT_EQ(DarkenColor(clNone, -50), clNone);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -18,6 +19,7 @@
 #include "plan/uPlandaten.h"
 #include "plan/uPlaneintraege_Zeit.h"
 #include "tests/plan/PlanFixture.h"
+#include "tests/support/SkinProbes.h"
 #include "views/fOndoMainView.h"
 #include "views/fStundenplanView.h"
 #include "views/uOptions.h"
@@ -340,6 +342,35 @@ TEST_F(fOndoMainView, ButtonsPerModeAndOptions)
     }
     EXPECT_TRUE(View->StundenplanViewButton()->isEnabled());
     EXPECT_TRUE(View->FindButton()->isEnabled());
+}
+
+TEST_F(fOndoMainView, TheButtonCaptionsStayReadableOnTheSkinsFace)
+{
+    // The contrast of a button's caption with its face, inside its frame.
+    auto captionContrast = [](TMarletButton* AButton) {
+        const QImage shot = AButton->grab().toImage();
+        return SkinProbes::Probe(shot, shot.rect().adjusted(1, 1, -1, -1)).Contrast();
+    };
+    // The standard skin, two dark ones and a light one.
+    for (int skin : {0, 1, 10, 11, 6}) {
+        SCOPED_TRACE(skin);
+        GetOptions()->SetSkin(uint8_t(skin));
+        Show();
+        QApplication::processEvents();
+        TMarletButton* enabled = View->FindButton();
+        ASSERT_TRUE(enabled->isEnabled());
+        TMarletButton* disabled = View->RessourcenButton();
+        disabled->setEnabled(false);
+        const double enabledContrast = captionContrast(enabled);
+        const double disabledContrast = captionContrast(disabled);
+        EXPECT_GE(enabledContrast, 3.0);
+        // A disabled caption is fainter than an enabled one, but still there.
+        EXPECT_LT(disabledContrast, enabledContrast);
+        EXPECT_GT(disabledContrast, 1.3);
+        delete View;
+        View = nullptr;
+    }
+    GetOptions()->SetSkin(0);
 }
 
 TEST_F(fOndoMainView, LayoutsForTheFullScreenModesAndBack)

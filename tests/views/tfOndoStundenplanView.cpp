@@ -8,6 +8,7 @@
 #include <QTreeWidgetItem>
 #include <QTest>
 #include <QSplitter>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -18,6 +19,7 @@
 #include "controls/MarletCommands.h"
 #include "controls/MarletPanels.h"
 #include "controls/SchedGrd2.h"
+#include "controls/uColors.h"
 #include "foundation/MarletMsgBox.h"
 #include "foundation/MarletStorage.h"
 #include "platform/Registry.h"
@@ -532,6 +534,43 @@ TEST_F(fOndoStundenplanView, GesturesSwitchWeeksAndPlansOnlyWithTheOption)
     const std::pair<double, int32_t> swipes[] = {{0, 2}, {30, 2}, {350, 2}, {90, 3}, {170, 1}, {200, 1}, {269, 4}};
     for (const auto& [angle, id] : swipes)
         EXPECT_EQ(TOndoStundenplanViewForm::SwipeGestureID(angle), id) << angle;
+}
+
+TEST_F(fOndoStundenplanView, TheObjectTabsBelowTheGridTakeTheSkinAsTheGridsTabSetDoes)
+{
+    GetOptions()->SetSchedulerTabs(true);
+    Show();
+    QApplication::processEvents();
+    QTabBar* tabs = View->TabControl();
+    // One empty tab and the shown class, which is current.
+    ASSERT_TRUE(tabs->isVisible());
+    ASSERT_EQ(tabs->count(), 2);
+    ASSERT_EQ(tabs->currentIndex(), 1);
+    auto pixel = [tabs](int ATab) {
+        // Inside the tab, clear of its frame and its caption.
+        const QRect r = tabs->tabRect(ATab);
+        return tabs->grab().toImage().pixel(r.left() + 4, r.center().y()) & 0xFFFFFF;
+    };
+    auto rgb = [](TColor AColor) {
+        const TColor c = ColorToRGB(AColor);
+        return QRgb(((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF));
+    };
+    // Light and dark skins, the standard one among them.
+    for (int skin : {0, 1, 5, 9, 10, 11}) {
+        SCOPED_TRACE(skin);
+        GetOptions()->SetSkin(uint8_t(skin));
+        View->ApplySkin();
+        QApplication::processEvents();
+        const QString name = GetSkinNameByIndex(skin);
+        EXPECT_EQ(View->Scheduler()->SkinName(), name);
+        const platform::TSkinColors colors = platform::SkinColorsByName(name);
+        // The current tab in the ribbon face, the other in the status-bar
+        // face, as in the grid's own tab set.
+        EXPECT_EQ(pixel(1), rgb(colors.RibbonFace));
+        EXPECT_EQ(pixel(0), rgb(colors.StatusBarFace));
+        EXPECT_GE(tabs->tabRect(0).width(), 60);
+    }
+    GetOptions()->SetSkin(0);
 }
 
 TEST_F(fOndoStundenplanView, HeaderSizesByScreenMode)
