@@ -96,6 +96,10 @@ struct TMarletDataClassInfo
     // registered in the owner's storage, InitProperties, creation logged.
     TMarletDataAbstractObject* Create(TMarletDataAbstractObject* AnOwner, const TMarletGuid& AnID) const;
     TMarletDataAbstractObject* Create(TMarletDataAbstractObject* AnOwner = nullptr) const;
+
+private:
+    TMarletDataAbstractObject* Create(TMarletDataAbstractObject* AnOwner, const TMarletGuid& AnID,
+                                      bool IDPending) const;
 };
 using TMarletDataClass = const TMarletDataClassInfo*;
 
@@ -185,15 +189,27 @@ public:
     void SetCreated(double Value) { FCreated = Value; }
     const QString& CreatedBy() const { return FCreatedBy; }
     void SetCreatedBy(const QString& Value) { FCreatedBy = Value; }
-    const TMarletGuid& ID() const { return FID; }
-    void SetID(const TMarletGuid& Value) { FID = Value; }
+    // A list made without an ID draws its random one, and enters the
+    // registry, only when something asks for it: most lists of a plan are
+    // never named by ID, and drawing a GUID costs more than making the list.
+    const TMarletGuid& ID() const
+    {
+        if (FIDPending)
+            DrawID();
+        return FID;
+    }
+    void SetID(const TMarletGuid& Value)
+    {
+        FID = Value;
+        FIDPending = false;
+    }
     int64_t Version() const { return FVersion; }
     void SetVersion(int64_t Value) { FVersion = Value; }
 
     TMarletDataAbstractObject* Owner() const { return FOwner; }
     TMarletDataAbstractObject* RootOwner() const;
     TMarletDataStorage* Storage() const;
-    QString IDAsString() const { return FID.ToString(); }
+    QString IDAsString() const { return ID().ToString(); }
     QString DisplayName() const { return GetDisplayName(); }
     QString DisplayClassName() const { return GetDisplayClassName(); }
     QString GetPublicClassName() const { return QString::fromLatin1(DataClass()->PublicClassName); }
@@ -231,6 +247,9 @@ private:
     friend class TMarletDataStorage;
     friend class TMarletDataList;
     friend class TMarletDataObjectReader;
+    friend class TMarletDataObjectRegistry;
+
+    void DrawID() const;
 
     TMarletDateTime FChanged;
     QString FChangedBy;
@@ -241,6 +260,9 @@ private:
     int64_t FVersion = 0;
     // Set once the release path ran (or the object was never completed).
     bool FReleased = false;
+    // The ID is still to be drawn (see ID); the object is not in the
+    // registry meanwhile.
+    bool FIDPending = false;
     // The storage the object registered in, so that unregistering does not
     // depend on an owner chain that may already be gone.
     TMarletDataStorage* FRegisteredIn = nullptr;
