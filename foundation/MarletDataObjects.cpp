@@ -896,6 +896,12 @@ TMarletDataClass TMarletDataList::GetCommonItemBaseClass() const
     return result;
 }
 
+void TMarletDataList::ReserveItems(int32_t ACount)
+{
+    if (ACount > 0)
+        FItems.reserve(FItems.size() + size_t(ACount));
+}
+
 void TMarletDataList::InternalAdd(TMarletDataObject* AnItem)
 {
     if (!AnItem)

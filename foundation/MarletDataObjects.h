@@ -263,6 +263,9 @@ private:
     // The ID is still to be drawn (see ID); the object is not in the
     // registry meanwhile.
     bool FIDPending = false;
+    // A placeholder of its storage (see TMarletDataStorage::AddPlaceholder):
+    // resolving the many objects that are none costs no set lookup.
+    bool FPlaceholder = false;
     // The storage the object registered in, so that unregistering does not
     // depend on an owner chain that may already be gone.
     TMarletDataStorage* FRegisteredIn = nullptr;
@@ -375,6 +378,8 @@ public:
     void Pack();
     TMarletDataClass GetCommonItemBaseClass() const;
 
+    // Room for Count items more, for a reader that knows how many follow.
+    void ReserveItems(int32_t ACount);
     // For the binary reader: no hook, no log, no Change.
     void InternalAdd(TMarletDataObject* AnItem);
     void InternalClear();
@@ -478,6 +483,8 @@ public:
     template <class T>
     T* GetObjectAs(const TMarletGuid& AnID) const;
     size_t Count() const { return FObjectMap.Size(); }
+    // Room for ACount objects more without growing the table on the way.
+    void Reserve(size_t ACount) { FObjectMap.Reserve(FObjectMap.Size() + ACount); }
 
 private:
     platform::TGuidTable<TMarletDataAbstractObject*> FObjectMap;
@@ -864,7 +871,14 @@ public:
     platform::TPen ReadVclPen(const QString& TagName, const platform::TPen& APen) override;
 
 private:
-    std::unique_ptr<TMarletStreamReader> FStreamReader;
+    // The class of the next object or reference: the stored name, compared
+    // with the one read before (the items of a list mostly share it) before
+    // the registry is asked.
+    TMarletDataClass ReadClass();
+
+    std::unique_ptr<TMarletReader> FStreamReader;
+    QString FLastClassName;
+    TMarletDataClass FLastClass = nullptr;
 };
 
 // ---------------------------------------------------------------------------
@@ -1403,12 +1417,20 @@ public:
 
     // Placeholders that references created for objects not read (yet); the
     // ones never resolved are freed with the storage and on Clear.
-    void AddPlaceholder(TMarletDataAbstractObject* AnObject) { FPlaceholders.insert(AnObject); }
-    void ResolvePlaceholder(TMarletDataAbstractObject* AnObject) { FPlaceholders.erase(AnObject); }
+    void AddPlaceholder(TMarletDataAbstractObject* AnObject)
+    {
+        if (FPlaceholders.insert(AnObject).second)
+            AnObject->FPlaceholder = true;
+    }
+    void ResolvePlaceholder(TMarletDataAbstractObject* AnObject)
+    {
+        if (AnObject->FPlaceholder && FPlaceholders.erase(AnObject) != 0)
+            AnObject->FPlaceholder = false;
+    }
     size_t PlaceholderCount() const { return FPlaceholders.size(); }
     bool IsPlaceholder(const TMarletDataAbstractObject* AnObject) const
     {
-        return FPlaceholders.count(const_cast<TMarletDataAbstractObject*>(AnObject)) != 0;
+        return AnObject->FPlaceholder && FPlaceholders.count(const_cast<TMarletDataAbstractObject*>(AnObject)) != 0;
     }
 
     virtual void AfterNewFile();

@@ -5,7 +5,9 @@
 #include "foundation/MarletDataObjects_Containers.h"
 #include "foundation/MarletIO.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -13,6 +15,11 @@ namespace {
 // from a damaged image are checked against the bytes left with it.
 constexpr int32_t MinItemBytes = 1;
 constexpr int32_t MinStringBytes = 4;
+// A present object or reference: its flag, a class name of one character
+// and its ID.
+constexpr int32_t MinObjectBytes = 1 + 4 + 2 + 16;
+// Reserved at most for the items of a list read from a source of unknown size.
+constexpr int32_t MaxUnsizedReserve = 4096;
 
 // A stored date or time outside the years 1 to 9999 (or not finite) would
 // read and then fail every save of the document, or give a document that no
@@ -24,6 +31,52 @@ double BinReaderCheckedDateTime(double AValue)
     if (!std::isfinite(AValue) || AValue <= DayBeforeFirst || AValue >= DayAfterLast)
         throw EMarletReaderError();
     return AValue;
+}
+
+// The reader of an image that stands whole in memory: the typed reads take
+// their values straight from the stream's block, without a call per value.
+// Nothing is read ahead: the stream's position is set behind the bytes read
+// when the reader goes, so that what follows the image is read from there.
+class TBinReaderMemoryImage : public TMarletReader
+{
+public:
+    explicit TBinReaderMemoryImage(platform::TCustomMemoryStream& AStream) : FStream(AStream)
+    {
+        FBase = AStream.Memory();
+        const int64_t size = AStream.Size();
+        const int64_t position = std::min(std::max<int64_t>(AStream.Position(), 0), size);
+        FWindowCur = FBase + position;
+        FWindowEnd = FBase + size;
+    }
+    ~TBinReaderMemoryImage() override
+    {
+        try {
+            FStream.SetPosition(FWindowCur - FBase);
+        } catch (...) {
+        }
+    }
+    bool CanRead() override { return FWindowCur < FWindowEnd; }
+    int32_t Read(void* Buf, int32_t Count) override
+    {
+        const int32_t n = int32_t(std::min<int64_t>(std::max(Count, 0), FWindowEnd - FWindowCur));
+        if (n > 0) {
+            std::memcpy(Buf, FWindowCur, size_t(n));
+            FWindowCur += n;
+        }
+        return n;
+    }
+    int64_t RemainingBytes() override { return FWindowEnd - FWindowCur; }
+
+private:
+    platform::TCustomMemoryStream& FStream;
+    const char* FBase = nullptr;
+};
+
+std::unique_ptr<TMarletReader> BinReaderFor(platform::TStream& AStream)
+{
+    if (auto* memory = dynamic_cast<platform::TCustomMemoryStream*>(&AStream); memory && memory->Memory())
+        return std::make_unique<TBinReaderMemoryImage>(*memory);
+    return std::make_unique<TMarletStreamReader>(&AStream, 0);
 }
 
 } // namespace
@@ -158,11 +211,21 @@ void TMarletDataObjectBinWriter::WriteDataList(const QString&, TMarletDataList* 
 
 TMarletDataObjectBinReader::TMarletDataObjectBinReader(TMarletDataStorage* AStorage, platform::TStream& AStream,
                                                        bool DoRecursive)
-    : TMarletDataObjectReader(AStorage, DoRecursive), FStreamReader(std::make_unique<TMarletStreamReader>(&AStream, 0))
+    : TMarletDataObjectReader(AStorage, DoRecursive), FStreamReader(BinReaderFor(AStream))
 {
 }
 
 TMarletDataObjectBinReader::~TMarletDataObjectBinReader() = default;
+
+TMarletDataClass TMarletDataObjectBinReader::ReadClass()
+{
+    const QString name = FStreamReader->ReadString();
+    if (!FLastClass || name != FLastClassName) {
+        FLastClass = FindClass(name);
+        FLastClassName = name;
+    }
+    return FLastClass;
+}
 
 bool TMarletDataObjectBinReader::ReadBoolean(const QString&) { return FStreamReader->ReadBoolean(); }
 bool TMarletDataObjectBinReader::ReadBoolean(const QString&, bool) { return FStreamReader->ReadBoolean(); }
@@ -266,7 +329,7 @@ TMarletDataAbstractObject* TMarletDataObjectBinReader::ReadDataObject(const QStr
         FExpectedClass = FRequiredClass = nullptr;
         return AnObject;
     }
-    const TMarletDataClass cls = ResolveClass(FindClass(FStreamReader->ReadString()));
+    const TMarletDataClass cls = ResolveClass(ReadClass());
     CheckRequiredClass(cls, QStringLiteral("Binärabbild"));
     const TMarletGuid id = FStreamReader->ReadGuid();
     bool isNew = false;
@@ -295,7 +358,7 @@ TMarletDataAbstractObject* TMarletDataObjectBinReader::ReadDataObjectRef(const Q
         FExpectedClass = FRequiredClass = nullptr;
         return nullptr;
     }
-    const TMarletDataClass cls = ResolveClass(FindClass(FStreamReader->ReadString()));
+    const TMarletDataClass cls = ResolveClass(ReadClass());
     CheckRequiredClass(cls, QStringLiteral("Binärabbild"));
     const TMarletGuid id = FStreamReader->ReadGuid();
     bool isNew = false;
@@ -317,6 +380,15 @@ TMarletDataList* TMarletDataObjectBinReader::ReadDataList(const QString&, TMarle
         AList->InternalClear();
     AList->ReadProperties(*this);
     const int32_t count = FStreamReader->ReadCount(MinItemBytes);
+    // Room for the items and their registration up front, for no more items
+    // than the bytes left can hold: a damaged count asks for no more memory
+    // than the image's size in proportion.
+    const int64_t left = FStreamReader->RemainingBytes();
+    const int32_t expected =
+        int32_t(std::min<int64_t>(count, left >= 0 ? left / MinObjectBytes : MaxUnsizedReserve));
+    AList->ReserveItems(expected);
+    if (AList->ItemOwner() && Storage())
+        Storage()->ObjectRegistry()->Reserve(size_t(expected));
     for (int32_t i = 0; i < count; ++i) {
         FReadingListItem = AList->ItemOwner();
         // An item of another class than the list's is damaged data.
