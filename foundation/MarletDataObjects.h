@@ -871,14 +871,16 @@ public:
     platform::TPen ReadVclPen(const QString& TagName, const platform::TPen& APen) override;
 
 private:
-    // The class of the next object or reference: the stored name, compared
-    // with the one read before (the items of a list mostly share it) before
-    // the registry is asked.
+    // The class of the next object or reference: the stored name, looked up
+    // among the names met before in this image before the registry is asked.
     TMarletDataClass ReadClass();
+    // The next string; a short one equal to one read shortly before is that
+    // one, shared (user names, codes and short texts repeat in every object).
+    QString ReadSharedString();
 
     std::unique_ptr<TMarletReader> FStreamReader;
-    QString FLastClassName;
-    TMarletDataClass FLastClass = nullptr;
+    struct TRecent;
+    std::unique_ptr<TRecent> FRecent;
 };
 
 // ---------------------------------------------------------------------------

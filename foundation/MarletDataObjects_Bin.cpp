@@ -215,16 +215,83 @@ TMarletDataObjectBinReader::TMarletDataObjectBinReader(TMarletDataStorage* AStor
 {
 }
 
+// What the reader met shortly before: class names with their classes, and
+// short strings, each in a small table indexed by a hash of the text.
+struct TMarletDataObjectBinReader::TRecent
+{
+    static constexpr int32_t MaxShort = 32;
+    static constexpr size_t ClassSlots = 64;
+    static constexpr size_t StringSlots = 1024;
+    struct TClassSlot
+    {
+        QString Name;
+        TMarletDataClass Class = nullptr;
+    };
+    TClassSlot Classes[ClassSlots];
+    QString Strings[StringSlots];
+
+    static size_t Hash(QStringView AText)
+    {
+        uint32_t h = 2166136261u;
+        for (QChar c : AText)
+            h = (h ^ c.unicode()) * 16777619u;
+        return h;
+    }
+};
+
 TMarletDataObjectBinReader::~TMarletDataObjectBinReader() = default;
+
+namespace {
+
+// ACount UTF-16 units into AUnits; the stream reader's error when the
+// image ends before.
+void BinReaderUnits(TMarletReader& AReader, char16_t* AUnits, int32_t ACount)
+{
+    if (AReader.Read(AUnits, ACount * 2) != ACount * 2)
+        throw EMarletReaderError();
+}
+
+} // namespace
+
+QString TMarletDataObjectBinReader::ReadSharedString()
+{
+    const int32_t count = FStreamReader->ReadCount(2);
+    if (count == 0)
+        return QString();
+    if (count > TRecent::MaxShort && FStreamReader->RemainingBytes() < 0) {
+        // A source of unknown size cannot vouch for the count: read it in pieces.
+        QByteArray bytes;
+        FStreamReader->ReadBlock(bytes, int64_t(count) * 2);
+        return QString(reinterpret_cast<const QChar*>(bytes.constData()), count);
+    }
+    if (count > TRecent::MaxShort) {
+        QString result(count, Qt::Uninitialized);
+        BinReaderUnits(*FStreamReader, reinterpret_cast<char16_t*>(result.data()), count);
+        return result;
+    }
+    char16_t units[TRecent::MaxShort];
+    BinReaderUnits(*FStreamReader, units, count);
+    const QStringView text(units, count);
+    if (!FRecent)
+        FRecent = std::make_unique<TRecent>();
+    QString& slot = FRecent->Strings[TRecent::Hash(text) & (TRecent::StringSlots - 1)];
+    if (slot != text)
+        slot = text.toString();
+    return slot;
+}
 
 TMarletDataClass TMarletDataObjectBinReader::ReadClass()
 {
-    const QString name = FStreamReader->ReadString();
-    if (!FLastClass || name != FLastClassName) {
-        FLastClass = FindClass(name);
-        FLastClassName = name;
+    const QString name = ReadSharedString();
+    if (!FRecent)
+        FRecent = std::make_unique<TRecent>();
+    TRecent::TClassSlot& slot = FRecent->Classes[TRecent::Hash(name) & (TRecent::ClassSlots - 1)];
+    if (!slot.Class || slot.Name != name) {
+        // Raises for an empty or unknown name.
+        slot.Class = FindClass(name);
+        slot.Name = name;
     }
-    return FLastClass;
+    return slot.Class;
 }
 
 bool TMarletDataObjectBinReader::ReadBoolean(const QString&) { return FStreamReader->ReadBoolean(); }
@@ -257,8 +324,8 @@ float TMarletDataObjectBinReader::ReadSingle(const QString&) { return FStreamRea
 float TMarletDataObjectBinReader::ReadSingle(const QString&, float) { return FStreamReader->ReadSingle(); }
 int16_t TMarletDataObjectBinReader::ReadSmallInt(const QString&) { return FStreamReader->ReadSmallInt(); }
 int16_t TMarletDataObjectBinReader::ReadSmallInt(const QString&, int16_t) { return FStreamReader->ReadSmallInt(); }
-QString TMarletDataObjectBinReader::ReadString(const QString&) { return FStreamReader->ReadString(); }
-QString TMarletDataObjectBinReader::ReadString(const QString&, const QString&) { return FStreamReader->ReadString(); }
+QString TMarletDataObjectBinReader::ReadString(const QString&) { return ReadSharedString(); }
+QString TMarletDataObjectBinReader::ReadString(const QString&, const QString&) { return ReadSharedString(); }
 double TMarletDataObjectBinReader::ReadTime(const QString&) { return BinReaderCheckedDateTime(FStreamReader->ReadDateTime()); }
 double TMarletDataObjectBinReader::ReadTime(const QString&, double) { return BinReaderCheckedDateTime(FStreamReader->ReadDateTime()); }
 TMarletTimeSpan TMarletDataObjectBinReader::ReadTimeSpan(const QString&) { return TMarletTimeSpan(uint64_t(FStreamReader->ReadInt64())); }
