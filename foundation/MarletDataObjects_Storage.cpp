@@ -562,7 +562,11 @@ void TMarletDataStorage::LoadFromZIPStream(platform::TStream& AStream)
         if (used > MaxImage)
             throw EMarletDataObjectReaderError(QStringLiteral("Das gepackte Abbild ist zu groß."));
     }
-    TMarletBufferStream stream(image.data(), used);
+    // The block's unused end goes before the objects are made (shrinking a
+    // large block moves nothing), so that it does not add to their peak.
+    image.resize(used);
+    image.squeeze();
+    TMarletBufferStream stream(image.data(), image.size());
     const bool modified = FModified;
     LoadFromBinStream(stream);
     FModified = modified;
