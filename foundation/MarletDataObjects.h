@@ -378,7 +378,7 @@ public:
     void Pack();
     TMarletDataClass GetCommonItemBaseClass() const;
 
-    // Room for Count items more, for a reader that knows how many follow.
+    // Room for ACount items more, for a reader that knows how many follow.
     void ReserveItems(int32_t ACount);
     // For the binary reader: no hook, no log, no Change.
     void InternalAdd(TMarletDataObject* AnItem);
