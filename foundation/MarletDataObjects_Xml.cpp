@@ -1093,8 +1093,12 @@ TMarletDataAbstractObject* TMarletDataObjectXMLReader::ReadDataObject(const QStr
         FImpl->RaiseMissingAttribute(node, "ID");
     const TMarletGuid id = ParseGuid(idAttribute.value());
     const TMarletDataClass cls = StoredClass(id, classAttribute.value(), expected);
-    FRequiredClass = required;
-    CheckRequiredClass(cls, TImpl::PathOf(node));
+    // The path only for the message: building it for every object would
+    // cost more than reading the object.
+    if (required && cls && !cls->InheritsFrom(required)) {
+        FRequiredClass = required;
+        CheckRequiredClass(cls, TImpl::PathOf(node));
+    }
     bool isNew = false;
     ClaimObject(id);
     FReadingListItem = false;
@@ -1134,8 +1138,12 @@ TMarletDataAbstractObject* TMarletDataObjectXMLReader::ReadDataObjectRef(const Q
         FImpl->RaiseMissingAttribute(node, "ID");
     const TMarletGuid id = ParseGuid(idAttribute.value());
     const TMarletDataClass cls = StoredClass(id, classAttribute.value(), expected);
-    FRequiredClass = required;
-    CheckRequiredClass(cls, TImpl::PathOf(node));
+    // The path only for the message: building it for every object would
+    // cost more than reading the object.
+    if (required && cls && !cls->InheritsFrom(required)) {
+        FRequiredClass = required;
+        CheckRequiredClass(cls, TImpl::PathOf(node));
+    }
     bool isNew = false;
     TMarletDataAbstractObject* result = FindOrCreate(cls, id, isNew);
     if (isNew && Storage())
