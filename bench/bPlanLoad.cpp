@@ -8,9 +8,18 @@
 //   zlib binary load                     - inflating the same stream plus a memcpy of the image
 //   binary save, snapshot                - a memcpy of the binary image
 // Counters: ratio (operation / reference), the times, sizes and, for the
-// loads, the peak memory of the operation in a fresh child process (VmHWM
-// after the parent's free memory was returned to the system) against the
-// size of the input file.
+// three loads, the same ratio in fresh processes (this program started again
+// for one operation, so that it pays its page faults as the program does when
+// it opens its first plan), once with the heap on 4 KiB pages and once on
+// 2 MiB pages (GLIBC_TUNABLES=glibc.malloc.hugetlb=1 in the child's
+// environment; huge_used says whether the system gave any), and the peak
+// memory of the load in the fresh process against the size of its input.
+// After the runs a table shows every figure that has a target, at each plan
+// size, with the growth of the load time per doubling of the plan.
+//
+//   bPlanLoad --make-forms HALVES DIR   writes the plan's forms for profiling
+//   bPlanLoad --child KIND FILE [SIZE]  one operation in this process (also
+//                                        under callgrind: only it is counted)
 #include <benchmark/benchmark.h>
 
 #include "foundation/FoundationInit.h"
@@ -30,6 +39,7 @@
 #include <zlib.h>
 
 #include <malloc.h>
+#include <valgrind/callgrind.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -41,6 +51,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -62,9 +73,10 @@ double Seconds(double AStart)
     return Clock::now() - AStart;
 }
 
-double StatusMiB(const char* AKey)
+// A "Key: n kB" figure of a /proc file, in MiB.
+double ProcMiB(const char* AFile, const char* AKey)
 {
-    std::ifstream status("/proc/self/status");
+    std::ifstream status(AFile);
     std::string line;
     const size_t n = std::strlen(AKey);
     while (std::getline(status, line))
@@ -73,51 +85,69 @@ double StatusMiB(const char* AKey)
     return 0;
 }
 
-// An operation run once in a fresh child, whose free memory was returned to
-// the system first: its CPU time there (page faults included, as when the
-// program opens its first plan) and the memory it needs beyond what the
-// process holds (the peak resident size, reset to the current one first).
+// One operation in a fresh process: this program started again with
+// --child, which reads its input into memory where the reference does, runs
+// the operation once and prints its CPU time (page faults included), the
+// memory it needed beyond what the process held before (the peak resident
+// size, reset to the current one first) and how much of it the system gave
+// on huge pages.
 struct TChildRun
 {
     double Seconds = -1;
     double PeakMiB = -1;
+    double HugeMiB = -1;
 };
 
-TChildRun RunInChild(const std::function<void()>& AnOperation)
+std::string& SelfPath()
 {
-    malloc_trim(0);
+    static std::string path;
+    return path;
+}
+
+// Kinds: xml (load of the plan file), parse (bare pugixml parse of its
+// bytes), zip (load of the zipped plan file), unzip (libzip extraction of
+// its entry), zlib (binary load of the zlib stream), inflate (inflating the
+// stream into an image of SIZE bytes plus a memcpy of it).
+TChildRun RunFresh(const char* AKind, const QString& AFile, int64_t ASize, bool HugePages)
+{
     int fds[2];
     if (pipe(fds) != 0)
         return {};
+    const std::string file = QFile::encodeName(AFile).toStdString();
+    const std::string size = std::to_string(ASize);
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+        if (std::strncmp(*e, "GLIBC_TUNABLES=", 15) != 0)
+            env.emplace_back(*e);
+    if (HugePages)
+        env.emplace_back("GLIBC_TUNABLES=glibc.malloc.hugetlb=1");
+    std::vector<char*> envp;
+    for (std::string& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
     const pid_t pid = fork();
     if (pid == 0) {
         close(fds[0]);
-        const double base = StatusMiB("VmRSS:");
-        {
-            std::ofstream clear("/proc/self/clear_refs");
-            clear << "5";
-        }
-        TChildRun run;
-        const double t0 = Clock::now();
-        AnOperation();
-        run.Seconds = Seconds(t0);
-        run.PeakMiB = StatusMiB("VmHWM:") - base;
-        [[maybe_unused]] const ssize_t written = write(fds[1], &run, sizeof(run));
-        _exit(0);
+        dup2(fds[1], STDOUT_FILENO);
+        close(fds[1]);
+        const char* argv[] = {SelfPath().c_str(), "--child", AKind, file.c_str(), size.c_str(), nullptr};
+        execve(SelfPath().c_str(), const_cast<char* const*>(argv), envp.data());
+        _exit(127);
     }
     close(fds[1]);
-    TChildRun run;
-    if (read(fds[0], &run, sizeof(run)) != ssize_t(sizeof(run)))
-        run = TChildRun();
+    std::string out;
+    char buffer[256];
+    ssize_t n;
+    while ((n = read(fds[0], buffer, sizeof(buffer))) > 0)
+        out.append(buffer, size_t(n));
     close(fds[0]);
     int status = 0;
     waitpid(pid, &status, 0);
+    TChildRun run;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
+        std::sscanf(out.c_str(), "%lf %lf %lf", &run.Seconds, &run.PeakMiB, &run.HugeMiB) != 3)
+        return {};
     return run;
-}
-
-double PeakMiBInChild(const std::function<void()>& AnOperation)
-{
-    return RunInChild(AnOperation).PeakMiB;
 }
 
 TMarletDataPtr<TZETPlan> NewPlan()
@@ -141,6 +171,7 @@ struct TForms
     QByteArray Zlib;
     QString XmlFile;
     QString ZipFile;
+    QString ZlibFile;
     int64_t ZipSize = 0;
 };
 
@@ -186,6 +217,12 @@ const TForms& Forms(int AHalves)
     f.ZipFile = QDir(Folder().path()).filePath(QStringLiteral("plan%1.tesmar.zip").arg(AHalves));
     plan->SaveToZipFile(f.ZipFile);
     f.ZipSize = QFileInfo(f.ZipFile).size();
+    f.ZlibFile = QDir(Folder().path()).filePath(QStringLiteral("plan%1.zlib").arg(AHalves));
+    {
+        QFile file(f.ZlibFile);
+        if (!file.open(QIODevice::WriteOnly) || file.write(f.Zlib) != f.Zlib.size())
+            std::abort();
+    }
     return f;
 }
 
@@ -270,6 +307,68 @@ void Report(benchmark::State& state, const TTimes& ATimes)
     state.counters["ratio"] = ATimes.Ref > 0 ? ATimes.Op / ATimes.Ref : 0;
 }
 
+// The figures that have a target, by name and plan size in halves, for the
+// table after the runs.
+std::map<std::string, std::map<int, double>>& Figures()
+{
+    static std::map<std::string, std::map<int, double>> figures;
+    return figures;
+}
+
+void Record(const std::string& AName, int AHalves, double AValue)
+{
+    Figures()[AName][AHalves] = AValue;
+}
+
+// The operation and its reference in fresh processes, three times each, on
+// 4 KiB and on 2 MiB pages; the peak memory of the operation against AnInput
+// bytes (the file it reads, or the image it unpacks) from the runs on 4 KiB
+// pages.
+void ReportFresh(benchmark::State& state, const char* AName, const char* AnOp, const char* ARef,
+                 const QString& AFile, int64_t ASize, double AnInput)
+{
+    const int halves = int(state.range(0));
+    double peak = 0;
+    for (const bool huge : {false, true}) {
+        TTimes fresh;
+        double hugeMiB = 0;
+        for (int i = 0; i < 3; ++i) {
+            const TChildRun op = RunFresh(AnOp, AFile, ASize, huge);
+            const TChildRun ref = RunFresh(ARef, AFile, ASize, huge);
+            if (op.Seconds < 0 || ref.Seconds < 0) {
+                state.SkipWithError("a fresh process failed");
+                return;
+            }
+            fresh.Add(op.Seconds, ref.Seconds);
+            if (!huge)
+                peak = std::max(peak, op.PeakMiB);
+            else
+                hugeMiB = std::max(hugeMiB, op.HugeMiB);
+        }
+        const std::string prefix = huge ? "fresh2M_" : "fresh_";
+        state.counters[prefix + "op_s"] = fresh.Op;
+        state.counters[prefix + "ref_s"] = fresh.Ref;
+        state.counters[prefix + "ratio"] = fresh.Op / fresh.Ref;
+        Record(std::string(AName) + (huge ? " fresh 2M" : " fresh"), halves, fresh.Op / fresh.Ref);
+        if (huge) {
+            // Whether the system honoured the request for 2 MiB pages.
+            state.counters["huge_used_MiB"] = hugeMiB;
+            Record(std::string(AName) + " fresh 2M: MiB on huge pages", halves, hugeMiB);
+        }
+    }
+    state.counters["peak_MiB"] = peak;
+    state.counters["peak_per_input"] = peak * 1048576.0 / AnInput;
+    Record(std::string(AName) + " peak / input", halves, peak * 1048576.0 / AnInput);
+}
+
+void ReportWarm(benchmark::State& state, const char* AName, const TTimes& ATimes)
+{
+    Report(state, ATimes);
+    const int halves = int(state.range(0));
+    Record(std::string(AName) + " warm", halves, ATimes.Op / ATimes.Ref);
+    Record(std::string(AName) + " s", halves, ATimes.Op);
+}
+
 void BM_XmlLoad(benchmark::State& state)
 {
     const TForms& f = Forms(int(state.range(0)));
@@ -281,31 +380,9 @@ void BM_XmlLoad(benchmark::State& state)
             plan->LoadFromFile(f.XmlFile);
         });
     }
-    Report(state, times);
+    ReportWarm(state, "XML load", times);
     state.counters["file_MB"] = f.Xml.size() / 1e6;
-    // The same from a fresh process state, where both pay their page faults.
-    TTimes cold;
-    double loadPeak = 0;
-    double parsePeak = 0;
-    for (int i = 0; i < 3; ++i) {
-        const TChildRun load = RunInChild([&] {
-            auto plan = NewPlan();
-            plan->LoadFromFile(f.XmlFile);
-        });
-        const TChildRun parse = RunInChild([&] {
-            pugi::xml_document bare;
-            bare.load_buffer(f.Xml.constData(), size_t(f.Xml.size()));
-        });
-        cold.Add(load.Seconds, parse.Seconds);
-        loadPeak = std::max(loadPeak, load.PeakMiB);
-        parsePeak = std::max(parsePeak, parse.PeakMiB);
-    }
-    state.counters["cold_op_s"] = cold.Op;
-    state.counters["cold_ref_s"] = cold.Ref;
-    state.counters["cold_ratio"] = cold.Ref > 0 ? cold.Op / cold.Ref : 0;
-    state.counters["peak_MiB"] = loadPeak;
-    state.counters["parse_peak_MiB"] = parsePeak;
-    state.counters["peak_per_file"] = loadPeak * 1048576.0 / double(f.Xml.size());
+    ReportFresh(state, "XML load", "xml", "parse", f.XmlFile, 0, double(f.Xml.size()));
 }
 
 void BM_ZipLoad(benchmark::State& state)
@@ -319,42 +396,36 @@ void BM_ZipLoad(benchmark::State& state)
             plan->LoadFromZipFile(f.ZipFile);
         });
     }
-    Report(state, times);
+    ReportWarm(state, "zip load", times);
     state.counters["file_MB"] = f.ZipSize / 1e6;
-    const double peak = PeakMiBInChild([&] {
-        auto plan = NewPlan();
-        plan->LoadFromZipFile(f.ZipFile);
-    });
-    state.counters["peak_MiB"] = peak;
-    state.counters["peak_per_file"] = peak * 1048576.0 / double(f.ZipSize);
+    // Against the document inside: the archive is a fraction of it.
+    ReportFresh(state, "zip load", "zip", "unzip", f.ZipFile, 0, double(f.Xml.size()));
+}
+
+void LoadZlib(TZETPlan* APlan, const QByteArray& AZlib)
+{
+    TMarletMemoryStream stream;
+    stream.WriteBuffer(AZlib.constData(), AZlib.size());
+    stream.SetPosition(0);
+    APlan->LoadFromZIPStream(stream);
 }
 
 void BM_ZlibBinaryLoad(benchmark::State& state)
 {
     const TForms& f = Forms(int(state.range(0)));
     TTimes times;
-    auto load = [&](TZETPlan* APlan) {
-        TMarletMemoryStream stream;
-        stream.WriteBuffer(f.Zlib.constData(), f.Zlib.size());
-        stream.SetPosition(0);
-        APlan->LoadFromZIPStream(stream);
-    };
     for (auto _ : state) {
         const double ref = InflateAndCopy(f.Zlib, f.Binary.size());
         auto plan = NewPlan();
         times.Run(state, ref, [&] {
-            load(plan.get());
+            LoadZlib(plan.get(), f.Zlib);
         });
     }
-    Report(state, times);
+    ReportWarm(state, "zlib binary load", times);
     state.counters["file_MB"] = f.Zlib.size() / 1e6;
     state.counters["image_MB"] = f.Binary.size() / 1e6;
-    const double peak = PeakMiBInChild([&] {
-        auto plan = NewPlan();
-        load(plan.get());
-    });
-    state.counters["peak_MiB"] = peak;
-    state.counters["peak_per_image"] = peak * 1048576.0 / double(f.Binary.size());
+    ReportFresh(state, "zlib binary load", "zlib", "inflate", f.ZlibFile, f.Binary.size(),
+                double(f.Binary.size()));
 }
 
 void BM_XmlSave(benchmark::State& state)
@@ -472,23 +543,165 @@ BENCHMARK(BM_Clear) PLAN_SIZES;
 
 } // namespace
 
+namespace {
+
+QByteArray ReadFileBytes(const QString& AFile)
+{
+    QFile file(AFile);
+    if (!file.open(QIODevice::ReadOnly))
+        std::abort();
+    return file.readAll();
+}
+
+// One operation of RunFresh in this process; only it is counted under
+// callgrind (--instr-atstart=no).
+int RunChild(const char* AKind, const QString& AFile, int64_t ASize)
+{
+    const std::string kind = AKind;
+    QByteArray input;
+    if (kind == "parse" || kind == "zlib" || kind == "inflate")
+        input = ReadFileBytes(AFile);
+    std::function<void()> operation;
+    TMarletDataPtr<TZETPlan> plan;
+    if (kind == "xml" || kind == "zip" || kind == "zlib")
+        plan = NewPlan();
+    if (kind == "xml")
+        operation = [&] { plan->LoadFromFile(AFile); };
+    else if (kind == "parse")
+        operation = [&] { BareParse(input); };
+    else if (kind == "zip")
+        operation = [&] { plan->LoadFromZipFile(AFile); };
+    else if (kind == "unzip")
+        operation = [&] { ZipExtract(AFile); };
+    else if (kind == "zlib")
+        operation = [&] { LoadZlib(plan.get(), input); };
+    else if (kind == "inflate")
+        operation = [&] { InflateAndCopy(input, ASize); };
+    else
+        return 2;
+    const double base = ProcMiB("/proc/self/status", "VmRSS:");
+    {
+        std::ofstream clear("/proc/self/clear_refs");
+        clear << "5";
+    }
+    CALLGRIND_START_INSTRUMENTATION;
+    const double t0 = Clock::now();
+    operation();
+    const double seconds = Seconds(t0);
+    CALLGRIND_STOP_INSTRUMENTATION;
+    const double peak = ProcMiB("/proc/self/status", "VmHWM:") - base;
+    std::printf("%.6f %.3f %.3f\n", seconds, peak, ProcMiB("/proc/self/smaps_rollup", "AnonHugePages:"));
+    return 0;
+}
+
+int MakeForms(int AHalves, const QString& ADir)
+{
+    const TForms& f = Forms(AHalves);
+    QDir().mkpath(ADir);
+    const QString names[] = {f.XmlFile, f.ZipFile, f.ZlibFile};
+    for (const QString& name : names) {
+        const QString target = QDir(ADir).filePath(QFileInfo(name).fileName());
+        QFile::remove(target);
+        if (!QFile::copy(name, target))
+            return 1;
+    }
+    std::printf("image size %lld\n", static_cast<long long>(f.Binary.size()));
+    return 0;
+}
+
+void PrintTable()
+{
+    struct TRow
+    {
+        std::string Name;
+        double Limit;
+    };
+    const TRow rows[] = {
+        {"XML load warm", 4},          {"XML load fresh", 4},          {"XML load fresh 2M", 4},
+        {"XML load peak / input", 2.5}, {"zip load warm", 4},           {"zip load fresh", 4},
+        {"zip load fresh 2M", 4},      {"zip load peak / input", 2.5}, {"zlib binary load warm", 4},
+        {"zlib binary load fresh", 4}, {"zlib binary load fresh 2M", 4}, {"zlib binary load peak / input", 2.5},
+    };
+    std::printf("\n%-34s %8s %8s %8s %7s\n", "target (ratio)", "1/2x", "1x", "2x", "limit");
+    auto cell = [](const std::map<int, double>& AValues, int AHalves) {
+        auto it = AValues.find(AHalves);
+        return it == AValues.end() ? std::string("-") : std::to_string(it->second).substr(0, 6);
+    };
+    for (const TRow& row : rows) {
+        auto it = Figures().find(row.Name);
+        if (it == Figures().end())
+            continue;
+        bool met = true;
+        for (const auto& [halves, value] : it->second)
+            met = met && value <= row.Limit;
+        std::printf("%-34s %8s %8s %8s %7.1f %s\n", row.Name.c_str(), cell(it->second, 1).c_str(),
+                    cell(it->second, 2).c_str(), cell(it->second, 4).c_str(), row.Limit, met ? "met" : "MISSED");
+    }
+    // Growth of the warm load time per doubling of the plan: 1x against
+    // 1/2x, and 2x against 1x.
+    for (const char* load : {"XML load", "zip load", "zlib binary load"}) {
+        auto it = Figures().find(std::string(load) + " s");
+        if (it == Figures().end())
+            continue;
+        std::map<int, double> growth;
+        for (const int halves : {2, 4})
+            if (it->second.count(halves) && it->second.count(halves / 2))
+                growth[halves] = it->second.at(halves) / it->second.at(halves / 2);
+        bool met = true;
+        for (const auto& [halves, value] : growth)
+            met = met && value <= 2.2;
+        const std::string name = std::string(load) + " per doubling";
+        std::printf("%-34s %8s %8s %8s %7.1f %s\n", name.c_str(), "", cell(growth, 2).c_str(),
+                    cell(growth, 4).c_str(), 2.2, met ? "met" : "MISSED");
+    }
+    for (const char* load : {"XML load", "zip load", "zlib binary load"}) {
+        auto it = Figures().find(std::string(load) + " fresh 2M: MiB on huge pages");
+        if (it == Figures().end())
+            continue;
+        bool honoured = false;
+        for (const auto& [halves, value] : it->second)
+            honoured = honoured || value > 0;
+        std::printf("%-34s %8s %8s %8s  %s\n", (std::string(load) + " MiB on 2M pages").c_str(),
+                    cell(it->second, 1).c_str(), cell(it->second, 2).c_str(), cell(it->second, 4).c_str(),
+                    honoured ? "2 MiB pages honoured" : "2 MiB pages NOT given by the system");
+    }
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     setenv("TZ", "Europe/Berlin", 0);
-    // Keep freed memory in the process and take even large blocks from the
-    // heap, so that the in-process runs measure the work in a warm heap, the
-    // same for an operation and its reference (page faults are dear on a
-    // virtual machine and would otherwise decide the figures); the cold
-    // figures of the XML load come from fresh children.
-    mallopt(M_TRIM_THRESHOLD, 1 << 30);
-    mallopt(M_MMAP_MAX, 0);
-    QCoreApplication app(argc, argv);
+    char self[4096];
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof(self) - 1);
+    SelfPath() = n > 0 ? std::string(self, size_t(n)) : std::string(argv[0]);
+    const bool child = argc >= 4 && std::strcmp(argv[1], "--child") == 0;
+    const bool makeForms = argc >= 4 && std::strcmp(argv[1], "--make-forms") == 0;
+    if (!child) {
+        // Keep freed memory in the process and take even large blocks from
+        // the heap, so that the in-process runs measure the work in a warm
+        // heap, the same for an operation and its reference (page faults are
+        // dear on a virtual machine and would otherwise decide the figures);
+        // the fresh figures come from new processes.
+        mallopt(M_TRIM_THRESHOLD, 1 << 30);
+        mallopt(M_MMAP_MAX, 0);
+    }
+    int fakeArgc = 1;
+    QCoreApplication app(child || makeForms ? fakeArgc : argc, argv);
     InitializeFoundation();
     InitializePlan();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    int result = 0;
+    if (child) {
+        result = RunChild(argv[2], QString::fromLocal8Bit(argv[3]), argc >= 5 ? std::atoll(argv[4]) : 0);
+    } else if (makeForms) {
+        result = MakeForms(std::atoi(argv[2]), QString::fromLocal8Bit(argv[3]));
+    } else {
+        benchmark::Initialize(&argc, argv);
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+        PrintTable();
+    }
     FinalizePlan();
     FinalizeFoundation();
-    return 0;
+    return result;
 }

@@ -67,12 +67,19 @@ TMarletDataClockFreeze::~TMarletDataClockFreeze()
 TMarletDataAbstractObject* TMarletDataClassInfo::Create(TMarletDataAbstractObject* AnOwner,
                                                         const TMarletGuid& AnID) const
 {
+    return Create(AnOwner, AnID, false);
+}
+
+TMarletDataAbstractObject* TMarletDataClassInfo::Create(TMarletDataAbstractObject* AnOwner, const TMarletGuid& AnID,
+                                                        bool IDPending) const
+{
     if (!Factory)
         throw EMarletDataObjectError(
             QStringLiteral("Die Klasse \"%1\" ist abstrakt und kann nicht erzeugt werden.")
                 .arg(QString::fromLatin1(ClassName)));
     TMarletDataAbstractObject* result = Factory();
     result->FID = AnID;
+    result->FIDPending = IDPending;
     result->FOwner = AnOwner;
     try {
         result->AfterConstruction();
@@ -91,6 +98,10 @@ TMarletDataAbstractObject* TMarletDataClassInfo::Create(TMarletDataAbstractObjec
 
 TMarletDataAbstractObject* TMarletDataClassInfo::Create(TMarletDataAbstractObject* AnOwner) const
 {
+    // Lists are made by the thousand with their owners while a plan loads
+    // and are rarely named by ID: theirs is drawn when first asked for.
+    if (Factory && InheritsFrom(TMarletDataList::StaticDataClass()))
+        return Create(AnOwner, TMarletGuid(), true);
     return Create(AnOwner, TMarletGuid::NewGuid());
 }
 
@@ -196,14 +207,24 @@ TMarletDataStorage* TMarletDataAbstractObject::Storage() const
     return static_cast<TMarletDataStorage*>(root);
 }
 
+void TMarletDataAbstractObject::DrawID() const
+{
+    auto* self = const_cast<TMarletDataAbstractObject*>(this);
+    self->FID = TMarletGuid::NewGuid();
+    self->FIDPending = false;
+    if (FRegisteredIn)
+        FRegisteredIn->ObjectRegistry()->AddObject(self);
+}
+
 void TMarletDataAbstractObject::ChangeID(const TMarletGuid& AnID)
 {
-    if (AnID == FID)
+    if (!FIDPending && AnID == FID)
         return;
     TMarletDataStorage* storage = Storage();
     if (storage)
         storage->ObjectRegistry()->RemoveObject(this);
     FID = AnID;
+    FIDPending = false;
     if (storage) {
         storage->ObjectRegistry()->AddObject(this);
         FRegisteredIn = storage;
@@ -213,7 +234,7 @@ void TMarletDataAbstractObject::ChangeID(const TMarletGuid& AnID)
 bool TMarletDataAbstractObject::Equals(const TMarletObject* AnObject) const
 {
     const auto* other = dynamic_cast<const TMarletDataObject*>(AnObject);
-    return other && other->FID == FID;
+    return other && other->ID() == ID();
 }
 
 int32_t TMarletDataAbstractObject::GetHashCode() const
@@ -286,7 +307,8 @@ void TMarletDataAbstractObject::WriteProperties(TMarletDataObjectWriter& AWriter
 void TMarletDataAbstractObject::AfterConstruction()
 {
     if (TMarletDataStorage* storage = Storage()) {
-        storage->ObjectRegistry()->AddObject(this);
+        if (!FIDPending)
+            storage->ObjectRegistry()->AddObject(this);
         FRegisteredIn = storage;
     }
     InitProperties();
@@ -874,6 +896,12 @@ TMarletDataClass TMarletDataList::GetCommonItemBaseClass() const
     return result;
 }
 
+void TMarletDataList::ReserveItems(int32_t ACount)
+{
+    if (ACount > 0)
+        FItems.reserve(FItems.size() + size_t(ACount));
+}
+
 void TMarletDataList::InternalAdd(TMarletDataObject* AnItem)
 {
     if (!AnItem)
@@ -1034,8 +1062,9 @@ void TMarletDataObjectRegistry::AddObject(TMarletDataAbstractObject* ADataObject
 void TMarletDataObjectRegistry::RemoveObject(TMarletDataAbstractObject* ADataObject)
 {
     // Only the object itself leaves: a second object that carries the same
-    // ID must not take the registered one's entry with it.
-    if (!ADataObject)
+    // ID must not take the registered one's entry with it. One whose ID is
+    // still to be drawn was never entered.
+    if (!ADataObject || ADataObject->FIDPending)
         return;
     TMarletDataAbstractObject* const* found = FObjectMap.Find(ADataObject->ID());
     if (found && *found == ADataObject)
@@ -1044,6 +1073,7 @@ void TMarletDataObjectRegistry::RemoveObject(TMarletDataAbstractObject* ADataObj
 
 bool TMarletDataObjectRegistry::ContainsObject(const TMarletDataAbstractObject* ADataObject) const
 {
+    // Asking draws a pending ID, which enters the object.
     return ADataObject && FObjectMap.Contains(ADataObject->ID());
 }
 

@@ -96,6 +96,10 @@ struct TMarletDataClassInfo
     // registered in the owner's storage, InitProperties, creation logged.
     TMarletDataAbstractObject* Create(TMarletDataAbstractObject* AnOwner, const TMarletGuid& AnID) const;
     TMarletDataAbstractObject* Create(TMarletDataAbstractObject* AnOwner = nullptr) const;
+
+private:
+    TMarletDataAbstractObject* Create(TMarletDataAbstractObject* AnOwner, const TMarletGuid& AnID,
+                                      bool IDPending) const;
 };
 using TMarletDataClass = const TMarletDataClassInfo*;
 
@@ -185,15 +189,27 @@ public:
     void SetCreated(double Value) { FCreated = Value; }
     const QString& CreatedBy() const { return FCreatedBy; }
     void SetCreatedBy(const QString& Value) { FCreatedBy = Value; }
-    const TMarletGuid& ID() const { return FID; }
-    void SetID(const TMarletGuid& Value) { FID = Value; }
+    // A list made without an ID draws its random one, and enters the
+    // registry, only when something asks for it: most lists of a plan are
+    // never named by ID, and drawing a GUID costs more than making the list.
+    const TMarletGuid& ID() const
+    {
+        if (FIDPending)
+            DrawID();
+        return FID;
+    }
+    void SetID(const TMarletGuid& Value)
+    {
+        FID = Value;
+        FIDPending = false;
+    }
     int64_t Version() const { return FVersion; }
     void SetVersion(int64_t Value) { FVersion = Value; }
 
     TMarletDataAbstractObject* Owner() const { return FOwner; }
     TMarletDataAbstractObject* RootOwner() const;
     TMarletDataStorage* Storage() const;
-    QString IDAsString() const { return FID.ToString(); }
+    QString IDAsString() const { return ID().ToString(); }
     QString DisplayName() const { return GetDisplayName(); }
     QString DisplayClassName() const { return GetDisplayClassName(); }
     QString GetPublicClassName() const { return QString::fromLatin1(DataClass()->PublicClassName); }
@@ -231,6 +247,9 @@ private:
     friend class TMarletDataStorage;
     friend class TMarletDataList;
     friend class TMarletDataObjectReader;
+    friend class TMarletDataObjectRegistry;
+
+    void DrawID() const;
 
     TMarletDateTime FChanged;
     QString FChangedBy;
@@ -241,6 +260,12 @@ private:
     int64_t FVersion = 0;
     // Set once the release path ran (or the object was never completed).
     bool FReleased = false;
+    // The ID is still to be drawn (see ID); the object is not in the
+    // registry meanwhile.
+    bool FIDPending = false;
+    // A placeholder of its storage (see TMarletDataStorage::AddPlaceholder):
+    // resolving the many objects that are none costs no set lookup.
+    bool FPlaceholder = false;
     // The storage the object registered in, so that unregistering does not
     // depend on an owner chain that may already be gone.
     TMarletDataStorage* FRegisteredIn = nullptr;
@@ -353,6 +378,8 @@ public:
     void Pack();
     TMarletDataClass GetCommonItemBaseClass() const;
 
+    // Room for Count items more, for a reader that knows how many follow.
+    void ReserveItems(int32_t ACount);
     // For the binary reader: no hook, no log, no Change.
     void InternalAdd(TMarletDataObject* AnItem);
     void InternalClear();
@@ -456,6 +483,8 @@ public:
     template <class T>
     T* GetObjectAs(const TMarletGuid& AnID) const;
     size_t Count() const { return FObjectMap.Size(); }
+    // Room for ACount objects more without growing the table on the way.
+    void Reserve(size_t ACount) { FObjectMap.Reserve(FObjectMap.Size() + ACount); }
 
 private:
     platform::TGuidTable<TMarletDataAbstractObject*> FObjectMap;
@@ -842,7 +871,16 @@ public:
     platform::TPen ReadVclPen(const QString& TagName, const platform::TPen& APen) override;
 
 private:
-    std::unique_ptr<TMarletStreamReader> FStreamReader;
+    // The class of the next object or reference: the stored name, looked up
+    // among the names met before in this image before the registry is asked.
+    TMarletDataClass ReadClass();
+    // The next string; a short one equal to one read shortly before is that
+    // one, shared (user names, codes and short texts repeat in every object).
+    QString ReadSharedString();
+
+    std::unique_ptr<TMarletReader> FStreamReader;
+    struct TRecent;
+    std::unique_ptr<TRecent> FRecent;
 };
 
 // ---------------------------------------------------------------------------
@@ -1392,12 +1430,20 @@ public:
 
     // Placeholders that references created for objects not read (yet); the
     // ones never resolved are freed with the storage and on Clear.
-    void AddPlaceholder(TMarletDataAbstractObject* AnObject) { FPlaceholders.insert(AnObject); }
-    void ResolvePlaceholder(TMarletDataAbstractObject* AnObject) { FPlaceholders.erase(AnObject); }
+    void AddPlaceholder(TMarletDataAbstractObject* AnObject)
+    {
+        if (FPlaceholders.insert(AnObject).second)
+            AnObject->FPlaceholder = true;
+    }
+    void ResolvePlaceholder(TMarletDataAbstractObject* AnObject)
+    {
+        if (AnObject->FPlaceholder && FPlaceholders.erase(AnObject) != 0)
+            AnObject->FPlaceholder = false;
+    }
     size_t PlaceholderCount() const { return FPlaceholders.size(); }
     bool IsPlaceholder(const TMarletDataAbstractObject* AnObject) const
     {
-        return FPlaceholders.count(const_cast<TMarletDataAbstractObject*>(AnObject)) != 0;
+        return AnObject->FPlaceholder && FPlaceholders.count(const_cast<TMarletDataAbstractObject*>(AnObject)) != 0;
     }
 
     virtual void AfterNewFile();

@@ -5,7 +5,9 @@
 #include "foundation/MarletDataObjects_Containers.h"
 #include "foundation/MarletIO.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -13,6 +15,11 @@ namespace {
 // from a damaged image are checked against the bytes left with it.
 constexpr int32_t MinItemBytes = 1;
 constexpr int32_t MinStringBytes = 4;
+// A present object or reference: its flag, a class name of one character
+// and its ID.
+constexpr int32_t MinObjectBytes = 1 + 4 + 2 + 16;
+// Reserved at most for the items of a list read from a source of unknown size.
+constexpr int32_t MaxUnsizedReserve = 4096;
 
 // A stored date or time outside the years 1 to 9999 (or not finite) would
 // read and then fail every save of the document, or give a document that no
@@ -24,6 +31,52 @@ double BinReaderCheckedDateTime(double AValue)
     if (!std::isfinite(AValue) || AValue <= DayBeforeFirst || AValue >= DayAfterLast)
         throw EMarletReaderError();
     return AValue;
+}
+
+// The reader of an image that stands whole in memory: the typed reads take
+// their values straight from the stream's block, without a call per value.
+// Nothing is read ahead: the stream's position is set behind the bytes read
+// when the reader goes, so that what follows the image is read from there.
+class TBinReaderMemoryImage : public TMarletReader
+{
+public:
+    explicit TBinReaderMemoryImage(platform::TCustomMemoryStream& AStream) : FStream(AStream)
+    {
+        FBase = AStream.Memory();
+        const int64_t size = AStream.Size();
+        const int64_t position = std::min(std::max<int64_t>(AStream.Position(), 0), size);
+        FWindowCur = FBase + position;
+        FWindowEnd = FBase + size;
+    }
+    ~TBinReaderMemoryImage() override
+    {
+        try {
+            FStream.SetPosition(FWindowCur - FBase);
+        } catch (...) {
+        }
+    }
+    bool CanRead() override { return FWindowCur < FWindowEnd; }
+    int32_t Read(void* Buf, int32_t Count) override
+    {
+        const int32_t n = int32_t(std::min<int64_t>(std::max(Count, 0), FWindowEnd - FWindowCur));
+        if (n > 0) {
+            std::memcpy(Buf, FWindowCur, size_t(n));
+            FWindowCur += n;
+        }
+        return n;
+    }
+    int64_t RemainingBytes() override { return FWindowEnd - FWindowCur; }
+
+private:
+    platform::TCustomMemoryStream& FStream;
+    const char* FBase = nullptr;
+};
+
+std::unique_ptr<TMarletReader> BinReaderFor(platform::TStream& AStream)
+{
+    if (auto* memory = dynamic_cast<platform::TCustomMemoryStream*>(&AStream); memory && memory->Memory())
+        return std::make_unique<TBinReaderMemoryImage>(*memory);
+    return std::make_unique<TMarletStreamReader>(&AStream, 0);
 }
 
 } // namespace
@@ -158,11 +211,88 @@ void TMarletDataObjectBinWriter::WriteDataList(const QString&, TMarletDataList* 
 
 TMarletDataObjectBinReader::TMarletDataObjectBinReader(TMarletDataStorage* AStorage, platform::TStream& AStream,
                                                        bool DoRecursive)
-    : TMarletDataObjectReader(AStorage, DoRecursive), FStreamReader(std::make_unique<TMarletStreamReader>(&AStream, 0))
+    : TMarletDataObjectReader(AStorage, DoRecursive), FStreamReader(BinReaderFor(AStream))
 {
 }
 
+// What the reader met shortly before: class names with their classes, and
+// short strings, each in a small table indexed by a hash of the text.
+struct TMarletDataObjectBinReader::TRecent
+{
+    static constexpr int32_t MaxShort = 32;
+    static constexpr size_t ClassSlots = 64;
+    static constexpr size_t StringSlots = 1024;
+    struct TClassSlot
+    {
+        QString Name;
+        TMarletDataClass Class = nullptr;
+    };
+    TClassSlot Classes[ClassSlots];
+    QString Strings[StringSlots];
+
+    static size_t Hash(QStringView AText)
+    {
+        uint32_t h = 2166136261u;
+        for (QChar c : AText)
+            h = (h ^ c.unicode()) * 16777619u;
+        return h;
+    }
+};
+
 TMarletDataObjectBinReader::~TMarletDataObjectBinReader() = default;
+
+namespace {
+
+// ACount UTF-16 units into AUnits; the stream reader's error when the
+// image ends before.
+void BinReaderUnits(TMarletReader& AReader, char16_t* AUnits, int32_t ACount)
+{
+    if (AReader.Read(AUnits, ACount * 2) != ACount * 2)
+        throw EMarletReaderError();
+}
+
+} // namespace
+
+QString TMarletDataObjectBinReader::ReadSharedString()
+{
+    const int32_t count = FStreamReader->ReadCount(2);
+    if (count == 0)
+        return QString();
+    if (count > TRecent::MaxShort && FStreamReader->RemainingBytes() < 0) {
+        // A source of unknown size cannot vouch for the count: read it in pieces.
+        QByteArray bytes;
+        FStreamReader->ReadBlock(bytes, int64_t(count) * 2);
+        return QString(reinterpret_cast<const QChar*>(bytes.constData()), count);
+    }
+    if (count > TRecent::MaxShort) {
+        QString result(count, Qt::Uninitialized);
+        BinReaderUnits(*FStreamReader, reinterpret_cast<char16_t*>(result.data()), count);
+        return result;
+    }
+    char16_t units[TRecent::MaxShort];
+    BinReaderUnits(*FStreamReader, units, count);
+    const QStringView text(units, count);
+    if (!FRecent)
+        FRecent = std::make_unique<TRecent>();
+    QString& slot = FRecent->Strings[TRecent::Hash(text) & (TRecent::StringSlots - 1)];
+    if (slot != text)
+        slot = text.toString();
+    return slot;
+}
+
+TMarletDataClass TMarletDataObjectBinReader::ReadClass()
+{
+    const QString name = ReadSharedString();
+    if (!FRecent)
+        FRecent = std::make_unique<TRecent>();
+    TRecent::TClassSlot& slot = FRecent->Classes[TRecent::Hash(name) & (TRecent::ClassSlots - 1)];
+    if (!slot.Class || slot.Name != name) {
+        // Raises for an empty or unknown name.
+        slot.Class = FindClass(name);
+        slot.Name = name;
+    }
+    return slot.Class;
+}
 
 bool TMarletDataObjectBinReader::ReadBoolean(const QString&) { return FStreamReader->ReadBoolean(); }
 bool TMarletDataObjectBinReader::ReadBoolean(const QString&, bool) { return FStreamReader->ReadBoolean(); }
@@ -194,8 +324,8 @@ float TMarletDataObjectBinReader::ReadSingle(const QString&) { return FStreamRea
 float TMarletDataObjectBinReader::ReadSingle(const QString&, float) { return FStreamReader->ReadSingle(); }
 int16_t TMarletDataObjectBinReader::ReadSmallInt(const QString&) { return FStreamReader->ReadSmallInt(); }
 int16_t TMarletDataObjectBinReader::ReadSmallInt(const QString&, int16_t) { return FStreamReader->ReadSmallInt(); }
-QString TMarletDataObjectBinReader::ReadString(const QString&) { return FStreamReader->ReadString(); }
-QString TMarletDataObjectBinReader::ReadString(const QString&, const QString&) { return FStreamReader->ReadString(); }
+QString TMarletDataObjectBinReader::ReadString(const QString&) { return ReadSharedString(); }
+QString TMarletDataObjectBinReader::ReadString(const QString&, const QString&) { return ReadSharedString(); }
 double TMarletDataObjectBinReader::ReadTime(const QString&) { return BinReaderCheckedDateTime(FStreamReader->ReadDateTime()); }
 double TMarletDataObjectBinReader::ReadTime(const QString&, double) { return BinReaderCheckedDateTime(FStreamReader->ReadDateTime()); }
 TMarletTimeSpan TMarletDataObjectBinReader::ReadTimeSpan(const QString&) { return TMarletTimeSpan(uint64_t(FStreamReader->ReadInt64())); }
@@ -266,7 +396,7 @@ TMarletDataAbstractObject* TMarletDataObjectBinReader::ReadDataObject(const QStr
         FExpectedClass = FRequiredClass = nullptr;
         return AnObject;
     }
-    const TMarletDataClass cls = ResolveClass(FindClass(FStreamReader->ReadString()));
+    const TMarletDataClass cls = ResolveClass(ReadClass());
     CheckRequiredClass(cls, QStringLiteral("Binärabbild"));
     const TMarletGuid id = FStreamReader->ReadGuid();
     bool isNew = false;
@@ -295,7 +425,7 @@ TMarletDataAbstractObject* TMarletDataObjectBinReader::ReadDataObjectRef(const Q
         FExpectedClass = FRequiredClass = nullptr;
         return nullptr;
     }
-    const TMarletDataClass cls = ResolveClass(FindClass(FStreamReader->ReadString()));
+    const TMarletDataClass cls = ResolveClass(ReadClass());
     CheckRequiredClass(cls, QStringLiteral("Binärabbild"));
     const TMarletGuid id = FStreamReader->ReadGuid();
     bool isNew = false;
@@ -317,6 +447,15 @@ TMarletDataList* TMarletDataObjectBinReader::ReadDataList(const QString&, TMarle
         AList->InternalClear();
     AList->ReadProperties(*this);
     const int32_t count = FStreamReader->ReadCount(MinItemBytes);
+    // Room for the items and their registration up front, for no more items
+    // than the bytes left can hold: a damaged count asks for no more memory
+    // than the image's size in proportion.
+    const int64_t left = FStreamReader->RemainingBytes();
+    const int32_t expected =
+        int32_t(std::min<int64_t>(count, left >= 0 ? left / MinObjectBytes : MaxUnsizedReserve));
+    AList->ReserveItems(expected);
+    if (AList->ItemOwner() && Storage())
+        Storage()->ObjectRegistry()->Reserve(size_t(expected));
     for (int32_t i = 0; i < count; ++i) {
         FReadingListItem = AList->ItemOwner();
         // An item of another class than the list's is damaged data.

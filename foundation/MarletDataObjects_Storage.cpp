@@ -10,6 +10,12 @@
 #include <QLockFile>
 #include <QSaveFile>
 
+#include <algorithm>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 
 // The resource text of backup names.
@@ -23,6 +29,15 @@ QByteArray ReadWholeFile(QFile& AFile, const QString& AFileName)
         throw EMarletDataObjectReaderError(
             QStringLiteral("Die Datei \"%1\" konnte nicht gelesen werden: %2").arg(AFileName, AFile.errorString()));
     return content;
+}
+
+// A load frees its document and its reading state at the end: the freed
+// pages go back to the system instead of staying with the process.
+void TrimHeapAfterLoad()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }
 
 QByteArray ReadWholeFile(const QString& AFileName)
@@ -143,6 +158,7 @@ void TMarletDataStorage::FreePlaceholders()
     while (!FPlaceholders.empty()) {
         TMarletDataAbstractObject* object = *FPlaceholders.begin();
         FPlaceholders.erase(FPlaceholders.begin());
+        object->FPlaceholder = false;
         if (object->Owner() == this && !object->FHeldBy)
             object->Free();
     }
@@ -486,9 +502,12 @@ void TMarletDataStorage::LoadFromXMLStream(platform::TStream& AStream)
 
 void TMarletDataStorage::LoadFromXMLDocument(QByteArray ADocument)
 {
-    TMarletDataClockFreeze freeze;
-    TMarletDataObjectXMLReader reader(this, std::move(ADocument), true);
-    ReadWith(reader);
+    {
+        TMarletDataClockFreeze freeze;
+        TMarletDataObjectXMLReader reader(this, std::move(ADocument), true);
+        ReadWith(reader);
+    }
+    TrimHeapAfterLoad();
 }
 
 void TMarletDataStorage::ReadWith(TMarletDataObjectReader& AReader)
@@ -519,24 +538,35 @@ void TMarletDataStorage::LoadFromZIPStream(platform::TStream& AStream)
     // The image is unpacked whole first (up to a cap), so that every count
     // in it is checked against the bytes really there before anything is
     // allocated; a damaged stream cannot ask for gigabytes.
+    // It is inflated straight into one growing block, which the reader then
+    // reads in place.
     constexpr qsizetype MaxImage = qsizetype(1) << 30;
     QByteArray image;
+    qsizetype used = 0;
     {
+        const int64_t packed = AStream.Size() - AStream.Position();
         platform::TZDecompressionStream unzip(AStream);
-        char chunk[65536];
-        int32_t got;
-        while ((got = unzip.Read(chunk, int32_t(sizeof(chunk)))) > 0) {
-            if (image.size() + got > MaxImage)
-                throw EMarletDataObjectReaderError(QStringLiteral("Das gepackte Abbild ist zu groß."));
-            image.append(chunk, got);
+        image.resize(qsizetype(std::clamp<int64_t>(packed * 4, 65536, 64 << 20)));
+        for (;;) {
+            if (used == image.size()) {
+                if (image.size() > MaxImage)
+                    throw EMarletDataObjectReaderError(QStringLiteral("Das gepackte Abbild ist zu groß."));
+                image.resize(std::min(image.size() * 2, MaxImage + 1));
+            }
+            const int32_t got =
+                unzip.Read(image.data() + used, int32_t(std::min<qsizetype>(image.size() - used, 1 << 24)));
+            if (got <= 0)
+                break;
+            used += got;
         }
+        if (used > MaxImage)
+            throw EMarletDataObjectReaderError(QStringLiteral("Das gepackte Abbild ist zu groß."));
     }
-    TMarletMemoryStream stream;
-    stream.WriteBuffer(image.constData(), image.size());
-    stream.SetPosition(0);
+    TMarletBufferStream stream(image.data(), used);
     const bool modified = FModified;
     LoadFromBinStream(stream);
     FModified = modified;
+    TrimHeapAfterLoad();
 }
 
 void TMarletDataStorage::SaveToZIPStream(platform::TStream& AStream)

@@ -34,7 +34,9 @@ public:
     size_t Size() const { return FCount; }
     bool IsEmpty() const { return FCount == 0; }
 
-    // The value stored for the key, or nil.
+    // The value stored for the key, or nil. A miss remembers where the key
+    // would go, so that storing it next costs no second search (a reader
+    // looks an ID up and then registers the object it makes for it).
     V* Find(const TMarletGuid& AKey)
     {
         const size_t i = Locate(AKey);
@@ -47,18 +49,32 @@ public:
     // value and whether it was inserted.
     std::pair<V*, bool> TryEmplace(const TMarletGuid& AKey, const V& AValue)
     {
-        if (V* found = Find(AKey))
-            return {found, false};
-        if ((FUsed + 1) * 4 > FSlots.size() * 3)
-            Grow();
-        size_t i = HashGuid(AKey) & (FSlots.size() - 1);
-        while (FSlots[i].State == Full)
-            i = (i + 1) & (FSlots.size() - 1);
+        size_t i;
+        if (FHint != NotFound && FHintKey == AKey && (FUsed + 1) * 4 <= FSlots.size() * 3) {
+            // The last search missed this key and nothing changed since.
+            i = FHint;
+        } else {
+            if (V* found = Find(AKey))
+                return {found, false};
+            if ((FUsed + 1) * 4 > FSlots.size() * 3)
+                Grow();
+            i = HashGuid(AKey) & (FSlots.size() - 1);
+            while (FSlots[i].State == Full)
+                i = (i + 1) & (FSlots.size() - 1);
+        }
+        FHint = NotFound;
         if (FSlots[i].State == Empty)
             ++FUsed;
         FSlots[i] = TSlot{AKey, AValue, Full};
         ++FCount;
         return {&FSlots[i].Value, true};
+    }
+
+    // Room for ACount entries without growing.
+    void Reserve(size_t ACount)
+    {
+        if ((ACount + (FUsed - FCount)) * 4 > FSlots.size() * 3)
+            Grow(ACount);
     }
 
     bool Erase(const TMarletGuid& AKey)
@@ -68,6 +84,7 @@ public:
             return false;
         FSlots[i].State = Deleted;
         FSlots[i].Value = V();
+        FHint = NotFound;
         --FCount;
         if (FCount == 0)
             Clear();
@@ -79,6 +96,7 @@ public:
         FSlots.clear();
         FSlots.shrink_to_fit();
         FCount = FUsed = 0;
+        FHint = NotFound;
     }
 
 private:
@@ -92,26 +110,38 @@ private:
         uint8_t State = Empty;
     };
 
+    // Where AKey is, or NotFound; a miss on a probe without deleted slots
+    // leaves its end as the hint (a deleted slot on the way would be the
+    // place to store the key instead).
     size_t Locate(const TMarletGuid& AKey) const
     {
+        FHint = NotFound;
         if (FSlots.empty())
             return NotFound;
         const size_t mask = FSlots.size() - 1;
+        bool clean = true;
         for (size_t i = HashGuid(AKey) & mask;; i = (i + 1) & mask) {
             const TSlot& slot = FSlots[i];
-            if (slot.State == Empty)
+            if (slot.State == Empty) {
+                if (clean) {
+                    FHint = i;
+                    FHintKey = AKey;
+                }
                 return NotFound;
+            }
             if (slot.State == Full && slot.Key == AKey)
                 return i;
+            clean = clean && slot.State == Full;
         }
     }
 
     // Doubles the table, or rebuilds it at its size when deleted slots
     // rather than entries fill it; at most three quarters stay in use.
-    void Grow()
+    void Grow(size_t AFor = 0)
     {
+        FHint = NotFound;
         size_t capacity = FSlots.empty() ? 16 : FSlots.size();
-        while ((FCount + 1) * 2 > capacity)
+        while ((FCount + 1) * 2 > capacity || AFor * 4 > capacity * 3)
             capacity *= 2;
         std::vector<TSlot> old(capacity);
         old.swap(FSlots);
@@ -131,6 +161,9 @@ private:
     std::vector<TSlot> FSlots;
     size_t FCount = 0;
     size_t FUsed = 0; // full and deleted slots: what ends a probe
+    // The empty slot where the last missed search ended, for that key.
+    mutable size_t FHint = NotFound;
+    mutable TMarletGuid FHintKey;
 };
 
 } // namespace platform

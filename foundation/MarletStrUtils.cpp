@@ -2,7 +2,9 @@
 
 #include <QLocale>
 
+#include <cstring>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -334,6 +336,28 @@ int CompareVersions(const QString& V1, const QString& V2)
         }
     }
     return 0;
+}
+
+bool VersionBelow(const QString& AVersion, const char* ABound)
+{
+    struct TKnown
+    {
+        const char* Bound;
+        bool Below;
+    };
+    thread_local QString version;
+    thread_local std::vector<TKnown> known;
+    if (AVersion != version) {
+        version = AVersion;
+        known.clear();
+    }
+    for (const TKnown& k : known)
+        if (k.Bound == ABound || std::strcmp(k.Bound, ABound) == 0)
+            return k.Below;
+    const bool below = CompareVersions(AVersion, QString::fromLatin1(ABound)) < 0;
+    if (known.size() < 64)
+        known.push_back({ABound, below});
+    return below;
 }
 
 QString FormatFileSize(int64_t Size, bool KB)

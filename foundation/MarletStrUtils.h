@@ -53,6 +53,10 @@ QString UpperCaseAscii(const QString& S);
 // Negative, 0 or positive as V1 is lower, equal or higher; up to four
 // dot-separated numeric fields, a missing or non-numeric field counts 0.
 int CompareVersions(const QString& V1, const QString& V2);
+// CompareVersions(AVersion, ABound) < 0 for a fixed bound. The answers for
+// the version asked last are kept: readers ask it of every object with the
+// one data format of their document.
+bool VersionBelow(const QString& AVersion, const char* ABound);
 
 // "1.024 Bytes", "3 KB", "12 MB", "2 GB" in the user's number format.
 QString FormatFileSize(int64_t Size, bool KB = false);

@@ -21,7 +21,7 @@ QString ReadFormat(const TMarletDataObjectReader& AReader)
 
 bool Below(const QString& AFormat, const char* AVersion)
 {
-    return CompareVersions(AFormat, QString::fromLatin1(AVersion)) < 0;
+    return VersionBelow(AFormat, AVersion);
 }
 
 bool IsXmlReader(const TMarletDataObjectReader& AReader)

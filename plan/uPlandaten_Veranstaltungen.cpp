@@ -22,7 +22,7 @@ const TZETVeranstaltungsattribute DefaultAttributes = TZETVeranstaltungsattribut
 bool ReadFormatBelow(const TZETBasisObject* AnObject, const char* AFormat)
 {
     const TZETPlan* plan = AnObject->Plan();
-    return plan && CompareVersions(plan->DataformatVersion(), QString::fromLatin1(AFormat)) < 0;
+    return plan && VersionBelow(plan->DataformatVersion(), AFormat);
 }
 
 template <class L>
