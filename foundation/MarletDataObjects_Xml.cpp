@@ -208,9 +208,19 @@ double ParseDate(std::string_view AText)
 {
     bool ok = true;
     const int y = Digits(AText, 0, 4, ok), m = Digits(AText, 5, 2, ok), d = Digits(AText, 8, 2, ok);
+    // Documents hold the same few dates many times over.
+    struct TLastDate
+    {
+        int Year = 0, Month = 0, Day = 0;
+        double Value = 0;
+    };
+    static thread_local TLastDate last;
+    if (ok && y == last.Year && m == last.Month && d == last.Day)
+        return last.Value;
     double result = 0;
     if (!ok || !platform::TryEncodeDate(y, m, d, result))
         RaiseConvert(AText, "Datumswert");
+    last = TLastDate{y, m, d, result};
     return result;
 }
 
@@ -658,6 +668,17 @@ struct TMarletDataObjectXMLReader::TImpl
         return uint32_t(h >> 32) ^ uint32_t(h);
     }
     static uint64_t PassedBit(uint32_t AHash) { return uint64_t(1) << (AHash & 63); }
+    // Names are short: a loop beats a call.
+    static bool SameName(const TChild& AChild, std::string_view AName)
+    {
+        if (AChild.Tag.NameLength != AName.size())
+            return false;
+        const char* a = AChild.Tag.Start + 1;
+        for (size_t i = 0; i < AName.size(); ++i)
+            if (a[i] != AName[i])
+                return false;
+        return true;
+    }
 
     // The UTF-8 form of the tags: classes read their fields by the same
     // literal texts for every object, so their conversions are kept in a
@@ -668,11 +689,12 @@ struct TMarletDataObjectXMLReader::TImpl
         std::string Utf8;
         uint32_t Hash = 0;
     };
-    std::vector<TTagEntry> TagCache = std::vector<TTagEntry>(256);
+    std::vector<TTagEntry> TagCache = std::vector<TTagEntry>(1024);
 
     const TTagEntry& TagOf(const QString& ATag)
     {
-        TTagEntry& e = TagCache[(reinterpret_cast<uintptr_t>(ATag.constData()) >> 3) & 255];
+        const uintptr_t address = reinterpret_cast<uintptr_t>(ATag.constData());
+        TTagEntry& e = TagCache[((address >> 3) ^ (address >> 13)) & 1023];
         if (e.Text.constData() != ATag.constData() || e.Text.size() != ATag.size() ||
             std::memcmp(e.Text.constData(), ATag.constData(), size_t(ATag.size()) * sizeof(QChar)) != 0) {
             e.Text = ATag;
@@ -732,7 +754,7 @@ struct TMarletDataObjectXMLReader::TImpl
         bool repeat = false;
         if (F.Passed & bit)
             for (const TChild& c : F.Seen)
-                if (c.Hash == hash && c.Tag.Name() == name) {
+                if (c.Hash == hash && SameName(c, name)) {
                     repeat = true;
                     break;
                 }
@@ -767,20 +789,20 @@ struct TMarletDataObjectXMLReader::TImpl
             return f.Pending == 0 && f.Seen[0].Tag.Name() == tag ? 0 : -1;
         if (f.Hint < f.Seen.size()) {
             const TChild& c = f.Seen[f.Hint];
-            if (c.Hash == entry.Hash && !c.Repeat && c.Tag.Name() == tag)
+            if (c.Hash == entry.Hash && !c.Repeat && SameName(c, tag))
                 return int32_t(f.Hint++);
         }
         if (f.Passed & PassedBit(entry.Hash))
             for (size_t i = 0; i < f.Seen.size(); ++i) {
                 const TChild& c = f.Seen[i];
-                if (c.Hash == entry.Hash && c.Tag.Name() == tag) {
+                if (c.Hash == entry.Hash && SameName(c, tag)) {
                     f.Hint = i + 1;
                     return int32_t(i);
                 }
             }
         while (SeeNext(f, tag, entry.Hash)) {
             const TChild& c = f.Seen.back();
-            if (c.Hash == entry.Hash && !c.Repeat && c.Tag.Name() == tag) {
+            if (c.Hash == entry.Hash && !c.Repeat && SameName(c, tag)) {
                 f.Hint = f.Seen.size();
                 return f.Pending;
             }
@@ -1003,6 +1025,31 @@ bool TryPlainGuid(std::string_view AText, TMarletGuid& AGuid)
     return true;
 }
 
+// A date or date-time in the form the writer writes ("2026-08-12" or
+// "2026-08-12T08:40:00.000Z"): every position is a digit or its separator,
+// so there is nothing to resolve and the bytes are read as they stand.
+bool IsPlainDate(std::string_view AText)
+{
+    if (AText.size() != 10 && AText.size() != 24)
+        return false;
+    if (AText[4] != '-' || AText[7] != '-')
+        return false;
+    return AText.size() == 10 || (AText[10] == 'T' && AText[13] == ':' && AText[16] == ':' && AText[19] == '.' &&
+                                  AText[23] == 'Z');
+}
+template <double (*AParse)(std::string_view)>
+double XmlDateValue(const platform::TXmlText& AText, std::string& AScratch)
+{
+    if (IsPlainDate(AText.Raw)) {
+        try {
+            return AParse(AText.Raw);
+        } catch (const platform::EConvertError&) {
+            // The message names the text as resolved.
+        }
+    }
+    return AParse(platform::DecodeXmlText(AText, AScratch));
+}
+
 // Any other GUID text goes through the GUID record's own parser and its
 // error.
 TMarletGuid ParseGuid(std::string_view AText)
@@ -1112,9 +1159,9 @@ XML_READ(float, ReadSingle, Decoded<ParseFloat>, float)
 XML_READ(double, ReadDouble, Decoded<ParseFloat>, double)
 using TLongDouble = long double;
 XML_READ(TLongDouble, ReadExtended, Decoded<ParseFloat>, TLongDouble)
-XML_READ(double, ReadDate, Decoded<ParseDate>, double)
+XML_READ(double, ReadDate, XmlDateValue<ParseDate>, double)
 XML_READ(double, ReadTime, Decoded<ParseTime>, double)
-XML_READ(double, ReadDateTime, Decoded<ParseDateTime>, double)
+XML_READ(double, ReadDateTime, XmlDateValue<ParseDateTime>, double)
 XML_READ(TMarletTimeSpan, ReadTimeSpan, XmlTimeSpan, TMarletTimeSpan)
 XML_READ(TMarletGuid, ReadGuid, XmlGuid, const TMarletGuid&)
 XML_READ(QString, ReadString, XmlString, const QString&)
