@@ -900,11 +900,13 @@ struct TMarletDataObjectXMLReader::TImpl
     // attribute is missing.
     void Identity(int32_t AnIndex, platform::TXmlText& AClassName, TMarletGuid& AnID)
     {
-        const platform::TXmlTag& tag = ChildTag(AnIndex);
-        if (!Document.Attribute(tag, "Class", AClassName))
-            RaiseMissingAttribute(CursorPath(), "Class");
         platform::TXmlText id;
-        if (!Document.Attribute(tag, "ID", id))
+        bool hasClass = false;
+        bool hasId = false;
+        Document.Attributes(ChildTag(AnIndex), "Class", AClassName, hasClass, "ID", id, hasId);
+        if (!hasClass)
+            RaiseMissingAttribute(CursorPath(), "Class");
+        if (!hasId)
             RaiseMissingAttribute(ChildPath(AnIndex), "ID");
         AnID = ParseXmlGuid(id, IdScratch);
     }

@@ -763,13 +763,22 @@ bool TXmlPullDocument::Text(const TXmlTag& ATag, TXmlText& AText, const char*& A
 
 bool TXmlPullDocument::Attribute(const TXmlTag& ATag, std::string_view AName, TXmlText& AValue) const
 {
+    bool found = false;
+    Attributes(ATag, AName, AValue, found, std::string_view(), AValue, found);
+    return found;
+}
+
+void TXmlPullDocument::Attributes(const TXmlTag& ATag, std::string_view AName, TXmlText& AValue, bool& AFound,
+                                  std::string_view AnOtherName, TXmlText& AnOtherValue, bool& AnOtherFound) const
+{
     const char* const end = FEnd;
     const char* s = ATag.Start + 1 + ATag.NameLength;
+    AFound = AnOtherFound = false;
     for (;;) {
         while (IsXmlSpace(*s))
             ++s;
         if (!IsXmlNameStart(*s))
-            return false;
+            return;
         const char* name = s;
         while (IsXmlNameChar(*s))
             ++s;
@@ -777,15 +786,21 @@ bool TXmlPullDocument::Attribute(const TXmlTag& ATag, std::string_view AName, TX
         while (IsXmlSpace(*s) || *s == '=')
             ++s;
         if (s >= end || (*s != '"' && *s != '\''))
-            return false;
+            return;
         const char* value = s + 1;
         const char* close = FindChar(value, end, *s);
         if (!close)
-            return false;
-        if (found == AName) {
-            AValue = TXmlText{std::string_view(value, size_t(close - value)), TXmlTextKind::Attribute};
-            return true;
+            return;
+        const TXmlText text{std::string_view(value, size_t(close - value)), TXmlTextKind::Attribute};
+        if (!AFound && found == AName) {
+            AValue = text;
+            AFound = true;
+        } else if (!AnOtherFound && !AnOtherName.empty() && found == AnOtherName) {
+            AnOtherValue = text;
+            AnOtherFound = true;
         }
+        if (AFound && (AnOtherFound || AnOtherName.empty()))
+            return;
         s = close + 1;
     }
 }

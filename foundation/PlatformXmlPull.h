@@ -87,6 +87,9 @@ public:
     bool Text(const TXmlTag& ATag, TXmlText& AText, const char*& AnAfter) const;
     // The value of the tag's first attribute named AName.
     bool Attribute(const TXmlTag& ATag, std::string_view AName, TXmlText& AValue) const;
+    // The first attributes named AName and AnOtherName, in one pass.
+    void Attributes(const TXmlTag& ATag, std::string_view AName, TXmlText& AValue, bool& AFound,
+                    std::string_view AnOtherName, TXmlText& AnOtherValue, bool& AnOtherFound) const;
 
     // Takes [AFrom, ATo), a run of children at the start of an element's
     // content, out of the document: the children were read and are no
