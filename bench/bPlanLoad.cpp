@@ -532,9 +532,12 @@ void BM_Clear(benchmark::State& state)
 
 // Sizes in halves of the large plan: 1 = half, 2 = single, 4 = double size.
 #define PLAN_SIZES ->Arg(1)->Arg(2)->Arg(4)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3)
-BENCHMARK(BM_XmlLoad) PLAN_SIZES;
-BENCHMARK(BM_ZipLoad) PLAN_SIZES;
-BENCHMARK(BM_ZlibBinaryLoad) PLAN_SIZES;
+// The loads carry the targets: more runs, so that their fastest is less
+// often one that a neighbour on the machine slowed down.
+#define LOAD_SIZES ->Arg(1)->Arg(2)->Arg(4)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5)
+BENCHMARK(BM_XmlLoad) LOAD_SIZES;
+BENCHMARK(BM_ZipLoad) LOAD_SIZES;
+BENCHMARK(BM_ZlibBinaryLoad) LOAD_SIZES;
 BENCHMARK(BM_XmlSave) PLAN_SIZES;
 BENCHMARK(BM_BinarySave) PLAN_SIZES;
 BENCHMARK(BM_Snapshot) PLAN_SIZES;

@@ -220,7 +220,7 @@ TMarletDataObjectBinReader::TMarletDataObjectBinReader(TMarletDataStorage* AStor
 struct TMarletDataObjectBinReader::TRecent
 {
     static constexpr int32_t MaxShort = 32;
-    static constexpr size_t ClassSlots = 64;
+    static constexpr size_t ClassSlots = 256;
     static constexpr size_t StringSlots = 1024;
     struct TClassSlot
     {
@@ -243,34 +243,40 @@ TMarletDataObjectBinReader::~TMarletDataObjectBinReader() = default;
 
 namespace {
 
-// ACount UTF-16 units into AUnits; the stream reader's error when the
-// image ends before.
-void BinReaderUnits(TMarletReader& AReader, char16_t* AUnits, int32_t ACount)
+// The next string: one of at most MaxShort units as its units in AUnits,
+// with their count as the result; a longer one whole in ALong, with -1.
+int32_t BinReaderString(TMarletReader& AReader, char16_t* AUnits, int32_t AMaxShort, QString& ALong)
 {
-    if (AReader.Read(AUnits, ACount * 2) != ACount * 2)
+    const int32_t count = AReader.ReadCount(2);
+    if (count == 0)
+        return 0;
+    if (count <= AMaxShort) {
+        if (AReader.Read(AUnits, count * 2) != count * 2)
+            throw EMarletReaderError();
+        return count;
+    }
+    if (AReader.RemainingBytes() < 0) {
+        // A source of unknown size cannot vouch for the count: read it in pieces.
+        QByteArray bytes;
+        AReader.ReadBlock(bytes, int64_t(count) * 2);
+        ALong = QString(reinterpret_cast<const QChar*>(bytes.constData()), count);
+        return -1;
+    }
+    ALong = QString(count, Qt::Uninitialized);
+    if (AReader.Read(ALong.data(), count * 2) != count * 2)
         throw EMarletReaderError();
+    return -1;
 }
 
 } // namespace
 
 QString TMarletDataObjectBinReader::ReadSharedString()
 {
-    const int32_t count = FStreamReader->ReadCount(2);
-    if (count == 0)
-        return QString();
-    if (count > TRecent::MaxShort && FStreamReader->RemainingBytes() < 0) {
-        // A source of unknown size cannot vouch for the count: read it in pieces.
-        QByteArray bytes;
-        FStreamReader->ReadBlock(bytes, int64_t(count) * 2);
-        return QString(reinterpret_cast<const QChar*>(bytes.constData()), count);
-    }
-    if (count > TRecent::MaxShort) {
-        QString result(count, Qt::Uninitialized);
-        BinReaderUnits(*FStreamReader, reinterpret_cast<char16_t*>(result.data()), count);
-        return result;
-    }
     char16_t units[TRecent::MaxShort];
-    BinReaderUnits(*FStreamReader, units, count);
+    QString result;
+    const int32_t count = BinReaderString(*FStreamReader, units, TRecent::MaxShort, result);
+    if (count <= 0)
+        return result;
     const QStringView text(units, count);
     if (!FRecent)
         FRecent = std::make_unique<TRecent>();
@@ -282,12 +288,18 @@ QString TMarletDataObjectBinReader::ReadSharedString()
 
 TMarletDataClass TMarletDataObjectBinReader::ReadClass()
 {
-    const QString name = ReadSharedString();
+    char16_t units[TRecent::MaxShort];
+    QString name;
+    const int32_t count = BinReaderString(*FStreamReader, units, TRecent::MaxShort, name);
+    // Raises for an empty or unknown name.
+    if (count <= 0)
+        return FindClass(name);
+    const QStringView text(units, count);
     if (!FRecent)
         FRecent = std::make_unique<TRecent>();
-    TRecent::TClassSlot& slot = FRecent->Classes[TRecent::Hash(name) & (TRecent::ClassSlots - 1)];
-    if (!slot.Class || slot.Name != name) {
-        // Raises for an empty or unknown name.
+    TRecent::TClassSlot& slot = FRecent->Classes[TRecent::Hash(text) & (TRecent::ClassSlots - 1)];
+    if (!slot.Class || slot.Name != text) {
+        name = text.toString();
         slot.Class = FindClass(name);
         slot.Name = name;
     }

@@ -31,6 +31,8 @@ QByteArray ReadWholeFile(QFile& AFile, const QString& AFileName)
     return content;
 }
 
+constexpr int64_t BinImageBytesPerObject = 128;
+
 // A load frees its document and its reading state at the end: the freed
 // pages go back to the system instead of staying with the process.
 void TrimHeapAfterLoad()
@@ -221,6 +223,12 @@ void TMarletDataStorage::LoadFromBinStream(platform::TStream& AStream)
     FChangeLog->Lock();
     try {
         Clear();
+        // The registry sized up front for the objects and lists the image
+        // holds (a plan's image takes some 130 bytes for each), so that it
+        // does not grow step by step while they are read.
+        const int64_t left = AStream.Size() - AStream.Position();
+        if (left > 0)
+            FObjectRegistry->Reserve(size_t(left / BinImageBytesPerObject));
         ReadProperties(reader);
     } catch (...) {
         FChangeLog->Unlock();
@@ -562,7 +570,11 @@ void TMarletDataStorage::LoadFromZIPStream(platform::TStream& AStream)
         if (used > MaxImage)
             throw EMarletDataObjectReaderError(QStringLiteral("Das gepackte Abbild ist zu groß."));
     }
-    TMarletBufferStream stream(image.data(), used);
+    // The block's unused end goes before the objects are made (shrinking a
+    // large block moves nothing), so that it does not add to their peak.
+    image.resize(used);
+    image.squeeze();
+    TMarletBufferStream stream(image.data(), image.size());
     const bool modified = FModified;
     LoadFromBinStream(stream);
     FModified = modified;

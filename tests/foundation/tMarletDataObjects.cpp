@@ -27,6 +27,7 @@ namespace {
 const char* const G1 = "{00112233-4455-6677-8899-AABBCCDDEEFF}";
 const char* const G2 = "{10000000-2000-3000-4000-500000000000}";
 const char* const G3 = "{A0000001-B002-C003-D004-E00000000005}";
+const char* const G4 = "{B0000001-C002-D003-E004-F00000000006}";
 
 class TOther : public TMarletDataObject
 {
@@ -117,6 +118,38 @@ TEST_F(MarletDataObjects, ObjectsOfAStorageAreRegisteredByIdUntilReleased)
     EXPECT_TRUE(loose->HasStorage());
     EXPECT_EQ(registry->GetObject(Guid(G3)), nullptr);
     loose->SetOwner(nullptr);
+}
+
+TEST_F(MarletDataObjects, AListsIdIsDrawnWhenFirstAskedForAndRegisteredThen)
+{
+    TMarletDataObjectRegistry* registry = Storage->ObjectRegistry();
+    const size_t before = registry->Count();
+    TToyList* asked = NewDataList<TToyList>(Storage.get(), true);
+    TToyList* renamed = NewDataList<TToyList>(Storage.get(), true);
+    TToyList* untouched = NewDataList<TToyList>(Storage.get(), false);
+    EXPECT_EQ(registry->Count(), before) << "no list has entered before its ID is asked for";
+
+    const TMarletGuid id = asked->ID();
+    EXPECT_FALSE(id.IsEmpty());
+    EXPECT_EQ(asked->ID(), id) << "drawn once";
+    EXPECT_NE(untouched->ID(), id);
+    EXPECT_EQ(registry->GetObject(id), asked);
+    EXPECT_TRUE(registry->ContainsObject(untouched));
+
+    // An ID given before any was drawn is the only one that enters.
+    renamed->ChangeID(Guid(G4));
+    EXPECT_EQ(registry->GetObject(Guid(G4)), renamed);
+    EXPECT_EQ(registry->Count(), before + 3);
+
+    asked->Free();
+    renamed->Free();
+    untouched->Free();
+    EXPECT_EQ(registry->Count(), before);
+    EXPECT_EQ(registry->GetObject(id), nullptr);
+
+    // A list released without its ID ever asked for leaves the registry as it was.
+    NewDataList<TToyList>(Storage.get(), true)->Free();
+    EXPECT_EQ(registry->Count(), before);
 }
 
 TEST_F(MarletDataObjects, TwoObjectsWithOneIdKeepTheFirstRegistered)
@@ -849,6 +882,31 @@ TEST_F(MarletDataObjects, BinaryReaderHandlesDamagedAndUnusualImages)
     }
     EXPECT_EQ(list->ID(), Storage->FItems->ID());
     EXPECT_EQ(list->Count(), 1);
+}
+
+TEST_F(MarletDataObjects, BinaryReaderOfAnImageInMemoryStopsRightBehindIt)
+{
+    // The image read in place from the stream's block, with bytes behind it
+    // that the next reader takes from where this one ended; equal short
+    // strings come back equal (they are shared), a long one whole.
+    FillToyStorage(Storage.get());
+    const QString longName(300, QLatin1Char('x'));
+    Storage->FItems->Add(NewItem(longName));
+    Storage->FItems->Add(NewItem(QStringLiteral("Kurz")));
+    Storage->FItems->Add(NewItem(QStringLiteral("Kurz")));
+    const QByteArray image = SaveBin(Storage.get());
+    TMarletMemoryStream stream;
+    stream.WriteBuffer(image.constData(), image.size());
+    stream.WriteBuffer("TAIL", 4);
+    stream.SetPosition(0);
+    TMarletDataPtr<TToyStorage> target(NewDataObject<TToyStorage>());
+    target->LoadFromBinStream(stream);
+    EXPECT_EQ(stream.Position(), image.size());
+    char tail[4] = {};
+    EXPECT_EQ(stream.Read(tail, 4), 4);
+    EXPECT_EQ(QByteArray(tail, 4), QByteArray("TAIL"));
+    EXPECT_EQ(Names(target->FItems), Names(Storage->FItems));
+    EXPECT_EQ(SaveBin(target.get()), image);
 }
 
 TEST_F(MarletDataObjects, BinaryReaderAddsAnItemStoredTwiceOnceAndRefusesASecondOwner)
