@@ -100,7 +100,10 @@ TMarletDataAbstractObject* TMarletDataClassInfo::Create(TMarletDataAbstractObjec
 {
     // Lists are made by the thousand with their owners while a plan loads
     // and are rarely named by ID: theirs is drawn when first asked for.
-    if (Factory && InheritsFrom(TMarletDataList::StaticDataClass()))
+    // Under a fixed GUID source (the plan generator) every object takes the
+    // next GUID of the sequence as it is made, so that a generated document
+    // keeps its IDs whatever asks for a list's ID later.
+    if (Factory && InheritsFrom(TMarletDataList::StaticDataClass()) && !platform::ScopedGuidSource::Active())
         return Create(AnOwner, TMarletGuid(), true);
     return Create(AnOwner, TMarletGuid::NewGuid());
 }

@@ -252,6 +252,11 @@ platform::ScopedGuidSource::ScopedGuidSource(TMarletGuid (*ASource)(void*), void
     GGuidSourceContext = AContext;
 }
 
+bool platform::ScopedGuidSource::Active()
+{
+    return GGuidSource != nullptr;
+}
+
 platform::ScopedGuidSource::~ScopedGuidSource()
 {
     GGuidSource = FPreviousSource;

@@ -94,6 +94,9 @@ public:
     ScopedGuidSource(const ScopedGuidSource&) = delete;
     ScopedGuidSource& operator=(const ScopedGuidSource&) = delete;
 
+    // True while a source lives.
+    static bool Active();
+
 private:
     TMarletGuid (*FPreviousSource)(void*);
     void* FPreviousContext;
