@@ -800,6 +800,9 @@ struct TMarletDataObjectXMLReader::TImpl
                     return int32_t(i);
                 }
             }
+        // Every child seen: the many with-default fields left out end here.
+        if (f.AtEnd)
+            return -1;
         while (SeeNext(f, tag, entry.Hash)) {
             const TChild& c = f.Seen.back();
             if (c.Hash == entry.Hash && !c.Repeat && SameName(c, tag)) {
