@@ -954,6 +954,10 @@ private:
     std::unique_ptr<TImpl> FImpl;
 };
 
+namespace platform {
+struct TXmlText;
+}
+
 class TMarletDataObjectXMLReader : public TMarletDataObjectReader
 {
 public:
@@ -1022,7 +1026,14 @@ public:
 private:
     // The class of a stored object or reference: that of the object the ID
     // names when there is one, else the registered class of the name.
-    TMarletDataClass StoredClass(const TMarletGuid& AnID, const char* AClassName, TMarletDataClass AnExpected);
+    TMarletDataClass StoredClass(const TMarletGuid& AnID, const platform::TXmlText& AClassName,
+                                 TMarletDataClass AnExpected);
+    // The ID and class of the object element AnIndex among the cursor's
+    // children, checked against the class expected and required.
+    TMarletDataClass CheckedStoredClass(int32_t AnIndex, TMarletGuid& AnID);
+    // Brush, pen and font: ARead fills a copy of AValue inside the element.
+    template <class TValue, class TRead>
+    TValue ReadPlatformObject(const QString& TagName, const TValue& AValue, TRead ARead);
     struct TImpl;
     void Parse();
     std::unique_ptr<TImpl> FImpl;

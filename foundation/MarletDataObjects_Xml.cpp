@@ -1,9 +1,11 @@
-// The XML form of data objects over pugixml: the writer builds the whole
-// document and saves it at the end; the reader loads the whole document and
-// finds each field by its tag, in any order.
+// The XML form of data objects: the writer builds the whole document over
+// pugixml and saves it at the end; the reader checks the whole document and
+// then pulls each field from its bytes by its tag, in any order, without a
+// document tree.
 #include "foundation/MarletDataObjects.h"
 #include "foundation/MarletDataObjects_Containers.h"
 #include "foundation/PlatformErrors.h"
+#include "foundation/PlatformXmlPull.h"
 
 #include <pugixml.hpp>
 
@@ -13,7 +15,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 namespace {
@@ -110,27 +114,30 @@ QString FormatGeneral(long double AValue)
     return QString::fromLatin1(result.c_str());
 }
 
-[[noreturn]] void RaiseConvert(const char* AText, const char* AKind)
+[[noreturn]] void RaiseConvert(std::string_view AText, const char* AKind)
 {
     throw platform::EConvertError(QStringLiteral("\"%1\" ist kein gültiger %2.")
-                                      .arg(QString::fromUtf8(AText), QString::fromLatin1(AKind)));
+                                      .arg(QString::fromUtf8(AText.data(), qsizetype(AText.size())),
+                                           QString::fromLatin1(AKind)));
 }
 
 // The text without surrounding blanks.
-std::pair<const char*, const char*> Trimmed(const char* AText)
+std::string_view Trimmed(std::string_view AText)
 {
-    const char* b = AText;
-    const char* e = AText + std::strlen(AText);
-    while (b < e && uint8_t(*b) <= ' ')
+    size_t b = 0;
+    size_t e = AText.size();
+    while (b < e && uint8_t(AText[b]) <= ' ')
         ++b;
-    while (e > b && uint8_t(e[-1]) <= ' ')
+    while (e > b && uint8_t(AText[e - 1]) <= ' ')
         --e;
-    return {b, e};
+    return AText.substr(b, e - b);
 }
 
-int64_t ParseInt64(const char* AText, const char* AKind = "Integerwert")
+int64_t ParseInt64(std::string_view AText, const char* AKind = "Integerwert")
 {
-    auto [b, e] = Trimmed(AText);
+    const std::string_view t = Trimmed(AText);
+    const char* b = t.data();
+    const char* e = b + t.size();
     if (b < e && *b == '+')
         ++b;
     int64_t value = 0;
@@ -140,7 +147,7 @@ int64_t ParseInt64(const char* AText, const char* AKind = "Integerwert")
     return value;
 }
 
-int32_t ParseInt32(const char* AText)
+int32_t ParseInt32(std::string_view AText)
 {
     const int64_t value = ParseInt64(AText);
     if (value < INT32_MIN || value > INT32_MAX)
@@ -148,17 +155,25 @@ int32_t ParseInt32(const char* AText)
     return int32_t(value);
 }
 
-long double ParseFloat(const char* AText)
+long double ParseFloat(std::string_view AText)
 {
-    auto [b, e] = Trimmed(AText);
-    std::string text(b, e);
-    for (char& c : text)
-        if (c == ',')
-            c = '.';
-    size_t start = (!text.empty() && text[0] == '+') ? 1 : 0;
+    const std::string_view t = Trimmed(AText);
+    // Number texts are short; a longer one is copied whole, still checked.
+    char local[64];
+    std::string longer;
+    char* text = local;
+    if (t.size() >= sizeof(local)) {
+        longer.assign(t);
+        text = longer.data();
+    } else {
+        std::memcpy(local, t.data(), t.size());
+    }
+    for (size_t i = 0; i < t.size(); ++i)
+        if (text[i] == ',')
+            text[i] = '.';
+    const char* first = text + ((t.size() > 0 && text[0] == '+') ? 1 : 0);
+    const char* last = text + t.size();
     long double value = 0;
-    const char* first = text.c_str() + start;
-    const char* last = text.c_str() + text.size();
     const auto res = std::from_chars(first, last, value);
     if (first == last || res.ec != std::errc() || res.ptr != last)
         RaiseConvert(AText, "Gleitkommawert");
@@ -172,10 +187,10 @@ int64_t RoundHalfEven(long double AValue)
 
 // ----- date texts (fixed positions) -----
 
-int Digits(const char* AText, size_t ALength, size_t APos, size_t ACount, bool& AnOk)
+int Digits(std::string_view AText, size_t APos, size_t ACount, bool& AnOk)
 {
     int value = 0;
-    if (APos + ACount > ALength) {
+    if (APos + ACount > AText.size()) {
         AnOk = false;
         return 0;
     }
@@ -189,44 +204,52 @@ int Digits(const char* AText, size_t ALength, size_t APos, size_t ACount, bool& 
     return value;
 }
 
-double ParseDate(const char* AText)
+double ParseDate(std::string_view AText)
 {
-    const size_t len = std::strlen(AText);
     bool ok = true;
-    const int y = Digits(AText, len, 0, 4, ok), m = Digits(AText, len, 5, 2, ok), d = Digits(AText, len, 8, 2, ok);
+    const int y = Digits(AText, 0, 4, ok), m = Digits(AText, 5, 2, ok), d = Digits(AText, 8, 2, ok);
+    // Documents hold the same few dates many times over.
+    struct TLastDate
+    {
+        int Year = 0, Month = 0, Day = 0;
+        double Value = 0;
+    };
+    static thread_local TLastDate last;
+    if (ok && y == last.Year && m == last.Month && d == last.Day)
+        return last.Value;
     double result = 0;
     if (!ok || !platform::TryEncodeDate(y, m, d, result))
         RaiseConvert(AText, "Datumswert");
+    last = TLastDate{y, m, d, result};
     return result;
 }
 
-double ParseTimeAt(const char* AText, size_t ALength, size_t APos, const char* AWhole)
+double ParseTimeAt(std::string_view AText, size_t APos)
 {
     bool ok = true;
-    const int h = Digits(AText, ALength, APos, 2, ok), n = Digits(AText, ALength, APos + 3, 2, ok);
+    const int h = Digits(AText, APos, 2, ok), n = Digits(AText, APos + 3, 2, ok);
     int s = 0, ms = 0;
-    if (ALength >= APos + 8)
-        s = Digits(AText, ALength, APos + 6, 2, ok);
-    if (ALength >= APos + 12 && AText[APos + 8] == '.')
-        ms = Digits(AText, ALength, APos + 9, 3, ok);
+    if (AText.size() >= APos + 8)
+        s = Digits(AText, APos + 6, 2, ok);
+    if (AText.size() >= APos + 12 && AText[APos + 8] == '.')
+        ms = Digits(AText, APos + 9, 3, ok);
     double result = 0;
     if (!ok || !platform::TryEncodeTime(h, n, s, ms, result))
-        RaiseConvert(AWhole, "Zeitwert");
+        RaiseConvert(AText, "Zeitwert");
     return result;
 }
 
-double ParseTime(const char* AText)
+double ParseTime(std::string_view AText)
 {
-    return ParseTimeAt(AText, std::strlen(AText), 0, AText);
+    return ParseTimeAt(AText, 0);
 }
 
-double ParseDateTime(const char* AText)
+double ParseDateTime(std::string_view AText)
 {
-    const size_t len = std::strlen(AText);
     const double date = ParseDate(AText);
-    if (len <= 11)
+    if (AText.size() <= 11)
         return date;
-    const double time = ParseTimeAt(AText, len, 11, AText);
+    const double time = ParseTimeAt(AText, 11);
     return date >= 0 ? date + time : date - time;
 }
 
@@ -314,10 +337,10 @@ QString ToDocumentText(const QString& AText)
     return result;
 }
 
-QString FromDocumentText(const char* AText)
+QString FromDocumentText(std::string_view AText)
 {
-    QString result = QString::fromUtf8(AText);
-    if (result.contains(QLatin1Char('\n')))
+    QString result = QString::fromUtf8(AText.data(), qsizetype(AText.size()));
+    if (AText.find('\n') != std::string_view::npos)
         result.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     return result;
 }
@@ -549,118 +572,112 @@ void TMarletDataObjectXMLWriter::WriteDataList(const QString& T, TMarletDataList
 
 struct TMarletDataObjectXMLReader::TImpl
 {
-    // One element whose children are being read. The hint is the child
-    // behind the last one found: fields read in write order are found there
-    // at once. Any other lookup builds a small hash index of the children
-    // once, so no lookup rescans all children.
-    struct TSlot
+    explicit TImpl(QByteArray ADocument) : Document(std::move(ADocument)) {}
+
+    platform::TXmlPullDocument Document;
+
+    // A child element of an element being read, met on the way to one that
+    // was asked for, or found itself.
+    struct TChild
     {
-        pugi::xml_node_struct* Node = nullptr;
-        uint32_t Generation = 0;
+        platform::TXmlTag Tag;
+        const char* End = nullptr; // behind the element, once known
+        uint32_t Hash = 0;
+        bool Repeat = false; // an earlier child has the same name
     };
+    // One element whose children are being read. Its children are read
+    // from the document as the fields are asked for: fields asked for in
+    // document order are each the next child. A child met before is found
+    // among those seen: first the one behind the child found last, then by
+    // name, with a bit per name hash telling quickly whether one of that
+    // name was seen at all.
     struct TFrame
     {
-        pugi::xml_node Node;
-        pugi::xml_node Hint;
-        bool Indexed = false;
-        // The items of a list: the list reader points the hint at each item.
+        platform::TXmlTag Tag;
+        const char* Scan = nullptr; // where the children not yet seen start
+        bool AtEnd = false;         // every child seen; Scan at the end tag
+        // The items of a list: the list reader gives the item to read.
         bool ListItems = false;
-        // A bit per name hash of the elements before the hint: an element at
-        // the hint is the first of its name unless its bit is set.
         uint64_t Passed = 0;
-        uint32_t Generation = 0;
-        std::vector<TSlot> Table; // open addressing, first occurrence per name
+        size_t Hint = 0;
+        int32_t Pending = -1;     // the child found at Scan, not yet passed
+        int32_t ParentIndex = -1; // this element among its parent's children
+        std::vector<TChild> Seen;
     };
 
-    QByteArray Buffer;
-    pugi::xml_document Document;
-    // The classes of the stored class names met so far, in a small table
-    // found by the name's hash: a document names a few dozen classes, each
-    // many thousand times.
-    struct TClassEntry
-    {
-        std::string Name;
-        TMarletDataClass Class = nullptr;
-    };
-    std::vector<TClassEntry> ClassCache = std::vector<TClassEntry>(128);
-
-    TMarletDataClass ClassOf(const char* AName)
-    {
-        TClassEntry& e = ClassCache[Hash(AName) & 127];
-        if (!e.Class || e.Name != AName) {
-            e.Class = nullptr;
-            e.Class = TMarletDataObjectReader::FindClass(QString::fromUtf8(AName));
-            e.Name = AName;
-        }
-        return e.Class;
-    }
     std::vector<TFrame> Frames; // reused across elements of the same depth
     size_t Depth = 0;
-    std::string Tag;
+    std::string TextScratch;
+    std::string ClassScratch;
+    std::string IdScratch;
 
     TFrame& Top() { return Frames[Depth - 1]; }
+    const TFrame& Top() const { return Frames[Depth - 1]; }
 
-    void Push(pugi::xml_node ANode)
+    void PushRoot(const platform::TXmlTag& ARoot)
     {
+        Frames.emplace_back();
+        Depth = 1;
+        Enter(Frames[0], ARoot, -1);
+    }
+    // Makes child AnIndex of the cursor the cursor.
+    void Push(int32_t AnIndex)
+    {
+        const platform::TXmlTag tag = Top().Seen[size_t(AnIndex)].Tag;
         if (Frames.size() <= Depth)
             Frames.emplace_back();
-        TFrame& f = Frames[Depth++];
-        f.Node = ANode;
-        f.Hint = ANode.first_child();
-        f.Indexed = false;
-        f.ListItems = false;
-        f.Passed = 0;
+        Enter(Frames[Depth++], tag, AnIndex);
     }
-    void Pop() { --Depth; }
-
-    static uint32_t Hash(const char* AName)
+    void Enter(TFrame& F, const platform::TXmlTag& ATag, int32_t AParentIndex)
     {
-        uint32_t h = 2166136261u;
-        for (const char* p = AName; *p; ++p)
-            h = (h ^ uint8_t(*p)) * 16777619u;
-        return h;
+        F.Tag = ATag;
+        F.Scan = ATag.Empty ? ATag.Content : Document.SkipRemoved(ATag.Content);
+        F.AtEnd = ATag.Empty;
+        F.ListItems = false;
+        F.Passed = 0;
+        F.Hint = 0;
+        F.Pending = -1;
+        F.ParentIndex = AParentIndex;
+        F.Seen.clear();
+    }
+    // Back to the parent, which learns where the element ends.
+    void Pop()
+    {
+        TFrame& f = Top();
+        const char* end = f.AtEnd && !f.Tag.Empty ? Document.AfterEndTag(f.Scan) : Document.After(f.Tag);
+        const int32_t index = f.ParentIndex;
+        --Depth;
+        if (Depth > 0 && index >= 0)
+            Top().Seen[size_t(index)].End = end;
     }
 
-    // Fills the frame's table; a generation number empties it without
-    // touching its slots, so the table of a depth is reused for every
-    // element at that depth.
-    static void BuildIndex(TFrame& F)
+    // A hash of a name from its length and its first and last bytes: cheap
+    // for every child met, and names are always compared whole as well.
+    static uint32_t Hash(std::string_view AName)
     {
-        size_t capacity = std::max<size_t>(F.Table.size(), 64);
-        for (;;) {
-            if (F.Table.size() < capacity) {
-                F.Table.assign(capacity, TSlot());
-                F.Generation = 0;
-            }
-            const uint32_t generation = ++F.Generation;
-            if (generation == 0) {
-                F.Table.assign(capacity, TSlot());
-                F.Generation = 1;
-            }
-            const size_t mask = capacity - 1;
-            size_t count = 0;
-            bool full = false;
-            for (pugi::xml_node c = F.Node.first_child(); c; c = c.next_sibling()) {
-                if (c.type() != pugi::node_element)
-                    continue;
-                if (++count * 2 > capacity) {
-                    full = true;
-                    break;
-                }
-                size_t slot = Hash(c.name()) & mask;
-                while (F.Table[slot].Generation == F.Generation) {
-                    if (std::strcmp(pugi::xml_node(F.Table[slot].Node).name(), c.name()) == 0)
-                        break;
-                    slot = (slot + 1) & mask;
-                }
-                if (F.Table[slot].Generation != F.Generation)
-                    F.Table[slot] = TSlot{c.internal_object(), F.Generation};
-            }
-            if (!full)
-                break;
-            capacity *= 2;
+        const size_t n = AName.size();
+        uint32_t head = 0;
+        uint32_t tail = 0;
+        if (n >= 4) {
+            std::memcpy(&head, AName.data(), 4);
+            std::memcpy(&tail, AName.data() + n - 4, 4);
+        } else {
+            std::memcpy(&head, AName.data(), n);
         }
-        F.Indexed = true;
+        const uint64_t h = (uint64_t(head) * 0x9E3779B97F4A7C15ull) ^ (uint64_t(tail) * 0xC2B2AE3D27D4EB4Full) ^ n;
+        return uint32_t(h >> 32) ^ uint32_t(h);
+    }
+    static uint64_t PassedBit(uint32_t AHash) { return uint64_t(1) << (AHash & 63); }
+    // Names are short: a loop beats a call.
+    static bool SameName(const TChild& AChild, std::string_view AName)
+    {
+        if (AChild.Tag.NameLength != AName.size())
+            return false;
+        const char* a = AChild.Tag.Start + 1;
+        for (size_t i = 0; i < AName.size(); ++i)
+            if (a[i] != AName[i])
+                return false;
+        return true;
     }
 
     // The UTF-8 form of the tags: classes read their fields by the same
@@ -672,189 +689,309 @@ struct TMarletDataObjectXMLReader::TImpl
         std::string Utf8;
         uint32_t Hash = 0;
     };
-    std::vector<TTagEntry> TagCache = std::vector<TTagEntry>(256);
+    std::vector<TTagEntry> TagCache = std::vector<TTagEntry>(1024);
 
     const TTagEntry& TagOf(const QString& ATag)
     {
-        TTagEntry& e = TagCache[(reinterpret_cast<uintptr_t>(ATag.constData()) >> 3) & 255];
-        if (e.Text.constData() != ATag.constData() || e.Text != ATag) {
+        const uintptr_t address = reinterpret_cast<uintptr_t>(ATag.constData());
+        TTagEntry& e = TagCache[((address >> 3) ^ (address >> 13)) & 1023];
+        if (e.Text.constData() != ATag.constData() || e.Text.size() != ATag.size() ||
+            std::memcmp(e.Text.constData(), ATag.constData(), size_t(ATag.size()) * sizeof(QChar)) != 0) {
             e.Text = ATag;
             ToUtf8(ATag, e.Utf8);
-            e.Hash = Hash(e.Utf8.c_str());
+            e.Hash = Hash(e.Utf8);
         }
         return e;
     }
 
-    static uint64_t PassedBit(uint32_t AHash) { return uint64_t(1) << (AHash & 63); }
+    // The classes of the stored class names met so far, in a small table
+    // found by the name's hash: a document names a few dozen classes, each
+    // many thousand times.
+    struct TClassEntry
+    {
+        std::string Name;
+        TMarletDataClass Class = nullptr;
+    };
+    std::vector<TClassEntry> ClassCache = std::vector<TClassEntry>(128);
 
-    // The first child element of the cursor named ATag. Elements are mostly
-    // asked for in document order, so the element behind the one found last
-    // is tried first; the name table answers the others.
-    pugi::xml_node Find(const QString& ATag)
+    // Found by the name as it stands in the document.
+    TMarletDataClass ClassOf(const platform::TXmlText& AName)
+    {
+        TClassEntry& e = ClassCache[Hash(AName.Raw) & 127];
+        if (!e.Class || e.Name != AName.Raw) {
+            e.Class = nullptr;
+            const std::string_view name = platform::DecodeXmlText(AName, ClassScratch);
+            e.Class = TMarletDataObjectReader::FindClass(QString::fromUtf8(name.data(), qsizetype(name.size())));
+            e.Name.assign(AName.Raw);
+        }
+        return e.Class;
+    }
+
+    // The child at Scan that was found is passed: Scan moves behind it.
+    void PassPending(TFrame& F)
+    {
+        if (F.Pending < 0)
+            return;
+        TChild& c = F.Seen[size_t(F.Pending)];
+        if (!c.End)
+            c.End = Document.After(c.Tag);
+        F.Scan = c.End;
+        F.Pending = -1;
+    }
+
+    // Records the next child not seen yet; false at the end of the element.
+    bool SeeNext(TFrame& F, std::string_view AWanted, uint32_t AWantedHash)
+    {
+        PassPending(F);
+        platform::TXmlTag tag;
+        if (F.AtEnd || !Document.NextChild(F.Scan, tag)) {
+            F.AtEnd = true;
+            return false;
+        }
+        const std::string_view name = tag.Name();
+        const uint32_t hash = name == AWanted ? AWantedHash : Hash(name);
+        const uint64_t bit = PassedBit(hash);
+        bool repeat = false;
+        if (F.Passed & bit)
+            for (const TChild& c : F.Seen)
+                if (c.Hash == hash && SameName(c, name)) {
+                    repeat = true;
+                    break;
+                }
+        F.Passed |= bit;
+        F.Seen.push_back(TChild{tag, nullptr, hash, repeat});
+        F.Pending = int32_t(F.Seen.size() - 1);
+        return true;
+    }
+
+    void ScanToEnd(TFrame& F)
+    {
+        if (F.ListItems) {
+            PassPending(F);
+            platform::TXmlTag tag;
+            while (!F.AtEnd && Document.NextChild(F.Scan, tag))
+                F.Scan = Document.After(tag);
+            F.AtEnd = true;
+            return;
+        }
+        while (SeeNext(F, std::string_view(), 0))
+            ;
+    }
+
+    // The first child element of the cursor named ATag: its index among the
+    // children seen, or -1.
+    int32_t Find(const QString& ATag)
     {
         const TTagEntry& entry = TagOf(ATag);
-        const char* tag = entry.Utf8.c_str();
-        const uint64_t bit = PassedBit(entry.Hash);
+        const std::string_view tag = entry.Utf8;
         TFrame& f = Top();
-        if (f.Hint && f.Hint.type() == pugi::node_element && std::strcmp(f.Hint.name(), tag) == 0 &&
-            (f.ListItems || (f.Passed & bit) == 0)) {
-            pugi::xml_node found = f.Hint;
-            f.Passed |= bit;
-            f.Hint = found.next_sibling();
-            return found;
+        if (f.ListItems)
+            return f.Pending == 0 && f.Seen[0].Tag.Name() == tag ? 0 : -1;
+        if (f.Hint < f.Seen.size()) {
+            const TChild& c = f.Seen[f.Hint];
+            if (c.Hash == entry.Hash && !c.Repeat && SameName(c, tag))
+                return int32_t(f.Hint++);
         }
-        if (!f.Indexed)
-            BuildIndex(f);
-        const size_t mask = f.Table.size() - 1;
-        size_t slot = entry.Hash & mask;
-        while (f.Table[slot].Generation == f.Generation) {
-            pugi::xml_node candidate(f.Table[slot].Node);
-            if (std::strcmp(candidate.name(), tag) == 0) {
-                AdvanceHintPast(f, candidate);
-                return candidate;
+        if (f.Passed & PassedBit(entry.Hash))
+            for (size_t i = 0; i < f.Seen.size(); ++i) {
+                const TChild& c = f.Seen[i];
+                if (c.Hash == entry.Hash && SameName(c, tag)) {
+                    f.Hint = i + 1;
+                    return int32_t(i);
+                }
             }
-            slot = (slot + 1) & mask;
-        }
-        return pugi::xml_node();
-    }
-
-    // Moves the hint behind AFound when that lies a few elements ahead (an
-    // element the class does not read was skipped), marking the elements
-    // passed; an element further away or behind leaves the hint.
-    static void AdvanceHintPast(TFrame& F, pugi::xml_node AFound)
-    {
-        int steps = 0;
-        for (pugi::xml_node n = F.Hint; n && steps < 8; n = n.next_sibling(), ++steps) {
-            if (n.type() == pugi::node_element)
-                F.Passed |= PassedBit(Hash(n.name()));
-            if (n == AFound) {
-                F.Hint = n.next_sibling();
-                return;
+        // Every child seen: the many with-default fields left out end here.
+        if (f.AtEnd)
+            return -1;
+        while (SeeNext(f, tag, entry.Hash)) {
+            const TChild& c = f.Seen.back();
+            if (c.Hash == entry.Hash && !c.Repeat && SameName(c, tag)) {
+                f.Hint = f.Seen.size();
+                return f.Pending;
             }
         }
+        return -1;
     }
 
-    // The last child element of the cursor named ATag.
-    pugi::xml_node FindLast(const QString& ATag)
+    // The last child element of the cursor named ATag, or -1.
+    int32_t FindLast(const QString& ATag)
     {
-        const char* tag = TagOf(ATag).Utf8.c_str();
-        for (pugi::xml_node n = Top().Node.last_child(); n; n = n.previous_sibling())
-            if (n.type() == pugi::node_element && std::strcmp(n.name(), tag) == 0)
-                return n;
-        return pugi::xml_node();
+        const TTagEntry& entry = TagOf(ATag);
+        TFrame& f = Top();
+        if (f.ListItems)
+            return Find(ATag);
+        ScanToEnd(f);
+        for (size_t i = f.Seen.size(); i-- > 0;)
+            if (f.Seen[i].Hash == entry.Hash && f.Seen[i].Tag.Name() == entry.Utf8)
+                return int32_t(i);
+        return -1;
     }
 
-    static QString PathOf(pugi::xml_node ANode)
+    // The next "Item" of the list items at the cursor, which the next Find
+    // of the cursor then gives; false behind the last.
+    bool NextItem()
+    {
+        TFrame& f = Top();
+        PassPending(f);
+        platform::TXmlTag tag;
+        while (!f.AtEnd && Document.NextChild(f.Scan, tag)) {
+            if (tag.Name() == "Item") {
+                f.Seen.resize(1);
+                f.Seen[0] = TChild{tag, nullptr, 0, false};
+                f.Pending = 0;
+                return true;
+            }
+            f.Scan = Document.After(tag);
+        }
+        f.AtEnd = true;
+        return false;
+    }
+
+    // The text of child AnIndex of the cursor, which learns where it ends.
+    platform::TXmlText ChildText(int32_t AnIndex)
+    {
+        TChild& c = Top().Seen[size_t(AnIndex)];
+        platform::TXmlText text;
+        const char* after = nullptr;
+        if (!Document.Text(c.Tag, text, after))
+            text = platform::TXmlText();
+        c.End = after;
+        return text;
+    }
+
+    // The element's text, or false when the element is absent; a required
+    // field that is absent raises.
+    bool Text(const QString& ATag, bool ARequired, platform::TXmlText& AText)
+    {
+        const int32_t index = Find(ATag);
+        if (index < 0) {
+            if (ARequired)
+                RaiseMissingTag(CursorPath(), ATag);
+            return false;
+        }
+        AText = ChildText(index);
+        return true;
+    }
+
+    const platform::TXmlTag& ChildTag(int32_t AnIndex) const { return Top().Seen[size_t(AnIndex)].Tag; }
+
+    static QString NameText(const platform::TXmlTag& ATag)
+    {
+        const std::string_view name = ATag.Name();
+        return QString::fromUtf8(name.data(), qsizetype(name.size()));
+    }
+    QString CursorPath() const
     {
         QString path;
-        for (pugi::xml_node n = ANode; n && n.type() == pugi::node_element; n = n.parent())
-            path.prepend(QLatin1Char('/') + QString::fromUtf8(n.name()));
+        for (size_t i = 0; i < Depth; ++i)
+            path += QLatin1Char('/') + NameText(Frames[i].Tag);
         return path;
     }
+    QString ChildPath(int32_t AnIndex) const { return CursorPath() + QLatin1Char('/') + NameText(ChildTag(AnIndex)); }
 
-    [[noreturn]] void RaiseMissingTag(pugi::xml_node ANode, const QString& ATag)
+    [[noreturn]] static void RaiseMissingTag(const QString& APath, const QString& ATag)
     {
-        throw EMarletDataObjectReaderError(QString::fromUtf8(SMissingTag).arg(PathOf(ANode), ATag));
+        throw EMarletDataObjectReaderError(QString::fromUtf8(SMissingTag).arg(APath, ATag));
     }
-    [[noreturn]] void RaiseMissingAttribute(pugi::xml_node ANode, const char* AnAttribute)
+    [[noreturn]] static void RaiseMissingAttribute(const QString& APath, const char* AnAttribute)
     {
         throw EMarletDataObjectReaderError(
-            QString::fromUtf8(SMissingAttribute).arg(PathOf(ANode), QString::fromLatin1(AnAttribute)));
+            QString::fromUtf8(SMissingAttribute).arg(APath, QString::fromLatin1(AnAttribute)));
     }
 
-    // The element's text, or nullptr when the element is absent; a required
-    // field that is absent raises.
-    const char* Text(const QString& ATag, bool ARequired)
+    // Class name and ID of the object element AnIndex; raises when either
+    // attribute is missing.
+    void Identity(int32_t AnIndex, platform::TXmlText& AClassName, TMarletGuid& AnID)
     {
-        pugi::xml_node node = Find(ATag);
-        if (!node) {
-            if (ARequired)
-                RaiseMissingTag(Top().Node, ATag);
-            return nullptr;
-        }
-        return node.child_value();
+        platform::TXmlText id;
+        bool hasClass = false;
+        bool hasId = false;
+        Document.Attributes(ChildTag(AnIndex), "Class", AClassName, hasClass, "ID", id, hasId);
+        if (!hasClass)
+            RaiseMissingAttribute(CursorPath(), "Class");
+        if (!hasId)
+            RaiseMissingAttribute(ChildPath(AnIndex), "ID");
+        AnID = ParseXmlGuid(id, IdScratch);
     }
+    static TMarletGuid ParseXmlGuid(const platform::TXmlText& AText, std::string& AScratch);
 };
 
 TMarletDataObjectXMLReader::TMarletDataObjectXMLReader(TMarletDataStorage* AStorage, platform::TStream& AStream,
                                                        bool DoRecursive)
-    : TMarletDataObjectReader(AStorage, DoRecursive), FImpl(std::make_unique<TImpl>())
+    : TMarletDataObjectReader(AStorage, DoRecursive)
 {
     // The whole document: the stream from its position to the end.
+    QByteArray bytes;
     const int64_t size = AStream.Size();
     if (size >= 0) {
         const int64_t left = size - AStream.Position();
         if (left > int64_t(INT32_MAX))
             throw EMarletDataObjectReaderError(QStringLiteral("Das XML-Dokument ist zu groß."));
-        FImpl->Buffer.resize(qsizetype(std::max<int64_t>(left, 0)));
-        AStream.ReadBuffer(FImpl->Buffer.data(), FImpl->Buffer.size());
+        bytes.resize(qsizetype(std::max<int64_t>(left, 0)));
+        AStream.ReadBuffer(bytes.data(), bytes.size());
     } else {
         char chunk[65536];
         int32_t got;
         while ((got = AStream.Read(chunk, sizeof(chunk))) > 0)
-            FImpl->Buffer.append(chunk, got);
+            bytes.append(chunk, got);
     }
+    FImpl = std::make_unique<TImpl>(std::move(bytes));
     Parse();
 }
 
 TMarletDataObjectXMLReader::TMarletDataObjectXMLReader(TMarletDataStorage* AStorage, QByteArray ADocument,
                                                        bool DoRecursive)
-    : TMarletDataObjectReader(AStorage, DoRecursive), FImpl(std::make_unique<TImpl>())
+    : TMarletDataObjectReader(AStorage, DoRecursive), FImpl(std::make_unique<TImpl>(std::move(ADocument)))
 {
-    FImpl->Buffer = std::move(ADocument);
     Parse();
 }
 
 void TMarletDataObjectXMLReader::Parse()
 {
-    // The text of an element that holds only text becomes the element's own
-    // value instead of a child node: half the nodes of a plan document.
-    const pugi::xml_parse_result result =
-        FImpl->Document.load_buffer_inplace(FImpl->Buffer.data(), size_t(FImpl->Buffer.size()),
-                                            pugi::parse_default | pugi::parse_embed_pcdata, pugi::encoding_auto);
-    if (!result)
+    // The whole document is checked before anything is read from it, so
+    // that a malformed one changes nothing.
+    int64_t offset = 0;
+    QString fault;
+    if (!FImpl->Document.Check(offset, fault))
         throw EMarletDataObjectReaderError(
             QStringLiteral("Das XML-Dokument ist fehlerhaft und konnte nicht gelesen werden (Position %1: %2).")
-                .arg(qint64(result.offset))
-                .arg(QString::fromLatin1(result.description())));
-    pugi::xml_node root = FImpl->Document.document_element();
-    if (!root)
+                .arg(offset)
+                .arg(fault));
+    platform::TXmlTag root;
+    if (!FImpl->Document.Root(root))
         throw EMarletDataObjectReaderError(QStringLiteral("Das XML-Dokument enthält kein Wurzelelement."));
-    FImpl->Push(root);
+    FImpl->PushRoot(root);
 }
 
 TMarletDataObjectXMLReader::~TMarletDataObjectXMLReader() = default;
 
 QString TMarletDataObjectXMLReader::CursorPath() const
 {
-    return TImpl::PathOf(FImpl->Top().Node);
+    return FImpl->CursorPath();
 }
 
-#define XML_READ_INT(Type, Name, Parse)                                                   \
-    Type TMarletDataObjectXMLReader::Name(const QString& T)                               \
-    {                                                                                     \
-        return Type(Parse(FImpl->Text(T, true)));                                         \
-    }                                                                                     \
-    Type TMarletDataObjectXMLReader::Name(const QString& T, Type D)                       \
-    {                                                                                     \
-        const char* text = FImpl->Text(T, false);                                         \
-        return text ? Type(Parse(text)) : D;                                              \
-    }
-
 namespace {
-// Booleans are true for any non-zero number.
-bool ParseBoolean(const char* AText) { return ParseInt64(AText) != 0; }
 // The whole unsigned range; negative 32-bit numbers of older documents wrap.
-uint32_t ParseLongWord(const char* AText)
+uint32_t ParseLongWord(std::string_view AText)
 {
     const int64_t value = ParseInt64(AText);
     if (value < INT32_MIN || value > int64_t(UINT32_MAX))
         RaiseConvert(AText, "Integerwert");
     return uint32_t(value);
 }
-int64_t ParseComp(const char* AText) { return RoundHalfEven(ParseFloat(AText)); }
-int64_t ParseCurrency(const char* AText) { return CurrencyFromAmount(ParseFloat(AText)); }
-TMarletTimeSpan ParseTimeSpan(const char* AText) { return TMarletTimeSpan(uint64_t(ParseInt64(AText))); }
+int64_t ParseComp(std::string_view AText) { return RoundHalfEven(ParseFloat(AText)); }
+int64_t ParseCurrency(std::string_view AText) { return CurrencyFromAmount(ParseFloat(AText)); }
+
+// A decimal integer that needs nothing resolved and stands without blanks,
+// as the writer writes them; false for anything else.
+bool TryPlainInt64(std::string_view AText, int64_t& AValue)
+{
+    const char* b = AText.data();
+    const char* e = b + AText.size();
+    const auto res = std::from_chars(b, e, AValue);
+    return b != e && res.ec == std::errc() && res.ptr == e;
+}
+
 // The value of each hexadecimal digit, -1 for every other character.
 constexpr std::array<int8_t, 256> HexDigits = [] {
     std::array<int8_t, 256> digits{};
@@ -866,99 +1003,187 @@ constexpr std::array<int8_t, 256> HexDigits = [] {
     return digits;
 }();
 
-int HexDigit(char c)
+// "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" read in place.
+bool TryPlainGuid(std::string_view AText, TMarletGuid& AGuid)
 {
-    return HexDigits[uint8_t(c)];
-}
-
-// "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" read in place; any other text
-// goes through the GUID record's own parser and its error.
-TMarletGuid ParseGuid(const char* AText)
-{
-    static const int groups[5] = {8, 4, 4, 4, 12};
+    if (AText.size() != 38 || AText[0] != '{' || AText[9] != '-' || AText[14] != '-' || AText[19] != '-' ||
+        AText[24] != '-' || AText[37] != '}')
+        return false;
+    // The positions of the 16 bytes' high digits.
+    static constexpr uint8_t at[16] = {1, 3, 5, 7, 10, 12, 15, 17, 20, 22, 25, 27, 29, 31, 33, 35};
     uint8_t bytes[16];
-    const char* p = AText;
-    bool ok = *p++ == '{';
-    int b = 0;
-    for (int g = 0; ok && g < 5; ++g) {
-        if (g > 0)
-            ok = *p++ == '-';
-        for (int i = 0; ok && i < groups[g]; i += 2) {
-            const int hi = HexDigit(p[0]);
-            const int lo = hi < 0 ? -1 : HexDigit(p[1]);
-            ok = lo >= 0;
-            if (ok)
-                bytes[b++] = uint8_t(hi * 16 + lo);
-            p += 2;
-        }
+    int bad = 0;
+    for (int i = 0; i < 16; ++i) {
+        const int hi = HexDigits[uint8_t(AText[at[i]])];
+        const int lo = HexDigits[uint8_t(AText[at[i] + 1])];
+        bad |= hi | lo;
+        bytes[i] = uint8_t(hi << 4 | lo);
     }
-    ok = ok && p[0] == '}' && p[1] == '\0';
-    if (!ok)
-        return TMarletGuid::FromString(QString::fromUtf8(AText).trimmed());
+    if (bad < 0)
+        return false;
     TGUID g;
     g.Data1 = uint32_t(bytes[0]) << 24 | uint32_t(bytes[1]) << 16 | uint32_t(bytes[2]) << 8 | bytes[3];
     g.Data2 = uint16_t(bytes[4] << 8 | bytes[5]);
     g.Data3 = uint16_t(bytes[6] << 8 | bytes[7]);
     std::memcpy(g.Data4, bytes + 8, 8);
-    return g;
+    AGuid = g;
+    return true;
+}
+
+// A date or date-time in the form the writer writes ("2026-08-12" or
+// "2026-08-12T08:40:00.000Z"): every position is a digit or its separator,
+// so there is nothing to resolve and the bytes are read as they stand.
+bool IsPlainDate(std::string_view AText)
+{
+    if (AText.size() != 10 && AText.size() != 24)
+        return false;
+    if (AText[4] != '-' || AText[7] != '-')
+        return false;
+    return AText.size() == 10 || (AText[10] == 'T' && AText[13] == ':' && AText[16] == ':' && AText[19] == '.' &&
+                                  AText[23] == 'Z');
+}
+template <double (*AParse)(std::string_view)>
+double XmlDateValue(const platform::TXmlText& AText, std::string& AScratch)
+{
+    if (IsPlainDate(AText.Raw)) {
+        try {
+            return AParse(AText.Raw);
+        } catch (const platform::EConvertError&) {
+            // The message names the text as resolved.
+        }
+    }
+    return AParse(platform::DecodeXmlText(AText, AScratch));
+}
+
+// Any other GUID text goes through the GUID record's own parser and its
+// error.
+TMarletGuid ParseGuid(std::string_view AText)
+{
+    TMarletGuid guid;
+    if (TryPlainGuid(AText, guid))
+        return guid;
+    return TMarletGuid::FromString(QString::fromUtf8(AText.data(), qsizetype(AText.size())).trimmed());
+}
+
+// The typed value of a text of the document: numbers and GUIDs as the
+// writer writes them are read straight from the document's bytes; any
+// other text is resolved first and then read.
+template <class TValue>
+TValue XmlValue(const platform::TXmlText& AText, std::string& AScratch, TValue (*AParse)(std::string_view))
+{
+    return AParse(platform::DecodeXmlText(AText, AScratch));
+}
+template <auto AParse>
+auto Decoded(const platform::TXmlText& AText, std::string& AScratch)
+{
+    return AParse(platform::DecodeXmlText(AText, AScratch));
+}
+
+template <class TValue>
+TValue XmlInteger(const platform::TXmlText& AText, std::string& AScratch, TValue (*AParse)(std::string_view))
+{
+    int64_t value;
+    if (TryPlainInt64(AText.Raw, value) && value >= std::numeric_limits<TValue>::min() &&
+        value <= std::numeric_limits<TValue>::max())
+        return TValue(value);
+    return XmlValue(AText, AScratch, AParse);
+}
+
+int64_t XmlInt64(const platform::TXmlText& AText, std::string& AScratch)
+{
+    return XmlInteger<int64_t>(AText, AScratch, [](std::string_view t) { return ParseInt64(t); });
+}
+int32_t XmlInt32(const platform::TXmlText& AText, std::string& AScratch)
+{
+    return XmlInteger<int32_t>(AText, AScratch, ParseInt32);
+}
+uint32_t XmlLongWord(const platform::TXmlText& AText, std::string& AScratch)
+{
+    int64_t value;
+    if (TryPlainInt64(AText.Raw, value) && value >= INT32_MIN && value <= int64_t(UINT32_MAX))
+        return uint32_t(value);
+    return XmlValue(AText, AScratch, ParseLongWord);
+}
+// Booleans are true for any non-zero number.
+bool XmlBoolean(const platform::TXmlText& AText, std::string& AScratch)
+{
+    return XmlInt64(AText, AScratch) != 0;
+}
+TMarletTimeSpan XmlTimeSpan(const platform::TXmlText& AText, std::string& AScratch)
+{
+    return TMarletTimeSpan(uint64_t(XmlInt64(AText, AScratch)));
+}
+TMarletGuid XmlGuid(const platform::TXmlText& AText, std::string& AScratch)
+{
+    TMarletGuid guid;
+    if (TryPlainGuid(AText.Raw, guid))
+        return guid;
+    return XmlValue(AText, AScratch, ParseGuid);
+}
+QString XmlString(const platform::TXmlText& AText, std::string& AScratch)
+{
+    return FromDocumentText(platform::DecodeXmlText(AText, AScratch));
+}
+QString XmlUtf8(const platform::TXmlText& AText, std::string& AScratch)
+{
+    const std::string_view text = platform::DecodeXmlText(AText, AScratch);
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 } // namespace
 
-XML_READ_INT(bool, ReadBoolean, ParseBoolean)
-XML_READ_INT(uint8_t, ReadByte, ParseInt32)
-XML_READ_INT(int8_t, ReadShortInt, ParseInt32)
-XML_READ_INT(uint16_t, ReadWord, ParseInt32)
-XML_READ_INT(int16_t, ReadSmallInt, ParseInt32)
-XML_READ_INT(int32_t, ReadLongInt, ParseInt32)
-XML_READ_INT(int32_t, ReadVclColor, ParseInt32)
-XML_READ_INT(uint32_t, ReadLongWord, ParseLongWord)
-XML_READ_INT(int64_t, ReadInt64, ParseInt64)
-XML_READ_INT(int64_t, ReadComp, ParseComp)
-XML_READ_INT(int64_t, ReadCurrency, ParseCurrency)
-XML_READ_INT(float, ReadSingle, ParseFloat)
-XML_READ_INT(double, ReadDouble, ParseFloat)
+TMarletGuid TMarletDataObjectXMLReader::TImpl::ParseXmlGuid(const platform::TXmlText& AText, std::string& AScratch)
+{
+    return XmlGuid(AText, AScratch);
+}
+
+#define XML_READ(Type, Name, Parse, DefaultType)                                          \
+    Type TMarletDataObjectXMLReader::Name(const QString& T)                               \
+    {                                                                                     \
+        platform::TXmlText text;                                                          \
+        FImpl->Text(T, true, text);                                                       \
+        return Type(Parse(text, FImpl->TextScratch));                                     \
+    }                                                                                     \
+    Type TMarletDataObjectXMLReader::Name(const QString& T, DefaultType D)                \
+    {                                                                                     \
+        platform::TXmlText text;                                                          \
+        return FImpl->Text(T, false, text) ? Type(Parse(text, FImpl->TextScratch)) : D;   \
+    }
+
+XML_READ(bool, ReadBoolean, XmlBoolean, bool)
+XML_READ(uint8_t, ReadByte, XmlInt32, uint8_t)
+XML_READ(int8_t, ReadShortInt, XmlInt32, int8_t)
+XML_READ(uint16_t, ReadWord, XmlInt32, uint16_t)
+XML_READ(int16_t, ReadSmallInt, XmlInt32, int16_t)
+XML_READ(int32_t, ReadLongInt, XmlInt32, int32_t)
+XML_READ(int32_t, ReadVclColor, XmlInt32, int32_t)
+XML_READ(uint32_t, ReadLongWord, XmlLongWord, uint32_t)
+XML_READ(int64_t, ReadInt64, XmlInt64, int64_t)
+XML_READ(int64_t, ReadComp, Decoded<ParseComp>, int64_t)
+XML_READ(int64_t, ReadCurrency, Decoded<ParseCurrency>, int64_t)
+XML_READ(float, ReadSingle, Decoded<ParseFloat>, float)
+XML_READ(double, ReadDouble, Decoded<ParseFloat>, double)
 using TLongDouble = long double;
-XML_READ_INT(TLongDouble, ReadExtended, ParseFloat)
-XML_READ_INT(double, ReadDate, ParseDate)
-XML_READ_INT(double, ReadTime, ParseTime)
-XML_READ_INT(double, ReadDateTime, ParseDateTime)
-XML_READ_INT(TMarletTimeSpan, ReadTimeSpan, ParseTimeSpan)
+XML_READ(TLongDouble, ReadExtended, Decoded<ParseFloat>, TLongDouble)
+XML_READ(double, ReadDate, XmlDateValue<ParseDate>, double)
+XML_READ(double, ReadTime, Decoded<ParseTime>, double)
+XML_READ(double, ReadDateTime, XmlDateValue<ParseDateTime>, double)
+XML_READ(TMarletTimeSpan, ReadTimeSpan, XmlTimeSpan, TMarletTimeSpan)
+XML_READ(TMarletGuid, ReadGuid, XmlGuid, const TMarletGuid&)
+XML_READ(QString, ReadString, XmlString, const QString&)
 
-#undef XML_READ_INT
-
-TMarletGuid TMarletDataObjectXMLReader::ReadGuid(const QString& T)
-{
-    return ParseGuid(FImpl->Text(T, true));
-}
-
-TMarletGuid TMarletDataObjectXMLReader::ReadGuid(const QString& T, const TMarletGuid& D)
-{
-    const char* text = FImpl->Text(T, false);
-    return text ? ParseGuid(text) : D;
-}
-
-QString TMarletDataObjectXMLReader::ReadString(const QString& T)
-{
-    return FromDocumentText(FImpl->Text(T, true));
-}
-
-QString TMarletDataObjectXMLReader::ReadString(const QString& T, const QString& D)
-{
-    const char* text = FImpl->Text(T, false);
-    return text ? FromDocumentText(text) : D;
-}
+#undef XML_READ
 
 QString TMarletDataObjectXMLReader::ReadLastString(const QString& T, const QString& D)
 {
-    pugi::xml_node node = FImpl->FindLast(T);
-    return node ? FromDocumentText(node.child_value()) : D;
+    const int32_t index = FImpl->FindLast(T);
+    return index >= 0 ? XmlString(FImpl->ChildText(index), FImpl->TextScratch) : D;
 }
 
 TMarletIntegerArray& TMarletDataObjectXMLReader::ReadIntegerArray(const QString& T, TMarletIntegerArray& AnArray)
 {
-    const char* text = FImpl->Text(T, false);
-    if (text)
-        MarletIntegerArraySetText(AnArray, QString::fromUtf8(text));
+    platform::TXmlText text;
+    if (FImpl->Text(T, false, text))
+        MarletIntegerArraySetText(AnArray, XmlUtf8(text, FImpl->TextScratch));
     else
         MarletIntegerArraySet(AnArray, {});
     return AnArray;
@@ -966,98 +1191,89 @@ TMarletIntegerArray& TMarletDataObjectXMLReader::ReadIntegerArray(const QString&
 
 QStringList& TMarletDataObjectXMLReader::ReadStringArray(const QString& T, QStringList& AnArray)
 {
-    const char* text = FImpl->Text(T, false);
-    AnArray = text ? DelimitedToStringList(FromDocumentText(text)) : QStringList();
+    platform::TXmlText text;
+    AnArray = FImpl->Text(T, false, text) ? DelimitedToStringList(XmlString(text, FImpl->TextScratch)) : QStringList();
     return AnArray;
 }
 
 TMarletLongWordMatrix& TMarletDataObjectXMLReader::ReadLongWordMatrix(const QString& T, TMarletLongWordMatrix& AMatrix)
 {
-    const char* text = FImpl->Text(T, false);
-    if (text)
-        MarletMatrixSetText(AMatrix, QString::fromUtf8(text));
+    platform::TXmlText text;
+    if (FImpl->Text(T, false, text))
+        MarletMatrixSetText(AMatrix, XmlUtf8(text, FImpl->TextScratch));
     else
         MarletMatrixSet(AMatrix, 0, 0, {});
     return AMatrix;
 }
 
-platform::TBrush TMarletDataObjectXMLReader::ReadVclBrush(const QString& T, const platform::TBrush& ABrush)
+template <class TValue, class TRead>
+TValue TMarletDataObjectXMLReader::ReadPlatformObject(const QString& T, const TValue& AValue, TRead ARead)
 {
-    pugi::xml_node node = FImpl->Find(T);
-    if (!node)
-        return ABrush;
-    FImpl->Push(node);
-    platform::TBrush result = ABrush;
+    const int32_t index = FImpl->Find(T);
+    if (index < 0)
+        return AValue;
+    const size_t depth = FImpl->Depth;
+    FImpl->Push(index);
+    TValue result = AValue;
     try {
-        result.Color = ReadLongInt(QStringLiteral("Color"));
-        result.Style = ReadByte(QStringLiteral("Styles"));
+        ARead(result);
     } catch (...) {
-        FImpl->Pop();
+        FImpl->Depth = depth;
         throw;
     }
     FImpl->Pop();
     return result;
+}
+
+platform::TBrush TMarletDataObjectXMLReader::ReadVclBrush(const QString& T, const platform::TBrush& ABrush)
+{
+    return ReadPlatformObject(T, ABrush, [this](platform::TBrush& AResult) {
+        AResult.Color = ReadLongInt(QStringLiteral("Color"));
+        AResult.Style = ReadByte(QStringLiteral("Styles"));
+    });
 }
 
 platform::TPen TMarletDataObjectXMLReader::ReadVclPen(const QString& T, const platform::TPen& APen)
 {
-    pugi::xml_node node = FImpl->Find(T);
-    if (!node)
-        return APen;
-    FImpl->Push(node);
-    platform::TPen result = APen;
-    try {
-        result.Color = ReadLongInt(QStringLiteral("Color"));
-        result.Mode = ReadByte(QStringLiteral("Mode"));
-        result.Style = ReadByte(QStringLiteral("Styles"));
-        result.Width = ReadLongInt(QStringLiteral("Width"));
-    } catch (...) {
-        FImpl->Pop();
-        throw;
-    }
-    FImpl->Pop();
-    return result;
+    return ReadPlatformObject(T, APen, [this](platform::TPen& AResult) {
+        AResult.Color = ReadLongInt(QStringLiteral("Color"));
+        AResult.Mode = ReadByte(QStringLiteral("Mode"));
+        AResult.Style = ReadByte(QStringLiteral("Styles"));
+        AResult.Width = ReadLongInt(QStringLiteral("Width"));
+    });
 }
 
 platform::TFont TMarletDataObjectXMLReader::ReadVclFont(const QString& T, const platform::TFont& AFont)
 {
-    pugi::xml_node node = FImpl->Find(T);
-    if (!node)
-        return AFont;
-    FImpl->Push(node);
-    platform::TFont result = AFont;
-    try {
-        result.Name = ReadString(QStringLiteral("Name"));
-        result.Color = ReadLongInt(QStringLiteral("Color"));
-        result.Size = ReadLongInt(QStringLiteral("Size"));
-        result.Style = ReadByte(QStringLiteral("Styles"));
-    } catch (...) {
-        FImpl->Pop();
-        throw;
-    }
-    FImpl->Pop();
-    return result;
+    return ReadPlatformObject(T, AFont, [this](platform::TFont& AResult) {
+        AResult.Name = ReadString(QStringLiteral("Name"));
+        AResult.Color = ReadLongInt(QStringLiteral("Color"));
+        AResult.Size = ReadLongInt(QStringLiteral("Size"));
+        AResult.Style = ReadByte(QStringLiteral("Styles"));
+    });
 }
 
 platform::TGraphic* TMarletDataObjectXMLReader::ReadVclGraphic(const QString& T, platform::TGraphicClass AGraphicClass,
                                                                platform::TGraphic* AGraphic)
 {
-    pugi::xml_node node = FImpl->Find(T);
-    if (!node)
+    const int32_t index = FImpl->Find(T);
+    if (index < 0)
         return AGraphic;
-    pugi::xml_attribute sizeAttribute = node.attribute("Size");
-    if (!sizeAttribute)
-        FImpl->RaiseMissingAttribute(FImpl->Top().Node, "Size");
-    const int64_t size = ParseInt64(sizeAttribute.value());
+    platform::TXmlText sizeText;
+    if (!FImpl->Document.Attribute(FImpl->ChildTag(index), "Size", sizeText))
+        TImpl::RaiseMissingAttribute(FImpl->CursorPath(), "Size");
+    const int64_t size = XmlInt64(sizeText, FImpl->TextScratch);
     if (size <= 0) {
         delete AGraphic;
         return nullptr;
     }
-    QByteArray bytes = QByteArray::fromBase64(QByteArray(node.child_value()));
+    const std::string_view text = platform::DecodeXmlText(FImpl->ChildText(index), FImpl->TextScratch);
+    QByteArray bytes =
+        QByteArray::fromBase64(QByteArray::fromRawData(text.data(), qsizetype(text.size())));
     if (size > MaxGraphicSize || bytes.size() < size)
         throw EMarletDataObjectReaderError(
             QStringLiteral("Knoten %1 konnte nicht gelesen werden: das Bild ist unvollständig.")
-                .arg(TImpl::PathOf(node)));
+                .arg(FImpl->ChildPath(index)));
     bytes.truncate(qsizetype(size));
     std::unique_ptr<platform::TGraphic> result(platform::TGraphic::Create(AGraphicClass));
     result->LoadFromBytes(bytes);
@@ -1065,7 +1281,7 @@ platform::TGraphic* TMarletDataObjectXMLReader::ReadVclGraphic(const QString& T,
     return result.release();
 }
 
-TMarletDataClass TMarletDataObjectXMLReader::StoredClass(const TMarletGuid& AnID, const char* AClassName,
+TMarletDataClass TMarletDataObjectXMLReader::StoredClass(const TMarletGuid& AnID, const platform::TXmlText& AClassName,
                                                          TMarletDataClass AnExpected)
 {
     // An ID that names an object already there stands for that object,
@@ -1077,30 +1293,38 @@ TMarletDataClass TMarletDataObjectXMLReader::StoredClass(const TMarletGuid& AnID
     return ResolveClass(FImpl->ClassOf(AClassName));
 }
 
-TMarletDataAbstractObject* TMarletDataObjectXMLReader::ReadDataObject(const QString& T, TMarletDataAbstractObject* AnObject)
+TMarletDataClass TMarletDataObjectXMLReader::CheckedStoredClass(int32_t AnIndex, TMarletGuid& AnID)
 {
     const TMarletDataClass expected = FExpectedClass;
     const TMarletDataClass required = FRequiredClass;
     FExpectedClass = FRequiredClass = nullptr;
-    pugi::xml_node node = FImpl->Find(T);
-    if (!node)
+    platform::TXmlText className;
+    FImpl->Identity(AnIndex, className, AnID);
+    const TMarletDataClass cls = StoredClass(AnID, className, expected);
+    // The path only for the message: building it for every object would
+    // cost more than reading the object.
+    if (required && cls && !cls->InheritsFrom(required)) {
+        FRequiredClass = required;
+        CheckRequiredClass(cls, FImpl->ChildPath(AnIndex));
+    }
+    return cls;
+}
+
+TMarletDataAbstractObject* TMarletDataObjectXMLReader::ReadDataObject(const QString& T, TMarletDataAbstractObject* AnObject)
+{
+    const int32_t index = FImpl->Find(T);
+    if (index < 0) {
+        FExpectedClass = FRequiredClass = nullptr;
         return AnObject;
-    pugi::xml_attribute classAttribute = node.attribute("Class");
-    if (!classAttribute)
-        FImpl->RaiseMissingAttribute(FImpl->Top().Node, "Class");
-    pugi::xml_attribute idAttribute = node.attribute("ID");
-    if (!idAttribute)
-        FImpl->RaiseMissingAttribute(node, "ID");
-    const TMarletGuid id = ParseGuid(idAttribute.value());
-    const TMarletDataClass cls = StoredClass(id, classAttribute.value(), expected);
-    FRequiredClass = required;
-    CheckRequiredClass(cls, TImpl::PathOf(node));
+    }
+    TMarletGuid id;
+    const TMarletDataClass cls = CheckedStoredClass(index, id);
     bool isNew = false;
     ClaimObject(id);
     FReadingListItem = false;
     TMarletDataAbstractObject* result = FindOrCreate(cls, id, isNew, AnObject);
     const size_t depth = FImpl->Depth;
-    FImpl->Push(node);
+    FImpl->Push(index);
     try {
         result->ReadProperties(*this);
     } catch (...) {
@@ -1120,22 +1344,13 @@ TMarletDataAbstractObject* TMarletDataObjectXMLReader::ReadDataObject(const QStr
 
 TMarletDataAbstractObject* TMarletDataObjectXMLReader::ReadDataObjectRef(const QString& T)
 {
-    const TMarletDataClass expected = FExpectedClass;
-    const TMarletDataClass required = FRequiredClass;
-    FExpectedClass = FRequiredClass = nullptr;
-    pugi::xml_node node = FImpl->Find(T);
-    if (!node)
+    const int32_t index = FImpl->Find(T);
+    if (index < 0) {
+        FExpectedClass = FRequiredClass = nullptr;
         return nullptr;
-    pugi::xml_attribute classAttribute = node.attribute("Class");
-    if (!classAttribute)
-        FImpl->RaiseMissingAttribute(FImpl->Top().Node, "Class");
-    pugi::xml_attribute idAttribute = node.attribute("ID");
-    if (!idAttribute)
-        FImpl->RaiseMissingAttribute(node, "ID");
-    const TMarletGuid id = ParseGuid(idAttribute.value());
-    const TMarletDataClass cls = StoredClass(id, classAttribute.value(), expected);
-    FRequiredClass = required;
-    CheckRequiredClass(cls, TImpl::PathOf(node));
+    }
+    TMarletGuid id;
+    const TMarletDataClass cls = CheckedStoredClass(index, id);
     bool isNew = false;
     TMarletDataAbstractObject* result = FindOrCreate(cls, id, isNew);
     if (isNew && Storage())
@@ -1148,32 +1363,34 @@ TMarletDataList* TMarletDataObjectXMLReader::ReadDataList(const QString& T, TMar
     if (!AList)
         throw EMarletDataObjectReaderError(QStringLiteral("Keine Liste zum Lesen angegeben."));
     AList->ClearForReading();
-    pugi::xml_node listNode = FImpl->Find(T);
-    if (!listNode) {
+    const int32_t listIndex = FImpl->Find(T);
+    if (listIndex < 0) {
         AList->Reset();
         return AList;
     }
     const size_t depth = FImpl->Depth;
-    FImpl->Push(listNode);
+    FImpl->Push(listIndex);
     try {
         AList->ReadProperties(*this);
-        pugi::xml_node items = listNode.child("Items");
-        if (!items)
-            FImpl->RaiseMissingTag(listNode, QStringLiteral("Items"));
-        FImpl->Push(items);
+        const int32_t itemsIndex = FImpl->Find(QStringLiteral("Items"));
+        if (itemsIndex < 0)
+            TImpl::RaiseMissingTag(FImpl->CursorPath(), QStringLiteral("Items"));
+        FImpl->Push(itemsIndex);
         FImpl->Top().ListItems = true;
+        // Each item read is taken out of the document: the search for the
+        // next starts behind it, and its memory can go.
+        const char* first = FImpl->Top().Scan;
         const bool owning = AList->ItemOwner();
-        for (pugi::xml_node child = items.first_child(); child; child = child.next_sibling()) {
-            if (child.type() != pugi::node_element || std::strcmp(child.name(), "Item") != 0)
-                continue;
-            // The item is found at the hint: the frame looks at this child.
-            FImpl->Top().Hint = child;
+        const QString item = QStringLiteral("Item");
+        while (FImpl->NextItem()) {
             FReadingListItem = owning;
             // An item of another class than the list's is damaged data.
-        RequireClass(AList->ItemClass());
-            TMarletDataAbstractObject* item = owning ? ReadDataObject(QStringLiteral("Item"), nullptr)
-                                                     : ReadDataObjectRef(QStringLiteral("Item"));
-            AList->AddForReading(CheckedDataCast<TMarletDataObject>(item));
+            RequireClass(AList->ItemClass());
+            TMarletDataAbstractObject* read = owning ? ReadDataObject(item, nullptr) : ReadDataObjectRef(item);
+            AList->AddForReading(CheckedDataCast<TMarletDataObject>(read));
+            TImpl::TFrame& items = FImpl->Top();
+            FImpl->PassPending(items);
+            FImpl->Document.Remove(first, items.Scan);
         }
         FImpl->Pop();
     } catch (...) {

@@ -1,0 +1,855 @@
+// The pull reader's tokeniser. Every scan is bounded by the document's end,
+// behind which a NUL byte always stands: loops over names and white space
+// stop at it without a bounds check of their own. The reading functions
+// trust what Check established about the structure, but never read outside
+// the bytes even where that trust were misplaced: they then give "no
+// further child" or the document's end.
+#include "foundation/PlatformXmlPull.h"
+
+#include <QStringDecoder>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <optional>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
+namespace platform {
+
+namespace {
+
+enum : uint8_t { XmlSpace = 1, XmlNameStart = 2, XmlNameChar = 4 };
+
+// White space is blank, tab, CR and LF; names start with a letter, "_",
+// ":" or any byte of a multi-byte UTF-8 character, and go on with digits,
+// "-" and "." as well.
+constexpr std::array<uint8_t, 256> XmlChars = [] {
+    std::array<uint8_t, 256> chars{};
+    for (int c = 0; c < 256; ++c) {
+        uint8_t k = 0;
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n')
+            k |= XmlSpace;
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':' || c >= 0x80)
+            k |= XmlNameStart | XmlNameChar;
+        if ((c >= '0' && c <= '9') || c == '-' || c == '.')
+            k |= XmlNameChar;
+        chars[size_t(c)] = k;
+    }
+    return chars;
+}();
+
+inline bool IsXmlSpace(char c)
+{
+    return XmlChars[uint8_t(c)] & XmlSpace;
+}
+inline bool IsXmlNameStart(char c)
+{
+    return XmlChars[uint8_t(c)] & XmlNameStart;
+}
+inline bool IsXmlNameChar(char c)
+{
+    return XmlChars[uint8_t(c)] & XmlNameChar;
+}
+
+enum class TXmlFault {
+    None,
+    StartTag,
+    Attribute,
+    EndTag,
+    Mismatch,
+    Comment,
+    Cdata,
+    Instruction,
+    Doctype,
+    Unknown,
+    Unclosed,
+};
+
+QString FaultText(TXmlFault AFault)
+{
+    switch (AFault) {
+    case TXmlFault::StartTag: return QStringLiteral("fehlerhaftes Start-Tag");
+    case TXmlFault::Attribute: return QStringLiteral("fehlerhaftes Attribut");
+    case TXmlFault::EndTag: return QStringLiteral("fehlerhaftes End-Tag");
+    case TXmlFault::Mismatch: return QStringLiteral("End-Tag passt nicht zum Start-Tag");
+    case TXmlFault::Comment: return QStringLiteral("fehlerhafter Kommentar");
+    case TXmlFault::Cdata: return QStringLiteral("fehlerhafter CDATA-Abschnitt");
+    case TXmlFault::Instruction: return QStringLiteral("fehlerhafte Verarbeitungsanweisung");
+    case TXmlFault::Doctype: return QStringLiteral("fehlerhafte Dokumenttyp-Deklaration");
+    case TXmlFault::Unknown: return QStringLiteral("unbekanntes Tag");
+    case TXmlFault::Unclosed:
+    case TXmlFault::None: break;
+    }
+    return QStringLiteral("unerwartetes Ende der Daten");
+}
+
+// Names are short: a loop beats a call.
+inline bool SameBytes(const char* a, const char* b, size_t n)
+{
+    for (size_t i = 0; i < n; ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
+bool StartsWith(const char* p, const char* end, std::string_view AText)
+{
+    return size_t(end - p) >= AText.size() && std::memcmp(p, AText.data(), AText.size()) == 0;
+}
+
+// The first AText at or behind p.
+const char* FindText(const char* p, const char* end, std::string_view AText)
+{
+    while (size_t(end - p) >= AText.size()) {
+        const char* q = static_cast<const char*>(std::memchr(p, AText[0], size_t(end - p)));
+        if (!q || size_t(end - q) < AText.size())
+            return nullptr;
+        if (std::memcmp(q, AText.data(), AText.size()) == 0)
+            return q;
+        p = q + 1;
+    }
+    return nullptr;
+}
+
+const char* FindChar(const char* p, const char* end, char c)
+{
+    return p < end ? static_cast<const char*>(std::memchr(p, c, size_t(end - p))) : nullptr;
+}
+
+const char* SkipDoctype(const char* s, const char* end)
+{
+    int depth = 0;
+    while (s < end) {
+        const char c = *s;
+        if (c == '"' || c == '\'') {
+            const char* q = FindChar(s + 1, end, c);
+            if (!q)
+                return nullptr;
+            s = q + 1;
+            continue;
+        }
+        if (c == '<' && StartsWith(s, end, "<!--")) {
+            const char* q = FindText(s + 4, end, "-->");
+            if (!q)
+                return nullptr;
+            s = q + 3;
+            continue;
+        }
+        if (c == '[')
+            ++depth;
+        else if (c == ']') {
+            if (depth == 0)
+                return nullptr;
+            --depth;
+        } else if (c == '>' && depth == 0)
+            return s + 1;
+        ++s;
+    }
+    return nullptr;
+}
+
+// A comment, CDATA section, processing instruction or document type at p
+// ("<!" or "<?"): the position behind it, or nullptr with the fault.
+const char* SkipMarkup(const char* p, const char* end, bool ATopLevel, TXmlFault& AFault)
+{
+    if (p[1] == '?') {
+        const char* s = p + 2;
+        if (s >= end || !IsXmlNameStart(*s)) {
+            AFault = TXmlFault::Instruction;
+            return nullptr;
+        }
+        const char* target = s;
+        while (IsXmlNameChar(*s))
+            ++s;
+        // The declaration belongs before the root element.
+        const bool declaration = s - target == 3 && (target[0] | 0x20) == 'x' && (target[1] | 0x20) == 'm' &&
+                                 (target[2] | 0x20) == 'l';
+        const char* q = FindText(s, end, "?>");
+        if (!q || (declaration && !ATopLevel)) {
+            AFault = TXmlFault::Instruction;
+            return nullptr;
+        }
+        return q + 2;
+    }
+    if (StartsWith(p, end, "<!--")) {
+        const char* q = FindText(p + 4, end, "-->");
+        if (!q) {
+            AFault = TXmlFault::Comment;
+            return nullptr;
+        }
+        return q + 3;
+    }
+    if (StartsWith(p, end, "<![")) {
+        const char* q = StartsWith(p, end, "<![CDATA[") ? FindText(p + 9, end, "]]>") : nullptr;
+        if (!q) {
+            AFault = TXmlFault::Cdata;
+            return nullptr;
+        }
+        return q + 3;
+    }
+    if (StartsWith(p, end, "<!-")) {
+        AFault = TXmlFault::Comment;
+        return nullptr;
+    }
+    if (StartsWith(p, end, "<!DOCTYPE")) {
+        const char* q = ATopLevel ? SkipDoctype(p + 9, end) : nullptr;
+        if (!q)
+            AFault = TXmlFault::Doctype;
+        return q;
+    }
+    AFault = TXmlFault::Unknown;
+    return nullptr;
+}
+
+// The start tag at p ('<' and a name start): the position behind it, or
+// nullptr with the fault. Attributes are checked, not kept.
+const char* ScanStartTag(const char* p, const char* end, TXmlTag& ATag, TXmlFault& AFault)
+{
+    const char* s = p + 1;
+    while (IsXmlNameChar(*s))
+        ++s;
+    ATag.Start = p;
+    ATag.NameLength = uint32_t(s - p - 1);
+    for (;;) {
+        const char c = *s;
+        if (c == '>') {
+            ATag.Content = s + 1;
+            ATag.Empty = false;
+            return s + 1;
+        }
+        if (c == '/') {
+            if (s[1] == '>') {
+                ATag.Content = s + 2;
+                ATag.Empty = true;
+                return s + 2;
+            }
+            break;
+        }
+        if (!IsXmlSpace(c))
+            break;
+        do
+            ++s;
+        while (IsXmlSpace(*s));
+        if (!IsXmlNameStart(*s)) {
+            if (*s == '>' || *s == '/')
+                continue;
+            break;
+        }
+        while (IsXmlNameChar(*s))
+            ++s;
+        while (IsXmlSpace(*s))
+            ++s;
+        if (*s != '=') {
+            AFault = TXmlFault::Attribute;
+            return nullptr;
+        }
+        ++s;
+        while (IsXmlSpace(*s))
+            ++s;
+        if (*s != '"' && *s != '\'') {
+            AFault = TXmlFault::Attribute;
+            return nullptr;
+        }
+        const char* q = FindChar(s + 1, end, *s);
+        if (!q) {
+            AFault = TXmlFault::Attribute;
+            return nullptr;
+        }
+        s = q + 1;
+        if (IsXmlNameStart(*s)) {
+            AFault = TXmlFault::Attribute;
+            return nullptr;
+        }
+    }
+    AFault = TXmlFault::StartTag;
+    return nullptr;
+}
+
+void AppendUtf8(std::string& ATarget, uint32_t ACode)
+{
+    if (ACode > 0x10FFFF || (ACode >= 0xD800 && ACode <= 0xDFFF))
+        ACode = 0xFFFD;
+    if (ACode < 0x80) {
+        ATarget.push_back(char(ACode));
+    } else if (ACode < 0x800) {
+        ATarget.push_back(char(0xC0 | (ACode >> 6)));
+        ATarget.push_back(char(0x80 | (ACode & 0x3F)));
+    } else if (ACode < 0x10000) {
+        ATarget.push_back(char(0xE0 | (ACode >> 12)));
+        ATarget.push_back(char(0x80 | ((ACode >> 6) & 0x3F)));
+        ATarget.push_back(char(0x80 | (ACode & 0x3F)));
+    } else {
+        ATarget.push_back(char(0xF0 | (ACode >> 18)));
+        ATarget.push_back(char(0x80 | ((ACode >> 12) & 0x3F)));
+        ATarget.push_back(char(0x80 | ((ACode >> 6) & 0x3F)));
+        ATarget.push_back(char(0x80 | (ACode & 0x3F)));
+    }
+}
+
+// The reference at p ('&'): appends what it stands for and gives the
+// position behind it; a reference that is not one of the known forms stays
+// as it is (only its "&" is taken). AnEnded tells a reference to character
+// 0, which ends the text where it stands.
+const char* Resolve(const char* p, const char* end, std::string& ATarget, bool& AnEnded)
+{
+    static constexpr struct
+    {
+        std::string_view Name;
+        char Char;
+    } named[] = {{"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}, {"&apos;", '\''}, {"&quot;", '"'}};
+    if (p + 1 < end && p[1] == '#') {
+        const bool hex = p + 2 < end && p[2] == 'x';
+        const char* s = p + (hex ? 3 : 2);
+        uint32_t code = 0;
+        const char* digits = s;
+        for (; s < end; ++s) {
+            const char c = *s;
+            uint32_t v;
+            if (c >= '0' && c <= '9')
+                v = uint32_t(c - '0');
+            else if (hex && c >= 'a' && c <= 'f')
+                v = uint32_t(c - 'a' + 10);
+            else if (hex && c >= 'A' && c <= 'F')
+                v = uint32_t(c - 'A' + 10);
+            else
+                break;
+            code = std::min<uint32_t>(code * (hex ? 16 : 10) + v, 0x110000);
+        }
+        if (s > digits && s < end && *s == ';') {
+            if (code == 0)
+                AnEnded = true;
+            else
+                AppendUtf8(ATarget, code);
+            return s + 1;
+        }
+    } else {
+        for (const auto& n : named)
+            if (StartsWith(p, end, n.Name)) {
+                ATarget.push_back(n.Char);
+                return p + n.Name.size();
+            }
+    }
+    ATarget.push_back('&');
+    return p + 1;
+}
+
+enum : uint8_t { XmlTextStop = 1, XmlAttributeStop = 2, XmlCdataStop = 4 };
+
+// The characters that character data cannot be taken over as it stands
+// with: references, CR, and in attribute values tab and LF.
+constexpr std::array<uint8_t, 256> XmlStops = [] {
+    std::array<uint8_t, 256> stops{};
+    stops[size_t('&')] = XmlTextStop | XmlAttributeStop;
+    stops[size_t('\r')] = XmlTextStop | XmlAttributeStop | XmlCdataStop;
+    stops[size_t('\n')] = XmlAttributeStop;
+    stops[size_t('\t')] = XmlAttributeStop;
+    return stops;
+}();
+
+} // namespace
+
+std::string_view DecodeXmlText(std::string_view AText, TXmlTextKind AKind, std::string& AScratch)
+{
+    const uint8_t mask = AKind == TXmlTextKind::Attribute ? XmlAttributeStop
+                         : AKind == TXmlTextKind::Cdata   ? XmlCdataStop
+                                                          : XmlTextStop;
+    const char* s = AText.data();
+    const char* const q = s + AText.size();
+    while (s < q && !(XmlStops[uint8_t(*s)] & mask))
+        ++s;
+    if (s == q)
+        return AText;
+    const bool attribute = AKind == TXmlTextKind::Attribute;
+    AScratch.assign(AText.data(), s);
+    while (s < q) {
+        const char c = *s;
+        if (!(XmlStops[uint8_t(c)] & mask)) {
+            AScratch.push_back(c);
+            ++s;
+        } else if (c == '&') {
+            bool ended = false;
+            s = Resolve(s, q, AScratch, ended);
+            if (ended)
+                break;
+        } else if (c == '\r') {
+            AScratch.push_back(attribute ? ' ' : '\n');
+            s += s + 1 < q && s[1] == '\n' ? 2 : 1;
+        } else {
+            AScratch.push_back(' ');
+            ++s;
+        }
+    }
+    return AScratch;
+}
+
+namespace {
+
+bool DeclaresLatin1(const QByteArray& ABytes)
+{
+    if (!ABytes.startsWith("<?xml"))
+        return false;
+    const qsizetype close = ABytes.indexOf("?>");
+    if (close < 0)
+        return false;
+    const QByteArray declaration = ABytes.left(close).toLower();
+    const qsizetype at = declaration.indexOf("encoding");
+    if (at < 0)
+        return false;
+    qsizetype s = at + 8;
+    while (s < declaration.size() && (declaration[s] == ' ' || declaration[s] == '=' || declaration[s] == '\t'))
+        ++s;
+    if (s >= declaration.size() || (declaration[s] != '"' && declaration[s] != '\''))
+        return false;
+    const qsizetype end = declaration.indexOf(declaration[s], s + 1);
+    const QByteArray value = declaration.mid(s + 1, end - s - 1);
+    return value == "latin1" || value == "iso-8859-1";
+}
+
+} // namespace
+
+TXmlPullDocument::TXmlPullDocument(QByteArray ADocument) : FBytes(std::move(ADocument))
+{
+    const auto* d = reinterpret_cast<const uint8_t*>(FBytes.constData());
+    const qsizetype n = FBytes.size();
+    qsizetype bom = 0;
+    std::optional<QStringConverter::Encoding> encoding;
+    if (n >= 3 && d[0] == 0xEF && d[1] == 0xBB && d[2] == 0xBF)
+        bom = 3;
+    else if (n >= 4 && d[0] == 0 && d[1] == 0 && d[2] == 0xFE && d[3] == 0xFF)
+        encoding = QStringConverter::Utf32BE, bom = 4;
+    else if (n >= 4 && d[0] == 0xFF && d[1] == 0xFE && d[2] == 0 && d[3] == 0)
+        encoding = QStringConverter::Utf32LE, bom = 4;
+    else if (n >= 2 && d[0] == 0xFE && d[1] == 0xFF)
+        encoding = QStringConverter::Utf16BE, bom = 2;
+    else if (n >= 2 && d[0] == 0xFF && d[1] == 0xFE)
+        encoding = QStringConverter::Utf16LE, bom = 2;
+    else if (n >= 4 && d[0] == 0 && d[1] == 0 && d[2] == 0 && d[3] == '<')
+        encoding = QStringConverter::Utf32BE;
+    else if (n >= 4 && d[0] == '<' && d[1] == 0 && d[2] == 0 && d[3] == 0)
+        encoding = QStringConverter::Utf32LE;
+    else if (n >= 2 && d[0] == 0 && d[1] == '<')
+        encoding = QStringConverter::Utf16BE;
+    else if (n >= 2 && d[0] == '<' && d[1] == 0)
+        encoding = QStringConverter::Utf16LE;
+    else if (DeclaresLatin1(FBytes))
+        encoding = QStringConverter::Latin1;
+    if (encoding) {
+        QStringDecoder decoder(*encoding);
+        const QString text = decoder.decode(QByteArrayView(FBytes).sliced(bom));
+        FBytes = text.toUtf8();
+        bom = 0;
+    }
+    // A buffer of our own, ending in the NUL that the scans stop at; the
+    // memory of removed children goes back to the system only where there
+    // is enough of it to matter.
+    FBytes.detach();
+    FReleasable = FBytes.size() >= (qsizetype(8) << 20);
+    FBegin = FBytes.data() + bom;
+    const char* end = FBegin + (FBytes.size() - bom);
+    const char* nul = static_cast<const char*>(std::memchr(FBegin, 0, size_t(end - FBegin)));
+    FEnd = nul ? nul : end;
+}
+
+TXmlPullDocument::~TXmlPullDocument() = default;
+
+bool TXmlPullDocument::Check(int64_t& AnOffset, QString& ADescription)
+{
+    // Smaller elements are passed by a scan of their content.
+    constexpr uint32_t SpanWorthNoting = 128;
+    struct TOpen
+    {
+        const char* Name;
+        uint32_t Length;
+        int32_t Span; // its entry in FSpans, or -1
+    };
+    std::vector<TOpen> open;
+    FSpans.clear();
+    const char* p = FBegin;
+    const char* const end = FEnd;
+    TXmlFault fault = TXmlFault::None;
+    const char* at = end;
+    for (;;) {
+        if (p >= end || *p != '<') {
+            p = FindChar(p, end, '<');
+            if (!p) {
+                if (!open.empty())
+                    fault = TXmlFault::Unclosed;
+                break;
+            }
+        }
+        at = p;
+        if (p + 1 >= end) {
+            fault = open.empty() ? TXmlFault::Unknown : TXmlFault::Unclosed;
+            break;
+        }
+        const char c = p[1];
+        if (c == '/') {
+            if (open.empty()) {
+                fault = TXmlFault::Mismatch;
+                break;
+            }
+            const TOpen& o = open.back();
+            const char* s = p + 2;
+            if (size_t(end - s) < o.Length || !SameBytes(s, o.Name, o.Length) || IsXmlNameChar(s[o.Length])) {
+                fault = TXmlFault::Mismatch;
+                break;
+            }
+            s += o.Length;
+            while (IsXmlSpace(*s))
+                ++s;
+            if (*s != '>') {
+                fault = TXmlFault::EndTag;
+                at = s;
+                break;
+            }
+            p = s + 1;
+            if (o.Span >= 0) {
+                auto& span = FSpans[size_t(o.Span)];
+                const int64_t offset = Offset(p);
+                span.second = offset <= int64_t(UINT32_MAX) ? uint32_t(offset) : 0;
+                // A small element holds only small ones, noted after it.
+                if (span.second - span.first < SpanWorthNoting && size_t(o.Span) + 1 == FSpans.size())
+                    FSpans.pop_back();
+            }
+            open.pop_back();
+        } else if (c == '!' || c == '?') {
+            const char* after = SkipMarkup(p, end, open.empty(), fault);
+            if (!after)
+                break;
+            p = after;
+        } else if (IsXmlNameStart(c)) {
+            TXmlTag tag;
+            const char* after = ScanStartTag(p, end, tag, fault);
+            if (!after)
+                break;
+            p = after;
+            if (!tag.Empty) {
+                // Content that runs straight to an end tag is text.
+                const char* next = FindChar(after, end, '<');
+                int32_t span = -1;
+                if (next && next + 1 < end && next[1] == '/') {
+                    p = next;
+                } else if (Offset(tag.Start) <= int64_t(UINT32_MAX) - SpanWorthNoting) {
+                    span = int32_t(FSpans.size());
+                    FSpans.emplace_back(uint32_t(Offset(tag.Start)), 0);
+                }
+                open.push_back(TOpen{tag.Start + 1, tag.NameLength, span});
+            }
+        } else {
+            fault = TXmlFault::Unknown;
+            break;
+        }
+    }
+    if (fault == TXmlFault::None) {
+        FSpans.shrink_to_fit();
+        return true;
+    }
+    FSpans.clear();
+    AnOffset = Offset(at);
+    ADescription = FaultText(fault);
+    return false;
+}
+
+void TXmlPullDocument::Classify(TXmlTag& ATag) const
+{
+    ATag.TextEnd = nullptr;
+    if (ATag.Empty || SkipRemoved(ATag.Content) != ATag.Content)
+        return;
+    const char* next = FindChar(ATag.Content, FEnd, '<');
+    if (next && next + 1 < FEnd && next[1] == '/')
+        ATag.TextEnd = next;
+}
+
+bool TXmlPullDocument::Root(TXmlTag& ARoot) const
+{
+    const char* p = FBegin;
+    for (;;) {
+        p = FindChar(p, FEnd, '<');
+        if (!p || p + 1 >= FEnd)
+            return false;
+        const char c = p[1];
+        TXmlFault fault;
+        if (c == '!' || c == '?') {
+            p = SkipMarkup(p, FEnd, true, fault);
+            if (!p)
+                return false;
+            continue;
+        }
+        if (!IsXmlNameStart(c) || !ScanStartTag(p, FEnd, ARoot, fault))
+            return false;
+        Classify(ARoot);
+        return true;
+    }
+}
+
+bool TXmlPullDocument::NextChild(const char*& APos, TXmlTag& AChild) const
+{
+    const char* p = APos;
+    const char* const end = FEnd;
+    for (;;) {
+        if (p < end && *p != '<')
+            p = FindChar(p, end, '<');
+        if (!p || p + 1 >= end)
+            break;
+        const char c = p[1];
+        if (c == '/') {
+            APos = p;
+            return false;
+        }
+        TXmlFault fault;
+        if (c == '!' || c == '?') {
+            p = SkipMarkup(p, end, false, fault);
+            if (!p)
+                break;
+            continue;
+        }
+        if (!IsXmlNameStart(c) || !ScanStartTag(p, end, AChild, fault))
+            break;
+        Classify(AChild);
+        APos = p;
+        return true;
+    }
+    APos = end;
+    return false;
+}
+
+const char* TXmlPullDocument::AfterEndTag(const char* APos) const
+{
+    if (APos + 2 >= FEnd)
+        return FEnd;
+    const char* s = APos + 2;
+    while (IsXmlNameChar(*s))
+        ++s;
+    while (IsXmlSpace(*s))
+        ++s;
+    return s < FEnd ? s + 1 : FEnd;
+}
+
+const char* TXmlPullDocument::AfterOwnEndTag(const TXmlTag& ATag, const char* APos) const
+{
+    // The checked document closes each element with its own name.
+    const char* s = APos + 2 + ATag.NameLength;
+    if (s >= FEnd)
+        return AfterEndTag(APos);
+    while (IsXmlSpace(*s))
+        ++s;
+    return *s == '>' ? s + 1 : AfterEndTag(APos);
+}
+
+const char* TXmlPullDocument::SkipContent(const char* AContent) const
+{
+    const char* p = SkipRemoved(AContent);
+    const char* const end = FEnd;
+    size_t depth = 1;
+    for (;;) {
+        p = FindChar(p, end, '<');
+        if (!p || p + 1 >= end)
+            return end;
+        const char c = p[1];
+        TXmlFault fault;
+        if (c == '/') {
+            p = AfterEndTag(p);
+            if (--depth == 0)
+                return p;
+            continue;
+        }
+        if (c == '!' || c == '?') {
+            p = SkipMarkup(p, end, false, fault);
+            if (!p)
+                return end;
+            continue;
+        }
+        TXmlTag tag;
+        if (!IsXmlNameStart(c) || !ScanStartTag(p, end, tag, fault))
+            return end;
+        if (tag.Empty) {
+            p = tag.Content;
+        } else {
+            ++depth;
+            p = SkipRemoved(tag.Content);
+        }
+    }
+}
+
+const char* TXmlPullDocument::After(const TXmlTag& ATag) const
+{
+    if (ATag.Empty)
+        return ATag.Content;
+    if (ATag.TextEnd)
+        return AfterOwnEndTag(ATag, ATag.TextEnd);
+    const uint32_t start = uint32_t(Offset(ATag.Start));
+    auto it = std::lower_bound(FSpans.begin(), FSpans.end(), start,
+                               [](const std::pair<uint32_t, uint32_t>& s, uint32_t v) { return s.first < v; });
+    if (it != FSpans.end() && it->first == start && it->second > start)
+        return FBegin + it->second;
+    return SkipContent(ATag.Content);
+}
+
+bool TXmlPullDocument::Text(const TXmlTag& ATag, TXmlText& AText, const char*& AnAfter) const
+{
+    if (ATag.Empty) {
+        AnAfter = ATag.Content;
+        return false;
+    }
+    if (ATag.TextEnd) {
+        AnAfter = AfterOwnEndTag(ATag, ATag.TextEnd);
+        const char* s = ATag.Content;
+        while (s < ATag.TextEnd && IsXmlSpace(*s))
+            ++s;
+        if (s == ATag.TextEnd)
+            return false;
+        AText = TXmlText{std::string_view(ATag.Content, size_t(ATag.TextEnd - ATag.Content)), TXmlTextKind::Text};
+        return true;
+    }
+    const char* const end = FEnd;
+    const char* p = SkipRemoved(ATag.Content);
+    bool found = false;
+    for (;;) {
+        if (p >= end)
+            break;
+        if (*p != '<') {
+            const char* q = FindChar(p, end, '<');
+            if (!q)
+                q = end;
+            if (!found) {
+                const char* s = p;
+                while (s < q && IsXmlSpace(*s))
+                    ++s;
+                if (s < q) {
+                    AText = TXmlText{std::string_view(p, size_t(q - p)), TXmlTextKind::Text};
+                    found = true;
+                }
+            }
+            p = q;
+            continue;
+        }
+        if (p + 1 >= end)
+            break;
+        const char c = p[1];
+        if (c == '/') {
+            AnAfter = AfterEndTag(p);
+            return found;
+        }
+        TXmlFault fault;
+        if (c == '!' && StartsWith(p, end, "<![CDATA[")) {
+            const char* q = FindText(p + 9, end, "]]>");
+            if (!q)
+                break;
+            if (!found) {
+                AText = TXmlText{std::string_view(p + 9, size_t(q - p - 9)), TXmlTextKind::Cdata};
+                found = true;
+            }
+            p = q + 3;
+            continue;
+        }
+        if (c == '!' || c == '?') {
+            p = SkipMarkup(p, end, false, fault);
+            if (!p)
+                break;
+            continue;
+        }
+        TXmlTag child;
+        if (!IsXmlNameStart(c) || !ScanStartTag(p, end, child, fault))
+            break;
+        p = After(child);
+    }
+    AnAfter = end;
+    return found;
+}
+
+bool TXmlPullDocument::Attribute(const TXmlTag& ATag, std::string_view AName, TXmlText& AValue) const
+{
+    bool found = false;
+    Attributes(ATag, AName, AValue, found, std::string_view(), AValue, found);
+    return found;
+}
+
+void TXmlPullDocument::Attributes(const TXmlTag& ATag, std::string_view AName, TXmlText& AValue, bool& AFound,
+                                  std::string_view AnOtherName, TXmlText& AnOtherValue, bool& AnOtherFound) const
+{
+    const char* const end = FEnd;
+    const char* s = ATag.Start + 1 + ATag.NameLength;
+    AFound = AnOtherFound = false;
+    for (;;) {
+        while (IsXmlSpace(*s))
+            ++s;
+        if (!IsXmlNameStart(*s))
+            return;
+        const char* name = s;
+        while (IsXmlNameChar(*s))
+            ++s;
+        const std::string_view found(name, size_t(s - name));
+        while (IsXmlSpace(*s) || *s == '=')
+            ++s;
+        if (s >= end || (*s != '"' && *s != '\''))
+            return;
+        const char* value = s + 1;
+        const char* close = FindChar(value, end, *s);
+        if (!close)
+            return;
+        const TXmlText text{std::string_view(value, size_t(close - value)), TXmlTextKind::Attribute};
+        if (!AFound && found == AName) {
+            AValue = text;
+            AFound = true;
+        } else if (!AnOtherFound && !AnOtherName.empty() && found == AnOtherName) {
+            AnOtherValue = text;
+            AnOtherFound = true;
+        }
+        if (AFound && (AnOtherFound || AnOtherName.empty()))
+            return;
+        s = close + 1;
+    }
+}
+
+void TXmlPullDocument::Remove(const char* AFrom, const char* ATo)
+{
+    // Runs removed earlier inside the new one (lists of the children
+    // removed now) go up in it.
+    while (!FRemoved.empty() && FRemoved.back().first >= AFrom)
+        FRemoved.pop_back();
+    if (!FRemoved.empty() && FRemoved.back().second >= AFrom)
+        FRemoved.back().second = std::max(FRemoved.back().second, ATo);
+    else
+        FRemoved.emplace_back(AFrom, ATo);
+    ReleasePages(ATo);
+}
+
+const char* TXmlPullDocument::SkipRemoved(const char* APos) const
+{
+    if (FRemoved.empty() || APos < FRemoved.front().first || APos >= FRemoved.back().second)
+        return APos;
+    auto it = std::upper_bound(FRemoved.begin(), FRemoved.end(), APos,
+                               [](const char* p, const std::pair<const char*, const char*>& r) { return p < r.first; });
+    if (it == FRemoved.begin())
+        return APos;
+    --it;
+    return APos < it->second ? it->second : APos;
+}
+
+void TXmlPullDocument::ReleasePages(const char* ATo)
+{
+#ifdef __linux__
+    // In steps of a few megabytes: a system call per item would cost more
+    // than the memory is worth, and huge pages are given back whole.
+    constexpr uintptr_t Step = uintptr_t(4) << 20;
+    if (!FReleasable)
+        return;
+    static const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+    const uintptr_t from = std::max(reinterpret_cast<uintptr_t>(FRemoved.back().first),
+                                    reinterpret_cast<uintptr_t>(FReleased));
+    const uintptr_t start = (from + page - 1) & ~(page - 1);
+    const uintptr_t stop = reinterpret_cast<uintptr_t>(ATo) & ~(page - 1);
+    if (stop < start + Step)
+        return;
+    madvise(reinterpret_cast<void*>(start), stop - start, MADV_DONTNEED);
+    FReleased = reinterpret_cast<const char*>(stop);
+#else
+    (void)ATo;
+#endif
+}
+
+} // namespace platform

@@ -1,0 +1,123 @@
+#pragma once
+// An XML document read in place from its own bytes, one element at a time,
+// without a tree: the reader asks for the children of the element it is in
+// and for their texts and attributes, and the document tokenises just
+// those bytes. The document is checked whole first (Check), so that a
+// malformed one fails before anything is read from it.
+//
+// What counts as the document follows the usual non-validating rules:
+// comments, processing instructions and the document type are passed over,
+// CDATA sections are text, the five named entities and character
+// references are resolved (any other "&" stays as it stands), line ends
+// become LF, white space in attribute values becomes blanks, and text that
+// is only white space between elements is no text. UTF-16 and UTF-32 (by
+// byte-order mark or by the first characters) and Latin-1 (by declaration)
+// are converted to UTF-8 first; the document ends at its first NUL byte.
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+// A start tag in the document's bytes.
+struct TXmlTag
+{
+    const char* Start = nullptr;   // the '<'
+    const char* Content = nullptr; // behind the tag's '>'
+    // For an element whose content runs straight to its end tag (text or
+    // nothing): where that end tag starts.
+    const char* TextEnd = nullptr;
+    uint32_t NameLength = 0;
+    bool Empty = false; // "<Name/>": no content and no end tag
+    std::string_view Name() const { return {Start + 1, NameLength}; }
+};
+
+// Character data as it stands in the document, and what it is: text,
+// the content of a CDATA section or an attribute value.
+enum class TXmlTextKind { Text, Cdata, Attribute };
+struct TXmlText
+{
+    std::string_view Raw;
+    TXmlTextKind Kind = TXmlTextKind::Text;
+};
+
+// The character data with its references resolved (text and attribute
+// values: the five named entities and character references; any other "&"
+// stays), line ends as LF and, in attribute values, tab, CR and LF as
+// blanks. A view of the text itself when there is nothing to resolve, else
+// of AScratch. A reference to character 0 ends the text where it stands.
+std::string_view DecodeXmlText(std::string_view AText, TXmlTextKind AKind, std::string& AScratch);
+inline std::string_view DecodeXmlText(const TXmlText& AText, std::string& AScratch)
+{
+    return DecodeXmlText(AText.Raw, AText.Kind, AScratch);
+}
+
+class TXmlPullDocument
+{
+public:
+    explicit TXmlPullDocument(QByteArray ADocument);
+    ~TXmlPullDocument();
+    TXmlPullDocument(const TXmlPullDocument&) = delete;
+    TXmlPullDocument& operator=(const TXmlPullDocument&) = delete;
+
+    // Checks the whole document. A malformed one gives false, the byte
+    // position of the fault and a German description of it. Notes on the
+    // way where the larger elements end, so that passing one later costs
+    // no scan of its content.
+    bool Check(int64_t& AnOffset, QString& ADescription);
+    // The first element on the top level; false when there is none.
+    bool Root(TXmlTag& ARoot) const;
+
+    // The next child element at or behind APos, a position in an element's
+    // content, passing text, comments, processing instructions and CDATA;
+    // false at the element's end tag, APos then standing at its "</".
+    bool NextChild(const char*& APos, TXmlTag& AChild) const;
+    // The position behind the element: behind its end tag.
+    const char* After(const TXmlTag& ATag) const;
+    // The position behind the end tag that starts at APos.
+    const char* AfterEndTag(const char* APos) const;
+    // The element's text: its first run of character data that is not only
+    // white space, or its first CDATA section, whichever comes first; false
+    // when it has none. AnAfter is the position behind the element.
+    bool Text(const TXmlTag& ATag, TXmlText& AText, const char*& AnAfter) const;
+    // The value of the tag's first attribute named AName.
+    bool Attribute(const TXmlTag& ATag, std::string_view AName, TXmlText& AValue) const;
+    // The first attributes named AName and AnOtherName, in one pass.
+    void Attributes(const TXmlTag& ATag, std::string_view AName, TXmlText& AValue, bool& AFound,
+                    std::string_view AnOtherName, TXmlText& AnOtherValue, bool& AnOtherFound) const;
+
+    // Takes [AFrom, ATo), a run of children at the start of an element's
+    // content, out of the document: the children were read and are no
+    // longer needed. Their memory goes back to the system a few megabytes
+    // at a time, and the document reads as if they were not there.
+    void Remove(const char* AFrom, const char* ATo);
+    // Where the content starting at APos goes on when its start was taken
+    // out by Remove; APos itself otherwise.
+    const char* SkipRemoved(const char* APos) const;
+
+    // The byte position of APos, for messages.
+    int64_t Offset(const char* APos) const { return int64_t(APos - FBegin); }
+
+private:
+    void Classify(TXmlTag& ATag) const;
+    const char* AfterOwnEndTag(const TXmlTag& ATag, const char* APos) const;
+    const char* SkipContent(const char* AContent) const;
+    void ReleasePages(const char* ATo);
+
+    QByteArray FBytes;
+    const char* FBegin = nullptr;
+    const char* FEnd = nullptr;
+    bool FReleasable = false;
+    const char* FReleased = nullptr; // the pages up to here went back
+    std::vector<std::pair<const char*, const char*>> FRemoved; // in document order
+    // Start and end offsets of the elements with child elements that span
+    // at least a few hundred bytes, in document order.
+    std::vector<std::pair<uint32_t, uint32_t>> FSpans;
+};
+
+} // namespace platform

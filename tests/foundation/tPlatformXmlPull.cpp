@@ -1,0 +1,198 @@
+// The pull reader's tokeniser: which documents are well-formed, what the
+// texts and attribute values of elements are, how children are passed, and
+// the other encodings. Expected values follow the usual XML rules by hand.
+#include <gtest/gtest.h>
+
+#include "foundation/PlatformXmlPull.h"
+
+#include <QStringEncoder>
+
+#include <string>
+
+namespace tPlatformXmlPull_ {
+
+using platform::TXmlPullDocument;
+using platform::TXmlTag;
+using platform::TXmlText;
+
+std::string TextOf(const TXmlPullDocument& ADocument, const TXmlTag& ATag, bool* AFound = nullptr)
+{
+    TXmlText text;
+    const char* after = nullptr;
+    const bool found = ADocument.Text(ATag, text, after);
+    if (AFound)
+        *AFound = found;
+    std::string scratch;
+    return found ? std::string(platform::DecodeXmlText(text, scratch)) : std::string();
+}
+
+// The root of a checked document.
+TXmlTag RootOf(TXmlPullDocument& ADocument)
+{
+    int64_t offset = 0;
+    QString fault;
+    EXPECT_TRUE(ADocument.Check(offset, fault)) << fault.toStdString() << " at " << offset;
+    TXmlTag root;
+    EXPECT_TRUE(ADocument.Root(root));
+    return root;
+}
+
+} // namespace tPlatformXmlPull_
+
+using namespace tPlatformXmlPull_;
+
+TEST(PlatformXmlPull, ChecksTheWholeDocument)
+{
+    const struct
+    {
+        const char* Document;
+        const char* Fault; // nullptr: well-formed
+    } cases[] = {
+        {"<a/>", nullptr},
+        {"\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!-- c -->\n"
+         "<!DOCTYPE a [<!ENTITY x \"y>\">]><a b='1' c=\"2 > 1\">t<![CDATA[</a>]]></a >\ntrailing text",
+         nullptr},
+        {"<a></a>\n<b/>", nullptr},
+        {"", nullptr},
+        {"<a><b></a>", "End-Tag passt nicht zum Start-Tag"},
+        {"</a>", "End-Tag passt nicht zum Start-Tag"},
+        {"<ab></a>", "End-Tag passt nicht zum Start-Tag"},
+        {"<a></a x>", "fehlerhaftes End-Tag"},
+        {"<a><b>", "unerwartetes Ende der Daten"},
+        {"<a x=1/>", "fehlerhaftes Attribut"},
+        {"<a x='1'y='2'/>", "fehlerhaftes Attribut"},
+        {"<a x='1/>", "fehlerhaftes Attribut"},
+        {"<a/ >", "fehlerhaftes Start-Tag"},
+        {"<a><!-- x </a>", "fehlerhafter Kommentar"},
+        {"<a><!- x --></a>", "fehlerhafter Kommentar"},
+        {"<a><![CDATA[x</a>", "fehlerhafter CDATA-Abschnitt"},
+        {"<a><![CDAT[x]]></a>", "fehlerhafter CDATA-Abschnitt"},
+        {"<a><?pi x</a>", "fehlerhafte Verarbeitungsanweisung"},
+        {"<a><?xml version='1.0'?></a>", "fehlerhafte Verarbeitungsanweisung"},
+        {"<a><!DOCTYPE a></a>", "fehlerhafte Dokumenttyp-Deklaration"},
+        {"<a>< b/></a>", "unbekanntes Tag"},
+        {"<a><!X></a>", "unbekanntes Tag"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Document);
+        TXmlPullDocument document{QByteArray(c.Document)};
+        int64_t offset = -1;
+        QString fault;
+        EXPECT_EQ(document.Check(offset, fault), c.Fault == nullptr);
+        if (c.Fault) {
+            EXPECT_EQ(fault, QString::fromUtf8(c.Fault));
+        }
+    }
+    // The document ends at its first NUL byte.
+    TXmlPullDocument cut{QByteArray("<a>x</a>\0<b>", 12)};
+    EXPECT_EQ(TextOf(cut, RootOf(cut)), "x");
+    TXmlPullDocument empty{QByteArray("<!-- nothing -->")};
+    int64_t offset = 0;
+    QString fault;
+    EXPECT_TRUE(empty.Check(offset, fault));
+    TXmlTag root;
+    EXPECT_FALSE(empty.Root(root));
+}
+
+TEST(PlatformXmlPull, TextsResolveReferencesLineEndsAndCdata)
+{
+    const struct
+    {
+        const char* Document;
+        const char* Text;
+        bool Found;
+    } cases[] = {
+        {"<a>x &lt; y &amp;&gt; &quot;&apos; &#65;&#x42;&#xe4;</a>", "x < y &> \"' AB\xC3\xA4", true},
+        {"<a>a&unknown;b &#;c &#x;d &#12x; &amp</a>", "a&unknown;b &#;c &#x;d &#12x; &amp", true},
+        {"<a>l1\r\nl2\rl3\nl4</a>", "l1\nl2\nl3\nl4", true},
+        {"<a>  <!--c-->  x <b>y</b> z</a>", "  x ", true},
+        {"<a>\n  <![CDATA[<b>&amp;\r\n]]>tail</a>", "<b>&amp;\n", true},
+        {"<a><b>inner</b>outer</a>", "outer", true},
+        {"<a>   \n\t </a>", "", false},
+        {"<a/>", "", false},
+        {"<a></a>", "", false},
+        {"<a>t&#0;u</a>", "t", true},
+        {"<a>&#x110000;&#xD800;</a>", "\xEF\xBF\xBD\xEF\xBF\xBD", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Document);
+        TXmlPullDocument document{QByteArray(c.Document)};
+        bool found = false;
+        EXPECT_EQ(TextOf(document, RootOf(document), &found), c.Text);
+        EXPECT_EQ(found, c.Found);
+    }
+}
+
+TEST(PlatformXmlPull, AttributesAreTheFirstOfTheirNameWithBlanksForWhiteSpace)
+{
+    TXmlPullDocument document{QByteArray("<a x = \" 1&#9;2\r\n3\t4&lt;\" y='&quot;' x='second'/>")};
+    const TXmlTag root = RootOf(document);
+    TXmlText value;
+    std::string scratch;
+    ASSERT_TRUE(document.Attribute(root, "x", value));
+    EXPECT_EQ(platform::DecodeXmlText(value, scratch), " 1\t2 3 4<");
+    ASSERT_TRUE(document.Attribute(root, "y", value));
+    EXPECT_EQ(platform::DecodeXmlText(value, scratch), "\"");
+    EXPECT_FALSE(document.Attribute(root, "z", value));
+}
+
+TEST(PlatformXmlPull, ChildrenComeInOrderPastTextAndOtherMarkup)
+{
+    // The large element is passed by the end the check noted, the small
+    // ones by a scan; both land behind their end tag.
+    const std::string big(300, 'x');
+    TXmlPullDocument document{QByteArray(("<r> text <!--c--><a>1</a><?p x?><b><c/><c>" + big +
+                                          "</c></b>\n  <d/><e><f/></e> tail </r>")
+                                             .c_str())};
+    const TXmlTag root = RootOf(document);
+    const char* pos = root.Content;
+    TXmlTag child;
+    std::string names;
+    while (document.NextChild(pos, child)) {
+        names += std::string(child.Name()) + " ";
+        pos = document.After(child);
+    }
+    EXPECT_EQ(names, "a b d e ");
+    EXPECT_EQ(std::string(pos, 4), "</r>");
+}
+
+TEST(PlatformXmlPull, RemovedChildrenAreNoLongerThere)
+{
+    TXmlPullDocument document{QByteArray("<r><Items><Item/><Item/></Items><After/></r>")};
+    const TXmlTag root = RootOf(document);
+    const char* pos = root.Content;
+    TXmlTag items;
+    ASSERT_TRUE(document.NextChild(pos, items));
+    const char* first = items.Content;
+    const char* p = first;
+    TXmlTag item;
+    while (document.NextChild(p, item))
+        p = document.After(item);
+    document.Remove(first, p);
+    // Read again, the list element holds no items; passing it still works.
+    const char* again = document.SkipRemoved(items.Content);
+    EXPECT_FALSE(document.NextChild(again, item));
+    pos = document.After(items);
+    ASSERT_TRUE(document.NextChild(pos, item));
+    EXPECT_EQ(item.Name(), "After");
+}
+
+TEST(PlatformXmlPull, OtherEncodingsAreReadAsUtf8)
+{
+    const QString text = QStringLiteral("<a v=\"\u00C4\">\u00FC\u20AC</a>");
+    const struct
+    {
+        QStringConverter::Encoding Encoding;
+        bool Bom;
+    } cases[] = {{QStringConverter::Utf16LE, true},  {QStringConverter::Utf16BE, true},
+                 {QStringConverter::Utf16LE, false}, {QStringConverter::Utf16BE, false},
+                 {QStringConverter::Utf32LE, true},  {QStringConverter::Utf32BE, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.Encoding) * 2 + int(c.Bom));
+        QStringEncoder encoder(c.Encoding, c.Bom ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
+        TXmlPullDocument document{QByteArray(encoder.encode(text))};
+        EXPECT_EQ(TextOf(document, RootOf(document)), "\xC3\xBC\xE2\x82\xAC");
+    }
+    TXmlPullDocument latin{QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>\xE4</a>")};
+    EXPECT_EQ(TextOf(latin, RootOf(latin)), "\xC3\xA4");
+}
