@@ -11,8 +11,10 @@
 #include <QRect>
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 enum class TMarkPattern;
 
@@ -40,9 +42,25 @@ public:
     QFont Font;
     TColor FontColor = clBlack;
 
+    // The graphics font of a canvas font (its size floored as the helpers
+    // ask) and the string format of an alignment: made once a pass, as
+    // looking the family up among the installed ones costs more than the
+    // drawing of a short text.
+    IGPFontPtr GraphicsFont(const QFont& AFont, double AMinSize, double AFloorTo);
+    IGPStringFormatPtr Format(uint8_t HAlign, uint8_t VAlign, bool NoWrap);
+
 private:
+    struct TFontEntry
+    {
+        QString Family;
+        double Size;
+        uint8_t Style;
+        IGPFontPtr Font;
+    };
     platform::TPaintCanvas* FCanvas;
     IGPGraphicsPtr FGraphics;
+    std::vector<TFontEntry> FFonts;
+    std::array<IGPStringFormatPtr, 18> FFormats;
 };
 
 // Drawing and measuring calls so far (each sets the painter's state once).
