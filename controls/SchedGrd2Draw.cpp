@@ -29,20 +29,6 @@ TGPStringAlignment Alignment(uint8_t AValue)
     return StringAlignmentNear;
 }
 
-IGPFontPtr MakeFont(const QFont& AFont, double AMinSize, double AFloorTo)
-{
-    double size = AFont.pointSizeF() > 0 ? AFont.pointSizeF() : 8.0;
-    if (size <= AMinSize)
-        size = AFloorTo;
-    TGPFontStyle style;
-    if (AFont.bold())
-        style.Include(TGPFontStyleEntry::FontStyleBold);
-    if (AFont.italic())
-        style.Include(TGPFontStyleEntry::FontStyleItalic);
-    if (AFont.underline())
-        style.Include(TGPFontStyleEntry::FontStyleUnderline);
-    return TGPFont::Create(AFont.family(), float(size), style, TGPUnit::UnitPoint);
-}
 
 IGPStringFormatPtr MakeFormat(uint8_t HAlign, uint8_t VAlign, bool NoWrap)
 {
@@ -73,6 +59,39 @@ bool IsEmptyRect(const TRect& R)
 TGridCanvas::TGridCanvas(platform::TPaintCanvas* ACanvas) : FCanvas(ACanvas) {}
 
 TGridCanvas::~TGridCanvas() = default;
+
+IGPFontPtr TGridCanvas::GraphicsFont(const QFont& AFont, double AMinSize, double AFloorTo)
+{
+    double size = AFont.pointSizeF() > 0 ? AFont.pointSizeF() : 8.0;
+    if (size <= AMinSize)
+        size = AFloorTo;
+    const uint8_t bits = uint8_t((AFont.bold() ? 1 : 0) | (AFont.italic() ? 2 : 0) | (AFont.underline() ? 4 : 0));
+    const QString family = AFont.family();
+    for (const TFontEntry& entry : FFonts)
+        if (entry.Size == size && entry.Style == bits && entry.Family == family)
+            return entry.Font;
+    TGPFontStyle style;
+    if (bits & 1)
+        style.Include(TGPFontStyleEntry::FontStyleBold);
+    if (bits & 2)
+        style.Include(TGPFontStyleEntry::FontStyleItalic);
+    if (bits & 4)
+        style.Include(TGPFontStyleEntry::FontStyleUnderline);
+    IGPFontPtr font = TGPFont::Create(family, float(size), style, TGPUnit::UnitPoint);
+    FFonts.push_back(TFontEntry{family, size, bits, font});
+    return font;
+}
+
+IGPStringFormatPtr TGridCanvas::Format(uint8_t HAlign, uint8_t VAlign, bool NoWrap)
+{
+    // Alignments other than 1 and 2 are near ones.
+    auto slot = [](uint8_t AValue) { return AValue == 1 || AValue == 2 ? size_t(AValue) : size_t(0); };
+    const size_t index = slot(HAlign) * 6 + slot(VAlign) * 2 + (NoWrap ? 1 : 0);
+    IGPStringFormatPtr& format = FFormats[index];
+    if (!format)
+        format = SchedGrd2Draw_::MakeFormat(HAlign, VAlign, NoWrap);
+    return format;
+}
 
 IGPGraphics& TGridCanvas::Graphics()
 {
@@ -117,9 +136,9 @@ void GridDrawTextGP(TGridCanvas& Canvas, const QString& Text, const TRect& Rect,
     using namespace SchedGrd2Draw_;
     if (Text.isEmpty() || IsEmptyRect(Rect))
         return;
-    IGPFontPtr font = MakeFont(Canvas.Font, 5, 5);
     IGPSolidBrushPtr brush = TGPSolidBrush::Create(GridColorToARGB(Canvas.FontColor));
-    Canvas.Graphics().DrawString(Text, font, FloatRect(Rect), MakeFormat(HAlign, VAlign, NoWrap), brush);
+    Canvas.Graphics().DrawString(Text, Canvas.GraphicsFont(Canvas.Font, 5, 5), FloatRect(Rect),
+                                 Canvas.Format(HAlign, VAlign, NoWrap), brush);
 }
 
 void GridMeasureTextGP(TGridCanvas& Canvas, const QString& Text, const TRect& Rect, uint8_t HAlign, uint8_t VAlign,
@@ -127,8 +146,8 @@ void GridMeasureTextGP(TGridCanvas& Canvas, const QString& Text, const TRect& Re
 {
     ++SchedGrd2Draw_::DrawCalls;
     using namespace SchedGrd2Draw_;
-    IGPFontPtr font = MakeFont(Canvas.Font, 6, 6);
-    Bounds = Canvas.Graphics().MeasureString(Text, font, FloatRect(Rect), MakeFormat(HAlign, VAlign, NoWrap));
+    Bounds = Canvas.Graphics().MeasureString(Text, Canvas.GraphicsFont(Canvas.Font, 6, 6), FloatRect(Rect),
+                                             Canvas.Format(HAlign, VAlign, NoWrap));
 }
 
 void GridDrawLineGP(TGridCanvas& Canvas, int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t Width,

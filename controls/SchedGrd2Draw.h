@@ -8,16 +8,39 @@
 #include "controls/VclColors.h"
 
 #include <QFont>
+#include <QHash>
 #include <QRect>
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 enum class TMarkPattern;
 
 namespace platform {
 class TPaintCanvas;
+}
+
+// What a text's measured height depends on: font, text, wrapping and the
+// size of the rectangle (not its place).
+struct TGridTextKey
+{
+    QFont Font;
+    QString Text;
+    bool NoWrap = true;
+    int32_t Width = 0;
+    int32_t Height = 0;
+    bool operator==(const TGridTextKey& A) const
+    {
+        return NoWrap == A.NoWrap && Width == A.Width && Height == A.Height && Text == A.Text && Font == A.Font;
+    }
+};
+
+inline size_t qHash(const TGridTextKey& AKey, size_t ASeed = 0)
+{
+    return qHashMulti(ASeed, AKey.Font, AKey.Text, AKey.NoWrap, AKey.Width, AKey.Height);
 }
 
 // The drawing state the helpers read: pen colour and width, brush colour,
@@ -40,9 +63,28 @@ public:
     QFont Font;
     TColor FontColor = clBlack;
 
+    // The graphics font of a canvas font (its size floored as the helpers
+    // ask) and the string format of an alignment: made once a pass, as
+    // looking the family up among the installed ones costs more than the
+    // drawing of a short text.
+    IGPFontPtr GraphicsFont(const QFont& AFont, double AMinSize, double AFloorTo);
+    IGPStringFormatPtr Format(uint8_t HAlign, uint8_t VAlign, bool NoWrap);
+    // Text heights measured in this pass: the same item lines recur in
+    // thousands of cells, and shaping them again is most of a pass.
+    QHash<TGridTextKey, int32_t> TextHeights;
+
 private:
+    struct TFontEntry
+    {
+        QString Family;
+        double Size;
+        uint8_t Style;
+        IGPFontPtr Font;
+    };
     platform::TPaintCanvas* FCanvas;
     IGPGraphicsPtr FGraphics;
+    std::vector<TFontEntry> FFonts;
+    std::array<IGPStringFormatPtr, 18> FFormats;
 };
 
 // Drawing and measuring calls so far (each sets the painter's state once).

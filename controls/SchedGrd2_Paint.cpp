@@ -958,10 +958,17 @@ int32_t TScheduleGrid2::GetTextHeight(const TRect& R, bool NoWrap, const QString
         return FCurrentFontHeight;
     FCurrentText = Text;
     FCurrentFont = std::make_unique<QFont>(c.Font);
+    TGridTextKey key{c.Font, Text, NoWrap, R.Right - R.Left, R.Bottom - R.Top};
+    const auto known = c.TextHeights.constFind(key);
+    if (known != c.TextHeights.cend()) {
+        FCurrentFontHeight = known.value();
+        return FCurrentFontHeight;
+    }
     TGPRectF hg, text;
     GridMeasureTextGP(c, QStringLiteral("Hg"), R, 0, 0, true, hg);
     GridMeasureTextGP(c, Text, R, 0, 0, NoWrap, text);
     FCurrentFontHeight = std::max(int32_t(hg.Height), int32_t(text.Height));
+    c.TextHeights.insert(std::move(key), FCurrentFontHeight);
     return FCurrentFontHeight;
 }
 
