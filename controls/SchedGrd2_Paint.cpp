@@ -957,7 +957,11 @@ int32_t TScheduleGrid2::GetTextHeight(const TRect& R, bool NoWrap, const QString
     if (FCurrentFontHeight != 0 && Text == FCurrentText && FCurrentFont && *FCurrentFont == c.Font)
         return FCurrentFontHeight;
     FCurrentText = Text;
-    FCurrentFont = std::make_unique<QFont>(c.Font);
+    // Assigned in place: this runs for every item line of a pass.
+    if (FCurrentFont)
+        *FCurrentFont = c.Font;
+    else
+        FCurrentFont = std::make_unique<QFont>(c.Font);
     TGridTextKey key{c.Font, Text, NoWrap, R.Right - R.Left, R.Bottom - R.Top};
     const auto known = c.TextHeights.constFind(key);
     if (known != c.TextHeights.cend()) {
