@@ -24,7 +24,25 @@ const char* const SBackup = "backup";
 QByteArray ReadWholeFile(QFile& AFile, const QString& AFileName)
 {
     AFile.seek(0);
-    QByteArray content = AFile.readAll();
+    // A plain file is read in one piece into a block of its size; anything
+    // else (a pipe, a file that grows) as it comes.
+    QByteArray content;
+    const qint64 size = AFile.size();
+    if (!AFile.isSequential() && size > 0 && size < qint64(INT32_MAX)) {
+        platform::ResizeForFilling(content, qsizetype(size));
+        qint64 got = 0;
+        while (got < size) {
+            const qint64 n = AFile.read(content.data() + got, size - got);
+            if (n <= 0)
+                break;
+            got += n;
+        }
+        content.resize(qsizetype(got));
+        if (got == size && AFile.error() == QFileDevice::NoError)
+            content += AFile.readAll();
+    } else {
+        content = AFile.readAll();
+    }
     if (AFile.error() != QFileDevice::NoError)
         throw EMarletDataObjectReaderError(
             QStringLiteral("Die Datei \"%1\" konnte nicht gelesen werden: %2").arg(AFileName, AFile.errorString()));

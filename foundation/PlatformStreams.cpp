@@ -6,6 +6,11 @@
 #include <cstring>
 #include <limits>
 
+#ifdef __linux__
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
 namespace platform {
 
 namespace {
@@ -16,6 +21,22 @@ const QString SMemoryStreamError = QStringLiteral("Expandieren des Speicher-Stre
 const QString SSeekError = QStringLiteral("Stream-Positionierung nicht möglich");
 
 } // namespace
+
+void ResizeForFilling(QByteArray& ABuffer, qsizetype ASize)
+{
+    ABuffer.resize(ASize);
+#ifdef __linux__
+    // Below a few huge pages the advice would buy nothing.
+    constexpr qsizetype Worth = qsizetype(4) << 20;
+    if (ASize < Worth)
+        return;
+    static const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+    const uintptr_t from = (reinterpret_cast<uintptr_t>(ABuffer.data()) + page - 1) & ~(page - 1);
+    const uintptr_t to = (reinterpret_cast<uintptr_t>(ABuffer.data()) + uintptr_t(ASize)) & ~(page - 1);
+    if (to > from)
+        madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+#endif
+}
 
 TStream::~TStream() = default;
 

@@ -9,6 +9,12 @@
 
 namespace platform {
 
+// Resizes a buffer that is filled whole right after, as a document or image
+// read in one piece. A large one is asked for on 2 MiB pages where the system
+// has them: it maps those in a five-hundredth of the steps, and a plan's
+// file is tens of megabytes. The new bytes are not initialised.
+void ResizeForFilling(QByteArray& ABuffer, qsizetype ASize);
+
 enum class TSeekOrigin { soBeginning, soCurrent, soEnd };
 
 class TStream

@@ -195,7 +195,7 @@ void TZETDataStorage::LoadFromZipFile(const QString& AZipFileName)
     // Read no more than the directory promised: a lying directory cannot
     // make the entry grow past the cap.
     QByteArray content;
-    content.resize(qsizetype(stat.size));
+    platform::ResizeForFilling(content, qsizetype(stat.size));
     int64_t total = 0;
     while (total < int64_t(stat.size)) {
         const zip_int64_t n = zip_fread(entry.get(), content.data() + total, stat.size - uint64_t(total));
