@@ -320,7 +320,7 @@ void Record(const std::string& AName, int AHalves, double AValue)
     Figures()[AName][AHalves] = AValue;
 }
 
-// The operation and its reference in fresh processes, three times each, on
+// The operation and its reference in fresh processes, five times each, on
 // 4 KiB and on 2 MiB pages; the peak memory of the operation against AnInput
 // bytes (the file it reads, or the image it unpacks) from the runs on 4 KiB
 // pages.
@@ -332,7 +332,7 @@ void ReportFresh(benchmark::State& state, const char* AName, const char* AnOp, c
     for (const bool huge : {false, true}) {
         TTimes fresh;
         double hugeMiB = 0;
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < 5; ++i) {
             const TChildRun op = RunFresh(AnOp, AFile, ASize, huge);
             const TChildRun ref = RunFresh(ARef, AFile, ASize, huge);
             if (op.Seconds < 0 || ref.Seconds < 0) {
@@ -534,7 +534,7 @@ void BM_Clear(benchmark::State& state)
 #define PLAN_SIZES ->Arg(1)->Arg(2)->Arg(4)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3)
 // The loads carry the targets: more runs, so that their fastest is less
 // often one that a neighbour on the machine slowed down.
-#define LOAD_SIZES ->Arg(1)->Arg(2)->Arg(4)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5)
+#define LOAD_SIZES ->Arg(1)->Arg(2)->Arg(4)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10)
 BENCHMARK(BM_XmlLoad) LOAD_SIZES;
 BENCHMARK(BM_ZipLoad) LOAD_SIZES;
 BENCHMARK(BM_ZlibBinaryLoad) LOAD_SIZES;
