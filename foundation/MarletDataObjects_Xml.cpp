@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 namespace {
 
@@ -739,29 +740,32 @@ struct TMarletDataObjectXMLReader::TImpl
         F.Pending = -1;
     }
 
-    // Records the next child not seen yet; false at the end of the element.
-    bool SeeNext(TFrame& F, std::string_view AWanted, uint32_t AWantedHash)
+    // Records all the children not seen yet, in one pass: a field asked for
+    // that is not the next child is either left out, which only the whole
+    // element can tell, or stands elsewhere among the children.
+    void SeeRest(TFrame& F)
     {
         PassPending(F);
+        if (F.AtEnd)
+            return;
         platform::TXmlTag tag;
-        if (F.AtEnd || !Document.NextChild(F.Scan, tag)) {
-            F.AtEnd = true;
-            return false;
+        while (Document.NextChild(F.Scan, tag)) {
+            const std::string_view name = tag.Name();
+            const uint32_t hash = Hash(name);
+            const uint64_t bit = PassedBit(hash);
+            bool repeat = false;
+            if (F.Passed & bit)
+                for (const TChild& c : F.Seen)
+                    if (c.Hash == hash && SameName(c, name)) {
+                        repeat = true;
+                        break;
+                    }
+            F.Passed |= bit;
+            const char* end = Document.After(tag);
+            F.Seen.push_back(TChild{tag, end, hash, repeat});
+            F.Scan = end;
         }
-        const std::string_view name = tag.Name();
-        const uint32_t hash = name == AWanted ? AWantedHash : Hash(name);
-        const uint64_t bit = PassedBit(hash);
-        bool repeat = false;
-        if (F.Passed & bit)
-            for (const TChild& c : F.Seen)
-                if (c.Hash == hash && SameName(c, name)) {
-                    repeat = true;
-                    break;
-                }
-        F.Passed |= bit;
-        F.Seen.push_back(TChild{tag, nullptr, hash, repeat});
-        F.Pending = int32_t(F.Seen.size() - 1);
-        return true;
+        F.AtEnd = true;
     }
 
     void ScanToEnd(TFrame& F)
@@ -774,8 +778,7 @@ struct TMarletDataObjectXMLReader::TImpl
             F.AtEnd = true;
             return;
         }
-        while (SeeNext(F, std::string_view(), 0))
-            ;
+        SeeRest(F);
     }
 
     // The first child element of the cursor named ATag: its index among the
@@ -792,22 +795,15 @@ struct TMarletDataObjectXMLReader::TImpl
             if (c.Hash == entry.Hash && !c.Repeat && SameName(c, tag))
                 return int32_t(f.Hint++);
         }
-        if (f.Passed & PassedBit(entry.Hash))
-            for (size_t i = 0; i < f.Seen.size(); ++i) {
-                const TChild& c = f.Seen[i];
-                if (c.Hash == entry.Hash && SameName(c, tag)) {
-                    f.Hint = i + 1;
-                    return int32_t(i);
-                }
-            }
+        SeeRest(f);
         // Every child seen: the many with-default fields left out end here.
-        if (f.AtEnd)
+        if (!(f.Passed & PassedBit(entry.Hash)))
             return -1;
-        while (SeeNext(f, tag, entry.Hash)) {
-            const TChild& c = f.Seen.back();
-            if (c.Hash == entry.Hash && !c.Repeat && SameName(c, tag)) {
-                f.Hint = f.Seen.size();
-                return f.Pending;
+        for (size_t i = 0; i < f.Seen.size(); ++i) {
+            const TChild& c = f.Seen[i];
+            if (c.Hash == entry.Hash && SameName(c, tag)) {
+                f.Hint = i + 1;
+                return int32_t(i);
             }
         }
         return -1;
@@ -1003,29 +999,36 @@ constexpr std::array<int8_t, 256> HexDigits = [] {
     return digits;
 }();
 
-// "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" read in place.
+// The byte of the two hexadecimal digits at p, negative when either is
+// none.
+inline int HexByte(const char* p)
+{
+    return HexDigits[uint8_t(p[0])] * 16 | HexDigits[uint8_t(p[1])];
+}
+
+// "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" read in place, every digit at
+// its fixed position.
 bool TryPlainGuid(std::string_view AText, TMarletGuid& AGuid)
 {
-    if (AText.size() != 38 || AText[0] != '{' || AText[9] != '-' || AText[14] != '-' || AText[19] != '-' ||
-        AText[24] != '-' || AText[37] != '}')
+    const char* t = AText.data();
+    if (AText.size() != 38 || t[0] != '{' || t[9] != '-' || t[14] != '-' || t[19] != '-' || t[24] != '-' ||
+        t[37] != '}')
         return false;
-    // The positions of the 16 bytes' high digits.
-    static constexpr uint8_t at[16] = {1, 3, 5, 7, 10, 12, 15, 17, 20, 22, 25, 27, 29, 31, 33, 35};
-    uint8_t bytes[16];
-    int bad = 0;
-    for (int i = 0; i < 16; ++i) {
-        const int hi = HexDigits[uint8_t(AText[at[i]])];
-        const int lo = HexDigits[uint8_t(AText[at[i] + 1])];
-        bad |= hi | lo;
-        bytes[i] = uint8_t(hi << 4 | lo);
-    }
-    if (bad < 0)
+    // A digit that is none makes its byte's value negative, and so the or
+    // of all.
+    const int b0 = HexByte(t + 1), b1 = HexByte(t + 3), b2 = HexByte(t + 5), b3 = HexByte(t + 7);
+    const int b4 = HexByte(t + 10), b5 = HexByte(t + 12), b6 = HexByte(t + 15), b7 = HexByte(t + 17);
+    const int b8 = HexByte(t + 20), b9 = HexByte(t + 22), b10 = HexByte(t + 25), b11 = HexByte(t + 27);
+    const int b12 = HexByte(t + 29), b13 = HexByte(t + 31), b14 = HexByte(t + 33), b15 = HexByte(t + 35);
+    if ((b0 | b1 | b2 | b3 | b4 | b5 | b6 | b7 | b8 | b9 | b10 | b11 | b12 | b13 | b14 | b15) < 0)
         return false;
     TGUID g;
-    g.Data1 = uint32_t(bytes[0]) << 24 | uint32_t(bytes[1]) << 16 | uint32_t(bytes[2]) << 8 | bytes[3];
-    g.Data2 = uint16_t(bytes[4] << 8 | bytes[5]);
-    g.Data3 = uint16_t(bytes[6] << 8 | bytes[7]);
-    std::memcpy(g.Data4, bytes + 8, 8);
+    g.Data1 = uint32_t(b0) << 24 | uint32_t(b1) << 16 | uint32_t(b2) << 8 | uint32_t(b3);
+    g.Data2 = uint16_t(b4 << 8 | b5);
+    g.Data3 = uint16_t(b6 << 8 | b7);
+    const uint8_t tail[8] = {uint8_t(b8),  uint8_t(b9),  uint8_t(b10), uint8_t(b11),
+                             uint8_t(b12), uint8_t(b13), uint8_t(b14), uint8_t(b15)};
+    std::memcpy(g.Data4, tail, 8);
     AGuid = g;
     return true;
 }
@@ -1042,10 +1045,76 @@ bool IsPlainDate(std::string_view AText)
     return AText.size() == 10 || (AText[10] == 'T' && AText[13] == ':' && AText[16] == ':' && AText[19] == '.' &&
                                   AText[23] == 'Z');
 }
-template <double (*AParse)(std::string_view)>
+
+// The decimal number of the ACount digits at p; false when one is none.
+template <int ACount>
+inline bool PlainDigits(const char* p, int& AValue)
+{
+    unsigned value = 0;
+    bool ok = true;
+    [&]<int... I>(std::integer_sequence<int, I...>) {
+        ((ok &= (unsigned(uint8_t(p[I])) - '0') <= 9, value = value * 10 + (unsigned(uint8_t(p[I])) - '0')), ...);
+    }(std::make_integer_sequence<int, ACount>());
+    AValue = int(value);
+    return ok;
+}
+
+// Days before each month of a common year.
+constexpr std::array<int, 13> DaysBeforeMonth = {0, 0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+constexpr std::array<int, 13> DaysOfMonth = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+// Days from 1 January of the year 1 to 30 December 1899, day 0 of the
+// date values.
+constexpr int DaysBeforeDayZero = 693594;
+
+// A text IsPlainDate accepted, read at its fixed positions: the date alone,
+// or with AWithTime the date and its time where the text has one. False
+// for any text the general parsers would refuse; they then read it again
+// for their message.
+template <bool AWithTime>
+bool TryPlainDateValue(std::string_view AText, double& AValue)
+{
+    const char* t = AText.data();
+    int y, m, d;
+    bool ok = PlainDigits<4>(t, y);
+    ok &= PlainDigits<2>(t + 5, m);
+    ok &= PlainDigits<2>(t + 8, d);
+    if (!ok)
+        return false;
+    if (y < 1 || m < 1 || m > 12 || d < 1)
+        return false;
+    const bool leap = y % 4 == 0 && (y % 100 != 0 || y % 400 == 0);
+    if (d > DaysOfMonth[size_t(m)] + (m == 2 && leap ? 1 : 0))
+        return false;
+    const int before = y - 1;
+    const int days = before * 365 + before / 4 - before / 100 + before / 400 + DaysBeforeMonth[size_t(m)] +
+                     (m > 2 && leap ? 1 : 0) + d - DaysBeforeDayZero;
+    const double date = double(days);
+    if (!AWithTime || AText.size() == 10) {
+        AValue = date;
+        return true;
+    }
+    int h, n, s, ms;
+    ok = PlainDigits<2>(t + 11, h);
+    ok &= PlainDigits<2>(t + 14, n);
+    ok &= PlainDigits<2>(t + 17, s);
+    ok &= PlainDigits<3>(t + 20, ms);
+    if (!ok || h > 23 || n > 59 || s > 59)
+        return false;
+    // As the time routines compute it: milliseconds of the day over those
+    // of a whole day.
+    const double time = double(int64_t(h) * 3600000 + int64_t(n) * 60000 + int64_t(s) * 1000 + ms) /
+                        double(platform::MSecsPerDay);
+    AValue = date >= 0 ? date + time : date - time;
+    return true;
+}
+
+template <double (*AParse)(std::string_view), bool AWithTime>
 double XmlDateValue(const platform::TXmlText& AText, std::string& AScratch)
 {
     if (IsPlainDate(AText.Raw)) {
+        double value;
+        if (TryPlainDateValue<AWithTime>(AText.Raw, value))
+            return value;
         try {
             return AParse(AText.Raw);
         } catch (const platform::EConvertError&) {
@@ -1164,9 +1233,9 @@ XML_READ(float, ReadSingle, Decoded<ParseFloat>, float)
 XML_READ(double, ReadDouble, Decoded<ParseFloat>, double)
 using TLongDouble = long double;
 XML_READ(TLongDouble, ReadExtended, Decoded<ParseFloat>, TLongDouble)
-XML_READ(double, ReadDate, XmlDateValue<ParseDate>, double)
+XML_READ(double, ReadDate, (XmlDateValue<ParseDate, false>), double)
 XML_READ(double, ReadTime, Decoded<ParseTime>, double)
-XML_READ(double, ReadDateTime, XmlDateValue<ParseDateTime>, double)
+XML_READ(double, ReadDateTime, (XmlDateValue<ParseDateTime, true>), double)
 XML_READ(TMarletTimeSpan, ReadTimeSpan, XmlTimeSpan, TMarletTimeSpan)
 XML_READ(TMarletGuid, ReadGuid, XmlGuid, const TMarletGuid&)
 XML_READ(QString, ReadString, XmlString, const QString&)

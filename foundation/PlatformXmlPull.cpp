@@ -22,7 +22,7 @@ namespace platform {
 
 namespace {
 
-enum : uint8_t { XmlSpace = 1, XmlNameStart = 2, XmlNameChar = 4 };
+enum : uint8_t { XmlSpace = 1, XmlNameStart = 2, XmlNameChar = 4, XmlTagStop = 8 };
 
 // White space is blank, tab, CR and LF; names start with a letter, "_",
 // ":" or any byte of a multi-byte UTF-8 character, and go on with digits,
@@ -37,6 +37,10 @@ constexpr std::array<uint8_t, 256> XmlChars = [] {
             k |= XmlNameStart | XmlNameChar;
         if ((c >= '0' && c <= '9') || c == '-' || c == '.')
             k |= XmlNameChar;
+        // Where a scan through a checked start tag has to look: its end,
+        // a quoted value, the NUL behind the document.
+        if (c == '>' || c == '/' || c == '"' || c == '\'' || c == 0)
+            k |= XmlTagStop;
         chars[size_t(c)] = k;
     }
     return chars;
@@ -53,6 +57,10 @@ inline bool IsXmlNameStart(char c)
 inline bool IsXmlNameChar(char c)
 {
     return XmlChars[uint8_t(c)] & XmlNameChar;
+}
+inline bool IsXmlTagStop(char c)
+{
+    return XmlChars[uint8_t(c)] & XmlTagStop;
 }
 
 enum class TXmlFault {
@@ -205,29 +213,46 @@ const char* SkipMarkup(const char* p, const char* end, bool ATopLevel, TXmlFault
     return nullptr;
 }
 
-// The start tag at p ('<' and a name start): the position behind it, or
-// nullptr with the fault. Attributes are checked, not kept.
-const char* ScanStartTag(const char* p, const char* end, TXmlTag& ATag, TXmlFault& AFault)
+// The name of the start tag at p ('<' and a name start): the position
+// behind it.
+inline const char* ScanTagName(const char* p, TXmlTag& ATag)
 {
-    const char* s = p + 1;
+    const char* s = p + 2;
     while (IsXmlNameChar(*s))
         ++s;
     ATag.Start = p;
     ATag.NameLength = uint32_t(s - p - 1);
+    return s;
+}
+
+// The close of a start tag at s ('>' or '/'): the position behind it, or
+// nullptr where a '/' is not followed by '>'.
+inline const char* TagClose(const char* s, TXmlTag& ATag)
+{
+    if (*s == '>') {
+        ATag.Content = s + 1;
+        ATag.Empty = false;
+        return s + 1;
+    }
+    if (s[1] != '>')
+        return nullptr;
+    ATag.Content = s + 2;
+    ATag.Empty = true;
+    return s + 2;
+}
+
+// The start tag at p ('<' and a name start): the position behind it, or
+// nullptr with the fault. Attributes are checked, not kept.
+const char* ScanStartTag(const char* p, const char* end, TXmlTag& ATag, TXmlFault& AFault)
+{
+    const char* s = ScanTagName(p, ATag);
     for (;;) {
         const char c = *s;
-        if (c == '>') {
-            ATag.Content = s + 1;
-            ATag.Empty = false;
-            return s + 1;
-        }
-        if (c == '/') {
-            if (s[1] == '>') {
-                ATag.Content = s + 2;
-                ATag.Empty = true;
-                return s + 2;
-            }
-            break;
+        if (c == '>' || c == '/') {
+            const char* after = TagClose(s, ATag);
+            if (!after)
+                AFault = TXmlFault::StartTag;
+            return after;
         }
         if (!IsXmlSpace(c))
             break;
@@ -267,6 +292,39 @@ const char* ScanStartTag(const char* p, const char* end, TXmlTag& ATag, TXmlFaul
     }
     AFault = TXmlFault::StartTag;
     return nullptr;
+}
+
+// Where the value of the attribute AName starts when it stands at p as
+// ' AName="', else nullptr. The comparison stops at the first byte that
+// differs, at the latest at the NUL behind the document.
+const char* PlainAttributeValue(const char* p, std::string_view AName)
+{
+    const size_t n = AName.size();
+    if (p[0] != ' ' || !SameBytes(p + 1, AName.data(), n) || p[n + 1] != '=' || p[n + 2] != '"')
+        return nullptr;
+    return p + n + 3;
+}
+
+// The start tag at p ('<' and a name start) of a checked document: its
+// name and where it ends, its attributes passed over without a look at
+// their structure. nullptr where the tag does not end before the NUL
+// behind the document.
+inline const char* ScanCheckedStartTag(const char* p, const char* end, TXmlTag& ATag)
+{
+    const char* s = ScanTagName(p, ATag);
+    for (;;) {
+        while (!IsXmlTagStop(*s))
+            ++s;
+        const char c = *s;
+        if (c == '>' || c == '/')
+            return TagClose(s, ATag);
+        if (c == 0)
+            return nullptr;
+        const char* q = FindChar(s + 1, end, c);
+        if (!q)
+            return nullptr;
+        s = q + 1;
+    }
 }
 
 void AppendUtf8(std::string& ATarget, uint32_t ACode)
@@ -600,14 +658,14 @@ bool TXmlPullDocument::NextChild(const char*& APos, TXmlTag& AChild) const
             APos = p;
             return false;
         }
-        TXmlFault fault;
         if (c == '!' || c == '?') {
+            TXmlFault fault;
             p = SkipMarkup(p, end, false, fault);
             if (!p)
                 break;
             continue;
         }
-        if (!IsXmlNameStart(c) || !ScanStartTag(p, end, AChild, fault))
+        if (!IsXmlNameStart(c) || !ScanCheckedStartTag(p, end, AChild))
             break;
         Classify(AChild);
         APos = p;
@@ -664,7 +722,7 @@ const char* TXmlPullDocument::SkipContent(const char* AContent) const
             continue;
         }
         TXmlTag tag;
-        if (!IsXmlNameStart(c) || !ScanStartTag(p, end, tag, fault))
+        if (!IsXmlNameStart(c) || !ScanCheckedStartTag(p, end, tag))
             return end;
         if (tag.Empty) {
             p = tag.Content;
@@ -682,10 +740,20 @@ const char* TXmlPullDocument::After(const TXmlTag& ATag) const
     if (ATag.TextEnd)
         return AfterOwnEndTag(ATag, ATag.TextEnd);
     const uint32_t start = uint32_t(Offset(ATag.Start));
-    auto it = std::lower_bound(FSpans.begin(), FSpans.end(), start,
-                               [](const std::pair<uint32_t, uint32_t>& s, uint32_t v) { return s.first < v; });
-    if (it != FSpans.end() && it->first == start && it->second > start)
-        return FBegin + it->second;
+    // Elements are mostly passed in document order: the next entry behind
+    // the one found last comes first.
+    size_t at = FSpanHint;
+    if (!(at < FSpans.size() && FSpans[at].first == start)) {
+        ++at;
+        if (!(at < FSpans.size() && FSpans[at].first == start))
+            at = size_t(std::lower_bound(FSpans.begin(), FSpans.end(), start,
+                                         [](const std::pair<uint32_t, uint32_t>& s, uint32_t v) { return s.first < v; }) -
+                        FSpans.begin());
+    }
+    if (at < FSpans.size() && FSpans[at].first == start && FSpans[at].second > start) {
+        FSpanHint = at + 1;
+        return FBegin + FSpans[at].second;
+    }
     return SkipContent(ATag.Content);
 }
 
@@ -753,7 +821,7 @@ bool TXmlPullDocument::Text(const TXmlTag& ATag, TXmlText& AText, const char*& A
             continue;
         }
         TXmlTag child;
-        if (!IsXmlNameStart(c) || !ScanStartTag(p, end, child, fault))
+        if (!IsXmlNameStart(c) || !ScanCheckedStartTag(p, end, child))
             break;
         p = After(child);
     }
@@ -774,6 +842,20 @@ void TXmlPullDocument::Attributes(const TXmlTag& ATag, std::string_view AName, T
     const char* const end = FEnd;
     const char* s = ATag.Start + 1 + ATag.NameLength;
     AFound = AnOtherFound = false;
+    // The form the writer writes first: the two attributes asked for, in
+    // that order, each behind one blank and in double quotes.
+    if (!AnOtherName.empty() && AName != AnOtherName) {
+        const char* value = PlainAttributeValue(s, AName);
+        const char* close = value ? FindChar(value, end, '"') : nullptr;
+        const char* other = close ? PlainAttributeValue(close + 1, AnOtherName) : nullptr;
+        const char* otherClose = other ? FindChar(other, end, '"') : nullptr;
+        if (otherClose) {
+            AValue = TXmlText{std::string_view(value, size_t(close - value)), TXmlTextKind::Attribute};
+            AnOtherValue = TXmlText{std::string_view(other, size_t(otherClose - other)), TXmlTextKind::Attribute};
+            AFound = AnOtherFound = true;
+            return;
+        }
+    }
     for (;;) {
         while (IsXmlSpace(*s))
             ++s;

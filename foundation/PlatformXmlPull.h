@@ -118,6 +118,7 @@ private:
     // Start and end offsets of the elements with child elements that span
     // at least a few hundred bytes, in document order.
     std::vector<std::pair<uint32_t, uint32_t>> FSpans;
+    mutable size_t FSpanHint = 0; // behind the entry of FSpans found last
 };
 
 } // namespace platform

@@ -136,6 +136,48 @@ TEST(PlatformXmlPull, AttributesAreTheFirstOfTheirNameWithBlanksForWhiteSpace)
     EXPECT_FALSE(document.Attribute(root, "z", value));
 }
 
+TEST(PlatformXmlPull, TwoAttributesAreFoundInOnePassInAnyForm)
+{
+    struct Case
+    {
+        const char* document;
+        const char* classValue; // nullptr: not there
+        const char* idValue;
+    };
+    const Case cases[] = {
+        {"<i Class=\"Room\" ID=\"{1}\"/>", "Room", "{1}"},
+        {"<i ID=\"{1}\" Class=\"Room\"/>", "Room", "{1}"},
+        {"<i Class='Room' ID='{1}'></i>", "Room", "{1}"},
+        {"<i  Class = \"Room\"\tID=\"{1}\">t</i>", "Room", "{1}"},
+        {"<i Class=\"Room\" x=\"y\" ID=\"{1}\"/>", "Room", "{1}"},
+        {"<i Classes=\"No\" Class=\"Room\" IDs=\"no\" ID=\"{1}\"/>", "Room", "{1}"},
+        {"<i Class=\"a>b&amp;\" ID=\"x'y\"/>", "a>b&", "x'y"},
+        {"<i Class=\"Room\" Class=\"Hall\" ID=\"{1}\" ID=\"{2}\"/>", "Room", "{1}"},
+        {"<i Class=\"Room\" Id=\"{1}\"/>", "Room", nullptr},
+        {"<i ID=\"{1}\"/>", nullptr, "{1}"},
+        {"<i/>", nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.document);
+        TXmlPullDocument document{QByteArray(c.document)};
+        const TXmlTag root = RootOf(document);
+        TXmlText classValue;
+        TXmlText idValue;
+        bool hasClass = true;
+        bool hasId = true;
+        document.Attributes(root, "Class", classValue, hasClass, "ID", idValue, hasId);
+        std::string scratch;
+        EXPECT_EQ(hasClass, c.classValue != nullptr);
+        if (hasClass && c.classValue) {
+            EXPECT_EQ(platform::DecodeXmlText(classValue, scratch), c.classValue);
+        }
+        EXPECT_EQ(hasId, c.idValue != nullptr);
+        if (hasId && c.idValue) {
+            EXPECT_EQ(platform::DecodeXmlText(idValue, scratch), c.idValue);
+        }
+    }
+}
+
 TEST(PlatformXmlPull, ChildrenComeInOrderPastTextAndOtherMarkup)
 {
     // The large element is passed by the end the check noted, the small
