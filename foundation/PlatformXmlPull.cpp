@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <optional>
 
@@ -102,6 +103,29 @@ inline bool SameBytes(const char* a, const char* b, size_t n)
         if (a[i] != b[i])
             return false;
     return true;
+}
+
+// The same as SameBytes, eight bytes at a time where eight are there to
+// read before end (a name and its end tag, both in the document).
+inline bool SameName(const char* a, const char* b, size_t n, const char* end)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        while (end - a >= 8 && end - b >= 8) {
+            uint64_t x;
+            uint64_t y;
+            std::memcpy(&x, a, 8);
+            std::memcpy(&y, b, 8);
+            const uint64_t diff = x ^ y;
+            if (n <= 8)
+                return n == 8 ? diff == 0 : (diff & ((uint64_t(1) << (8 * n)) - 1)) == 0;
+            if (diff != 0)
+                return false;
+            a += 8;
+            b += 8;
+            n -= 8;
+        }
+    }
+    return SameBytes(a, b, n);
 }
 
 bool StartsWith(const char* p, const char* end, std::string_view AText)
@@ -517,7 +541,7 @@ TXmlPullDocument::~TXmlPullDocument() = default;
 bool TXmlPullDocument::Check(int64_t& AnOffset, QString& ADescription)
 {
     // Smaller elements are passed by a scan of their content.
-    constexpr uint32_t SpanWorthNoting = 128;
+    constexpr uint32_t SpanWorthNoting = 48;
     struct TOpen
     {
         const char* Name;
@@ -552,7 +576,7 @@ bool TXmlPullDocument::Check(int64_t& AnOffset, QString& ADescription)
             }
             const TOpen& o = open.back();
             const char* s = p + 2;
-            if (size_t(end - s) < o.Length || !SameBytes(s, o.Name, o.Length) || IsXmlNameChar(s[o.Length])) {
+            if (size_t(end - s) < o.Length || !SameName(s, o.Name, o.Length, end) || IsXmlNameChar(s[o.Length])) {
                 fault = TXmlFault::Mismatch;
                 break;
             }
