@@ -795,6 +795,13 @@ struct TMarletDataObjectXMLReader::TImpl
             if (c.Hash == entry.Hash && !c.Repeat && SameName(c, tag))
                 return int32_t(f.Hint++);
         }
+        return FindElsewhere(f, entry);
+    }
+
+    // Find for a field that is not the child behind the one found last.
+    int32_t FindElsewhere(TFrame& f, const TTagEntry& entry)
+    {
+        const std::string_view tag = entry.Utf8;
         SeeRest(f);
         // Every child seen: the many with-default fields left out end here.
         if (!(f.Passed & PassedBit(entry.Hash)))
@@ -910,6 +917,17 @@ struct TMarletDataObjectXMLReader::TImpl
         AnID = ParseXmlGuid(id, IdScratch);
     }
     static TMarletGuid ParseXmlGuid(const platform::TXmlText& AText, std::string& AScratch);
+
+    // The value of a date-time text.
+    double DateTime(const platform::TXmlText& AText);
+    struct TDateTimeText
+    {
+        std::array<char, 24> Text{};
+        double Value = 0;
+        bool Known = false;
+    };
+    std::array<TDateTimeText, 2> LastDateTimes;
+    size_t NextDateTime = 0;
 };
 
 TMarletDataObjectXMLReader::TMarletDataObjectXMLReader(TMarletDataStorage* AStorage, platform::TStream& AStream,
@@ -999,11 +1017,24 @@ constexpr std::array<int8_t, 256> HexDigits = [] {
     return digits;
 }();
 
+// The byte of each two characters (the first in the low byte of the
+// index) that are both hexadecimal digits, -1 for all others: a GUID's
+// sixteen bytes are sixteen look-ups.
+constexpr std::array<int16_t, 65536> HexPairs = [] {
+    std::array<int16_t, 65536> pairs{};
+    for (size_t i = 0; i < pairs.size(); ++i) {
+        const int hi = HexDigits[i & 0xFF];
+        const int lo = HexDigits[i >> 8];
+        pairs[i] = int16_t(hi < 0 || lo < 0 ? -1 : hi * 16 + lo);
+    }
+    return pairs;
+}();
+
 // The byte of the two hexadecimal digits at p, negative when either is
 // none.
 inline int HexByte(const char* p)
 {
-    return HexDigits[uint8_t(p[0])] * 16 | HexDigits[uint8_t(p[1])];
+    return HexPairs[size_t(uint8_t(p[0])) | size_t(uint8_t(p[1])) << 8];
 }
 
 // "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" read in place, every digit at
@@ -1205,6 +1236,27 @@ TMarletGuid TMarletDataObjectXMLReader::TImpl::ParseXmlGuid(const platform::TXml
     return XmlGuid(AText, AScratch);
 }
 
+double TMarletDataObjectXMLReader::TImpl::DateTime(const platform::TXmlText& AText)
+{
+    // Objects are mostly changed and created at the same moment: the texts
+    // of the written length read last are kept with their values.
+    constexpr size_t Length = std::tuple_size_v<decltype(TDateTimeText::Text)>;
+    const bool keep = AText.Raw.size() == Length;
+    if (keep)
+        for (const TDateTimeText& last : LastDateTimes)
+            if (last.Known && std::memcmp(last.Text.data(), AText.Raw.data(), Length) == 0)
+                return last.Value;
+    const double value = XmlDateValue<ParseDateTime, true>(AText, TextScratch);
+    if (keep) {
+        TDateTimeText& last = LastDateTimes[NextDateTime];
+        std::memcpy(last.Text.data(), AText.Raw.data(), Length);
+        last.Value = value;
+        last.Known = true;
+        NextDateTime ^= 1;
+    }
+    return value;
+}
+
 #define XML_READ(Type, Name, Parse, DefaultType)                                          \
     Type TMarletDataObjectXMLReader::Name(const QString& T)                               \
     {                                                                                     \
@@ -1235,12 +1287,24 @@ using TLongDouble = long double;
 XML_READ(TLongDouble, ReadExtended, Decoded<ParseFloat>, TLongDouble)
 XML_READ(double, ReadDate, (XmlDateValue<ParseDate, false>), double)
 XML_READ(double, ReadTime, Decoded<ParseTime>, double)
-XML_READ(double, ReadDateTime, (XmlDateValue<ParseDateTime, true>), double)
 XML_READ(TMarletTimeSpan, ReadTimeSpan, XmlTimeSpan, TMarletTimeSpan)
 XML_READ(TMarletGuid, ReadGuid, XmlGuid, const TMarletGuid&)
 XML_READ(QString, ReadString, XmlString, const QString&)
 
 #undef XML_READ
+
+double TMarletDataObjectXMLReader::ReadDateTime(const QString& T)
+{
+    platform::TXmlText text;
+    FImpl->Text(T, true, text);
+    return FImpl->DateTime(text);
+}
+
+double TMarletDataObjectXMLReader::ReadDateTime(const QString& T, double D)
+{
+    platform::TXmlText text;
+    return FImpl->Text(T, false, text) ? FImpl->DateTime(text) : D;
+}
 
 QString TMarletDataObjectXMLReader::ReadLastString(const QString& T, const QString& D)
 {

@@ -64,6 +64,28 @@ inline bool IsXmlTagStop(char c)
     return XmlChars[uint8_t(c)] & XmlTagStop;
 }
 
+// The first byte at or behind s whose class has (AIn) or lacks (!AIn) the
+// bits AClass, four bytes a round: names and runs between the stops of a
+// tag are short, but the loop's own step costs as much as the test. A byte
+// is read only behind bytes that passed, which the NUL behind the document
+// does not.
+template <uint8_t AClass, bool AIn>
+inline const char* SkipClass(const char* s)
+{
+    const auto passes = [](char c) { return bool(XmlChars[uint8_t(c)] & AClass) == AIn; };
+    for (;;) {
+        if (!passes(s[0]))
+            return s;
+        if (!passes(s[1]))
+            return s + 1;
+        if (!passes(s[2]))
+            return s + 2;
+        if (!passes(s[3]))
+            return s + 3;
+        s += 4;
+    }
+}
+
 enum class TXmlFault {
     None,
     StartTag,
@@ -241,9 +263,7 @@ const char* SkipMarkup(const char* p, const char* end, bool ATopLevel, TXmlFault
 // behind it.
 inline const char* ScanTagName(const char* p, TXmlTag& ATag)
 {
-    const char* s = p + 2;
-    while (IsXmlNameChar(*s))
-        ++s;
+    const char* s = SkipClass<XmlNameChar, true>(p + 2);
     ATag.Start = p;
     ATag.NameLength = uint32_t(s - p - 1);
     return s;
@@ -321,7 +341,7 @@ const char* ScanStartTag(const char* p, const char* end, TXmlTag& ATag, TXmlFaul
 // Where the value of the attribute AName starts when it stands at p as
 // ' AName="', else nullptr. The comparison stops at the first byte that
 // differs, at the latest at the NUL behind the document.
-const char* PlainAttributeValue(const char* p, std::string_view AName)
+inline const char* PlainAttributeValue(const char* p, std::string_view AName)
 {
     const size_t n = AName.size();
     if (p[0] != ' ' || !SameBytes(p + 1, AName.data(), n) || p[n + 1] != '=' || p[n + 2] != '"')
@@ -337,8 +357,7 @@ inline const char* ScanCheckedStartTag(const char* p, const char* end, TXmlTag& 
 {
     const char* s = ScanTagName(p, ATag);
     for (;;) {
-        while (!IsXmlTagStop(*s))
-            ++s;
+        s = SkipClass<XmlTagStop, false>(s);
         const char c = *s;
         if (c == '>' || c == '/')
             return TagClose(s, ATag);

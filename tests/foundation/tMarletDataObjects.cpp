@@ -1212,6 +1212,25 @@ TEST_F(MarletDataObjects, XmlReaderReadsTheWrittenDateFormsByTheCalendar)
         EXPECT_DOUBLE_EQ(item->FDate, c.date);
     }
 
+    // One document with texts again and again: each item has its own.
+    {
+        const char* const texts[] = {"2000-01-01T06:00:00.000Z", "2000-01-01T06:00:00.000Z", "2000-01-01T18:00:00.000Z",
+                                     "2000-01-01T06:00:00.000Z", "2000-01-02T06:00:00.000Z", "2000-01-01T06:00:00.000Z"};
+        const double values[] = {36526.25, 36526.25, 36526.75, 36526.25, 36527.25, 36526.25};
+        QByteArray items;
+        for (size_t i = 0; i < std::size(texts); ++i)
+            items += QStringLiteral("<Item Class=\"ToyItem\" ID=\"{00000000-0000-0000-0000-00000000000%1}\"><Name/>"
+                                    "<DateTime>%2</DateTime></Item>")
+                         .arg(i + 1)
+                         .arg(QLatin1String(texts[i]))
+                         .toLatin1();
+        TMarletDataPtr<TToyStorage> target(NewDataObject<TToyStorage>());
+        LoadXml(target.get(), Document(("<Items><Items>" + items + "</Items></Items>").constData()));
+        ASSERT_EQ(target->FItems->Count(), int32_t(std::size(texts)));
+        for (size_t i = 0; i < std::size(texts); ++i)
+            EXPECT_DOUBLE_EQ(static_cast<TToyItem*>(target->FItems->Item(int32_t(i)))->FDateTime, values[i]) << i;
+    }
+
     // Texts of the written form that name no day or time fail with the
     // message of the text and of what it should have been.
     const char* const badDates[] = {"2023-02-29T00:00:00.000Z", "1900-02-29T00:00:00.000Z", "0000-01-01T00:00:00.000Z",
