@@ -689,20 +689,56 @@ struct TMarletDataObjectXMLReader::TImpl
         QString Text;
         std::string Utf8;
         uint32_t Hash = 0;
+        // The name's first bytes, zeros behind it, and which bytes count:
+        // compared with a child's name a word at a time.
+        std::array<uint64_t, 3> Head{};
+        std::array<uint64_t, 3> Mask{};
     };
+    static void SetHead(TTagEntry& AnEntry)
+    {
+        std::array<char, sizeof(AnEntry.Head)> bytes{};
+        std::array<char, sizeof(AnEntry.Mask)> mask{};
+        const size_t n = std::min(AnEntry.Utf8.size(), bytes.size());
+        std::memcpy(bytes.data(), AnEntry.Utf8.data(), n);
+        std::memset(mask.data(), 0xFF, n);
+        std::memcpy(AnEntry.Head.data(), bytes.data(), bytes.size());
+        std::memcpy(AnEntry.Mask.data(), mask.data(), mask.size());
+    }
+    // Whether the child is named as the tag: a word at a time where the
+    // name is short and the document goes on far enough behind it.
+    bool SameName(const TChild& AChild, const TTagEntry& AnEntry) const
+    {
+        const size_t n = AnEntry.Utf8.size();
+        if (AChild.Tag.NameLength != n)
+            return false;
+        const char* a = AChild.Tag.Start + 1;
+        if (n <= sizeof(AnEntry.Head) && Document.End() - a >= std::ptrdiff_t(sizeof(AnEntry.Head))) {
+            std::array<uint64_t, 3> words;
+            std::memcpy(words.data(), a, sizeof(words));
+            return (((words[0] ^ AnEntry.Head[0]) & AnEntry.Mask[0]) | ((words[1] ^ AnEntry.Head[1]) & AnEntry.Mask[1]) |
+                    ((words[2] ^ AnEntry.Head[2]) & AnEntry.Mask[2])) == 0;
+        }
+        return SameName(AChild, std::string_view(AnEntry.Utf8));
+    }
     std::vector<TTagEntry> TagCache = std::vector<TTagEntry>(1024);
 
-    const TTagEntry& TagOf(const QString& ATag)
+    // On the way of every field read: kept in its callers.
+    [[gnu::always_inline]] const TTagEntry& TagOf(const QString& ATag)
     {
         const uintptr_t address = reinterpret_cast<uintptr_t>(ATag.constData());
         TTagEntry& e = TagCache[((address >> 3) ^ (address >> 13)) & 1023];
         if (e.Text.constData() != ATag.constData() || e.Text.size() != ATag.size() ||
-            std::memcmp(e.Text.constData(), ATag.constData(), size_t(ATag.size()) * sizeof(QChar)) != 0) {
-            e.Text = ATag;
-            ToUtf8(ATag, e.Utf8);
-            e.Hash = Hash(e.Utf8);
-        }
+            std::memcmp(e.Text.constData(), ATag.constData(), size_t(ATag.size()) * sizeof(QChar)) != 0)
+            SetTag(e, ATag);
         return e;
+    }
+    // Rare: a tag met for the first time.
+    [[gnu::noinline]] static void SetTag(TTagEntry& AnEntry, const QString& ATag)
+    {
+        AnEntry.Text = ATag;
+        ToUtf8(ATag, AnEntry.Utf8);
+        AnEntry.Hash = Hash(AnEntry.Utf8);
+        SetHead(AnEntry);
     }
 
     // The classes of the stored class names met so far, in a small table
@@ -786,13 +822,12 @@ struct TMarletDataObjectXMLReader::TImpl
     int32_t Find(const QString& ATag)
     {
         const TTagEntry& entry = TagOf(ATag);
-        const std::string_view tag = entry.Utf8;
         TFrame& f = Top();
         if (f.ListItems)
-            return f.Pending == 0 && f.Seen[0].Tag.Name() == tag ? 0 : -1;
+            return f.Pending == 0 && SameName(f.Seen[0], entry) ? 0 : -1;
         if (f.Hint < f.Seen.size()) {
             const TChild& c = f.Seen[f.Hint];
-            if (c.Hash == entry.Hash && !c.Repeat && SameName(c, tag))
+            if (c.Hash == entry.Hash && !c.Repeat && SameName(c, entry))
                 return int32_t(f.Hint++);
         }
         return FindElsewhere(f, entry);
@@ -801,14 +836,13 @@ struct TMarletDataObjectXMLReader::TImpl
     // Find for a field that is not the child behind the one found last.
     int32_t FindElsewhere(TFrame& f, const TTagEntry& entry)
     {
-        const std::string_view tag = entry.Utf8;
         SeeRest(f);
         // Every child seen: the many with-default fields left out end here.
         if (!(f.Passed & PassedBit(entry.Hash)))
             return -1;
         for (size_t i = 0; i < f.Seen.size(); ++i) {
             const TChild& c = f.Seen[i];
-            if (c.Hash == entry.Hash && SameName(c, tag)) {
+            if (c.Hash == entry.Hash && SameName(c, entry)) {
                 f.Hint = i + 1;
                 return int32_t(i);
             }
@@ -863,8 +897,8 @@ struct TMarletDataObjectXMLReader::TImpl
     }
 
     // The element's text, or false when the element is absent; a required
-    // field that is absent raises.
-    bool Text(const QString& ATag, bool ARequired, platform::TXmlText& AText)
+    // field that is absent raises. Kept in each reading function.
+    [[gnu::always_inline]] bool Text(const QString& ATag, bool ARequired, platform::TXmlText& AText)
     {
         const int32_t index = Find(ATag);
         if (index < 0) {

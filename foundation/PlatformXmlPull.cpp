@@ -287,7 +287,8 @@ inline const char* TagClose(const char* s, TXmlTag& ATag)
 
 // The start tag at p ('<' and a name start): the position behind it, or
 // nullptr with the fault. Attributes are checked, not kept.
-const char* ScanStartTag(const char* p, const char* end, TXmlTag& ATag, TXmlFault& AFault)
+[[gnu::always_inline]] inline const char* ScanStartTag(const char* p, const char* end, TXmlTag& ATag,
+                                                       TXmlFault& AFault)
 {
     const char* s = ScanTagName(p, ATag);
     for (;;) {
@@ -353,7 +354,7 @@ inline const char* PlainAttributeValue(const char* p, std::string_view AName)
 // name and where it ends, its attributes passed over without a look at
 // their structure. nullptr where the tag does not end before the NUL
 // behind the document.
-inline const char* ScanCheckedStartTag(const char* p, const char* end, TXmlTag& ATag)
+[[gnu::always_inline]] inline const char* ScanCheckedStartTag(const char* p, const char* end, TXmlTag& ATag)
 {
     const char* s = ScanTagName(p, ATag);
     for (;;) {
@@ -655,7 +656,7 @@ bool TXmlPullDocument::Check(int64_t& AnOffset, QString& ADescription)
     return false;
 }
 
-void TXmlPullDocument::Classify(TXmlTag& ATag) const
+[[gnu::always_inline]] inline void TXmlPullDocument::Classify(TXmlTag& ATag) const
 {
     ATag.TextEnd = nullptr;
     if (ATag.Empty || SkipRemoved(ATag.Content) != ATag.Content)

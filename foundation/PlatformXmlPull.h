@@ -100,6 +100,8 @@ public:
     // out by Remove; APos itself otherwise.
     const char* SkipRemoved(const char* APos) const;
 
+    // Where the document's bytes end (at a NUL).
+    const char* End() const { return FEnd; }
     // The byte position of APos, for messages.
     int64_t Offset(const char* APos) const { return int64_t(APos - FBegin); }
 
