@@ -731,7 +731,8 @@ const char* TXmlPullDocument::AfterEndTag(const char* APos) const
     return s < FEnd ? s + 1 : FEnd;
 }
 
-const char* TXmlPullDocument::AfterOwnEndTag(const TXmlTag& ATag, const char* APos) const
+[[gnu::always_inline]] inline const char* TXmlPullDocument::AfterOwnEndTag(const TXmlTag& ATag,
+                                                                           const char* APos) const
 {
     // The checked document closes each element with its own name.
     const char* s = APos + 2 + ATag.NameLength;
