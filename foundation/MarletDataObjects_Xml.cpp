@@ -579,13 +579,7 @@ struct TMarletDataObjectXMLReader::TImpl
 
     // A child element of an element being read, met on the way to one that
     // was asked for, or found itself.
-    struct TChild
-    {
-        platform::TXmlTag Tag;
-        const char* End = nullptr; // behind the element, once known
-        uint32_t Hash = 0;
-        bool Repeat = false; // an earlier child has the same name
-    };
+    using TChild = platform::TXmlChild;
     // One element whose children are being read. Its children are read
     // from the document as the fields are asked for: fields asked for in
     // document order are each the next child. A child met before is found
@@ -652,23 +646,8 @@ struct TMarletDataObjectXMLReader::TImpl
             Top().Seen[size_t(index)].End = end;
     }
 
-    // A hash of a name from its length and its first and last bytes: cheap
-    // for every child met, and names are always compared whole as well.
-    static uint32_t Hash(std::string_view AName)
-    {
-        const size_t n = AName.size();
-        uint32_t head = 0;
-        uint32_t tail = 0;
-        if (n >= 4) {
-            std::memcpy(&head, AName.data(), 4);
-            std::memcpy(&tail, AName.data() + n - 4, 4);
-        } else {
-            std::memcpy(&head, AName.data(), n);
-        }
-        const uint64_t h = (uint64_t(head) * 0x9E3779B97F4A7C15ull) ^ (uint64_t(tail) * 0xC2B2AE3D27D4EB4Full) ^ n;
-        return uint32_t(h >> 32) ^ uint32_t(h);
-    }
-    static uint64_t PassedBit(uint32_t AHash) { return uint64_t(1) << (AHash & 63); }
+    static uint32_t Hash(std::string_view AName) { return platform::TXmlPullDocument::NameHash(AName); }
+    static uint64_t PassedBit(uint32_t AHash) { return platform::TXmlPullDocument::NameBit(AHash); }
     // Names are short: a loop beats a call.
     static bool SameName(const TChild& AChild, std::string_view AName)
     {
@@ -784,23 +763,7 @@ struct TMarletDataObjectXMLReader::TImpl
         PassPending(F);
         if (F.AtEnd)
             return;
-        platform::TXmlTag tag;
-        while (Document.NextChild(F.Scan, tag)) {
-            const std::string_view name = tag.Name();
-            const uint32_t hash = Hash(name);
-            const uint64_t bit = PassedBit(hash);
-            bool repeat = false;
-            if (F.Passed & bit)
-                for (const TChild& c : F.Seen)
-                    if (c.Hash == hash && SameName(c, name)) {
-                        repeat = true;
-                        break;
-                    }
-            F.Passed |= bit;
-            const char* end = Document.After(tag);
-            F.Seen.push_back(TChild{tag, end, hash, repeat});
-            F.Scan = end;
-        }
+        Document.Children(F.Scan, F.Seen, F.Passed);
         F.AtEnd = true;
     }
 

@@ -690,6 +690,11 @@ bool TXmlPullDocument::Root(TXmlTag& ARoot) const
 
 bool TXmlPullDocument::NextChild(const char*& APos, TXmlTag& AChild) const
 {
+    return NextChildHere(APos, AChild);
+}
+
+[[gnu::always_inline]] inline bool TXmlPullDocument::NextChildHere(const char*& APos, TXmlTag& AChild) const
+{
     const char* p = APos;
     const char* const end = FEnd;
     for (;;) {
@@ -778,7 +783,33 @@ const char* TXmlPullDocument::SkipContent(const char* AContent) const
     }
 }
 
+void TXmlPullDocument::Children(const char*& APos, std::vector<TXmlChild>& AChildren, uint64_t& ANames) const
+{
+    TXmlTag tag;
+    while (NextChildHere(APos, tag)) {
+        const std::string_view name = tag.Name();
+        const uint32_t hash = NameHash(name);
+        const uint64_t bit = NameBit(hash);
+        bool repeat = false;
+        if (ANames & bit)
+            for (const TXmlChild& c : AChildren)
+                if (c.Hash == hash && c.Tag.Name() == name) {
+                    repeat = true;
+                    break;
+                }
+        ANames |= bit;
+        const char* end = AfterHere(tag);
+        AChildren.push_back(TXmlChild{tag, end, hash, repeat});
+        APos = end;
+    }
+}
+
 const char* TXmlPullDocument::After(const TXmlTag& ATag) const
+{
+    return AfterHere(ATag);
+}
+
+[[gnu::always_inline]] inline const char* TXmlPullDocument::AfterHere(const TXmlTag& ATag) const
 {
     if (ATag.Empty)
         return ATag.Content;

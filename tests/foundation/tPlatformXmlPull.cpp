@@ -8,6 +8,7 @@
 #include <QStringEncoder>
 
 #include <string>
+#include <vector>
 
 namespace tPlatformXmlPull_ {
 
@@ -196,6 +197,37 @@ TEST(PlatformXmlPull, ChildrenComeInOrderPastTextAndOtherMarkup)
     }
     EXPECT_EQ(names, "a b d e ");
     EXPECT_EQ(std::string(pos, 4), "</r>");
+}
+
+TEST(PlatformXmlPull, AllChildrenAreRecordedWithTheirEndsAndRepeatedNames)
+{
+    const std::string big(300, 'x');
+    TXmlPullDocument document{QByteArray(("<r><a>1</a> <b><c/>" + big + "</b><a/><!--x--><dd x='>'/><b>2</b></r>").c_str())};
+    const TXmlTag root = RootOf(document);
+    const char* pos = root.Content;
+    std::vector<platform::TXmlChild> children;
+    uint64_t names = 0;
+    document.Children(pos, children, names);
+    EXPECT_EQ(std::string(pos, 4), "</r>");
+    struct Expected
+    {
+        const char* name;
+        bool repeat;
+        const char* behind; // the bytes behind the element
+    };
+    const Expected expected[] = {{"a", false, " <b>"}, {"b", false, "<a/>"}, {"a", true, "<!--"},
+                                 {"dd", false, "<b>2"}, {"b", true, "</r>"}};
+    ASSERT_EQ(children.size(), std::size(expected));
+    uint64_t bits = 0;
+    for (size_t i = 0; i < children.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(children[i].Tag.Name(), expected[i].name);
+        EXPECT_EQ(children[i].Repeat, expected[i].repeat);
+        EXPECT_EQ(std::string(children[i].End, 4), expected[i].behind);
+        EXPECT_EQ(children[i].Hash, TXmlPullDocument::NameHash(expected[i].name));
+        bits |= TXmlPullDocument::NameBit(children[i].Hash);
+    }
+    EXPECT_EQ(names, bits);
 }
 
 TEST(PlatformXmlPull, RemovedChildrenAreNoLongerThere)
