@@ -150,6 +150,28 @@ inline bool SameName(const char* a, const char* b, size_t n, const char* end)
     return SameBytes(a, b, n);
 }
 
+// The end tag at p ("</") of the element named by the ALength bytes at
+// AName: the position behind it, or nullptr with the fault and where it is
+// (AnAt stands at p for a name that does not match).
+[[gnu::always_inline]] inline const char* CheckEndTag(const char* p, const char* end, const char* AName,
+                                                      uint32_t ALength, TXmlFault& AFault, const char*& AnAt)
+{
+    const char* s = p + 2;
+    if (size_t(end - s) < ALength || !SameName(s, AName, ALength, end) || IsXmlNameChar(s[ALength])) {
+        AFault = TXmlFault::Mismatch;
+        return nullptr;
+    }
+    s += ALength;
+    while (IsXmlSpace(*s))
+        ++s;
+    if (*s != '>') {
+        AFault = TXmlFault::EndTag;
+        AnAt = s;
+        return nullptr;
+    }
+    return s + 1;
+}
+
 bool StartsWith(const char* p, const char* end, std::string_view AText)
 {
     return size_t(end - p) >= AText.size() && std::memcmp(p, AText.data(), AText.size()) == 0;
@@ -595,20 +617,9 @@ bool TXmlPullDocument::Check(int64_t& AnOffset, QString& ADescription)
                 break;
             }
             const TOpen& o = open.back();
-            const char* s = p + 2;
-            if (size_t(end - s) < o.Length || !SameName(s, o.Name, o.Length, end) || IsXmlNameChar(s[o.Length])) {
-                fault = TXmlFault::Mismatch;
+            p = CheckEndTag(p, end, o.Name, o.Length, fault, at);
+            if (!p)
                 break;
-            }
-            s += o.Length;
-            while (IsXmlSpace(*s))
-                ++s;
-            if (*s != '>') {
-                fault = TXmlFault::EndTag;
-                at = s;
-                break;
-            }
-            p = s + 1;
             if (o.Span >= 0) {
                 auto& span = FSpans[size_t(o.Span)];
                 const int64_t offset = Offset(p);
@@ -632,10 +643,16 @@ bool TXmlPullDocument::Check(int64_t& AnOffset, QString& ADescription)
             if (!tag.Empty) {
                 // Content that runs straight to an end tag is text.
                 const char* next = FindChar(after, end, '<');
-                int32_t span = -1;
                 if (next && next + 1 < end && next[1] == '/') {
-                    p = next;
-                } else if (Offset(tag.Start) <= int64_t(UINT32_MAX) - SpanWorthNoting) {
+                    // Its end tag is checked here, the stack left as it is.
+                    at = next;
+                    p = CheckEndTag(next, end, tag.Start + 1, tag.NameLength, fault, at);
+                    if (!p)
+                        break;
+                    continue;
+                }
+                int32_t span = -1;
+                if (Offset(tag.Start) <= int64_t(UINT32_MAX) - SpanWorthNoting) {
                     span = int32_t(FSpans.size());
                     FSpans.emplace_back(uint32_t(Offset(tag.Start)), 0);
                 }

@@ -95,6 +95,38 @@ TEST(PlatformXmlPull, ChecksTheWholeDocument)
     EXPECT_FALSE(empty.Root(root));
 }
 
+TEST(PlatformXmlPull, FaultsAreReportedAtTheirBytePosition)
+{
+    // Positions counted by hand: an end tag that does not match at its
+    // "</", a bad end tag at the byte that should have been its ">", a bad
+    // start tag at its "<"; elements with text and with children alike.
+    const struct
+    {
+        const char* Document;
+        int64_t Offset;
+        const char* Fault;
+    } cases[] = {
+        {"<a><b></a>", 6, "End-Tag passt nicht zum Start-Tag"},
+        {"<ab></a>", 4, "End-Tag passt nicht zum Start-Tag"},
+        {"<a>text</ab>", 7, "End-Tag passt nicht zum Start-Tag"},
+        {"<a><b/></ab>", 7, "End-Tag passt nicht zum Start-Tag"},
+        {"</a>", 0, "End-Tag passt nicht zum Start-Tag"},
+        {"<a></a x>", 7, "fehlerhaftes End-Tag"},
+        {"<a><b/></a  x>", 12, "fehlerhaftes End-Tag"},
+        {"<r>\n  <a>t</a>\n  <b>u</c>\n</r>", 21, "End-Tag passt nicht zum Start-Tag"},
+        {"<r><a>1</a><b x=1/></r>", 11, "fehlerhaftes Attribut"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Document);
+        TXmlPullDocument document{QByteArray(c.Document)};
+        int64_t offset = -1;
+        QString fault;
+        EXPECT_FALSE(document.Check(offset, fault));
+        EXPECT_EQ(offset, c.Offset);
+        EXPECT_EQ(fault, QString::fromUtf8(c.Fault));
+    }
+}
+
 TEST(PlatformXmlPull, TextsResolveReferencesLineEndsAndCdata)
 {
     const struct
