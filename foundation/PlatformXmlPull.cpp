@@ -331,8 +331,7 @@ inline const char* TagClose(const char* s, TXmlTag& ATag)
                 continue;
             break;
         }
-        while (IsXmlNameChar(*s))
-            ++s;
+        s = SkipClass<XmlNameChar, true>(s + 1);
         while (IsXmlSpace(*s))
             ++s;
         if (*s != '=') {
@@ -676,7 +675,7 @@ bool TXmlPullDocument::Check(int64_t& AnOffset, QString& ADescription)
 [[gnu::always_inline]] inline void TXmlPullDocument::Classify(TXmlTag& ATag) const
 {
     ATag.TextEnd = nullptr;
-    if (ATag.Empty || SkipRemoved(ATag.Content) != ATag.Content)
+    if (ATag.Empty || (!FRemoved.empty() && SkipRemoved(ATag.Content) != ATag.Content))
         return;
     const char* next = FindChar(ATag.Content, FEnd, '<');
     if (next && next + 1 < FEnd && next[1] == '/')
