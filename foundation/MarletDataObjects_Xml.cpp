@@ -1236,9 +1236,10 @@ TMarletGuid TMarletDataObjectXMLReader::TImpl::ParseXmlGuid(const platform::TXml
 double TMarletDataObjectXMLReader::TImpl::DateTime(const platform::TXmlText& AText)
 {
     // Objects are mostly changed and created at the same moment: the texts
-    // of the written length read last are kept with their values.
+    // of the written length read last are kept with their values (texts,
+    // not CDATA sections, whose bytes mean other things).
     constexpr size_t Length = std::tuple_size_v<decltype(TDateTimeText::Text)>;
-    const bool keep = AText.Raw.size() == Length;
+    const bool keep = AText.Raw.size() == Length && AText.Kind == platform::TXmlTextKind::Text;
     if (keep)
         for (const TDateTimeText& last : LastDateTimes)
             if (last.Known && std::memcmp(last.Text.data(), AText.Raw.data(), Length) == 0)

@@ -1231,6 +1231,29 @@ TEST_F(MarletDataObjects, XmlReaderReadsTheWrittenDateFormsByTheCalendar)
             EXPECT_DOUBLE_EQ(static_cast<TToyItem*>(target->FItems->Item(int32_t(i)))->FDateTime, values[i]) << i;
     }
 
+    // The same bytes as a text and as a CDATA section are different texts:
+    // the reference is resolved in the one and stands in the other.
+    {
+        const char* const bytes = "&#50;000-01-01T06:00:00Z";
+        const QByteArray items =
+            QStringLiteral("<Item Class=\"ToyItem\" ID=\"{00000000-0000-0000-0000-000000000001}\"><Name/>"
+                           "<DateTime>%1</DateTime></Item>"
+                           "<Item Class=\"ToyItem\" ID=\"{00000000-0000-0000-0000-000000000002}\"><Name/>"
+                           "<DateTime><![CDATA[%1]]></DateTime></Item>")
+                .arg(QLatin1String(bytes))
+                .toLatin1();
+        TMarletDataPtr<TToyStorage> target(NewDataObject<TToyStorage>());
+        try {
+            LoadXml(target.get(), Document(("<Items><Items>" + items + "</Items></Items>").constData()));
+            ADD_FAILURE() << "no error";
+        } catch (const EMarletException& e) {
+            EXPECT_EQ(e.Message(), QStringLiteral("\"%1\" ist kein gültiger Datumswert.").arg(QLatin1String(bytes)));
+        }
+        TMarletDataPtr<TToyStorage> single(NewDataObject<TToyStorage>());
+        LoadXml(single.get(), ItemDocument((QByteArray("<Name/><DateTime>") + bytes + "</DateTime>").constData()));
+        EXPECT_DOUBLE_EQ(static_cast<TToyItem*>(single->FItems->Item(0))->FDateTime, 36526.25);
+    }
+
     // Texts of the written form that name no day or time fail with the
     // message of the text and of what it should have been.
     const char* const badDates[] = {"2023-02-29T00:00:00.000Z", "1900-02-29T00:00:00.000Z", "0000-01-01T00:00:00.000Z",
