@@ -851,6 +851,17 @@ struct TMarletDataObjectXMLReader::TImpl
     platform::TXmlText ChildText(int32_t AnIndex)
     {
         TChild& c = Top().Seen[size_t(AnIndex)];
+        // A text element whose end is known already: its text as it stands,
+        // none when it is only white space.
+        if (c.Tag.TextEnd && c.End) {
+            const char* s = c.Tag.Content;
+            while (s < c.Tag.TextEnd && (*s == ' ' || *s == '\t' || *s == '\r' || *s == '\n'))
+                ++s;
+            if (s == c.Tag.TextEnd)
+                return platform::TXmlText();
+            return platform::TXmlText{std::string_view(c.Tag.Content, size_t(c.Tag.TextEnd - c.Tag.Content)),
+                                      platform::TXmlTextKind::Text};
+        }
         platform::TXmlText text;
         const char* after = nullptr;
         if (!Document.Text(c.Tag, text, after))

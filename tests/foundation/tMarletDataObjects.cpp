@@ -1140,6 +1140,13 @@ TEST_F(MarletDataObjects, XmlReaderTakesElementsInAnyOrderAndDefaultsForMissingO
              EXPECT_EQ(i->FName, QStringLiteral("A"));
              EXPECT_EQ(i->FByte, 3);
          }},
+        {"a text of white space only is no text, any other keeps its blanks",
+         "<Name> \t\r\n </Name><LongInt> 7 </LongInt><Strings>\n</Strings>",
+         [](const TToyItem* i) {
+             EXPECT_EQ(i->FName, QString());
+             EXPECT_EQ(i->FLongInt, 7);
+             EXPECT_TRUE(i->FStrings.isEmpty());
+         }},
         {"booleans are true for any non-zero number", "<Name/><Boolean>5</Boolean>",
          [](const TToyItem* i) { EXPECT_TRUE(i->FBoolean); }},
         {"boolean 256", "<Name/><Boolean>256</Boolean>", [](const TToyItem* i) { EXPECT_TRUE(i->FBoolean); }},
