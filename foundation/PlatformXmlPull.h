@@ -153,7 +153,7 @@ private:
     const char* FReleased = nullptr; // the pages up to here went back
     std::vector<std::pair<const char*, const char*>> FRemoved; // in document order
     // Start and end offsets of the elements with child elements that span
-    // at least a few hundred bytes, in document order.
+    // at least a few dozen bytes, in document order.
     std::vector<std::pair<uint32_t, uint32_t>> FSpans;
     mutable size_t FSpanHint = 0; // behind the entry of FSpans found last
 };
