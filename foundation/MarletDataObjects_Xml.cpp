@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 namespace {
 
@@ -578,13 +579,7 @@ struct TMarletDataObjectXMLReader::TImpl
 
     // A child element of an element being read, met on the way to one that
     // was asked for, or found itself.
-    struct TChild
-    {
-        platform::TXmlTag Tag;
-        const char* End = nullptr; // behind the element, once known
-        uint32_t Hash = 0;
-        bool Repeat = false; // an earlier child has the same name
-    };
+    using TChild = platform::TXmlChild;
     // One element whose children are being read. Its children are read
     // from the document as the fields are asked for: fields asked for in
     // document order are each the next child. A child met before is found
@@ -651,23 +646,8 @@ struct TMarletDataObjectXMLReader::TImpl
             Top().Seen[size_t(index)].End = end;
     }
 
-    // A hash of a name from its length and its first and last bytes: cheap
-    // for every child met, and names are always compared whole as well.
-    static uint32_t Hash(std::string_view AName)
-    {
-        const size_t n = AName.size();
-        uint32_t head = 0;
-        uint32_t tail = 0;
-        if (n >= 4) {
-            std::memcpy(&head, AName.data(), 4);
-            std::memcpy(&tail, AName.data() + n - 4, 4);
-        } else {
-            std::memcpy(&head, AName.data(), n);
-        }
-        const uint64_t h = (uint64_t(head) * 0x9E3779B97F4A7C15ull) ^ (uint64_t(tail) * 0xC2B2AE3D27D4EB4Full) ^ n;
-        return uint32_t(h >> 32) ^ uint32_t(h);
-    }
-    static uint64_t PassedBit(uint32_t AHash) { return uint64_t(1) << (AHash & 63); }
+    static uint32_t Hash(std::string_view AName) { return platform::TXmlPullDocument::NameHash(AName); }
+    static uint64_t PassedBit(uint32_t AHash) { return platform::TXmlPullDocument::NameBit(AHash); }
     // Names are short: a loop beats a call.
     static bool SameName(const TChild& AChild, std::string_view AName)
     {
@@ -688,20 +668,56 @@ struct TMarletDataObjectXMLReader::TImpl
         QString Text;
         std::string Utf8;
         uint32_t Hash = 0;
+        // The name's first bytes, zeros behind it, and which bytes count:
+        // compared with a child's name a word at a time.
+        std::array<uint64_t, 3> Head{};
+        std::array<uint64_t, 3> Mask{};
     };
+    static void SetHead(TTagEntry& AnEntry)
+    {
+        std::array<char, sizeof(AnEntry.Head)> bytes{};
+        std::array<char, sizeof(AnEntry.Mask)> mask{};
+        const size_t n = std::min(AnEntry.Utf8.size(), bytes.size());
+        std::memcpy(bytes.data(), AnEntry.Utf8.data(), n);
+        std::memset(mask.data(), 0xFF, n);
+        std::memcpy(AnEntry.Head.data(), bytes.data(), bytes.size());
+        std::memcpy(AnEntry.Mask.data(), mask.data(), mask.size());
+    }
+    // Whether the child is named as the tag: a word at a time where the
+    // name is short and the document goes on far enough behind it.
+    bool SameName(const TChild& AChild, const TTagEntry& AnEntry) const
+    {
+        const size_t n = AnEntry.Utf8.size();
+        if (AChild.Tag.NameLength != n)
+            return false;
+        const char* a = AChild.Tag.Start + 1;
+        if (n <= sizeof(AnEntry.Head) && Document.End() - a >= std::ptrdiff_t(sizeof(AnEntry.Head))) {
+            std::array<uint64_t, 3> words;
+            std::memcpy(words.data(), a, sizeof(words));
+            return (((words[0] ^ AnEntry.Head[0]) & AnEntry.Mask[0]) | ((words[1] ^ AnEntry.Head[1]) & AnEntry.Mask[1]) |
+                    ((words[2] ^ AnEntry.Head[2]) & AnEntry.Mask[2])) == 0;
+        }
+        return SameName(AChild, std::string_view(AnEntry.Utf8));
+    }
     std::vector<TTagEntry> TagCache = std::vector<TTagEntry>(1024);
 
-    const TTagEntry& TagOf(const QString& ATag)
+    // On the way of every field read: kept in its callers.
+    [[gnu::always_inline]] const TTagEntry& TagOf(const QString& ATag)
     {
         const uintptr_t address = reinterpret_cast<uintptr_t>(ATag.constData());
         TTagEntry& e = TagCache[((address >> 3) ^ (address >> 13)) & 1023];
         if (e.Text.constData() != ATag.constData() || e.Text.size() != ATag.size() ||
-            std::memcmp(e.Text.constData(), ATag.constData(), size_t(ATag.size()) * sizeof(QChar)) != 0) {
-            e.Text = ATag;
-            ToUtf8(ATag, e.Utf8);
-            e.Hash = Hash(e.Utf8);
-        }
+            std::memcmp(e.Text.constData(), ATag.constData(), size_t(ATag.size()) * sizeof(QChar)) != 0)
+            SetTag(e, ATag);
         return e;
+    }
+    // Rare: a tag met for the first time.
+    [[gnu::noinline]] static void SetTag(TTagEntry& AnEntry, const QString& ATag)
+    {
+        AnEntry.Text = ATag;
+        ToUtf8(ATag, AnEntry.Utf8);
+        AnEntry.Hash = Hash(AnEntry.Utf8);
+        SetHead(AnEntry);
     }
 
     // The classes of the stored class names met so far, in a small table
@@ -739,29 +755,16 @@ struct TMarletDataObjectXMLReader::TImpl
         F.Pending = -1;
     }
 
-    // Records the next child not seen yet; false at the end of the element.
-    bool SeeNext(TFrame& F, std::string_view AWanted, uint32_t AWantedHash)
+    // Records all the children not seen yet, in one pass: a field asked for
+    // that is not the next child is either left out, which only the whole
+    // element can tell, or stands elsewhere among the children.
+    void SeeRest(TFrame& F)
     {
         PassPending(F);
-        platform::TXmlTag tag;
-        if (F.AtEnd || !Document.NextChild(F.Scan, tag)) {
-            F.AtEnd = true;
-            return false;
-        }
-        const std::string_view name = tag.Name();
-        const uint32_t hash = name == AWanted ? AWantedHash : Hash(name);
-        const uint64_t bit = PassedBit(hash);
-        bool repeat = false;
-        if (F.Passed & bit)
-            for (const TChild& c : F.Seen)
-                if (c.Hash == hash && SameName(c, name)) {
-                    repeat = true;
-                    break;
-                }
-        F.Passed |= bit;
-        F.Seen.push_back(TChild{tag, nullptr, hash, repeat});
-        F.Pending = int32_t(F.Seen.size() - 1);
-        return true;
+        if (F.AtEnd)
+            return;
+        Document.Children(F.Scan, F.Seen, F.Passed);
+        F.AtEnd = true;
     }
 
     void ScanToEnd(TFrame& F)
@@ -774,8 +777,7 @@ struct TMarletDataObjectXMLReader::TImpl
             F.AtEnd = true;
             return;
         }
-        while (SeeNext(F, std::string_view(), 0))
-            ;
+        SeeRest(F);
     }
 
     // The first child element of the cursor named ATag: its index among the
@@ -783,31 +785,29 @@ struct TMarletDataObjectXMLReader::TImpl
     int32_t Find(const QString& ATag)
     {
         const TTagEntry& entry = TagOf(ATag);
-        const std::string_view tag = entry.Utf8;
         TFrame& f = Top();
         if (f.ListItems)
-            return f.Pending == 0 && f.Seen[0].Tag.Name() == tag ? 0 : -1;
+            return f.Pending == 0 && SameName(f.Seen[0], entry) ? 0 : -1;
         if (f.Hint < f.Seen.size()) {
             const TChild& c = f.Seen[f.Hint];
-            if (c.Hash == entry.Hash && !c.Repeat && SameName(c, tag))
+            if (c.Hash == entry.Hash && !c.Repeat && SameName(c, entry))
                 return int32_t(f.Hint++);
         }
-        if (f.Passed & PassedBit(entry.Hash))
-            for (size_t i = 0; i < f.Seen.size(); ++i) {
-                const TChild& c = f.Seen[i];
-                if (c.Hash == entry.Hash && SameName(c, tag)) {
-                    f.Hint = i + 1;
-                    return int32_t(i);
-                }
-            }
+        return FindElsewhere(f, entry);
+    }
+
+    // Find for a field that is not the child behind the one found last.
+    int32_t FindElsewhere(TFrame& f, const TTagEntry& entry)
+    {
+        SeeRest(f);
         // Every child seen: the many with-default fields left out end here.
-        if (f.AtEnd)
+        if (!(f.Passed & PassedBit(entry.Hash)))
             return -1;
-        while (SeeNext(f, tag, entry.Hash)) {
-            const TChild& c = f.Seen.back();
-            if (c.Hash == entry.Hash && !c.Repeat && SameName(c, tag)) {
-                f.Hint = f.Seen.size();
-                return f.Pending;
+        for (size_t i = 0; i < f.Seen.size(); ++i) {
+            const TChild& c = f.Seen[i];
+            if (c.Hash == entry.Hash && SameName(c, entry)) {
+                f.Hint = i + 1;
+                return int32_t(i);
             }
         }
         return -1;
@@ -851,6 +851,17 @@ struct TMarletDataObjectXMLReader::TImpl
     platform::TXmlText ChildText(int32_t AnIndex)
     {
         TChild& c = Top().Seen[size_t(AnIndex)];
+        // A text element whose end is known already: its text as it stands,
+        // none when it is only white space.
+        if (c.Tag.TextEnd && c.End) {
+            const char* s = c.Tag.Content;
+            while (s < c.Tag.TextEnd && (*s == ' ' || *s == '\t' || *s == '\r' || *s == '\n'))
+                ++s;
+            if (s == c.Tag.TextEnd)
+                return platform::TXmlText();
+            return platform::TXmlText{std::string_view(c.Tag.Content, size_t(c.Tag.TextEnd - c.Tag.Content)),
+                                      platform::TXmlTextKind::Text};
+        }
         platform::TXmlText text;
         const char* after = nullptr;
         if (!Document.Text(c.Tag, text, after))
@@ -860,8 +871,8 @@ struct TMarletDataObjectXMLReader::TImpl
     }
 
     // The element's text, or false when the element is absent; a required
-    // field that is absent raises.
-    bool Text(const QString& ATag, bool ARequired, platform::TXmlText& AText)
+    // field that is absent raises. Kept in each reading function.
+    [[gnu::always_inline]] bool Text(const QString& ATag, bool ARequired, platform::TXmlText& AText)
     {
         const int32_t index = Find(ATag);
         if (index < 0) {
@@ -914,6 +925,17 @@ struct TMarletDataObjectXMLReader::TImpl
         AnID = ParseXmlGuid(id, IdScratch);
     }
     static TMarletGuid ParseXmlGuid(const platform::TXmlText& AText, std::string& AScratch);
+
+    // The value of a date-time text.
+    double DateTime(const platform::TXmlText& AText);
+    struct TDateTimeText
+    {
+        std::array<char, 24> Text{};
+        double Value = 0;
+        bool Known = false;
+    };
+    std::array<TDateTimeText, 2> LastDateTimes;
+    size_t NextDateTime = 0;
 };
 
 TMarletDataObjectXMLReader::TMarletDataObjectXMLReader(TMarletDataStorage* AStorage, platform::TStream& AStream,
@@ -1003,29 +1025,49 @@ constexpr std::array<int8_t, 256> HexDigits = [] {
     return digits;
 }();
 
-// "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" read in place.
+// The byte of each two characters (the first in the low byte of the
+// index) that are both hexadecimal digits, -1 for all others: a GUID's
+// sixteen bytes are sixteen look-ups.
+constexpr std::array<int16_t, 65536> HexPairs = [] {
+    std::array<int16_t, 65536> pairs{};
+    for (size_t i = 0; i < pairs.size(); ++i) {
+        const int hi = HexDigits[i & 0xFF];
+        const int lo = HexDigits[i >> 8];
+        pairs[i] = int16_t(hi < 0 || lo < 0 ? -1 : hi * 16 + lo);
+    }
+    return pairs;
+}();
+
+// The byte of the two hexadecimal digits at p, negative when either is
+// none.
+inline int HexByte(const char* p)
+{
+    return HexPairs[size_t(uint8_t(p[0])) | size_t(uint8_t(p[1])) << 8];
+}
+
+// "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" read in place, every digit at
+// its fixed position.
 bool TryPlainGuid(std::string_view AText, TMarletGuid& AGuid)
 {
-    if (AText.size() != 38 || AText[0] != '{' || AText[9] != '-' || AText[14] != '-' || AText[19] != '-' ||
-        AText[24] != '-' || AText[37] != '}')
+    const char* t = AText.data();
+    if (AText.size() != 38 || t[0] != '{' || t[9] != '-' || t[14] != '-' || t[19] != '-' || t[24] != '-' ||
+        t[37] != '}')
         return false;
-    // The positions of the 16 bytes' high digits.
-    static constexpr uint8_t at[16] = {1, 3, 5, 7, 10, 12, 15, 17, 20, 22, 25, 27, 29, 31, 33, 35};
-    uint8_t bytes[16];
-    int bad = 0;
-    for (int i = 0; i < 16; ++i) {
-        const int hi = HexDigits[uint8_t(AText[at[i]])];
-        const int lo = HexDigits[uint8_t(AText[at[i] + 1])];
-        bad |= hi | lo;
-        bytes[i] = uint8_t(hi << 4 | lo);
-    }
-    if (bad < 0)
+    // A digit that is none makes its byte's value negative, and so the or
+    // of all.
+    const int b0 = HexByte(t + 1), b1 = HexByte(t + 3), b2 = HexByte(t + 5), b3 = HexByte(t + 7);
+    const int b4 = HexByte(t + 10), b5 = HexByte(t + 12), b6 = HexByte(t + 15), b7 = HexByte(t + 17);
+    const int b8 = HexByte(t + 20), b9 = HexByte(t + 22), b10 = HexByte(t + 25), b11 = HexByte(t + 27);
+    const int b12 = HexByte(t + 29), b13 = HexByte(t + 31), b14 = HexByte(t + 33), b15 = HexByte(t + 35);
+    if ((b0 | b1 | b2 | b3 | b4 | b5 | b6 | b7 | b8 | b9 | b10 | b11 | b12 | b13 | b14 | b15) < 0)
         return false;
     TGUID g;
-    g.Data1 = uint32_t(bytes[0]) << 24 | uint32_t(bytes[1]) << 16 | uint32_t(bytes[2]) << 8 | bytes[3];
-    g.Data2 = uint16_t(bytes[4] << 8 | bytes[5]);
-    g.Data3 = uint16_t(bytes[6] << 8 | bytes[7]);
-    std::memcpy(g.Data4, bytes + 8, 8);
+    g.Data1 = uint32_t(b0) << 24 | uint32_t(b1) << 16 | uint32_t(b2) << 8 | uint32_t(b3);
+    g.Data2 = uint16_t(b4 << 8 | b5);
+    g.Data3 = uint16_t(b6 << 8 | b7);
+    const uint8_t tail[8] = {uint8_t(b8),  uint8_t(b9),  uint8_t(b10), uint8_t(b11),
+                             uint8_t(b12), uint8_t(b13), uint8_t(b14), uint8_t(b15)};
+    std::memcpy(g.Data4, tail, 8);
     AGuid = g;
     return true;
 }
@@ -1042,10 +1084,76 @@ bool IsPlainDate(std::string_view AText)
     return AText.size() == 10 || (AText[10] == 'T' && AText[13] == ':' && AText[16] == ':' && AText[19] == '.' &&
                                   AText[23] == 'Z');
 }
-template <double (*AParse)(std::string_view)>
+
+// The decimal number of the ACount digits at p; false when one is none.
+template <int ACount>
+inline bool PlainDigits(const char* p, int& AValue)
+{
+    unsigned value = 0;
+    bool ok = true;
+    [&]<int... I>(std::integer_sequence<int, I...>) {
+        ((ok &= (unsigned(uint8_t(p[I])) - '0') <= 9, value = value * 10 + (unsigned(uint8_t(p[I])) - '0')), ...);
+    }(std::make_integer_sequence<int, ACount>());
+    AValue = int(value);
+    return ok;
+}
+
+// Days before each month of a common year.
+constexpr std::array<int, 13> DaysBeforeMonth = {0, 0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+constexpr std::array<int, 13> DaysOfMonth = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+// Days from 1 January of the year 1 to 30 December 1899, day 0 of the
+// date values.
+constexpr int DaysBeforeDayZero = 693594;
+
+// A text IsPlainDate accepted, read at its fixed positions: the date alone,
+// or with AWithTime the date and its time where the text has one. False
+// for any text the general parsers would refuse; they then read it again
+// for their message.
+template <bool AWithTime>
+bool TryPlainDateValue(std::string_view AText, double& AValue)
+{
+    const char* t = AText.data();
+    int y, m, d;
+    bool ok = PlainDigits<4>(t, y);
+    ok &= PlainDigits<2>(t + 5, m);
+    ok &= PlainDigits<2>(t + 8, d);
+    if (!ok)
+        return false;
+    if (y < 1 || m < 1 || m > 12 || d < 1)
+        return false;
+    const bool leap = y % 4 == 0 && (y % 100 != 0 || y % 400 == 0);
+    if (d > DaysOfMonth[size_t(m)] + (m == 2 && leap ? 1 : 0))
+        return false;
+    const int before = y - 1;
+    const int days = before * 365 + before / 4 - before / 100 + before / 400 + DaysBeforeMonth[size_t(m)] +
+                     (m > 2 && leap ? 1 : 0) + d - DaysBeforeDayZero;
+    const double date = double(days);
+    if (!AWithTime || AText.size() == 10) {
+        AValue = date;
+        return true;
+    }
+    int h, n, s, ms;
+    ok = PlainDigits<2>(t + 11, h);
+    ok &= PlainDigits<2>(t + 14, n);
+    ok &= PlainDigits<2>(t + 17, s);
+    ok &= PlainDigits<3>(t + 20, ms);
+    if (!ok || h > 23 || n > 59 || s > 59)
+        return false;
+    // As the time routines compute it: milliseconds of the day over those
+    // of a whole day.
+    const double time = double(int64_t(h) * 3600000 + int64_t(n) * 60000 + int64_t(s) * 1000 + ms) /
+                        double(platform::MSecsPerDay);
+    AValue = date >= 0 ? date + time : date - time;
+    return true;
+}
+
+template <double (*AParse)(std::string_view), bool AWithTime>
 double XmlDateValue(const platform::TXmlText& AText, std::string& AScratch)
 {
     if (IsPlainDate(AText.Raw)) {
+        double value;
+        if (TryPlainDateValue<AWithTime>(AText.Raw, value))
+            return value;
         try {
             return AParse(AText.Raw);
         } catch (const platform::EConvertError&) {
@@ -1136,6 +1244,28 @@ TMarletGuid TMarletDataObjectXMLReader::TImpl::ParseXmlGuid(const platform::TXml
     return XmlGuid(AText, AScratch);
 }
 
+double TMarletDataObjectXMLReader::TImpl::DateTime(const platform::TXmlText& AText)
+{
+    // Objects are mostly changed and created at the same moment: the texts
+    // of the written length read last are kept with their values (texts,
+    // not CDATA sections, whose bytes mean other things).
+    constexpr size_t Length = std::tuple_size_v<decltype(TDateTimeText::Text)>;
+    const bool keep = AText.Raw.size() == Length && AText.Kind == platform::TXmlTextKind::Text;
+    if (keep)
+        for (const TDateTimeText& last : LastDateTimes)
+            if (last.Known && std::memcmp(last.Text.data(), AText.Raw.data(), Length) == 0)
+                return last.Value;
+    const double value = XmlDateValue<ParseDateTime, true>(AText, TextScratch);
+    if (keep) {
+        TDateTimeText& last = LastDateTimes[NextDateTime];
+        std::memcpy(last.Text.data(), AText.Raw.data(), Length);
+        last.Value = value;
+        last.Known = true;
+        NextDateTime ^= 1;
+    }
+    return value;
+}
+
 #define XML_READ(Type, Name, Parse, DefaultType)                                          \
     Type TMarletDataObjectXMLReader::Name(const QString& T)                               \
     {                                                                                     \
@@ -1164,14 +1294,26 @@ XML_READ(float, ReadSingle, Decoded<ParseFloat>, float)
 XML_READ(double, ReadDouble, Decoded<ParseFloat>, double)
 using TLongDouble = long double;
 XML_READ(TLongDouble, ReadExtended, Decoded<ParseFloat>, TLongDouble)
-XML_READ(double, ReadDate, XmlDateValue<ParseDate>, double)
+XML_READ(double, ReadDate, (XmlDateValue<ParseDate, false>), double)
 XML_READ(double, ReadTime, Decoded<ParseTime>, double)
-XML_READ(double, ReadDateTime, XmlDateValue<ParseDateTime>, double)
 XML_READ(TMarletTimeSpan, ReadTimeSpan, XmlTimeSpan, TMarletTimeSpan)
 XML_READ(TMarletGuid, ReadGuid, XmlGuid, const TMarletGuid&)
 XML_READ(QString, ReadString, XmlString, const QString&)
 
 #undef XML_READ
+
+double TMarletDataObjectXMLReader::ReadDateTime(const QString& T)
+{
+    platform::TXmlText text;
+    FImpl->Text(T, true, text);
+    return FImpl->DateTime(text);
+}
+
+double TMarletDataObjectXMLReader::ReadDateTime(const QString& T, double D)
+{
+    platform::TXmlText text;
+    return FImpl->Text(T, false, text) ? FImpl->DateTime(text) : D;
+}
 
 QString TMarletDataObjectXMLReader::ReadLastString(const QString& T, const QString& D)
 {

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <optional>
 
@@ -22,7 +23,7 @@ namespace platform {
 
 namespace {
 
-enum : uint8_t { XmlSpace = 1, XmlNameStart = 2, XmlNameChar = 4 };
+enum : uint8_t { XmlSpace = 1, XmlNameStart = 2, XmlNameChar = 4, XmlTagStop = 8 };
 
 // White space is blank, tab, CR and LF; names start with a letter, "_",
 // ":" or any byte of a multi-byte UTF-8 character, and go on with digits,
@@ -37,6 +38,10 @@ constexpr std::array<uint8_t, 256> XmlChars = [] {
             k |= XmlNameStart | XmlNameChar;
         if ((c >= '0' && c <= '9') || c == '-' || c == '.')
             k |= XmlNameChar;
+        // Where a scan through a checked start tag has to look: its end,
+        // a quoted value, the NUL behind the document.
+        if (c == '>' || c == '/' || c == '"' || c == '\'' || c == 0)
+            k |= XmlTagStop;
         chars[size_t(c)] = k;
     }
     return chars;
@@ -53,6 +58,32 @@ inline bool IsXmlNameStart(char c)
 inline bool IsXmlNameChar(char c)
 {
     return XmlChars[uint8_t(c)] & XmlNameChar;
+}
+inline bool IsXmlTagStop(char c)
+{
+    return XmlChars[uint8_t(c)] & XmlTagStop;
+}
+
+// The first byte at or behind s whose class has (AIn) or lacks (!AIn) the
+// bits AClass, four bytes a round: names and runs between the stops of a
+// tag are short, but the loop's own step costs as much as the test. A byte
+// is read only behind bytes that passed, which the NUL behind the document
+// does not.
+template <uint8_t AClass, bool AIn>
+inline const char* SkipClass(const char* s)
+{
+    const auto passes = [](char c) { return bool(XmlChars[uint8_t(c)] & AClass) == AIn; };
+    for (;;) {
+        if (!passes(s[0]))
+            return s;
+        if (!passes(s[1]))
+            return s + 1;
+        if (!passes(s[2]))
+            return s + 2;
+        if (!passes(s[3]))
+            return s + 3;
+        s += 4;
+    }
 }
 
 enum class TXmlFault {
@@ -94,6 +125,51 @@ inline bool SameBytes(const char* a, const char* b, size_t n)
         if (a[i] != b[i])
             return false;
     return true;
+}
+
+// The same as SameBytes, eight bytes at a time where eight are there to
+// read before end (a name and its end tag, both in the document).
+inline bool SameName(const char* a, const char* b, size_t n, const char* end)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        while (end - a >= 8 && end - b >= 8) {
+            uint64_t x;
+            uint64_t y;
+            std::memcpy(&x, a, 8);
+            std::memcpy(&y, b, 8);
+            const uint64_t diff = x ^ y;
+            if (n <= 8)
+                return n == 8 ? diff == 0 : (diff & ((uint64_t(1) << (8 * n)) - 1)) == 0;
+            if (diff != 0)
+                return false;
+            a += 8;
+            b += 8;
+            n -= 8;
+        }
+    }
+    return SameBytes(a, b, n);
+}
+
+// The end tag at p ("</") of the element named by the ALength bytes at
+// AName: the position behind it, or nullptr with the fault and where it is
+// (AnAt stands at p for a name that does not match).
+[[gnu::always_inline]] inline const char* CheckEndTag(const char* p, const char* end, const char* AName,
+                                                      uint32_t ALength, TXmlFault& AFault, const char*& AnAt)
+{
+    const char* s = p + 2;
+    if (size_t(end - s) < ALength || !SameName(s, AName, ALength, end) || IsXmlNameChar(s[ALength])) {
+        AFault = TXmlFault::Mismatch;
+        return nullptr;
+    }
+    s += ALength;
+    while (IsXmlSpace(*s))
+        ++s;
+    if (*s != '>') {
+        AFault = TXmlFault::EndTag;
+        AnAt = s;
+        return nullptr;
+    }
+    return s + 1;
 }
 
 bool StartsWith(const char* p, const char* end, std::string_view AText)
@@ -205,29 +281,45 @@ const char* SkipMarkup(const char* p, const char* end, bool ATopLevel, TXmlFault
     return nullptr;
 }
 
-// The start tag at p ('<' and a name start): the position behind it, or
-// nullptr with the fault. Attributes are checked, not kept.
-const char* ScanStartTag(const char* p, const char* end, TXmlTag& ATag, TXmlFault& AFault)
+// The name of the start tag at p ('<' and a name start): the position
+// behind it.
+inline const char* ScanTagName(const char* p, TXmlTag& ATag)
 {
-    const char* s = p + 1;
-    while (IsXmlNameChar(*s))
-        ++s;
+    const char* s = SkipClass<XmlNameChar, true>(p + 2);
     ATag.Start = p;
     ATag.NameLength = uint32_t(s - p - 1);
+    return s;
+}
+
+// The close of a start tag at s ('>' or '/'): the position behind it, or
+// nullptr where a '/' is not followed by '>'.
+inline const char* TagClose(const char* s, TXmlTag& ATag)
+{
+    if (*s == '>') {
+        ATag.Content = s + 1;
+        ATag.Empty = false;
+        return s + 1;
+    }
+    if (s[1] != '>')
+        return nullptr;
+    ATag.Content = s + 2;
+    ATag.Empty = true;
+    return s + 2;
+}
+
+// The start tag at p ('<' and a name start): the position behind it, or
+// nullptr with the fault. Attributes are checked, not kept.
+[[gnu::always_inline]] inline const char* ScanStartTag(const char* p, const char* end, TXmlTag& ATag,
+                                                       TXmlFault& AFault)
+{
+    const char* s = ScanTagName(p, ATag);
     for (;;) {
         const char c = *s;
-        if (c == '>') {
-            ATag.Content = s + 1;
-            ATag.Empty = false;
-            return s + 1;
-        }
-        if (c == '/') {
-            if (s[1] == '>') {
-                ATag.Content = s + 2;
-                ATag.Empty = true;
-                return s + 2;
-            }
-            break;
+        if (c == '>' || c == '/') {
+            const char* after = TagClose(s, ATag);
+            if (!after)
+                AFault = TXmlFault::StartTag;
+            return after;
         }
         if (!IsXmlSpace(c))
             break;
@@ -239,8 +331,7 @@ const char* ScanStartTag(const char* p, const char* end, TXmlTag& ATag, TXmlFaul
                 continue;
             break;
         }
-        while (IsXmlNameChar(*s))
-            ++s;
+        s = SkipClass<XmlNameChar, true>(s + 1);
         while (IsXmlSpace(*s))
             ++s;
         if (*s != '=') {
@@ -267,6 +358,38 @@ const char* ScanStartTag(const char* p, const char* end, TXmlTag& ATag, TXmlFaul
     }
     AFault = TXmlFault::StartTag;
     return nullptr;
+}
+
+// Where the value of the attribute AName starts when it stands at p as
+// ' AName="', else nullptr. The comparison stops at the first byte that
+// differs, at the latest at the NUL behind the document.
+inline const char* PlainAttributeValue(const char* p, std::string_view AName)
+{
+    const size_t n = AName.size();
+    if (p[0] != ' ' || !SameBytes(p + 1, AName.data(), n) || p[n + 1] != '=' || p[n + 2] != '"')
+        return nullptr;
+    return p + n + 3;
+}
+
+// The start tag at p ('<' and a name start) of a checked document: its
+// name and where it ends, its attributes passed over without a look at
+// their structure. nullptr where the tag does not end before the NUL
+// behind the document.
+[[gnu::always_inline]] inline const char* ScanCheckedStartTag(const char* p, const char* end, TXmlTag& ATag)
+{
+    const char* s = ScanTagName(p, ATag);
+    for (;;) {
+        s = SkipClass<XmlTagStop, false>(s);
+        const char c = *s;
+        if (c == '>' || c == '/')
+            return TagClose(s, ATag);
+        if (c == 0)
+            return nullptr;
+        const char* q = FindChar(s + 1, end, c);
+        if (!q)
+            return nullptr;
+        s = q + 1;
+    }
 }
 
 void AppendUtf8(std::string& ATarget, uint32_t ACode)
@@ -459,7 +582,7 @@ TXmlPullDocument::~TXmlPullDocument() = default;
 bool TXmlPullDocument::Check(int64_t& AnOffset, QString& ADescription)
 {
     // Smaller elements are passed by a scan of their content.
-    constexpr uint32_t SpanWorthNoting = 128;
+    constexpr uint32_t SpanWorthNoting = 48;
     struct TOpen
     {
         const char* Name;
@@ -493,20 +616,9 @@ bool TXmlPullDocument::Check(int64_t& AnOffset, QString& ADescription)
                 break;
             }
             const TOpen& o = open.back();
-            const char* s = p + 2;
-            if (size_t(end - s) < o.Length || !SameBytes(s, o.Name, o.Length) || IsXmlNameChar(s[o.Length])) {
-                fault = TXmlFault::Mismatch;
+            p = CheckEndTag(p, end, o.Name, o.Length, fault, at);
+            if (!p)
                 break;
-            }
-            s += o.Length;
-            while (IsXmlSpace(*s))
-                ++s;
-            if (*s != '>') {
-                fault = TXmlFault::EndTag;
-                at = s;
-                break;
-            }
-            p = s + 1;
             if (o.Span >= 0) {
                 auto& span = FSpans[size_t(o.Span)];
                 const int64_t offset = Offset(p);
@@ -530,10 +642,16 @@ bool TXmlPullDocument::Check(int64_t& AnOffset, QString& ADescription)
             if (!tag.Empty) {
                 // Content that runs straight to an end tag is text.
                 const char* next = FindChar(after, end, '<');
-                int32_t span = -1;
                 if (next && next + 1 < end && next[1] == '/') {
-                    p = next;
-                } else if (Offset(tag.Start) <= int64_t(UINT32_MAX) - SpanWorthNoting) {
+                    // Its end tag is checked here, the stack left as it is.
+                    at = next;
+                    p = CheckEndTag(next, end, tag.Start + 1, tag.NameLength, fault, at);
+                    if (!p)
+                        break;
+                    continue;
+                }
+                int32_t span = -1;
+                if (Offset(tag.Start) <= int64_t(UINT32_MAX) - SpanWorthNoting) {
                     span = int32_t(FSpans.size());
                     FSpans.emplace_back(uint32_t(Offset(tag.Start)), 0);
                 }
@@ -554,10 +672,10 @@ bool TXmlPullDocument::Check(int64_t& AnOffset, QString& ADescription)
     return false;
 }
 
-void TXmlPullDocument::Classify(TXmlTag& ATag) const
+[[gnu::always_inline]] inline void TXmlPullDocument::Classify(TXmlTag& ATag) const
 {
     ATag.TextEnd = nullptr;
-    if (ATag.Empty || SkipRemoved(ATag.Content) != ATag.Content)
+    if (ATag.Empty || (!FRemoved.empty() && SkipRemoved(ATag.Content) != ATag.Content))
         return;
     const char* next = FindChar(ATag.Content, FEnd, '<');
     if (next && next + 1 < FEnd && next[1] == '/')
@@ -588,6 +706,11 @@ bool TXmlPullDocument::Root(TXmlTag& ARoot) const
 
 bool TXmlPullDocument::NextChild(const char*& APos, TXmlTag& AChild) const
 {
+    return NextChildHere(APos, AChild);
+}
+
+[[gnu::always_inline]] inline bool TXmlPullDocument::NextChildHere(const char*& APos, TXmlTag& AChild) const
+{
     const char* p = APos;
     const char* const end = FEnd;
     for (;;) {
@@ -600,14 +723,14 @@ bool TXmlPullDocument::NextChild(const char*& APos, TXmlTag& AChild) const
             APos = p;
             return false;
         }
-        TXmlFault fault;
         if (c == '!' || c == '?') {
+            TXmlFault fault;
             p = SkipMarkup(p, end, false, fault);
             if (!p)
                 break;
             continue;
         }
-        if (!IsXmlNameStart(c) || !ScanStartTag(p, end, AChild, fault))
+        if (!IsXmlNameStart(c) || !ScanCheckedStartTag(p, end, AChild))
             break;
         Classify(AChild);
         APos = p;
@@ -629,7 +752,8 @@ const char* TXmlPullDocument::AfterEndTag(const char* APos) const
     return s < FEnd ? s + 1 : FEnd;
 }
 
-const char* TXmlPullDocument::AfterOwnEndTag(const TXmlTag& ATag, const char* APos) const
+[[gnu::always_inline]] inline const char* TXmlPullDocument::AfterOwnEndTag(const TXmlTag& ATag,
+                                                                           const char* APos) const
 {
     // The checked document closes each element with its own name.
     const char* s = APos + 2 + ATag.NameLength;
@@ -664,7 +788,7 @@ const char* TXmlPullDocument::SkipContent(const char* AContent) const
             continue;
         }
         TXmlTag tag;
-        if (!IsXmlNameStart(c) || !ScanStartTag(p, end, tag, fault))
+        if (!IsXmlNameStart(c) || !ScanCheckedStartTag(p, end, tag))
             return end;
         if (tag.Empty) {
             p = tag.Content;
@@ -675,17 +799,53 @@ const char* TXmlPullDocument::SkipContent(const char* AContent) const
     }
 }
 
+void TXmlPullDocument::Children(const char*& APos, std::vector<TXmlChild>& AChildren, uint64_t& ANames) const
+{
+    TXmlTag tag;
+    while (NextChildHere(APos, tag)) {
+        const std::string_view name = tag.Name();
+        const uint32_t hash = NameHash(name);
+        const uint64_t bit = NameBit(hash);
+        bool repeat = false;
+        if (ANames & bit)
+            for (const TXmlChild& c : AChildren)
+                if (c.Hash == hash && c.Tag.Name() == name) {
+                    repeat = true;
+                    break;
+                }
+        ANames |= bit;
+        const char* end = AfterHere(tag);
+        AChildren.push_back(TXmlChild{tag, end, hash, repeat});
+        APos = end;
+    }
+}
+
 const char* TXmlPullDocument::After(const TXmlTag& ATag) const
+{
+    return AfterHere(ATag);
+}
+
+[[gnu::always_inline]] inline const char* TXmlPullDocument::AfterHere(const TXmlTag& ATag) const
 {
     if (ATag.Empty)
         return ATag.Content;
     if (ATag.TextEnd)
         return AfterOwnEndTag(ATag, ATag.TextEnd);
     const uint32_t start = uint32_t(Offset(ATag.Start));
-    auto it = std::lower_bound(FSpans.begin(), FSpans.end(), start,
-                               [](const std::pair<uint32_t, uint32_t>& s, uint32_t v) { return s.first < v; });
-    if (it != FSpans.end() && it->first == start && it->second > start)
-        return FBegin + it->second;
+    // Elements are mostly passed in document order: the next entry behind
+    // the one found last comes first.
+    size_t at = FSpanHint;
+    if (!(at < FSpans.size() && FSpans[at].first == start)) {
+        ++at;
+        if (!(at < FSpans.size() && FSpans[at].first == start))
+            at = size_t(std::lower_bound(FSpans.begin(), FSpans.end(), start,
+                                         [](const std::pair<uint32_t, uint32_t>& s, uint32_t v) { return s.first < v; }) -
+                        FSpans.begin());
+    }
+    if (at < FSpans.size() && FSpans[at].first == start && FSpans[at].second > start) {
+        FSpanHint = at + 1;
+        return FBegin + FSpans[at].second;
+    }
     return SkipContent(ATag.Content);
 }
 
@@ -753,7 +913,7 @@ bool TXmlPullDocument::Text(const TXmlTag& ATag, TXmlText& AText, const char*& A
             continue;
         }
         TXmlTag child;
-        if (!IsXmlNameStart(c) || !ScanStartTag(p, end, child, fault))
+        if (!IsXmlNameStart(c) || !ScanCheckedStartTag(p, end, child))
             break;
         p = After(child);
     }
@@ -774,6 +934,20 @@ void TXmlPullDocument::Attributes(const TXmlTag& ATag, std::string_view AName, T
     const char* const end = FEnd;
     const char* s = ATag.Start + 1 + ATag.NameLength;
     AFound = AnOtherFound = false;
+    // The form the writer writes first: the two attributes asked for, in
+    // that order, each behind one blank and in double quotes.
+    if (!AnOtherName.empty() && AName != AnOtherName) {
+        const char* value = PlainAttributeValue(s, AName);
+        const char* close = value ? FindChar(value, end, '"') : nullptr;
+        const char* other = close ? PlainAttributeValue(close + 1, AnOtherName) : nullptr;
+        const char* otherClose = other ? FindChar(other, end, '"') : nullptr;
+        if (otherClose) {
+            AValue = TXmlText{std::string_view(value, size_t(close - value)), TXmlTextKind::Attribute};
+            AnOtherValue = TXmlText{std::string_view(other, size_t(otherClose - other)), TXmlTextKind::Attribute};
+            AFound = AnOtherFound = true;
+            return;
+        }
+    }
     for (;;) {
         while (IsXmlSpace(*s))
             ++s;

@@ -17,6 +17,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -35,6 +36,16 @@ struct TXmlTag
     uint32_t NameLength = 0;
     bool Empty = false; // "<Name/>": no content and no end tag
     std::string_view Name() const { return {Start + 1, NameLength}; }
+};
+
+// A child element as a reader records it: where it ends, a hash of its
+// name and whether an earlier child of the same element has that name.
+struct TXmlChild
+{
+    TXmlTag Tag;
+    const char* End = nullptr; // behind the element, once known
+    uint32_t Hash = 0;
+    bool Repeat = false;
 };
 
 // Character data as it stands in the document, and what it is: text,
@@ -77,6 +88,28 @@ public:
     // content, passing text, comments, processing instructions and CDATA;
     // false at the element's end tag, APos then standing at its "</".
     bool NextChild(const char*& APos, TXmlTag& AChild) const;
+    // All children at or behind APos, a position in an element's content,
+    // appended to AChildren, which holds those of the element before them;
+    // APos then stands at the element's end tag. ANames has the bit
+    // NameBit of each child's name hash, and is kept so.
+    void Children(const char*& APos, std::vector<TXmlChild>& AChildren, uint64_t& ANames) const;
+    // A hash of a name from its length and its first and last bytes: cheap
+    // for every child met; names are always compared whole as well.
+    static uint32_t NameHash(std::string_view AName)
+    {
+        const size_t n = AName.size();
+        uint32_t head = 0;
+        uint32_t tail = 0;
+        if (n >= 4) {
+            std::memcpy(&head, AName.data(), 4);
+            std::memcpy(&tail, AName.data() + n - 4, 4);
+        } else {
+            std::memcpy(&head, AName.data(), n);
+        }
+        const uint64_t h = (uint64_t(head) * 0x9E3779B97F4A7C15ull) ^ (uint64_t(tail) * 0xC2B2AE3D27D4EB4Full) ^ n;
+        return uint32_t(h >> 32) ^ uint32_t(h);
+    }
+    static uint64_t NameBit(uint32_t AHash) { return uint64_t(1) << (AHash & 63); }
     // The position behind the element: behind its end tag.
     const char* After(const TXmlTag& ATag) const;
     // The position behind the end tag that starts at APos.
@@ -100,11 +133,15 @@ public:
     // out by Remove; APos itself otherwise.
     const char* SkipRemoved(const char* APos) const;
 
+    // Where the document's bytes end (at a NUL).
+    const char* End() const { return FEnd; }
     // The byte position of APos, for messages.
     int64_t Offset(const char* APos) const { return int64_t(APos - FBegin); }
 
 private:
     void Classify(TXmlTag& ATag) const;
+    bool NextChildHere(const char*& APos, TXmlTag& AChild) const;
+    const char* AfterHere(const TXmlTag& ATag) const;
     const char* AfterOwnEndTag(const TXmlTag& ATag, const char* APos) const;
     const char* SkipContent(const char* AContent) const;
     void ReleasePages(const char* ATo);
@@ -116,8 +153,9 @@ private:
     const char* FReleased = nullptr; // the pages up to here went back
     std::vector<std::pair<const char*, const char*>> FRemoved; // in document order
     // Start and end offsets of the elements with child elements that span
-    // at least a few hundred bytes, in document order.
+    // at least a few dozen bytes, in document order.
     std::vector<std::pair<uint32_t, uint32_t>> FSpans;
+    mutable size_t FSpanHint = 0; // behind the entry of FSpans found last
 };
 
 } // namespace platform

@@ -1133,6 +1133,20 @@ TEST_F(MarletDataObjects, XmlReaderTakesElementsInAnyOrderAndDefaultsForMissingO
              EXPECT_FALSE(i->FBoolean);
              EXPECT_TRUE(i->FStrings.isEmpty());
          }},
+        {"the first of a name counts, wherever the others stand",
+         "<LongInt>1</LongInt><Name>A</Name><LongInt>2</LongInt><Byte>3</Byte><Name>B</Name><Byte>4</Byte>",
+         [](const TToyItem* i) {
+             EXPECT_EQ(i->FLongInt, 1);
+             EXPECT_EQ(i->FName, QStringLiteral("A"));
+             EXPECT_EQ(i->FByte, 3);
+         }},
+        {"a text of white space only is no text, any other keeps its blanks",
+         "<Name> \t\r\n </Name><LongInt> 7 </LongInt><Strings>\n</Strings>",
+         [](const TToyItem* i) {
+             EXPECT_EQ(i->FName, QString());
+             EXPECT_EQ(i->FLongInt, 7);
+             EXPECT_TRUE(i->FStrings.isEmpty());
+         }},
         {"booleans are true for any non-zero number", "<Name/><Boolean>5</Boolean>",
          [](const TToyItem* i) { EXPECT_TRUE(i->FBoolean); }},
         {"boolean 256", "<Name/><Boolean>256</Boolean>", [](const TToyItem* i) { EXPECT_TRUE(i->FBoolean); }},
@@ -1168,6 +1182,134 @@ TEST_F(MarletDataObjects, XmlReaderTakesElementsInAnyOrderAndDefaultsForMissingO
         LoadXml(target.get(), ItemDocument(c.fields));
         ASSERT_EQ(target->FItems->Count(), 1);
         c.check(static_cast<TToyItem*>(target->FItems->Item(0)));
+    }
+}
+
+TEST_F(MarletDataObjects, XmlReaderReadsTheWrittenDateFormsByTheCalendar)
+{
+    // Day 0 is 30 December 1899; 2000 is a leap year, 1900 is none. A
+    // negative date counts its time away from day 0 as well.
+    struct Case
+    {
+        const char* text;
+        double dateTime; // as a date-time
+        double date;     // as a date
+    };
+    const Case cases[] = {
+        {"1899-12-30T00:00:00.000Z", 0, 0},
+        {"1900-01-01T12:00:00.000Z", 2.5, 2},
+        {"1900-03-01T00:00:00.000Z", 61, 61},
+        {"2000-01-01T06:00:00.000Z", 36526.25, 36526},
+        {"2000-02-29T18:00:00.000Z", 36585.75, 36585},
+        {"2000-03-01T00:00:00.000Z", 36586, 36586},
+        {"2023-03-15T14:30:00.000Z", 45000 + 52200000.0 / 86400000, 45000},
+        {"1899-12-29T06:00:00.000Z", -1.25, -1},
+        {"0001-01-01T00:00:00.000Z", -693593, -693593},
+        {"9999-12-31T23:59:59.999Z", 2958465 + 86399999.0 / 86400000, 2958465},
+        {"2000-02-29", 36585, 36585},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QByteArray fields = QByteArray("<Name/><Date>") + c.text + "</Date><DateTime>" + c.text + "</DateTime>";
+        TMarletDataPtr<TToyStorage> target(NewDataObject<TToyStorage>());
+        LoadXml(target.get(), ItemDocument(fields.constData()));
+        ASSERT_EQ(target->FItems->Count(), 1);
+        const auto* item = static_cast<TToyItem*>(target->FItems->Item(0));
+        EXPECT_DOUBLE_EQ(item->FDateTime, c.dateTime);
+        EXPECT_DOUBLE_EQ(item->FDate, c.date);
+    }
+
+    // One document with texts again and again: each item has its own.
+    {
+        const char* const texts[] = {"2000-01-01T06:00:00.000Z", "2000-01-01T06:00:00.000Z", "2000-01-01T18:00:00.000Z",
+                                     "2000-01-01T06:00:00.000Z", "2000-01-02T06:00:00.000Z", "2000-01-01T06:00:00.000Z"};
+        const double values[] = {36526.25, 36526.25, 36526.75, 36526.25, 36527.25, 36526.25};
+        QByteArray items;
+        for (size_t i = 0; i < std::size(texts); ++i)
+            items += QStringLiteral("<Item Class=\"ToyItem\" ID=\"{00000000-0000-0000-0000-00000000000%1}\"><Name/>"
+                                    "<DateTime>%2</DateTime></Item>")
+                         .arg(i + 1)
+                         .arg(QLatin1String(texts[i]))
+                         .toLatin1();
+        TMarletDataPtr<TToyStorage> target(NewDataObject<TToyStorage>());
+        LoadXml(target.get(), Document(("<Items><Items>" + items + "</Items></Items>").constData()));
+        ASSERT_EQ(target->FItems->Count(), int32_t(std::size(texts)));
+        for (size_t i = 0; i < std::size(texts); ++i)
+            EXPECT_DOUBLE_EQ(static_cast<TToyItem*>(target->FItems->Item(int32_t(i)))->FDateTime, values[i]) << i;
+    }
+
+    // The same bytes as a text and as a CDATA section are different texts:
+    // the reference is resolved in the one and stands in the other.
+    {
+        const char* const bytes = "&#50;000-01-01T06:00:00Z";
+        const QByteArray items =
+            QStringLiteral("<Item Class=\"ToyItem\" ID=\"{00000000-0000-0000-0000-000000000001}\"><Name/>"
+                           "<DateTime>%1</DateTime></Item>"
+                           "<Item Class=\"ToyItem\" ID=\"{00000000-0000-0000-0000-000000000002}\"><Name/>"
+                           "<DateTime><![CDATA[%1]]></DateTime></Item>")
+                .arg(QLatin1String(bytes))
+                .toLatin1();
+        TMarletDataPtr<TToyStorage> target(NewDataObject<TToyStorage>());
+        try {
+            LoadXml(target.get(), Document(("<Items><Items>" + items + "</Items></Items>").constData()));
+            ADD_FAILURE() << "no error";
+        } catch (const EMarletException& e) {
+            EXPECT_EQ(e.Message(), QStringLiteral("\"%1\" ist kein gültiger Datumswert.").arg(QLatin1String(bytes)));
+        }
+        TMarletDataPtr<TToyStorage> single(NewDataObject<TToyStorage>());
+        LoadXml(single.get(), ItemDocument((QByteArray("<Name/><DateTime>") + bytes + "</DateTime>").constData()));
+        EXPECT_DOUBLE_EQ(static_cast<TToyItem*>(single->FItems->Item(0))->FDateTime, 36526.25);
+    }
+
+    // Texts of the written form that name no day or time fail with the
+    // message of the text and of what it should have been.
+    const char* const badDates[] = {"2023-02-29T00:00:00.000Z", "1900-02-29T00:00:00.000Z", "0000-01-01T00:00:00.000Z",
+                                    "2023-00-10T00:00:00.000Z", "2023-13-01T00:00:00.000Z", "2023-04-31T00:00:00.000Z",
+                                    "2023-1a-01T00:00:00.000Z", "2023-01-00T00:00:00.000Z", "2023-01-32"};
+    const char* const badTimes[] = {"2023-01-01T24:00:00.000Z", "2023-01-01T12:60:00.000Z", "2023-01-01T12:00:60.000Z",
+                                    "2023-01-01T12:00:00.0x0Z"};
+    const auto failure = [](const char* AText) {
+        TMarletDataPtr<TToyStorage> target(NewDataObject<TToyStorage>());
+        try {
+            LoadXml(target.get(), ItemDocument((QByteArray("<Name/><DateTime>") + AText + "</DateTime>").constData()));
+        } catch (const EMarletException& e) {
+            return e.Message();
+        }
+        return QStringLiteral("no error");
+    };
+    for (const char* text : badDates)
+        EXPECT_EQ(failure(text), QStringLiteral("\"%1\" ist kein gültiger Datumswert.").arg(QLatin1String(text)));
+    for (const char* text : badTimes)
+        EXPECT_EQ(failure(text), QStringLiteral("\"%1\" ist kein gültiger Zeitwert.").arg(QLatin1String(text)));
+}
+
+TEST_F(MarletDataObjects, XmlReaderReadsGuidsOfEitherCaseAndRefusesOtherDigits)
+{
+    const auto read = [](const std::string& AText) {
+        TMarletDataPtr<TToyStorage> target(NewDataObject<TToyStorage>());
+        LoadXml(target.get(), ItemDocument(("<Name/><Guid>" + AText + "</Guid>").c_str()));
+        return static_cast<TToyItem*>(target->FItems->Item(0))->FGuid;
+    };
+    const std::string plain = "{0123ABCD-4567-89EF-A1B2-C3D4E5F6A7B8}";
+    EXPECT_EQ(read(plain), Guid(plain.c_str()));
+    EXPECT_EQ(read("{0123abcd-4567-89ef-a1b2-c3d4e5f6a7b8}"), Guid(plain.c_str()));
+    // Each digit position on its own: the ends of the digit ranges read, the
+    // characters beside them are refused.
+    for (size_t at = 1; at < 37; ++at) {
+        if (plain[at] == '-')
+            continue;
+        for (const char digit : std::string("09AFaf")) {
+            std::string text = plain;
+            text[at] = digit;
+            SCOPED_TRACE(text);
+            EXPECT_EQ(read(text), Guid(text.c_str()));
+        }
+        for (const char other : std::string("/:@G`g \x7F\xB0")) {
+            std::string text = plain;
+            text[at] = other;
+            SCOPED_TRACE(text);
+            EXPECT_THROW(read(text), EMarletException);
+        }
     }
 }
 

@@ -8,6 +8,7 @@
 #include <QStringEncoder>
 
 #include <string>
+#include <vector>
 
 namespace tPlatformXmlPull_ {
 
@@ -94,6 +95,38 @@ TEST(PlatformXmlPull, ChecksTheWholeDocument)
     EXPECT_FALSE(empty.Root(root));
 }
 
+TEST(PlatformXmlPull, FaultsAreReportedAtTheirBytePosition)
+{
+    // Positions counted by hand: an end tag that does not match at its
+    // "</", a bad end tag at the byte that should have been its ">", a bad
+    // start tag at its "<"; elements with text and with children alike.
+    const struct
+    {
+        const char* Document;
+        int64_t Offset;
+        const char* Fault;
+    } cases[] = {
+        {"<a><b></a>", 6, "End-Tag passt nicht zum Start-Tag"},
+        {"<ab></a>", 4, "End-Tag passt nicht zum Start-Tag"},
+        {"<a>text</ab>", 7, "End-Tag passt nicht zum Start-Tag"},
+        {"<a><b/></ab>", 7, "End-Tag passt nicht zum Start-Tag"},
+        {"</a>", 0, "End-Tag passt nicht zum Start-Tag"},
+        {"<a></a x>", 7, "fehlerhaftes End-Tag"},
+        {"<a><b/></a  x>", 12, "fehlerhaftes End-Tag"},
+        {"<r>\n  <a>t</a>\n  <b>u</c>\n</r>", 21, "End-Tag passt nicht zum Start-Tag"},
+        {"<r><a>1</a><b x=1/></r>", 11, "fehlerhaftes Attribut"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Document);
+        TXmlPullDocument document{QByteArray(c.Document)};
+        int64_t offset = -1;
+        QString fault;
+        EXPECT_FALSE(document.Check(offset, fault));
+        EXPECT_EQ(offset, c.Offset);
+        EXPECT_EQ(fault, QString::fromUtf8(c.Fault));
+    }
+}
+
 TEST(PlatformXmlPull, TextsResolveReferencesLineEndsAndCdata)
 {
     const struct
@@ -136,6 +169,48 @@ TEST(PlatformXmlPull, AttributesAreTheFirstOfTheirNameWithBlanksForWhiteSpace)
     EXPECT_FALSE(document.Attribute(root, "z", value));
 }
 
+TEST(PlatformXmlPull, TwoAttributesAreFoundInOnePassInAnyForm)
+{
+    struct Case
+    {
+        const char* document;
+        const char* classValue; // nullptr: not there
+        const char* idValue;
+    };
+    const Case cases[] = {
+        {"<i Class=\"Room\" ID=\"{1}\"/>", "Room", "{1}"},
+        {"<i ID=\"{1}\" Class=\"Room\"/>", "Room", "{1}"},
+        {"<i Class='Room' ID='{1}'></i>", "Room", "{1}"},
+        {"<i  Class = \"Room\"\tID=\"{1}\">t</i>", "Room", "{1}"},
+        {"<i Class=\"Room\" x=\"y\" ID=\"{1}\"/>", "Room", "{1}"},
+        {"<i Classes=\"No\" Class=\"Room\" IDs=\"no\" ID=\"{1}\"/>", "Room", "{1}"},
+        {"<i Class=\"a>b&amp;\" ID=\"x'y\"/>", "a>b&", "x'y"},
+        {"<i Class=\"Room\" Class=\"Hall\" ID=\"{1}\" ID=\"{2}\"/>", "Room", "{1}"},
+        {"<i Class=\"Room\" Id=\"{1}\"/>", "Room", nullptr},
+        {"<i ID=\"{1}\"/>", nullptr, "{1}"},
+        {"<i/>", nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.document);
+        TXmlPullDocument document{QByteArray(c.document)};
+        const TXmlTag root = RootOf(document);
+        TXmlText classValue;
+        TXmlText idValue;
+        bool hasClass = true;
+        bool hasId = true;
+        document.Attributes(root, "Class", classValue, hasClass, "ID", idValue, hasId);
+        std::string scratch;
+        EXPECT_EQ(hasClass, c.classValue != nullptr);
+        if (hasClass && c.classValue) {
+            EXPECT_EQ(platform::DecodeXmlText(classValue, scratch), c.classValue);
+        }
+        EXPECT_EQ(hasId, c.idValue != nullptr);
+        if (hasId && c.idValue) {
+            EXPECT_EQ(platform::DecodeXmlText(idValue, scratch), c.idValue);
+        }
+    }
+}
+
 TEST(PlatformXmlPull, ChildrenComeInOrderPastTextAndOtherMarkup)
 {
     // The large element is passed by the end the check noted, the small
@@ -154,6 +229,37 @@ TEST(PlatformXmlPull, ChildrenComeInOrderPastTextAndOtherMarkup)
     }
     EXPECT_EQ(names, "a b d e ");
     EXPECT_EQ(std::string(pos, 4), "</r>");
+}
+
+TEST(PlatformXmlPull, AllChildrenAreRecordedWithTheirEndsAndRepeatedNames)
+{
+    const std::string big(300, 'x');
+    TXmlPullDocument document{QByteArray(("<r><a>1</a> <b><c/>" + big + "</b><a/><!--x--><dd x='>'/><b>2</b></r>").c_str())};
+    const TXmlTag root = RootOf(document);
+    const char* pos = root.Content;
+    std::vector<platform::TXmlChild> children;
+    uint64_t names = 0;
+    document.Children(pos, children, names);
+    EXPECT_EQ(std::string(pos, 4), "</r>");
+    struct Expected
+    {
+        const char* name;
+        bool repeat;
+        const char* behind; // the bytes behind the element
+    };
+    const Expected expected[] = {{"a", false, " <b>"}, {"b", false, "<a/>"}, {"a", true, "<!--"},
+                                 {"dd", false, "<b>2"}, {"b", true, "</r>"}};
+    ASSERT_EQ(children.size(), std::size(expected));
+    uint64_t bits = 0;
+    for (size_t i = 0; i < children.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(children[i].Tag.Name(), expected[i].name);
+        EXPECT_EQ(children[i].Repeat, expected[i].repeat);
+        EXPECT_EQ(std::string(children[i].End, 4), expected[i].behind);
+        EXPECT_EQ(children[i].Hash, TXmlPullDocument::NameHash(expected[i].name));
+        bits |= TXmlPullDocument::NameBit(children[i].Hash);
+    }
+    EXPECT_EQ(names, bits);
 }
 
 TEST(PlatformXmlPull, RemovedChildrenAreNoLongerThere)
