@@ -176,6 +176,13 @@ public:
     static const TMarletClassInfo* StaticClassInfo();
     const TMarletClassInfo* ClassInfo() const override;
 
+    // Data objects and lists come from free lists of a few size classes: a
+    // plan makes them by the ten thousand while it loads, and frees them one
+    // by one. Sanitizer builds take them from the heap, so that a use after
+    // free is still found.
+    static void* operator new(std::size_t ASize);
+    static void operator delete(void* APointer, std::size_t ASize) noexcept;
+
     // The release path: logs the release, unregisters, runs FreeProperties
     // and deletes. Nil-safe through the static form.
     void Free();
@@ -241,6 +248,8 @@ protected:
     // where virtual calls reach the whole object.
     virtual void AfterConstruction();
     virtual void BeforeDestruction();
+    // The storage the object is registered in (set by AfterConstruction).
+    TMarletDataStorage* RegisteredIn() const { return FRegisteredIn; }
 
 private:
     friend struct TMarletDataClassInfo;
@@ -266,6 +275,9 @@ private:
     // A placeholder of its storage (see TMarletDataStorage::AddPlaceholder):
     // resolving the many objects that are none costs no set lookup.
     bool FPlaceholder = false;
+    // Set by the storage's constructor: Storage() needs no class check at
+    // the root of every owner chain.
+    bool FIsStorage = false;
     // The storage the object registered in, so that unregistering does not
     // depend on an owner chain that may already be gone.
     TMarletDataStorage* FRegisteredIn = nullptr;
@@ -721,6 +733,8 @@ protected:
     // Only items of lists may repeat (a list adds an item once; another
     // owning list refuses it).
     void ClaimObject(const TMarletGuid& AnID);
+    // Room for ACount more claims (the items of a list about to be read).
+    void ReserveClaims(size_t ACount) { FClaims.Reserve(FClaims.Size() + ACount); }
     // True when this read took the object from the place it stood in for
     // another place (its ID was read there): it belongs to that other place
     // now, so it is neither renamed for a third place nor freed as the old
@@ -877,8 +891,12 @@ private:
     // The next string; a short one equal to one read shortly before is that
     // one, shared (user names, codes and short texts repeat in every object).
     QString ReadSharedString();
+    // The short string of ACount UTF-16 units at ABytes, shared as above.
+    QString SharedString(const char* ABytes, int32_t ACount);
 
     std::unique_ptr<TMarletReader> FStreamReader;
+    // FStreamReader when it reads an image that stands whole in memory.
+    TMarletReader* FMemoryImage = nullptr;
     struct TRecent;
     std::unique_ptr<TRecent> FRecent;
 };
