@@ -14,7 +14,7 @@ namespace {
 // The release path ran for an object that an owning list still held: the
 // list lets go of it without hooks, so that it never holds a freed object.
 void DetachFromHolder(TMarletDataAbstractObject* AnObject, TMarletDataList* AHolder,
-                      std::vector<TMarletDataObject*>& AnItems)
+                      TMarletDataItems& AnItems)
 {
     (void)AHolder;
     auto it = std::find(AnItems.begin(), AnItems.end(), AnObject);
@@ -261,7 +261,7 @@ const TMarletClassInfo* TMarletDataAbstractObject::ClassInfo() const
 
 TMarletDataAbstractObject::TMarletDataAbstractObject() = default;
 
-void* TMarletDataAbstractObject::operator new(std::size_t ASize)
+void* MarletDataPoolAllocate(std::size_t ASize)
 {
 #if ONDO_DATA_OBJECT_POOL
     return GDataObjectPool.Allocate(ASize);
@@ -270,13 +270,23 @@ void* TMarletDataAbstractObject::operator new(std::size_t ASize)
 #endif
 }
 
-void TMarletDataAbstractObject::operator delete(void* APointer, std::size_t ASize) noexcept
+void MarletDataPoolRelease(void* APointer, std::size_t ASize) noexcept
 {
 #if ONDO_DATA_OBJECT_POOL
     GDataObjectPool.Release(APointer, ASize);
 #else
     ::operator delete(APointer, ASize);
 #endif
+}
+
+void* TMarletDataAbstractObject::operator new(std::size_t ASize)
+{
+    return MarletDataPoolAllocate(ASize);
+}
+
+void TMarletDataAbstractObject::operator delete(void* APointer, std::size_t ASize) noexcept
+{
+    MarletDataPoolRelease(APointer, ASize);
 }
 
 TMarletDataAbstractObject::~TMarletDataAbstractObject()
@@ -395,11 +405,7 @@ void TMarletDataAbstractObject::InitProperties()
 void TMarletDataAbstractObject::ReadProperties(TMarletDataObjectReader& AReader)
 {
     Reset();
-    FVersion = AReader.ReadInt64(QStringLiteral("Version"), 0);
-    FChanged = AReader.ReadDateTime(QStringLiteral("Changed"), 0);
-    FChangedBy = AReader.ReadString(QStringLiteral("ChangedBy"), QString());
-    FCreated = AReader.ReadDateTime(QStringLiteral("Created"), 0);
-    FCreatedBy = AReader.ReadString(QStringLiteral("CreatedBy"), QString());
+    AReader.ReadStamps(FVersion, FChanged, FChangedBy, FCreated, FCreatedBy);
 }
 
 void TMarletDataAbstractObject::WriteProperties(TMarletDataObjectWriter& AWriter)
@@ -497,7 +503,7 @@ void TMarletDataList::BeforeDestruction()
 
 void TMarletDataList::FreeItems()
 {
-    std::vector<TMarletDataObject*> items;
+    TMarletDataItems items;
     items.swap(FItems);
     if (!FItemOwner)
         return;
@@ -733,7 +739,7 @@ bool TMarletDataList::AddAll(const TMarletDataList* OtherItems)
 {
     if (!OtherItems)
         return false;
-    const std::vector<TMarletDataObject*> items = OtherItems->FItems;
+    const TMarletDataItems items = OtherItems->FItems;
     for (TMarletDataObject* item : items)
         Add(item);
     return !items.empty();
@@ -743,7 +749,7 @@ bool TMarletDataList::InsertAll(int32_t Index, const TMarletDataList* OtherItems
 {
     if (!OtherItems)
         return false;
-    const std::vector<TMarletDataObject*> items = OtherItems->FItems;
+    const TMarletDataItems items = OtherItems->FItems;
     for (TMarletDataObject* item : items)
         Insert(Index++, item);
     return !items.empty();
@@ -814,7 +820,7 @@ bool TMarletDataList::Merge(const TMarletDataList* OtherItems)
     if (!OtherItems)
         return false;
     bool result = false;
-    const std::vector<TMarletDataObject*> items = OtherItems->FItems;
+    const TMarletDataItems items = OtherItems->FItems;
     for (TMarletDataObject* item : items)
         result = Merge(item) || result;
     return result;
@@ -853,7 +859,7 @@ bool TMarletDataList::Import(const TMarletDataList* OtherItems)
     if (!OtherItems)
         return false;
     bool created = false;
-    const std::vector<TMarletDataObject*> items = OtherItems->FItems;
+    const TMarletDataItems items = OtherItems->FItems;
     for (TMarletDataObject* source : items) {
         if (!source)
             continue;
@@ -974,7 +980,7 @@ void TMarletDataList::Sort(const TMarletDataCompareEvent& Compare)
         return;
     // The order is found stably on a copy first, then reached by logged
     // moves, each with its hooks.
-    std::vector<TMarletDataObject*> target = FItems;
+    TMarletDataItems target = FItems;
     std::stable_sort(target.begin(), target.end(),
                      [&Compare](TMarletDataObject* a, TMarletDataObject* b) { return Compare(a, b) < 0; });
     for (int32_t i = 0; i < int32_t(target.size()) && i < Count(); ++i) {
@@ -1021,7 +1027,8 @@ void TMarletDataList::InternalAdd(TMarletDataObject* AnItem)
             return;
         CheckNewItem(AnItem);
         AnItem->SetOwner(this);
-    } else if (std::find(FItems.begin(), FItems.end(), AnItem) != FItems.end() || Contains(AnItem->ID())) {
+    } else if (Contains(AnItem->ID())) {
+        // By ID, which also finds the item itself.
         return;
     }
     FItems.push_back(AnItem);
@@ -1056,7 +1063,7 @@ void TMarletDataList::Assign(const TMarletObject* AnObject)
         return;
     if (FItemOwner) {
         Clear();
-        const std::vector<TMarletDataObject*> items = source->FItems;
+        const TMarletDataItems items = source->FItems;
         for (TMarletDataObject* sourceItem : items) {
             if (!sourceItem)
                 continue;
@@ -1069,7 +1076,7 @@ void TMarletDataList::Assign(const TMarletObject* AnObject)
     for (int32_t i = Count() - 1; i >= 0; --i)
         if (source->IndexOf(FItems[size_t(i)]) != 0)
             Delete(i);
-    const std::vector<TMarletDataObject*> items = source->FItems;
+    const TMarletDataItems items = source->FItems;
     for (TMarletDataObject* sourceItem : items)
         if (IndexOf(sourceItem) != 0)
             Add(sourceItem);
@@ -1207,6 +1214,16 @@ TMarletDataObjectReader::TMarletDataObjectReader(TMarletDataStorage* AStorage, b
 }
 
 TMarletDataObjectReader::~TMarletDataObjectReader() = default;
+
+void TMarletDataObjectReader::ReadStamps(int64_t& AVersion, TMarletDateTime& AChanged, QString& AChangedBy,
+                                         TMarletDateTime& ACreated, QString& ACreatedBy)
+{
+    AVersion = ReadInt64(QStringLiteral("Version"), 0);
+    AChanged = ReadDateTime(QStringLiteral("Changed"), 0);
+    AChangedBy = ReadString(QStringLiteral("ChangedBy"), QString());
+    ACreated = ReadDateTime(QStringLiteral("Created"), 0);
+    ACreatedBy = ReadString(QStringLiteral("CreatedBy"), QString());
+}
 
 TMarletDataClass TMarletDataObjectReader::FindClass(const QString& AClassName)
 {

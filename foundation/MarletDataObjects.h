@@ -316,6 +316,28 @@ T* NewDataObject(TMarletDataAbstractObject* AnOwner, const TMarletGuid& AnID)
 // ---------------------------------------------------------------------------
 // Data lists
 
+// Memory of the size-class free lists that data objects come from (the
+// heap in sanitizer builds), for the item arrays of data lists: a plan holds
+// tens of thousands of short ones.
+void* MarletDataPoolAllocate(std::size_t ASize);
+void MarletDataPoolRelease(void* APointer, std::size_t ASize) noexcept;
+
+template <class T>
+struct TMarletDataPoolAllocator
+{
+    using value_type = T;
+    TMarletDataPoolAllocator() noexcept = default;
+    template <class U>
+    TMarletDataPoolAllocator(const TMarletDataPoolAllocator<U>&) noexcept
+    {
+    }
+    T* allocate(std::size_t ACount) { return static_cast<T*>(MarletDataPoolAllocate(ACount * sizeof(T))); }
+    void deallocate(T* APointer, std::size_t ACount) noexcept { MarletDataPoolRelease(APointer, ACount * sizeof(T)); }
+    friend bool operator==(const TMarletDataPoolAllocator&, const TMarletDataPoolAllocator&) { return true; }
+};
+
+using TMarletDataItems = std::vector<TMarletDataObject*, TMarletDataPoolAllocator<TMarletDataObject*>>;
+
 using TMarletDataCompareEvent =
     std::function<int32_t(TMarletDataAbstractObject* AnItem1, TMarletDataAbstractObject* AnItem2)>;
 
@@ -442,7 +464,7 @@ private:
     int32_t CompareItems(TMarletDataAbstractObject* A, TMarletDataAbstractObject* B) const;
     void FreeItems();
 
-    std::vector<TMarletDataObject*> FItems;
+    TMarletDataItems FItems;
     bool FItemOwner = false;
     bool FItemsAreIndependent = true;
     bool FSorted = false;
@@ -682,6 +704,11 @@ public:
     {
         return ReadString(TagName, DefaultValue);
     }
+    // The stamps every data object stores first: "Version", "Changed",
+    // "ChangedBy", "Created", "CreatedBy", each with its default, in this
+    // order. One call for the five, which the binary reader takes in one go.
+    virtual void ReadStamps(int64_t& AVersion, TMarletDateTime& AChanged, QString& AChangedBy,
+                            TMarletDateTime& ACreated, QString& ACreatedBy);
 
     // Typed forms of the object operations: an object of another class
     // than T raises EMarletDataObjectError.
@@ -883,6 +910,8 @@ public:
     platform::TGraphic* ReadVclGraphic(const QString& TagName, platform::TGraphicClass AGraphicClass,
                                        platform::TGraphic* AGraphic) override;
     platform::TPen ReadVclPen(const QString& TagName, const platform::TPen& APen) override;
+    void ReadStamps(int64_t& AVersion, TMarletDateTime& AChanged, QString& AChangedBy, TMarletDateTime& ACreated,
+                    QString& ACreatedBy) override;
 
 private:
     // The class of the next object or reference: the stored name, looked up

@@ -411,6 +411,16 @@ int32_t TMarletDataObjectBinReader::ReadVclColor(const QString&, int32_t) { retu
 platform::TFont TMarletDataObjectBinReader::ReadVclFont(const QString&, const platform::TFont&) { return FStreamReader->ReadFont(); }
 platform::TPen TMarletDataObjectBinReader::ReadVclPen(const QString&, const platform::TPen&) { return FStreamReader->ReadPen(); }
 
+void TMarletDataObjectBinReader::ReadStamps(int64_t& AVersion, TMarletDateTime& AChanged, QString& AChangedBy,
+                                            TMarletDateTime& ACreated, QString& ACreatedBy)
+{
+    AVersion = FStreamReader->ReadInt64();
+    AChanged = BinReaderCheckedDateTime(FStreamReader->ReadDateTime());
+    AChangedBy = ReadSharedString();
+    ACreated = BinReaderCheckedDateTime(FStreamReader->ReadDateTime());
+    ACreatedBy = ReadSharedString();
+}
+
 platform::TGraphic* TMarletDataObjectBinReader::ReadVclGraphic(const QString&, platform::TGraphicClass AGraphicClass,
                                                                platform::TGraphic* AGraphic)
 {
