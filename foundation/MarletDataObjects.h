@@ -922,6 +922,12 @@ private:
     QString ReadSharedString();
     // The short string of ACount UTF-16 units at ABytes, shared as above.
     QString SharedString(const char* ABytes, int32_t ACount);
+    // The class of the short name of ACount units at ABytes, as above.
+    TMarletDataClass RecentClass(const char* ABytes, int32_t ACount);
+    // The general paths of both, for a long string or a source that is not
+    // an image in memory.
+    QString ReadStreamString();
+    TMarletDataClass ReadStreamClass();
 
     std::unique_ptr<TMarletReader> FStreamReader;
     // FStreamReader when it reads an image that stands whole in memory.

@@ -261,21 +261,27 @@ struct TMarletDataObjectBinReader::TRecent
     QString Strings[StringSlots];
 
     // Eight bytes a step: the names of a plan's classes share long prefixes
-    // ("TZET..."), so every unit counts, but not one multiplication each.
+    // ("TZET..."), so every unit counts, but not one multiplication each. A
+    // last partial word is taken as the final eight bytes, overlapping the
+    // word before (a string of at least four units); shorter ones go by unit.
     static size_t Hash(const char* AUnits, int32_t ACount)
     {
         const auto* bytes = reinterpret_cast<const unsigned char*>(AUnits);
         const size_t size = size_t(ACount) * 2;
         uint64_t h = 0x9E3779B97F4A7C15ull ^ size;
+        if (size < 8) {
+            for (size_t i = 0; i < size; ++i)
+                h = (h ^ bytes[i]) * 0x100000001B3ull;
+            return size_t(h ^ (h >> 29));
+        }
+        uint64_t word;
         size_t i = 0;
         for (; i + 8 <= size; i += 8) {
-            uint64_t word;
             std::memcpy(&word, bytes + i, 8);
             h = (h ^ word) * 0x100000001B3ull;
         }
         if (i < size) {
-            uint64_t word = 0;
-            std::memcpy(&word, bytes + i, size - i);
+            std::memcpy(&word, bytes + size - 8, 8);
             h = (h ^ word) * 0x100000001B3ull;
         }
         return size_t(h ^ (h >> 29));
@@ -324,9 +330,14 @@ QString TMarletDataObjectBinReader::ReadSharedString()
     int32_t count = 0;
     if (FMemoryImage && BinReaderMemoryImage(FMemoryImage)->ReadShortString(bytes, count, TRecent::MaxShort))
         return count == 0 ? QString() : SharedString(bytes, count);
+    return ReadStreamString();
+}
+
+QString TMarletDataObjectBinReader::ReadStreamString()
+{
     char16_t units[TRecent::MaxShort];
     QString result;
-    count = BinReaderString(*FStreamReader, units, TRecent::MaxShort, result);
+    const int32_t count = BinReaderString(*FStreamReader, units, TRecent::MaxShort, result);
     return count <= 0 ? result : SharedString(reinterpret_cast<const char*>(units), count);
 }
 
@@ -346,24 +357,31 @@ TMarletDataClass TMarletDataObjectBinReader::ReadClass()
 {
     const char* bytes = nullptr;
     int32_t count = 0;
+    // Raises for an empty or unknown name.
+    if (FMemoryImage && BinReaderMemoryImage(FMemoryImage)->ReadShortString(bytes, count, TRecent::MaxShort))
+        return count == 0 ? FindClass(QString()) : RecentClass(bytes, count);
+    return ReadStreamClass();
+}
+
+TMarletDataClass TMarletDataObjectBinReader::ReadStreamClass()
+{
     char16_t units[TRecent::MaxShort];
     QString name;
-    if (!FMemoryImage || !BinReaderMemoryImage(FMemoryImage)->ReadShortString(bytes, count, TRecent::MaxShort)) {
-        count = BinReaderString(*FStreamReader, units, TRecent::MaxShort, name);
-        bytes = reinterpret_cast<const char*>(units);
-    }
-    // Raises for an empty or unknown name.
-    if (count <= 0)
-        return FindClass(name);
+    const int32_t count = BinReaderString(*FStreamReader, units, TRecent::MaxShort, name);
+    return count <= 0 ? FindClass(name) : RecentClass(reinterpret_cast<const char*>(units), count);
+}
+
+TMarletDataClass TMarletDataObjectBinReader::RecentClass(const char* ABytes, int32_t ACount)
+{
     if (!FRecent)
         FRecent = std::make_unique<TRecent>();
-    TRecent::TClassSlot& slot = FRecent->Classes[TRecent::Hash(bytes, count) & (TRecent::ClassSlots - 1)];
-    if (!slot.Class || !TRecent::Same(slot.Name, bytes, count)) {
-        name = QString(count, Qt::Uninitialized);
-        std::memcpy(name.data(), bytes, size_t(count) * 2);
-        slot.Class = FindClass(name);
-        slot.Name = name;
-    }
+    TRecent::TClassSlot& slot = FRecent->Classes[TRecent::Hash(ABytes, ACount) & (TRecent::ClassSlots - 1)];
+    if (slot.Class && TRecent::Same(slot.Name, ABytes, ACount))
+        return slot.Class;
+    QString name(ACount, Qt::Uninitialized);
+    std::memcpy(name.data(), ABytes, size_t(ACount) * 2);
+    slot.Class = FindClass(name);
+    slot.Name = name;
     return slot.Class;
 }
 
