@@ -1260,7 +1260,7 @@ TMarletDataAbstractObject* TMarletDataObjectReader::FindOrCreate(TMarletDataClas
     return AClass->Create(FStorage, AnID);
 }
 
-TMarletDataClass TMarletDataObjectReader::ResolveClass(TMarletDataClass AClass)
+TMarletDataClass TMarletDataObjectReader::ResolveOtherClass(TMarletDataClass AClass)
 {
     const TMarletDataClass expected = FExpectedClass;
     FExpectedClass = nullptr;

@@ -769,16 +769,36 @@ protected:
     bool IsPlaced(const TMarletDataAbstractObject* AnObject) const;
     // The registered class AClass of a stored name, or the expected class
     // when that shares the stored name; clears the expectation.
-    TMarletDataClass ResolveClass(TMarletDataClass AClass);
+    TMarletDataClass ResolveClass(TMarletDataClass AClass)
+    {
+        // The common cases, an object of the expected class or nothing
+        // expected, without a call.
+        if (!FExpectedClass || FExpectedClass == AClass) {
+            FExpectedClass = nullptr;
+            return AClass;
+        }
+        return ResolveOtherClass(AClass);
+    }
     // Raises the reader's error when the stored class AClass is not the
     // required class (nothing required: any class); clears the requirement.
     void CheckRequiredClass(TMarletDataClass AClass, const QString& AWhere);
+    // The requirement is met at a glance: nothing required, or AClass
+    // itself; then it is cleared. Otherwise CheckRequiredClass decides.
+    bool RequirementMet(TMarletDataClass AClass)
+    {
+        if (FRequiredClass && FRequiredClass != AClass)
+            return false;
+        FRequiredClass = nullptr;
+        return true;
+    }
     // Set by the readers while they read the items of a list.
     bool FReadingListItem = false;
     TMarletDataClass FExpectedClass = nullptr;
     TMarletDataClass FRequiredClass = nullptr;
 
 private:
+    TMarletDataClass ResolveOtherClass(TMarletDataClass AClass);
+
     TMarletDataObjectReaderMode FMode = TMarletDataObjectReaderMode::dormSubstitute;
     platform::TGuidTable<bool> FClaims; // ID -> read as a list item
     std::unordered_set<const TMarletDataAbstractObject*> FTaken; // see IsPlaced

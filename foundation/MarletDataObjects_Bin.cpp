@@ -498,7 +498,8 @@ TMarletDataAbstractObject* TMarletDataObjectBinReader::ReadDataObject(const QStr
         return AnObject;
     }
     const TMarletDataClass cls = ResolveClass(ReadClass());
-    CheckRequiredClass(cls, QStringLiteral("Binärabbild"));
+    if (!RequirementMet(cls))
+        CheckRequiredClass(cls, QStringLiteral("Binärabbild"));
     const TMarletGuid id = FStreamReader->ReadGuid();
     bool isNew = false;
     ClaimObject(id);
@@ -527,7 +528,8 @@ TMarletDataAbstractObject* TMarletDataObjectBinReader::ReadDataObjectRef(const Q
         return nullptr;
     }
     const TMarletDataClass cls = ResolveClass(ReadClass());
-    CheckRequiredClass(cls, QStringLiteral("Binärabbild"));
+    if (!RequirementMet(cls))
+        CheckRequiredClass(cls, QStringLiteral("Binärabbild"));
     const TMarletGuid id = FStreamReader->ReadGuid();
     bool isNew = false;
     TMarletDataAbstractObject* result = FindOrCreate(cls, id, isNew);
