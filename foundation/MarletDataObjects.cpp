@@ -5,16 +5,16 @@
 
 #include "foundation/MarletClassReg.h"
 
-#include <cstring>
-
 #include <algorithm>
+#include <atomic>
+#include <cstring>
 
 namespace {
 
 // The release path ran for an object that an owning list still held: the
 // list lets go of it without hooks, so that it never holds a freed object.
 void DetachFromHolder(TMarletDataAbstractObject* AnObject, TMarletDataList* AHolder,
-                      std::vector<TMarletDataObject*>& AnItems)
+                      TMarletDataItems& AnItems)
 {
     (void)AHolder;
     auto it = std::find(AnItems.begin(), AnItems.end(), AnObject);
@@ -36,6 +36,94 @@ uint32_t ElfHash(const QByteArray& AData)
 }
 
 TMarletDataClassRegistry* GDataClassRegistry = nullptr;
+
+#if defined(__SANITIZE_ADDRESS__)
+#define ONDO_DATA_OBJECT_POOL 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ONDO_DATA_OBJECT_POOL 0
+#endif
+#endif
+#ifndef ONDO_DATA_OBJECT_POOL
+#define ONDO_DATA_OBJECT_POOL 1
+#endif
+
+#if ONDO_DATA_OBJECT_POOL
+// Free lists of data objects by size in steps of 16 bytes, filled from
+// large blocks: an object costs a few instructions to make and to free
+// instead of a heap call each, and the objects of one load lie together.
+// A freed object's memory serves the next object of its size class; the
+// blocks themselves stay for the life of the program.
+class TDataObjectPool
+{
+public:
+    static constexpr size_t Granule = 16;
+    static constexpr size_t MaxSize = 1024;
+    static constexpr size_t BlockSize = 256 * 1024;
+
+    void* Allocate(size_t ASize)
+    {
+        if (ASize > MaxSize)
+            return ::operator new(ASize);
+        const size_t sizeClass = ClassOf(ASize);
+        TLock lock(FBusy);
+        if (TFree* item = FFree[sizeClass]) {
+            FFree[sizeClass] = item->Next;
+            return item;
+        }
+        const size_t bytes = (sizeClass + 1) * Granule;
+        if (size_t(FEnd - FNext) < bytes) {
+            FNext = static_cast<char*>(::operator new(BlockSize));
+            FEnd = FNext + BlockSize;
+        }
+        void* result = FNext;
+        FNext += bytes;
+        return result;
+    }
+
+    void Release(void* APointer, size_t ASize) noexcept
+    {
+        if (!APointer)
+            return;
+        if (ASize > MaxSize) {
+            ::operator delete(APointer);
+            return;
+        }
+        const size_t sizeClass = ClassOf(ASize);
+        auto* item = static_cast<TFree*>(APointer);
+        TLock lock(FBusy);
+        item->Next = FFree[sizeClass];
+        FFree[sizeClass] = item;
+    }
+
+private:
+    struct TFree
+    {
+        TFree* Next;
+    };
+    // Objects are made on the main thread nearly always: an uncontended
+    // flag costs less than a mutex.
+    struct TLock
+    {
+        std::atomic_flag& Flag;
+        explicit TLock(std::atomic_flag& AFlag) : Flag(AFlag)
+        {
+            while (Flag.test_and_set(std::memory_order_acquire)) {
+            }
+        }
+        ~TLock() { Flag.clear(std::memory_order_release); }
+    };
+
+    static size_t ClassOf(size_t ASize) { return ASize == 0 ? 0 : (ASize - 1) / Granule; }
+
+    std::atomic_flag FBusy;
+    TFree* FFree[MaxSize / Granule] = {};
+    char* FNext = nullptr;
+    char* FEnd = nullptr;
+};
+
+TDataObjectPool GDataObjectPool;
+#endif
 
 thread_local int GClockFreezeDepth = 0;
 thread_local double GFrozenNow = 0;
@@ -173,6 +261,34 @@ const TMarletClassInfo* TMarletDataAbstractObject::ClassInfo() const
 
 TMarletDataAbstractObject::TMarletDataAbstractObject() = default;
 
+void* MarletDataPoolAllocate(std::size_t ASize)
+{
+#if ONDO_DATA_OBJECT_POOL
+    return GDataObjectPool.Allocate(ASize);
+#else
+    return ::operator new(ASize);
+#endif
+}
+
+void MarletDataPoolRelease(void* APointer, std::size_t ASize) noexcept
+{
+#if ONDO_DATA_OBJECT_POOL
+    GDataObjectPool.Release(APointer, ASize);
+#else
+    ::operator delete(APointer, ASize);
+#endif
+}
+
+void* TMarletDataAbstractObject::operator new(std::size_t ASize)
+{
+    return MarletDataPoolAllocate(ASize);
+}
+
+void TMarletDataAbstractObject::operator delete(void* APointer, std::size_t ASize) noexcept
+{
+    MarletDataPoolRelease(APointer, ASize);
+}
+
 TMarletDataAbstractObject::~TMarletDataAbstractObject()
 {
     // Deleted without the release path: at least never leave the registry
@@ -201,13 +317,11 @@ TMarletDataAbstractObject* TMarletDataAbstractObject::RootOwner() const
 
 TMarletDataStorage* TMarletDataAbstractObject::Storage() const
 {
-    // The class records follow the C++ hierarchy, so the root's record says
-    // whether it is a storage in a few pointer steps; a dynamic_cast here
-    // cost more than the rest of creating a small object while a plan loads.
+    // The root says itself whether it is a storage: a dynamic_cast or a walk
+    // of its class records here cost more than the rest of creating a small
+    // object while a plan loads.
     TMarletDataAbstractObject* root = RootOwner();
-    if (!root || !root->DataClass()->InheritsFrom(TMarletDataStorage::StaticDataClass()))
-        return nullptr;
-    return static_cast<TMarletDataStorage*>(root);
+    return root && root->FIsStorage ? static_cast<TMarletDataStorage*>(root) : nullptr;
 }
 
 void TMarletDataAbstractObject::DrawID() const
@@ -291,11 +405,7 @@ void TMarletDataAbstractObject::InitProperties()
 void TMarletDataAbstractObject::ReadProperties(TMarletDataObjectReader& AReader)
 {
     Reset();
-    FVersion = AReader.ReadInt64(QStringLiteral("Version"), 0);
-    FChanged = AReader.ReadDateTime(QStringLiteral("Changed"), 0);
-    FChangedBy = AReader.ReadString(QStringLiteral("ChangedBy"), QString());
-    FCreated = AReader.ReadDateTime(QStringLiteral("Created"), 0);
-    FCreatedBy = AReader.ReadString(QStringLiteral("CreatedBy"), QString());
+    AReader.ReadStamps(FVersion, FChanged, FChangedBy, FCreated, FCreatedBy);
 }
 
 void TMarletDataAbstractObject::WriteProperties(TMarletDataObjectWriter& AWriter)
@@ -353,7 +463,8 @@ void TMarletDataObject::BeforePlayback(int) {}
 void TMarletDataObject::AfterConstruction()
 {
     TMarletDataAbstractObject::AfterConstruction();
-    if (TMarletDataStorage* storage = Storage())
+    // The base registered the object in its storage, if it has one.
+    if (TMarletDataStorage* storage = RegisteredIn())
         storage->ChangeLog()->LogCreation(this);
 }
 
@@ -392,7 +503,7 @@ void TMarletDataList::BeforeDestruction()
 
 void TMarletDataList::FreeItems()
 {
-    std::vector<TMarletDataObject*> items;
+    TMarletDataItems items;
     items.swap(FItems);
     if (!FItemOwner)
         return;
@@ -628,7 +739,7 @@ bool TMarletDataList::AddAll(const TMarletDataList* OtherItems)
 {
     if (!OtherItems)
         return false;
-    const std::vector<TMarletDataObject*> items = OtherItems->FItems;
+    const TMarletDataItems items = OtherItems->FItems;
     for (TMarletDataObject* item : items)
         Add(item);
     return !items.empty();
@@ -638,7 +749,7 @@ bool TMarletDataList::InsertAll(int32_t Index, const TMarletDataList* OtherItems
 {
     if (!OtherItems)
         return false;
-    const std::vector<TMarletDataObject*> items = OtherItems->FItems;
+    const TMarletDataItems items = OtherItems->FItems;
     for (TMarletDataObject* item : items)
         Insert(Index++, item);
     return !items.empty();
@@ -709,7 +820,7 @@ bool TMarletDataList::Merge(const TMarletDataList* OtherItems)
     if (!OtherItems)
         return false;
     bool result = false;
-    const std::vector<TMarletDataObject*> items = OtherItems->FItems;
+    const TMarletDataItems items = OtherItems->FItems;
     for (TMarletDataObject* item : items)
         result = Merge(item) || result;
     return result;
@@ -748,7 +859,7 @@ bool TMarletDataList::Import(const TMarletDataList* OtherItems)
     if (!OtherItems)
         return false;
     bool created = false;
-    const std::vector<TMarletDataObject*> items = OtherItems->FItems;
+    const TMarletDataItems items = OtherItems->FItems;
     for (TMarletDataObject* source : items) {
         if (!source)
             continue;
@@ -869,7 +980,7 @@ void TMarletDataList::Sort(const TMarletDataCompareEvent& Compare)
         return;
     // The order is found stably on a copy first, then reached by logged
     // moves, each with its hooks.
-    std::vector<TMarletDataObject*> target = FItems;
+    TMarletDataItems target = FItems;
     std::stable_sort(target.begin(), target.end(),
                      [&Compare](TMarletDataObject* a, TMarletDataObject* b) { return Compare(a, b) < 0; });
     for (int32_t i = 0; i < int32_t(target.size()) && i < Count(); ++i) {
@@ -916,7 +1027,8 @@ void TMarletDataList::InternalAdd(TMarletDataObject* AnItem)
             return;
         CheckNewItem(AnItem);
         AnItem->SetOwner(this);
-    } else if (std::find(FItems.begin(), FItems.end(), AnItem) != FItems.end() || Contains(AnItem->ID())) {
+    } else if (Contains(AnItem->ID())) {
+        // By ID, which also finds the item itself.
         return;
     }
     FItems.push_back(AnItem);
@@ -951,7 +1063,7 @@ void TMarletDataList::Assign(const TMarletObject* AnObject)
         return;
     if (FItemOwner) {
         Clear();
-        const std::vector<TMarletDataObject*> items = source->FItems;
+        const TMarletDataItems items = source->FItems;
         for (TMarletDataObject* sourceItem : items) {
             if (!sourceItem)
                 continue;
@@ -964,7 +1076,7 @@ void TMarletDataList::Assign(const TMarletObject* AnObject)
     for (int32_t i = Count() - 1; i >= 0; --i)
         if (source->IndexOf(FItems[size_t(i)]) != 0)
             Delete(i);
-    const std::vector<TMarletDataObject*> items = source->FItems;
+    const TMarletDataItems items = source->FItems;
     for (TMarletDataObject* sourceItem : items)
         if (IndexOf(sourceItem) != 0)
             Add(sourceItem);
@@ -1103,6 +1215,16 @@ TMarletDataObjectReader::TMarletDataObjectReader(TMarletDataStorage* AStorage, b
 
 TMarletDataObjectReader::~TMarletDataObjectReader() = default;
 
+void TMarletDataObjectReader::ReadStamps(int64_t& AVersion, TMarletDateTime& AChanged, QString& AChangedBy,
+                                         TMarletDateTime& ACreated, QString& ACreatedBy)
+{
+    AVersion = ReadInt64(QStringLiteral("Version"), 0);
+    AChanged = ReadDateTime(QStringLiteral("Changed"), 0);
+    AChangedBy = ReadString(QStringLiteral("ChangedBy"), QString());
+    ACreated = ReadDateTime(QStringLiteral("Created"), 0);
+    ACreatedBy = ReadString(QStringLiteral("CreatedBy"), QString());
+}
+
 TMarletDataClass TMarletDataObjectReader::FindClass(const QString& AClassName)
 {
     if (AClassName.isEmpty())
@@ -1138,7 +1260,7 @@ TMarletDataAbstractObject* TMarletDataObjectReader::FindOrCreate(TMarletDataClas
     return AClass->Create(FStorage, AnID);
 }
 
-TMarletDataClass TMarletDataObjectReader::ResolveClass(TMarletDataClass AClass)
+TMarletDataClass TMarletDataObjectReader::ResolveOtherClass(TMarletDataClass AClass)
 {
     const TMarletDataClass expected = FExpectedClass;
     FExpectedClass = nullptr;

@@ -176,6 +176,13 @@ public:
     static const TMarletClassInfo* StaticClassInfo();
     const TMarletClassInfo* ClassInfo() const override;
 
+    // Data objects and lists come from free lists of a few size classes: a
+    // plan makes them by the ten thousand while it loads, and frees them one
+    // by one. Sanitizer builds take them from the heap, so that a use after
+    // free is still found.
+    static void* operator new(std::size_t ASize);
+    static void operator delete(void* APointer, std::size_t ASize) noexcept;
+
     // The release path: logs the release, unregisters, runs FreeProperties
     // and deletes. Nil-safe through the static form.
     void Free();
@@ -241,6 +248,8 @@ protected:
     // where virtual calls reach the whole object.
     virtual void AfterConstruction();
     virtual void BeforeDestruction();
+    // The storage the object is registered in (set by AfterConstruction).
+    TMarletDataStorage* RegisteredIn() const { return FRegisteredIn; }
 
 private:
     friend struct TMarletDataClassInfo;
@@ -266,6 +275,9 @@ private:
     // A placeholder of its storage (see TMarletDataStorage::AddPlaceholder):
     // resolving the many objects that are none costs no set lookup.
     bool FPlaceholder = false;
+    // Set by the storage's constructor: Storage() needs no class check at
+    // the root of every owner chain.
+    bool FIsStorage = false;
     // The storage the object registered in, so that unregistering does not
     // depend on an owner chain that may already be gone.
     TMarletDataStorage* FRegisteredIn = nullptr;
@@ -303,6 +315,28 @@ T* NewDataObject(TMarletDataAbstractObject* AnOwner, const TMarletGuid& AnID)
 
 // ---------------------------------------------------------------------------
 // Data lists
+
+// Memory of the size-class free lists that data objects come from (the
+// heap in sanitizer builds), for the item arrays of data lists: a plan holds
+// tens of thousands of short ones.
+void* MarletDataPoolAllocate(std::size_t ASize);
+void MarletDataPoolRelease(void* APointer, std::size_t ASize) noexcept;
+
+template <class T>
+struct TMarletDataPoolAllocator
+{
+    using value_type = T;
+    TMarletDataPoolAllocator() noexcept = default;
+    template <class U>
+    TMarletDataPoolAllocator(const TMarletDataPoolAllocator<U>&) noexcept
+    {
+    }
+    T* allocate(std::size_t ACount) { return static_cast<T*>(MarletDataPoolAllocate(ACount * sizeof(T))); }
+    void deallocate(T* APointer, std::size_t ACount) noexcept { MarletDataPoolRelease(APointer, ACount * sizeof(T)); }
+    friend bool operator==(const TMarletDataPoolAllocator&, const TMarletDataPoolAllocator&) { return true; }
+};
+
+using TMarletDataItems = std::vector<TMarletDataObject*, TMarletDataPoolAllocator<TMarletDataObject*>>;
 
 using TMarletDataCompareEvent =
     std::function<int32_t(TMarletDataAbstractObject* AnItem1, TMarletDataAbstractObject* AnItem2)>;
@@ -430,7 +464,7 @@ private:
     int32_t CompareItems(TMarletDataAbstractObject* A, TMarletDataAbstractObject* B) const;
     void FreeItems();
 
-    std::vector<TMarletDataObject*> FItems;
+    TMarletDataItems FItems;
     bool FItemOwner = false;
     bool FItemsAreIndependent = true;
     bool FSorted = false;
@@ -670,6 +704,11 @@ public:
     {
         return ReadString(TagName, DefaultValue);
     }
+    // The stamps every data object stores first: "Version", "Changed",
+    // "ChangedBy", "Created", "CreatedBy", each with its default, in this
+    // order. One call for the five, which the binary reader takes in one go.
+    virtual void ReadStamps(int64_t& AVersion, TMarletDateTime& AChanged, QString& AChangedBy,
+                            TMarletDateTime& ACreated, QString& ACreatedBy);
 
     // Typed forms of the object operations: an object of another class
     // than T raises EMarletDataObjectError.
@@ -721,6 +760,8 @@ protected:
     // Only items of lists may repeat (a list adds an item once; another
     // owning list refuses it).
     void ClaimObject(const TMarletGuid& AnID);
+    // Room for ACount more claims (the items of a list about to be read).
+    void ReserveClaims(size_t ACount) { FClaims.Reserve(FClaims.Size() + ACount); }
     // True when this read took the object from the place it stood in for
     // another place (its ID was read there): it belongs to that other place
     // now, so it is neither renamed for a third place nor freed as the old
@@ -728,16 +769,36 @@ protected:
     bool IsPlaced(const TMarletDataAbstractObject* AnObject) const;
     // The registered class AClass of a stored name, or the expected class
     // when that shares the stored name; clears the expectation.
-    TMarletDataClass ResolveClass(TMarletDataClass AClass);
+    TMarletDataClass ResolveClass(TMarletDataClass AClass)
+    {
+        // The common cases, an object of the expected class or nothing
+        // expected, without a call.
+        if (!FExpectedClass || FExpectedClass == AClass) {
+            FExpectedClass = nullptr;
+            return AClass;
+        }
+        return ResolveOtherClass(AClass);
+    }
     // Raises the reader's error when the stored class AClass is not the
     // required class (nothing required: any class); clears the requirement.
     void CheckRequiredClass(TMarletDataClass AClass, const QString& AWhere);
+    // The requirement is met at a glance: nothing required, or AClass
+    // itself; then it is cleared. Otherwise CheckRequiredClass decides.
+    bool RequirementMet(TMarletDataClass AClass)
+    {
+        if (FRequiredClass && FRequiredClass != AClass)
+            return false;
+        FRequiredClass = nullptr;
+        return true;
+    }
     // Set by the readers while they read the items of a list.
     bool FReadingListItem = false;
     TMarletDataClass FExpectedClass = nullptr;
     TMarletDataClass FRequiredClass = nullptr;
 
 private:
+    TMarletDataClass ResolveOtherClass(TMarletDataClass AClass);
+
     TMarletDataObjectReaderMode FMode = TMarletDataObjectReaderMode::dormSubstitute;
     platform::TGuidTable<bool> FClaims; // ID -> read as a list item
     std::unordered_set<const TMarletDataAbstractObject*> FTaken; // see IsPlaced
@@ -869,6 +930,8 @@ public:
     platform::TGraphic* ReadVclGraphic(const QString& TagName, platform::TGraphicClass AGraphicClass,
                                        platform::TGraphic* AGraphic) override;
     platform::TPen ReadVclPen(const QString& TagName, const platform::TPen& APen) override;
+    void ReadStamps(int64_t& AVersion, TMarletDateTime& AChanged, QString& AChangedBy, TMarletDateTime& ACreated,
+                    QString& ACreatedBy) override;
 
 private:
     // The class of the next object or reference: the stored name, looked up
@@ -877,8 +940,18 @@ private:
     // The next string; a short one equal to one read shortly before is that
     // one, shared (user names, codes and short texts repeat in every object).
     QString ReadSharedString();
+    // The short string of ACount UTF-16 units at ABytes, shared as above.
+    QString SharedString(const char* ABytes, int32_t ACount);
+    // The class of the short name of ACount units at ABytes, as above.
+    TMarletDataClass RecentClass(const char* ABytes, int32_t ACount);
+    // The general paths of both, for a long string or a source that is not
+    // an image in memory.
+    QString ReadStreamString();
+    TMarletDataClass ReadStreamClass();
 
     std::unique_ptr<TMarletReader> FStreamReader;
+    // FStreamReader when it reads an image that stands whole in memory.
+    TMarletReader* FMemoryImage = nullptr;
     struct TRecent;
     std::unique_ptr<TRecent> FRecent;
 };

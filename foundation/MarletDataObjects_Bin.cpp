@@ -67,10 +67,38 @@ public:
     }
     int64_t RemainingBytes() override { return FWindowEnd - FWindowCur; }
 
+    // The next string when it holds at most AMaxShort units, read where it
+    // stands in the image: its units' bytes in ABytes and their count, 0
+    // for an empty one. False, with nothing read, for a longer string or one
+    // that runs past the end: the general path then reads it, or raises.
+    bool ReadShortString(const char*& ABytes, int32_t& ACount, int32_t AMaxShort)
+    {
+        if (FWindowEnd - FWindowCur < 4)
+            return false;
+        int32_t count;
+        std::memcpy(&count, FWindowCur, 4);
+        if (count <= 0) {
+            FWindowCur += 4;
+            ACount = 0;
+            return true;
+        }
+        if (count > AMaxShort || int64_t(count) * 2 > FWindowEnd - FWindowCur - 4)
+            return false;
+        ABytes = FWindowCur + 4;
+        ACount = count;
+        FWindowCur += 4 + int64_t(count) * 2;
+        return true;
+    }
+
 private:
     platform::TCustomMemoryStream& FStream;
     const char* FBase = nullptr;
 };
+
+TBinReaderMemoryImage* BinReaderMemoryImage(TMarletReader* AReader)
+{
+    return static_cast<TBinReaderMemoryImage*>(AReader);
+}
 
 std::unique_ptr<TMarletReader> BinReaderFor(platform::TStream& AStream)
 {
@@ -213,6 +241,8 @@ TMarletDataObjectBinReader::TMarletDataObjectBinReader(TMarletDataStorage* AStor
                                                        bool DoRecursive)
     : TMarletDataObjectReader(AStorage, DoRecursive), FStreamReader(BinReaderFor(AStream))
 {
+    if (dynamic_cast<TBinReaderMemoryImage*>(FStreamReader.get()))
+        FMemoryImage = FStreamReader.get();
 }
 
 // What the reader met shortly before: class names with their classes, and
@@ -230,12 +260,35 @@ struct TMarletDataObjectBinReader::TRecent
     TClassSlot Classes[ClassSlots];
     QString Strings[StringSlots];
 
-    static size_t Hash(QStringView AText)
+    // Eight bytes a step: the names of a plan's classes share long prefixes
+    // ("TZET..."), so every unit counts, but not one multiplication each. A
+    // last partial word is taken as the final eight bytes, overlapping the
+    // word before (a string of at least four units); shorter ones go by unit.
+    static size_t Hash(const char* AUnits, int32_t ACount)
     {
-        uint32_t h = 2166136261u;
-        for (QChar c : AText)
-            h = (h ^ c.unicode()) * 16777619u;
-        return h;
+        const auto* bytes = reinterpret_cast<const unsigned char*>(AUnits);
+        const size_t size = size_t(ACount) * 2;
+        uint64_t h = 0x9E3779B97F4A7C15ull ^ size;
+        if (size < 8) {
+            for (size_t i = 0; i < size; ++i)
+                h = (h ^ bytes[i]) * 0x100000001B3ull;
+            return size_t(h ^ (h >> 29));
+        }
+        uint64_t word;
+        size_t i = 0;
+        for (; i + 8 <= size; i += 8) {
+            std::memcpy(&word, bytes + i, 8);
+            h = (h ^ word) * 0x100000001B3ull;
+        }
+        if (i < size) {
+            std::memcpy(&word, bytes + size - 8, 8);
+            h = (h ^ word) * 0x100000001B3ull;
+        }
+        return size_t(h ^ (h >> 29));
+    }
+    static bool Same(const QString& AText, const char* AUnits, int32_t ACount)
+    {
+        return AText.size() == ACount && std::memcmp(AText.utf16(), AUnits, size_t(ACount) * 2) == 0;
     }
 };
 
@@ -272,37 +325,63 @@ int32_t BinReaderString(TMarletReader& AReader, char16_t* AUnits, int32_t AMaxSh
 
 QString TMarletDataObjectBinReader::ReadSharedString()
 {
+    // Most strings of a plan are empty: that case costs a look at the count.
+    const char* bytes = nullptr;
+    int32_t count = 0;
+    if (FMemoryImage && BinReaderMemoryImage(FMemoryImage)->ReadShortString(bytes, count, TRecent::MaxShort))
+        return count == 0 ? QString() : SharedString(bytes, count);
+    return ReadStreamString();
+}
+
+QString TMarletDataObjectBinReader::ReadStreamString()
+{
     char16_t units[TRecent::MaxShort];
     QString result;
     const int32_t count = BinReaderString(*FStreamReader, units, TRecent::MaxShort, result);
-    if (count <= 0)
-        return result;
-    const QStringView text(units, count);
+    return count <= 0 ? result : SharedString(reinterpret_cast<const char*>(units), count);
+}
+
+QString TMarletDataObjectBinReader::SharedString(const char* ABytes, int32_t ACount)
+{
     if (!FRecent)
         FRecent = std::make_unique<TRecent>();
-    QString& slot = FRecent->Strings[TRecent::Hash(text) & (TRecent::StringSlots - 1)];
-    if (slot != text)
-        slot = text.toString();
+    QString& slot = FRecent->Strings[TRecent::Hash(ABytes, ACount) & (TRecent::StringSlots - 1)];
+    if (!TRecent::Same(slot, ABytes, ACount)) {
+        slot = QString(ACount, Qt::Uninitialized);
+        std::memcpy(slot.data(), ABytes, size_t(ACount) * 2);
+    }
     return slot;
 }
 
 TMarletDataClass TMarletDataObjectBinReader::ReadClass()
 {
+    const char* bytes = nullptr;
+    int32_t count = 0;
+    // Raises for an empty or unknown name.
+    if (FMemoryImage && BinReaderMemoryImage(FMemoryImage)->ReadShortString(bytes, count, TRecent::MaxShort))
+        return count == 0 ? FindClass(QString()) : RecentClass(bytes, count);
+    return ReadStreamClass();
+}
+
+TMarletDataClass TMarletDataObjectBinReader::ReadStreamClass()
+{
     char16_t units[TRecent::MaxShort];
     QString name;
     const int32_t count = BinReaderString(*FStreamReader, units, TRecent::MaxShort, name);
-    // Raises for an empty or unknown name.
-    if (count <= 0)
-        return FindClass(name);
-    const QStringView text(units, count);
+    return count <= 0 ? FindClass(name) : RecentClass(reinterpret_cast<const char*>(units), count);
+}
+
+TMarletDataClass TMarletDataObjectBinReader::RecentClass(const char* ABytes, int32_t ACount)
+{
     if (!FRecent)
         FRecent = std::make_unique<TRecent>();
-    TRecent::TClassSlot& slot = FRecent->Classes[TRecent::Hash(text) & (TRecent::ClassSlots - 1)];
-    if (!slot.Class || slot.Name != text) {
-        name = text.toString();
-        slot.Class = FindClass(name);
-        slot.Name = name;
-    }
+    TRecent::TClassSlot& slot = FRecent->Classes[TRecent::Hash(ABytes, ACount) & (TRecent::ClassSlots - 1)];
+    if (slot.Class && TRecent::Same(slot.Name, ABytes, ACount))
+        return slot.Class;
+    QString name(ACount, Qt::Uninitialized);
+    std::memcpy(name.data(), ABytes, size_t(ACount) * 2);
+    slot.Class = FindClass(name);
+    slot.Name = name;
     return slot.Class;
 }
 
@@ -349,6 +428,16 @@ int32_t TMarletDataObjectBinReader::ReadVclColor(const QString&) { return FStrea
 int32_t TMarletDataObjectBinReader::ReadVclColor(const QString&, int32_t) { return FStreamReader->ReadColor(); }
 platform::TFont TMarletDataObjectBinReader::ReadVclFont(const QString&, const platform::TFont&) { return FStreamReader->ReadFont(); }
 platform::TPen TMarletDataObjectBinReader::ReadVclPen(const QString&, const platform::TPen&) { return FStreamReader->ReadPen(); }
+
+void TMarletDataObjectBinReader::ReadStamps(int64_t& AVersion, TMarletDateTime& AChanged, QString& AChangedBy,
+                                            TMarletDateTime& ACreated, QString& ACreatedBy)
+{
+    AVersion = FStreamReader->ReadInt64();
+    AChanged = BinReaderCheckedDateTime(FStreamReader->ReadDateTime());
+    AChangedBy = ReadSharedString();
+    ACreated = BinReaderCheckedDateTime(FStreamReader->ReadDateTime());
+    ACreatedBy = ReadSharedString();
+}
 
 platform::TGraphic* TMarletDataObjectBinReader::ReadVclGraphic(const QString&, platform::TGraphicClass AGraphicClass,
                                                                platform::TGraphic* AGraphic)
@@ -409,7 +498,8 @@ TMarletDataAbstractObject* TMarletDataObjectBinReader::ReadDataObject(const QStr
         return AnObject;
     }
     const TMarletDataClass cls = ResolveClass(ReadClass());
-    CheckRequiredClass(cls, QStringLiteral("Binärabbild"));
+    if (!RequirementMet(cls))
+        CheckRequiredClass(cls, QStringLiteral("Binärabbild"));
     const TMarletGuid id = FStreamReader->ReadGuid();
     bool isNew = false;
     ClaimObject(id);
@@ -438,7 +528,8 @@ TMarletDataAbstractObject* TMarletDataObjectBinReader::ReadDataObjectRef(const Q
         return nullptr;
     }
     const TMarletDataClass cls = ResolveClass(ReadClass());
-    CheckRequiredClass(cls, QStringLiteral("Binärabbild"));
+    if (!RequirementMet(cls))
+        CheckRequiredClass(cls, QStringLiteral("Binärabbild"));
     const TMarletGuid id = FStreamReader->ReadGuid();
     bool isNew = false;
     TMarletDataAbstractObject* result = FindOrCreate(cls, id, isNew);
@@ -466,8 +557,11 @@ TMarletDataList* TMarletDataObjectBinReader::ReadDataList(const QString&, TMarle
     const int32_t expected =
         int32_t(std::min<int64_t>(count, left >= 0 ? left / MinObjectBytes : MaxUnsizedReserve));
     AList->ReserveItems(expected);
-    if (AList->ItemOwner() && Storage())
-        Storage()->ObjectRegistry()->Reserve(size_t(expected));
+    if (AList->ItemOwner()) {
+        if (Storage())
+            Storage()->ObjectRegistry()->Reserve(size_t(expected));
+        ReserveClaims(size_t(expected));
+    }
     for (int32_t i = 0; i < count; ++i) {
         FReadingListItem = AList->ItemOwner();
         // An item of another class than the list's is damaged data.

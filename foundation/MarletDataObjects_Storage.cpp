@@ -147,6 +147,7 @@ TMarletDataStorage::TMarletDataStorage()
     : FChangeLog(std::make_unique<TMarletDataChangeLog>()),
       FObjectRegistry(std::make_unique<TMarletDataObjectRegistry>())
 {
+    FIsStorage = true;
 }
 
 TMarletDataStorage::~TMarletDataStorage() = default;

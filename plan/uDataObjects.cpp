@@ -1,5 +1,6 @@
 #include "plan/uDataObjects.h"
 
+#include <atomic>
 #include <unordered_map>
 
 #include <QFileInfo>
@@ -120,6 +121,9 @@ TZETDataObject* TZETDataList::GetZETItem(int32_t Index) const
 
 namespace uDataObjects_ {
 
+// Counts the registrations, so that a remembered look-up knows it is stale.
+std::atomic<uint32_t> ListItemClassesChanged{1};
+
 std::unordered_map<TMarletDataClass, TMarletDataClass>& ListItemClasses()
 {
     static std::unordered_map<TMarletDataClass, TMarletDataClass> table;
@@ -131,13 +135,28 @@ std::unordered_map<TMarletDataClass, TMarletDataClass>& ListItemClasses()
 void RegisterZETListItemClass(TMarletDataClass AListClass, TMarletDataClass AnItemClass)
 {
     uDataObjects_::ListItemClasses()[AListClass] = AnItemClass;
+    uDataObjects_::ListItemClassesChanged.fetch_add(1, std::memory_order_relaxed);
 }
 
 TMarletDataClass ZETListItemClass(TMarletDataClass AListClass)
 {
+    // Every list asks as it is made, and a loading plan makes runs of lists
+    // of one class: the last answer of this thread serves again until a
+    // registration changes the table.
+    struct TLast
+    {
+        TMarletDataClass List = nullptr;
+        TMarletDataClass Item = nullptr;
+        uint32_t Generation = 0;
+    };
+    thread_local TLast last;
+    const uint32_t generation = uDataObjects_::ListItemClassesChanged.load(std::memory_order_relaxed);
+    if (last.List == AListClass && last.Generation == generation && AListClass)
+        return last.Item;
     const auto& table = uDataObjects_::ListItemClasses();
     const auto found = table.find(AListClass);
-    return found == table.end() ? nullptr : found->second;
+    last = {AListClass, found == table.end() ? nullptr : found->second, generation};
+    return last.Item;
 }
 
 void TZETDataList::InitProperties()

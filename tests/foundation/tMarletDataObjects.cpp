@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/MarletDataObjects.h"
+#include "foundation/MarletFileStreams.h"
 #include "foundation/MarletIO.h"
 #include "support/TestSupport.h"
 #include "tests/foundation/ToyDataClasses.h"
@@ -18,6 +19,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <set>
 
 using namespace toys;
 using testsupport::Bytes;
@@ -907,6 +909,85 @@ TEST_F(MarletDataObjects, BinaryReaderOfAnImageInMemoryStopsRightBehindIt)
     EXPECT_EQ(QByteArray(tail, 4), QByteArray("TAIL"));
     EXPECT_EQ(Names(target->FItems), Names(Storage->FItems));
     EXPECT_EQ(SaveBin(target.get()), image);
+}
+
+TEST_F(MarletDataObjects, BinaryReaderReadsStringsOfEveryLengthFromMemoryAndFromAFile)
+{
+    // Strings up to 32 units are read where they stand in an image in
+    // memory; the lengths around that bound, the empty string and repeated
+    // names must read alike from memory and from a file.
+    const QList<QString> names = {QString(),
+                                  QStringLiteral("A"),
+                                  QString(31, QLatin1Char('b')),
+                                  QString(32, QLatin1Char('c')),
+                                  QString(33, QLatin1Char('d')),
+                                  QString(32, QLatin1Char('c')),
+                                  QStringLiteral("\u00c4rger \u00fcber \u00df"),
+                                  QString(300, QLatin1Char('e')),
+                                  QStringLiteral("A")};
+    for (const QString& name : names)
+        Storage->FItems->Add(NewItem(name));
+    const QByteArray image = SaveBin(Storage.get());
+    const QString expected = Names(Storage->FItems);
+
+    TMarletDataPtr<TToyStorage> fromMemory(NewDataObject<TToyStorage>());
+    LoadBin(fromMemory.get(), image);
+    EXPECT_EQ(Names(fromMemory->FItems), expected);
+    EXPECT_EQ(SaveBin(fromMemory.get()), image);
+
+    QTemporaryDir dir;
+    const QString fileName = dir.filePath(QStringLiteral("image.bin"));
+    QFile file(fileName);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(image);
+    file.close();
+    TMarletDataPtr<TToyStorage> fromFile(NewDataObject<TToyStorage>());
+    {
+        TMarletFileStream stream(fileName, TMarletFileOpenMode::fomOpenRead, TMarletFileAccessMode::famShareDenyNone);
+        fromFile->LoadFromBinStream(stream);
+    }
+    EXPECT_EQ(Names(fromFile->FItems), expected);
+    EXPECT_EQ(SaveBin(fromFile.get()), image);
+    ASSERT_EQ(fromFile->FItems->Count(), names.size());
+    for (int i = 0; i < names.size(); ++i)
+        EXPECT_EQ(static_cast<TToyItem*>(fromFile->FItems->Item(i))->FName.size(), names[i].size()) << i;
+}
+
+TEST_F(MarletDataObjects, ObjectsFreedOneByOneLeaveTheOthersIntactAndTheirMemoryIsUsedAgain)
+{
+    // Items and lists (two sizes) made, every third freed and made again:
+    // the live objects never share memory and keep their values.
+    const size_t registered = Storage->ObjectRegistry()->Count();
+    std::vector<TToyItem*> items;
+    std::vector<TMarletDataList*> lists;
+    for (int i = 0; i < 300; ++i) {
+        items.push_back(NewItem(QString::number(i)));
+        lists.push_back(NewDataList<TToyList>(nullptr, false));
+    }
+    for (size_t i = 0; i < items.size(); i += 3) {
+        items[i]->Free();
+        lists[i]->Free();
+        items[i] = nullptr;
+        lists[i] = nullptr;
+    }
+    for (size_t i = 0; i < items.size(); i += 3) {
+        items[i] = NewItem(QStringLiteral("neu %1").arg(i));
+        lists[i] = NewDataList<TToyList>(nullptr, false);
+    }
+    std::set<const void*> places;
+    for (size_t i = 0; i < items.size(); ++i) {
+        EXPECT_TRUE(places.insert(items[i]).second) << i;
+        EXPECT_TRUE(places.insert(lists[i]).second) << i;
+        const QString name = i % 3 == 0 ? QStringLiteral("neu %1").arg(i) : QString::number(i);
+        EXPECT_EQ(items[i]->FName, name);
+        EXPECT_EQ(Storage->ObjectRegistry()->GetObject(items[i]->ID()), items[i]);
+        EXPECT_EQ(lists[i]->Count(), 0);
+    }
+    for (size_t i = 0; i < items.size(); ++i) {
+        items[i]->Free();
+        lists[i]->Free();
+    }
+    EXPECT_EQ(Storage->ObjectRegistry()->Count(), registered);
 }
 
 TEST_F(MarletDataObjects, BinaryReaderAddsAnItemStoredTwiceOnceAndRefusesASecondOwner)
