@@ -6,7 +6,6 @@
 #include "foundation/MarletClassReg.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 
 namespace {
@@ -37,93 +36,6 @@ uint32_t ElfHash(const QByteArray& AData)
 
 TMarletDataClassRegistry* GDataClassRegistry = nullptr;
 
-#if defined(__SANITIZE_ADDRESS__)
-#define ONDO_DATA_OBJECT_POOL 0
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ONDO_DATA_OBJECT_POOL 0
-#endif
-#endif
-#ifndef ONDO_DATA_OBJECT_POOL
-#define ONDO_DATA_OBJECT_POOL 1
-#endif
-
-#if ONDO_DATA_OBJECT_POOL
-// Free lists of data objects by size in steps of 16 bytes, filled from
-// large blocks: an object costs a few instructions to make and to free
-// instead of a heap call each, and the objects of one load lie together.
-// A freed object's memory serves the next object of its size class; the
-// blocks themselves stay for the life of the program.
-class TDataObjectPool
-{
-public:
-    static constexpr size_t Granule = 16;
-    static constexpr size_t MaxSize = 1024;
-    static constexpr size_t BlockSize = 256 * 1024;
-
-    void* Allocate(size_t ASize)
-    {
-        if (ASize > MaxSize)
-            return ::operator new(ASize);
-        const size_t sizeClass = ClassOf(ASize);
-        TLock lock(FBusy);
-        if (TFree* item = FFree[sizeClass]) {
-            FFree[sizeClass] = item->Next;
-            return item;
-        }
-        const size_t bytes = (sizeClass + 1) * Granule;
-        if (size_t(FEnd - FNext) < bytes) {
-            FNext = static_cast<char*>(::operator new(BlockSize));
-            FEnd = FNext + BlockSize;
-        }
-        void* result = FNext;
-        FNext += bytes;
-        return result;
-    }
-
-    void Release(void* APointer, size_t ASize) noexcept
-    {
-        if (!APointer)
-            return;
-        if (ASize > MaxSize) {
-            ::operator delete(APointer);
-            return;
-        }
-        const size_t sizeClass = ClassOf(ASize);
-        auto* item = static_cast<TFree*>(APointer);
-        TLock lock(FBusy);
-        item->Next = FFree[sizeClass];
-        FFree[sizeClass] = item;
-    }
-
-private:
-    struct TFree
-    {
-        TFree* Next;
-    };
-    // Objects are made on the main thread nearly always: an uncontended
-    // flag costs less than a mutex.
-    struct TLock
-    {
-        std::atomic_flag& Flag;
-        explicit TLock(std::atomic_flag& AFlag) : Flag(AFlag)
-        {
-            while (Flag.test_and_set(std::memory_order_acquire)) {
-            }
-        }
-        ~TLock() { Flag.clear(std::memory_order_release); }
-    };
-
-    static size_t ClassOf(size_t ASize) { return ASize == 0 ? 0 : (ASize - 1) / Granule; }
-
-    std::atomic_flag FBusy;
-    TFree* FFree[MaxSize / Granule] = {};
-    char* FNext = nullptr;
-    char* FEnd = nullptr;
-};
-
-TDataObjectPool GDataObjectPool;
-#endif
 
 thread_local int GClockFreezeDepth = 0;
 thread_local double GFrozenNow = 0;
@@ -260,34 +172,6 @@ const TMarletClassInfo* TMarletDataAbstractObject::ClassInfo() const
 }
 
 TMarletDataAbstractObject::TMarletDataAbstractObject() = default;
-
-void* MarletDataPoolAllocate(std::size_t ASize)
-{
-#if ONDO_DATA_OBJECT_POOL
-    return GDataObjectPool.Allocate(ASize);
-#else
-    return ::operator new(ASize);
-#endif
-}
-
-void MarletDataPoolRelease(void* APointer, std::size_t ASize) noexcept
-{
-#if ONDO_DATA_OBJECT_POOL
-    GDataObjectPool.Release(APointer, ASize);
-#else
-    ::operator delete(APointer, ASize);
-#endif
-}
-
-void* TMarletDataAbstractObject::operator new(std::size_t ASize)
-{
-    return MarletDataPoolAllocate(ASize);
-}
-
-void TMarletDataAbstractObject::operator delete(void* APointer, std::size_t ASize) noexcept
-{
-    MarletDataPoolRelease(APointer, ASize);
-}
 
 TMarletDataAbstractObject::~TMarletDataAbstractObject()
 {

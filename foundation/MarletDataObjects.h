@@ -176,13 +176,6 @@ public:
     static const TMarletClassInfo* StaticClassInfo();
     const TMarletClassInfo* ClassInfo() const override;
 
-    // Data objects and lists come from free lists of a few size classes: a
-    // plan makes them by the ten thousand while it loads, and frees them one
-    // by one. Sanitizer builds take them from the heap, so that a use after
-    // free is still found.
-    static void* operator new(std::size_t ASize);
-    static void operator delete(void* APointer, std::size_t ASize) noexcept;
-
     // The release path: logs the release, unregisters, runs FreeProperties
     // and deletes. Nil-safe through the static form.
     void Free();
@@ -316,27 +309,7 @@ T* NewDataObject(TMarletDataAbstractObject* AnOwner, const TMarletGuid& AnID)
 // ---------------------------------------------------------------------------
 // Data lists
 
-// Memory of the size-class free lists that data objects come from (the
-// heap in sanitizer builds), for the item arrays of data lists: a plan holds
-// tens of thousands of short ones.
-void* MarletDataPoolAllocate(std::size_t ASize);
-void MarletDataPoolRelease(void* APointer, std::size_t ASize) noexcept;
-
-template <class T>
-struct TMarletDataPoolAllocator
-{
-    using value_type = T;
-    TMarletDataPoolAllocator() noexcept = default;
-    template <class U>
-    TMarletDataPoolAllocator(const TMarletDataPoolAllocator<U>&) noexcept
-    {
-    }
-    T* allocate(std::size_t ACount) { return static_cast<T*>(MarletDataPoolAllocate(ACount * sizeof(T))); }
-    void deallocate(T* APointer, std::size_t ACount) noexcept { MarletDataPoolRelease(APointer, ACount * sizeof(T)); }
-    friend bool operator==(const TMarletDataPoolAllocator&, const TMarletDataPoolAllocator&) { return true; }
-};
-
-using TMarletDataItems = std::vector<TMarletDataObject*, TMarletDataPoolAllocator<TMarletDataObject*>>;
+using TMarletDataItems = std::vector<TMarletDataObject*>;
 
 using TMarletDataCompareEvent =
     std::function<int32_t(TMarletDataAbstractObject* AnItem1, TMarletDataAbstractObject* AnItem2)>;

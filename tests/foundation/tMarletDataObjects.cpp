@@ -953,7 +953,7 @@ TEST_F(MarletDataObjects, BinaryReaderReadsStringsOfEveryLengthFromMemoryAndFrom
         EXPECT_EQ(static_cast<TToyItem*>(fromFile->FItems->Item(i))->FName.size(), names[i].size()) << i;
 }
 
-TEST_F(MarletDataObjects, ObjectsFreedOneByOneLeaveTheOthersIntactAndTheirMemoryIsUsedAgain)
+TEST_F(MarletDataObjects, ObjectsFreedOneByOneLeaveTheOthersIntact)
 {
     // Items and lists (two sizes) made, every third freed and made again:
     // the live objects never share memory and keep their values.
