@@ -1085,75 +1085,10 @@ bool IsPlainDate(std::string_view AText)
                                   AText[23] == 'Z');
 }
 
-// The decimal number of the ACount digits at p; false when one is none.
-template <int ACount>
-inline bool PlainDigits(const char* p, int& AValue)
-{
-    unsigned value = 0;
-    bool ok = true;
-    [&]<int... I>(std::integer_sequence<int, I...>) {
-        ((ok &= (unsigned(uint8_t(p[I])) - '0') <= 9, value = value * 10 + (unsigned(uint8_t(p[I])) - '0')), ...);
-    }(std::make_integer_sequence<int, ACount>());
-    AValue = int(value);
-    return ok;
-}
-
-// Days before each month of a common year.
-constexpr std::array<int, 13> DaysBeforeMonth = {0, 0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
-constexpr std::array<int, 13> DaysOfMonth = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-// Days from 1 January of the year 1 to 30 December 1899, day 0 of the
-// date values.
-constexpr int DaysBeforeDayZero = 693594;
-
-// A text IsPlainDate accepted, read at its fixed positions: the date alone,
-// or with AWithTime the date and its time where the text has one. False
-// for any text the general parsers would refuse; they then read it again
-// for their message.
-template <bool AWithTime>
-bool TryPlainDateValue(std::string_view AText, double& AValue)
-{
-    const char* t = AText.data();
-    int y, m, d;
-    bool ok = PlainDigits<4>(t, y);
-    ok &= PlainDigits<2>(t + 5, m);
-    ok &= PlainDigits<2>(t + 8, d);
-    if (!ok)
-        return false;
-    if (y < 1 || m < 1 || m > 12 || d < 1)
-        return false;
-    const bool leap = y % 4 == 0 && (y % 100 != 0 || y % 400 == 0);
-    if (d > DaysOfMonth[size_t(m)] + (m == 2 && leap ? 1 : 0))
-        return false;
-    const int before = y - 1;
-    const int days = before * 365 + before / 4 - before / 100 + before / 400 + DaysBeforeMonth[size_t(m)] +
-                     (m > 2 && leap ? 1 : 0) + d - DaysBeforeDayZero;
-    const double date = double(days);
-    if (!AWithTime || AText.size() == 10) {
-        AValue = date;
-        return true;
-    }
-    int h, n, s, ms;
-    ok = PlainDigits<2>(t + 11, h);
-    ok &= PlainDigits<2>(t + 14, n);
-    ok &= PlainDigits<2>(t + 17, s);
-    ok &= PlainDigits<3>(t + 20, ms);
-    if (!ok || h > 23 || n > 59 || s > 59)
-        return false;
-    // As the time routines compute it: milliseconds of the day over those
-    // of a whole day.
-    const double time = double(int64_t(h) * 3600000 + int64_t(n) * 60000 + int64_t(s) * 1000 + ms) /
-                        double(platform::MSecsPerDay);
-    AValue = date >= 0 ? date + time : date - time;
-    return true;
-}
-
-template <double (*AParse)(std::string_view), bool AWithTime>
+template <double (*AParse)(std::string_view)>
 double XmlDateValue(const platform::TXmlText& AText, std::string& AScratch)
 {
     if (IsPlainDate(AText.Raw)) {
-        double value;
-        if (TryPlainDateValue<AWithTime>(AText.Raw, value))
-            return value;
         try {
             return AParse(AText.Raw);
         } catch (const platform::EConvertError&) {
@@ -1255,7 +1190,7 @@ double TMarletDataObjectXMLReader::TImpl::DateTime(const platform::TXmlText& ATe
         for (const TDateTimeText& last : LastDateTimes)
             if (last.Known && std::memcmp(last.Text.data(), AText.Raw.data(), Length) == 0)
                 return last.Value;
-    const double value = XmlDateValue<ParseDateTime, true>(AText, TextScratch);
+    const double value = XmlDateValue<ParseDateTime>(AText, TextScratch);
     if (keep) {
         TDateTimeText& last = LastDateTimes[NextDateTime];
         std::memcpy(last.Text.data(), AText.Raw.data(), Length);
@@ -1294,7 +1229,7 @@ XML_READ(float, ReadSingle, Decoded<ParseFloat>, float)
 XML_READ(double, ReadDouble, Decoded<ParseFloat>, double)
 using TLongDouble = long double;
 XML_READ(TLongDouble, ReadExtended, Decoded<ParseFloat>, TLongDouble)
-XML_READ(double, ReadDate, (XmlDateValue<ParseDate, false>), double)
+XML_READ(double, ReadDate, XmlDateValue<ParseDate>, double)
 XML_READ(double, ReadTime, Decoded<ParseTime>, double)
 XML_READ(TMarletTimeSpan, ReadTimeSpan, XmlTimeSpan, TMarletTimeSpan)
 XML_READ(TMarletGuid, ReadGuid, XmlGuid, const TMarletGuid&)
