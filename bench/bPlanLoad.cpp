@@ -1,7 +1,9 @@
 // Loading, saving, snapshots, change-log playback and clearing of the large
 // generated plan at half, single and double size (argument: size in halves).
 // Every operation is timed (CPU time of the thread) against its reference in
-// the same iteration; the ratio is that of the fastest of each:
+// the same iteration; the ratio is that of the fastest of each. A reference
+// runs twice and its second run is timed (see Warm), so that it does not
+// pay the page faults of memory the load before it gave back:
 //   XML load (from the file, as the program opens plans),
 //   XML save, playback, clear            - a bare pugixml parse of the same XML bytes
 //   zip load                             - libzip extraction of the same archive's entry
@@ -150,6 +152,17 @@ TChildRun RunFresh(const char* AKind, const QString& AFile, int64_t ASize, bool 
     return run;
 }
 
+// A reference run twice, the second one timed: the first maps the blocks
+// it needs, which stay with the process once freed, so that the timed run
+// pays no page faults for memory that the load before it gave back (the
+// loads trim the heap when they end). Faults a load causes itself count.
+template <class TRun>
+double Warm(TRun ARun)
+{
+    ARun();
+    return ARun();
+}
+
 TMarletDataPtr<TZETPlan> NewPlan()
 {
     return TMarletDataPtr<TZETPlan>(NewDataObject<TZETPlan>());
@@ -253,27 +266,30 @@ double ZipExtract(const QString& AFileName)
     zip_t* archive = zip_open(QFile::encodeName(AFileName).constData(), ZIP_RDONLY, &error);
     zip_stat_t st;
     zip_stat_index(archive, 0, 0, &st);
-    std::vector<char> content(size_t(st.size));
+    // Not zero-filled: the load reads into a block it does not clear either,
+    // and clearing would add page faults that the load does not pay.
+    std::unique_ptr<char[]> content(new char[size_t(st.size)]);
     zip_file_t* entry = zip_fopen_index(archive, 0, 0);
     zip_int64_t total = 0, n;
-    while ((n = zip_fread(entry, content.data() + total, st.size - uint64_t(total))) > 0)
+    while ((n = zip_fread(entry, content.get() + total, st.size - uint64_t(total))) > 0)
         total += n;
     zip_fclose(entry);
     zip_discard(archive);
-    benchmark::DoNotOptimize(content.data());
+    benchmark::DoNotOptimize(content.get());
     return Seconds(t0);
 }
 
 double InflateAndCopy(const QByteArray& AZlib, int64_t AnImageSize)
 {
     const auto t0 = Clock::now();
-    std::vector<char> image(static_cast<size_t>(AnImageSize));
+    // Blocks that are not zero-filled, as in ZipExtract.
+    std::unique_ptr<char[]> image(new char[size_t(AnImageSize)]);
     uLongf length = uLongf(AnImageSize);
-    uncompress(reinterpret_cast<Bytef*>(image.data()), &length, reinterpret_cast<const Bytef*>(AZlib.constData()),
+    uncompress(reinterpret_cast<Bytef*>(image.get()), &length, reinterpret_cast<const Bytef*>(AZlib.constData()),
                uLong(AZlib.size()));
-    std::vector<char> copy(static_cast<size_t>(length));
-    std::memcpy(copy.data(), image.data(), length);
-    benchmark::DoNotOptimize(copy.data());
+    std::unique_ptr<char[]> copy(new char[length]);
+    std::memcpy(copy.get(), image.get(), length);
+    benchmark::DoNotOptimize(copy.get());
     return Seconds(t0);
 }
 
@@ -374,7 +390,7 @@ void BM_XmlLoad(benchmark::State& state)
     const TForms& f = Forms(int(state.range(0)));
     TTimes times;
     for (auto _ : state) {
-        const double ref = BareParse(f.Xml);
+        const double ref = Warm([&] { return BareParse(f.Xml); });
         auto plan = NewPlan();
         times.Run(state, ref, [&] {
             plan->LoadFromFile(f.XmlFile);
@@ -390,7 +406,7 @@ void BM_ZipLoad(benchmark::State& state)
     const TForms& f = Forms(int(state.range(0)));
     TTimes times;
     for (auto _ : state) {
-        const double ref = ZipExtract(f.ZipFile);
+        const double ref = Warm([&] { return ZipExtract(f.ZipFile); });
         auto plan = NewPlan();
         times.Run(state, ref, [&] {
             plan->LoadFromZipFile(f.ZipFile);
@@ -415,7 +431,7 @@ void BM_ZlibBinaryLoad(benchmark::State& state)
     const TForms& f = Forms(int(state.range(0)));
     TTimes times;
     for (auto _ : state) {
-        const double ref = InflateAndCopy(f.Zlib, f.Binary.size());
+        const double ref = Warm([&] { return InflateAndCopy(f.Zlib, f.Binary.size()); });
         auto plan = NewPlan();
         times.Run(state, ref, [&] {
             LoadZlib(plan.get(), f.Zlib);
@@ -435,7 +451,7 @@ void BM_XmlSave(benchmark::State& state)
     LoadXml(plan.get(), f.Xml);
     TTimes times;
     for (auto _ : state) {
-        const double ref = BareParse(f.Xml);
+        const double ref = Warm([&] { return BareParse(f.Xml); });
         times.Run(state, ref, [&] {
             TMarletMemoryStream stream;
             plan->SaveToXMLStream(stream);
@@ -504,7 +520,7 @@ void BM_Playback10000(benchmark::State& state)
                 lessons->GetItem(i / 2 % lessons->Count())->SetBemerkung(QStringLiteral("Notiz %1").arg(i));
         }
         state.ResumeTiming();
-        const double ref = BareParse(f.Xml);
+        const double ref = Warm([&] { return BareParse(f.Xml); });
         times.Run(state, ref, [&] {
             source->ChangeLog()->Playback(target.get());
         });
@@ -522,7 +538,7 @@ void BM_Clear(benchmark::State& state)
         auto plan = NewPlan();
         LoadXml(plan.get(), f.Xml);
         state.ResumeTiming();
-        const double ref = BareParse(f.Xml);
+        const double ref = Warm([&] { return BareParse(f.Xml); });
         times.Run(state, ref, [&] {
             plan->Clear();
         });

@@ -1122,18 +1122,25 @@ TMarletDataClass TMarletDataObjectReader::FindClass(const QString& AClassName)
 TMarletDataAbstractObject* TMarletDataObjectReader::FindOrCreate(TMarletDataClass AClass, const TMarletGuid& AnID,
                                                                  bool& IsNew, TMarletDataAbstractObject* AReuse)
 {
+    return FindOrCreateFound(FStorage ? FStorage->ObjectRegistry()->GetObject(AnID) : nullptr, AClass, AnID, IsNew,
+                             AReuse);
+}
+
+TMarletDataAbstractObject* TMarletDataObjectReader::FindOrCreateFound(TMarletDataAbstractObject* AFound,
+                                                                      TMarletDataClass AClass, const TMarletGuid& AnID,
+                                                                      bool& IsNew, TMarletDataAbstractObject* AReuse)
+{
     IsNew = false;
-    TMarletDataAbstractObject* found = FStorage ? FStorage->ObjectRegistry()->GetObject(AnID) : nullptr;
-    if (found) {
+    if (AFound) {
         // A stored class name that does not fit the object of that ID is
         // damaged data, never a cast to the wrong type.
-        if (!found->DataClass()->InheritsFrom(AClass))
+        if (!AFound->DataClass()->InheritsFrom(AClass))
             throw EMarletDataObjectReaderError(
                 QStringLiteral("Das Objekt %1 ist nicht von der Klasse \"%2\".")
-                    .arg(found->DisplayName(), QString::fromLatin1(AClass->PublicClassName)));
-        if (AReuse && found != AReuse)
-            FTaken.insert(found);
-        return found;
+                    .arg(AFound->DisplayName(), QString::fromLatin1(AClass->PublicClassName)));
+        if (AReuse && AFound != AReuse)
+            FTaken.insert(AFound);
+        return AFound;
     }
     if (AReuse && AReuse->DataClass() == AClass && !AReuse->FHeldBy && AReuse->Storage() == FStorage &&
         !IsPlaced(AReuse)) {

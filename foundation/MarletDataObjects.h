@@ -728,6 +728,11 @@ protected:
     // keeps its instance instead of a new one replacing it.
     TMarletDataAbstractObject* FindOrCreate(TMarletDataClass AClass, const TMarletGuid& AnID, bool& IsNew,
                                             TMarletDataAbstractObject* AReuse = nullptr);
+    // The same for a caller that asked the storage's registry for AnID
+    // already: AFound is its answer (a reference costs one look-up).
+    TMarletDataAbstractObject* FindOrCreateFound(TMarletDataAbstractObject* AFound, TMarletDataClass AClass,
+                                                 const TMarletGuid& AnID, bool& IsNew,
+                                                 TMarletDataAbstractObject* AReuse = nullptr);
     // Every whole object is read once per document: an ID read again into
     // a field, or into a field and a list, would give one object two owners.
     // Only items of lists may repeat (a list adds an item once; another
@@ -1072,11 +1077,13 @@ public:
 private:
     // The class of a stored object or reference: that of the object the ID
     // names when there is one, else the registered class of the name.
+    // AFound is the object of the storage with that ID, or nil.
     TMarletDataClass StoredClass(const TMarletGuid& AnID, const platform::TXmlText& AClassName,
-                                 TMarletDataClass AnExpected);
+                                 TMarletDataClass AnExpected, TMarletDataAbstractObject*& AFound);
     // The ID and class of the object element AnIndex among the cursor's
-    // children, checked against the class expected and required.
-    TMarletDataClass CheckedStoredClass(int32_t AnIndex, TMarletGuid& AnID);
+    // children, checked against the class expected and required; AFound as
+    // in StoredClass.
+    TMarletDataClass CheckedStoredClass(int32_t AnIndex, TMarletGuid& AnID, TMarletDataAbstractObject*& AFound);
     // Brush, pen and font: ARead fills a copy of AValue inside the element.
     template <class TValue, class TRead>
     TValue ReadPlatformObject(const QString& TagName, const TValue& AValue, TRead ARead);

@@ -1359,25 +1359,27 @@ platform::TGraphic* TMarletDataObjectXMLReader::ReadVclGraphic(const QString& T,
 }
 
 TMarletDataClass TMarletDataObjectXMLReader::StoredClass(const TMarletGuid& AnID, const platform::TXmlText& AClassName,
-                                                         TMarletDataClass AnExpected)
+                                                         TMarletDataClass AnExpected, TMarletDataAbstractObject*& AFound)
 {
     // An ID that names an object already there stands for that object,
     // whatever class name it is stored with; only a new object needs its
     // class from the registry.
-    if (TMarletDataAbstractObject* found = Storage() ? Storage()->ObjectRegistry()->GetObject(AnID) : nullptr)
-        return found->DataClass();
+    AFound = Storage() ? Storage()->ObjectRegistry()->GetObject(AnID) : nullptr;
+    if (AFound)
+        return AFound->DataClass();
     FExpectedClass = AnExpected;
     return ResolveClass(FImpl->ClassOf(AClassName));
 }
 
-TMarletDataClass TMarletDataObjectXMLReader::CheckedStoredClass(int32_t AnIndex, TMarletGuid& AnID)
+TMarletDataClass TMarletDataObjectXMLReader::CheckedStoredClass(int32_t AnIndex, TMarletGuid& AnID,
+                                                                TMarletDataAbstractObject*& AFound)
 {
     const TMarletDataClass expected = FExpectedClass;
     const TMarletDataClass required = FRequiredClass;
     FExpectedClass = FRequiredClass = nullptr;
     platform::TXmlText className;
     FImpl->Identity(AnIndex, className, AnID);
-    const TMarletDataClass cls = StoredClass(AnID, className, expected);
+    const TMarletDataClass cls = StoredClass(AnID, className, expected, AFound);
     // The path only for the message: building it for every object would
     // cost more than reading the object.
     if (required && cls && !cls->InheritsFrom(required)) {
@@ -1395,11 +1397,12 @@ TMarletDataAbstractObject* TMarletDataObjectXMLReader::ReadDataObject(const QStr
         return AnObject;
     }
     TMarletGuid id;
-    const TMarletDataClass cls = CheckedStoredClass(index, id);
+    TMarletDataAbstractObject* found = nullptr;
+    const TMarletDataClass cls = CheckedStoredClass(index, id, found);
     bool isNew = false;
     ClaimObject(id);
     FReadingListItem = false;
-    TMarletDataAbstractObject* result = FindOrCreate(cls, id, isNew, AnObject);
+    TMarletDataAbstractObject* result = FindOrCreateFound(found, cls, id, isNew, AnObject);
     const size_t depth = FImpl->Depth;
     FImpl->Push(index);
     try {
@@ -1427,9 +1430,10 @@ TMarletDataAbstractObject* TMarletDataObjectXMLReader::ReadDataObjectRef(const Q
         return nullptr;
     }
     TMarletGuid id;
-    const TMarletDataClass cls = CheckedStoredClass(index, id);
+    TMarletDataAbstractObject* found = nullptr;
+    const TMarletDataClass cls = CheckedStoredClass(index, id, found);
     bool isNew = false;
-    TMarletDataAbstractObject* result = FindOrCreate(cls, id, isNew);
+    TMarletDataAbstractObject* result = FindOrCreateFound(found, cls, id, isNew);
     if (isNew && Storage())
         Storage()->AddPlaceholder(result);
     return result;

@@ -14,6 +14,10 @@
 #include <cstring>
 #include <optional>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #ifdef __linux__
 #include <sys/mman.h>
 #include <unistd.h>
@@ -191,9 +195,28 @@ const char* FindText(const char* p, const char* end, std::string_view AText)
     return nullptr;
 }
 
-const char* FindChar(const char* p, const char* end, char c)
+// Most searches end within a few dozen bytes (the indent before the next
+// tag, a short text, an attribute value): two 16-byte probes inline find
+// those without a call; memchr takes the rest.
+[[gnu::always_inline]] inline const char* FindChar(const char* p, const char* end, char c)
 {
-    return p < end ? static_cast<const char*>(std::memchr(p, c, size_t(end - p))) : nullptr;
+    if (p >= end)
+        return nullptr;
+#ifdef __SSE2__
+    if (end - p >= 32) {
+        const __m128i wanted = _mm_set1_epi8(c);
+        const unsigned first = unsigned(
+            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), wanted)));
+        if (first)
+            return p + std::countr_zero(first);
+        const unsigned second = unsigned(
+            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16)), wanted)));
+        if (second)
+            return p + 16 + std::countr_zero(second);
+        p += 32;
+    }
+#endif
+    return static_cast<const char*>(std::memchr(p, c, size_t(end - p)));
 }
 
 const char* SkipDoctype(const char* s, const char* end)

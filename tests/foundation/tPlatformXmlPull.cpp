@@ -262,6 +262,42 @@ TEST(PlatformXmlPull, AllChildrenAreRecordedWithTheirEndsAndRepeatedNames)
     EXPECT_EQ(names, bits);
 }
 
+TEST(PlatformXmlPull, SearchesFindTheirByteAtEveryDistance)
+{
+    // Indents, texts and attribute values of every width up to well past
+    // the searches' inline probes, in documents short and long, so that a
+    // '<' or a quote is met at each offset of a probe, behind them and in
+    // the last bytes before the document's end.
+    for (size_t width = 0; width <= 70; ++width) {
+        SCOPED_TRACE(width);
+        const std::string gap(width, ' ');
+        const std::string text(width, 'x');
+        const std::string value(width, 'y');
+        TXmlPullDocument document{QByteArray(
+            ("<r>" + gap + "<a>" + text + "</a>" + gap + "<b v=\"" + value + "\" w='1'/>" + gap + "</r>").c_str())};
+        const TXmlTag root = RootOf(document);
+        const char* pos = root.Content;
+        std::vector<platform::TXmlChild> children;
+        uint64_t names = 0;
+        document.Children(pos, children, names);
+        ASSERT_EQ(children.size(), 2u);
+        EXPECT_EQ(children[0].Tag.Name(), "a");
+        EXPECT_EQ(children[1].Tag.Name(), "b");
+        EXPECT_TRUE(children[1].Tag.Empty);
+        EXPECT_EQ(std::string(children[0].End, 3 + width), gap + "<b ");
+        EXPECT_EQ(std::string(pos, 4), "</r>");
+        bool found = false;
+        EXPECT_EQ(TextOf(document, children[0].Tag, &found), text);
+        EXPECT_EQ(found, width > 0);
+        TXmlText v;
+        ASSERT_TRUE(document.Attribute(children[1].Tag, "v", v));
+        EXPECT_EQ(std::string(v.Raw), value);
+        TXmlText w;
+        ASSERT_TRUE(document.Attribute(children[1].Tag, "w", w));
+        EXPECT_EQ(std::string(w.Raw), "1");
+    }
+}
+
 TEST(PlatformXmlPull, RemovedChildrenAreNoLongerThere)
 {
     TXmlPullDocument document{QByteArray("<r><Items><Item/><Item/></Items><After/></r>")};
