@@ -523,7 +523,8 @@ TEST_F(fOndoMainView, HeaderControlsInfolineAndGoToMessage)
     EXPECT_EQ(View->InfolineLabel()->text(), QStringLiteral("Heute Wandertag"));
     EXPECT_TRUE(View->ClockTimer()->isActive());
     EXPECT_FALSE(View->ClockLabel()->isHidden());
-    QTest::qWait(30);
+    // The clock's first tick: on a busy machine it may come late.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return View->ClockLabel()->text() == QStringLiteral("10:00"); }, 5000));
     EXPECT_EQ(View->ClockLabel()->text(), QStringLiteral("10:00"));
     options->SetShowInfoline(false);
     options->SetDigitalClock(false);
