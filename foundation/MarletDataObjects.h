@@ -911,6 +911,12 @@ public:
     void ReadStamps(int64_t& AVersion, TMarletDateTime& AChanged, QString& AChangedBy, TMarletDateTime& ACreated,
                     QString& ACreatedBy) override;
 
+    // For an image in memory that nothing reads again once it was read
+    // (one unpacked for this load only): the pages read give their memory
+    // back to the system as the reading goes on, a few megabytes at a time.
+    // Their bytes read as zeros afterwards. Off by default.
+    void ReleaseReadPages() { FReleaseRead = FMemoryImage != nullptr; }
+
 private:
     // The class of the next object or reference: the stored name, looked up
     // among the names met before in this image before the registry is asked.
@@ -930,6 +936,7 @@ private:
     std::unique_ptr<TMarletReader> FStreamReader;
     // FStreamReader when it reads an image that stands whole in memory.
     TMarletReader* FMemoryImage = nullptr;
+    bool FReleaseRead = false; // see ReleaseReadPages
     struct TRecent;
     std::unique_ptr<TRecent> FRecent;
 };
@@ -1529,6 +1536,9 @@ private:
     // storage, so that it always comes back whole.
     void RestoreImage(const QByteArray& AnImage);
     void ReadWith(TMarletDataObjectReader& AReader);
+    // LoadFromBinStream; AnImageOnce: the stream is an image in memory read
+    // for this load only, whose pages may go as they are read.
+    void ReadBinStream(platform::TStream& AStream, bool AnImageOnce);
     TSavedState SaveState();
     void RestoreState(const TSavedState& AState);
     void LoadFileContent(const QString& AFileName, QByteArray AContent);

@@ -9,6 +9,11 @@
 #include <cmath>
 #include <cstring>
 
+#ifdef __linux__
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 // Each list item and each string takes at least this many bytes; counts read
@@ -67,6 +72,15 @@ public:
     }
     int64_t RemainingBytes() override { return FWindowEnd - FWindowCur; }
 
+    // Gives the pages read so far back to the system once they make a few
+    // megabytes (a system call per object would cost more than the memory
+    // is worth). Only pages wholly inside the stream's block go.
+    void ReleaseRead()
+    {
+        if (FWindowCur - (FReleased ? FReleased : FBase) >= ReleaseStep)
+            ReleaseReadPages();
+    }
+
     // The next string when it holds at most AMaxShort units, read where it
     // stands in the image: its units' bytes in ABytes and their count, 0
     // for an empty one. False, with nothing read, for a longer string or one
@@ -91,8 +105,23 @@ public:
     }
 
 private:
+    static constexpr std::ptrdiff_t ReleaseStep = std::ptrdiff_t(4) << 20;
+
+    void ReleaseReadPages()
+    {
+#ifdef __linux__
+        static const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+        const uintptr_t start = (reinterpret_cast<uintptr_t>(FReleased ? FReleased : FBase) + page - 1) & ~(page - 1);
+        const uintptr_t stop = reinterpret_cast<uintptr_t>(FWindowCur) & ~(page - 1);
+        if (stop > start)
+            madvise(reinterpret_cast<void*>(start), stop - start, MADV_DONTNEED);
+        FReleased = reinterpret_cast<const char*>(std::max(stop, start));
+#endif
+    }
+
     platform::TCustomMemoryStream& FStream;
     const char* FBase = nullptr;
+    const char* FReleased = nullptr; // the pages up to here went back
 };
 
 TBinReaderMemoryImage* BinReaderMemoryImage(TMarletReader* AReader)
@@ -502,9 +531,10 @@ TMarletDataAbstractObject* TMarletDataObjectBinReader::ReadDataObject(const QStr
         CheckRequiredClass(cls, QStringLiteral("Binärabbild"));
     const TMarletGuid id = FStreamReader->ReadGuid();
     bool isNew = false;
+    TMarletDataAbstractObject* found = Storage() ? Storage()->ObjectRegistry()->GetObject(id) : nullptr;
     ClaimObject(id);
     FReadingListItem = false;
-    TMarletDataAbstractObject* result = FindOrCreate(cls, id, isNew, AnObject);
+    TMarletDataAbstractObject* result = FindOrCreateFound(found, cls, id, isNew, AnObject);
     try {
         result->ReadProperties(*this);
     } catch (...) {
@@ -532,7 +562,8 @@ TMarletDataAbstractObject* TMarletDataObjectBinReader::ReadDataObjectRef(const Q
         CheckRequiredClass(cls, QStringLiteral("Binärabbild"));
     const TMarletGuid id = FStreamReader->ReadGuid();
     bool isNew = false;
-    TMarletDataAbstractObject* result = FindOrCreate(cls, id, isNew);
+    TMarletDataAbstractObject* result =
+        FindOrCreateFound(Storage() ? Storage()->ObjectRegistry()->GetObject(id) : nullptr, cls, id, isNew);
     if (isNew && Storage())
         Storage()->AddPlaceholder(result);
     return result;
@@ -569,6 +600,8 @@ TMarletDataList* TMarletDataObjectBinReader::ReadDataList(const QString&, TMarle
         TMarletDataAbstractObject* item = AList->ItemOwner() ? ReadDataObject(QStringLiteral("Item"), nullptr)
                                                              : ReadDataObjectRef(QStringLiteral("Item"));
         AList->InternalAdd(CheckedDataCast<TMarletDataObject>(item));
+        if (FReleaseRead)
+            BinReaderMemoryImage(FMemoryImage)->ReleaseRead();
     }
     return AList;
 }

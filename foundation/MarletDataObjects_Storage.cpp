@@ -236,8 +236,15 @@ void TMarletDataStorage::WriteProperties(TMarletDataObjectWriter& AWriter)
 
 void TMarletDataStorage::LoadFromBinStream(platform::TStream& AStream)
 {
+    ReadBinStream(AStream, false);
+}
+
+void TMarletDataStorage::ReadBinStream(platform::TStream& AStream, bool AnImageOnce)
+{
     TMarletDataClockFreeze freeze;
     TMarletDataObjectBinReader reader(this, AStream, true);
+    if (AnImageOnce)
+        reader.ReleaseReadPages();
     LockChangeTracking();
     FChangeLog->Lock();
     try {
@@ -595,7 +602,9 @@ void TMarletDataStorage::LoadFromZIPStream(platform::TStream& AStream)
     image.squeeze();
     TMarletBufferStream stream(image.data(), image.size());
     const bool modified = FModified;
-    LoadFromBinStream(stream);
+    // The image is this load's own: what was read of it can go while the
+    // objects are made, as the XML reader gives back its document.
+    ReadBinStream(stream, true);
     FModified = modified;
     TrimHeapAfterLoad();
 }

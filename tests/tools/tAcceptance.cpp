@@ -123,6 +123,27 @@ TEST(Acceptance, LargePlanKeepsItsDocumentThroughXmlBinaryAndZlib)
     EXPECT_EQ(fromZlib->Veranstaltungen()->Count(), first->Veranstaltungen()->Count());
 }
 
+// A zlib image of some megabytes gives back the pages it read while the
+// objects are made: the plan read from it must be whole nonetheless, down
+// to the last byte of its image.
+TEST(Acceptance, LargeZlibImageLoadsWholeWhileItsReadPagesGo)
+{
+    ScopedClock clock(GeneratorClockDay());
+    TPlanGeneratorOptions options;
+    options.Kind = TPlanKind::Large;
+    options.Seed = 78;
+    options.Factor = 0.25;
+    auto first = NewPlan();
+    Load(first.get(), &TMarletDataStorage::LoadFromXMLStream, GeneratePlanXml(options));
+    const QByteArray binary = Save(first.get(), &TMarletDataStorage::SaveToBinStream);
+    // Past the few megabytes a release takes.
+    ASSERT_GT(binary.size(), 5 << 20);
+    auto fromZlib = NewPlan();
+    Load(fromZlib.get(), &TMarletDataStorage::LoadFromZIPStream, Save(first.get(), &TMarletDataStorage::SaveToZIPStream));
+    EXPECT_TRUE(Save(fromZlib.get(), &TMarletDataStorage::SaveToBinStream) == binary);
+    EXPECT_EQ(fromZlib->Veranstaltungen()->Count(), first->Veranstaltungen()->Count());
+}
+
 // An edit session of every kind of operation (modifications, creations,
 // insertions, deletions with release, moves, a cleared list) recorded on one
 // copy of the plan and played back onto another.
