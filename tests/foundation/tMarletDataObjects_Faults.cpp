@@ -23,7 +23,7 @@ QByteArray ReadFaultFixture(const QString& AName)
     return file.readAll();
 }
 
-QByteArray FileBytes(const QString& AName)
+QByteArray FaultFileBytes(const QString& AName)
 {
     QFile file(AName);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -43,7 +43,7 @@ void LoadBinary(TMarletDataStorage* AStorage, const QByteArray& AnImage)
     AStorage->LoadFromBinStream(in);
 }
 
-void LoadXml(TMarletDataStorage* AStorage, const QByteArray& ADocument)
+void LoadFaultXml(TMarletDataStorage* AStorage, const QByteArray& ADocument)
 {
     TMarletMemoryStream in;
     in.WriteBuffer(ADocument.constData(), ADocument.size());
@@ -80,7 +80,7 @@ TEST_F(MarletDataObjectsFaults, ASingleObjectOfAnotherClassKeepsTheFieldsObject)
 
     const QByteArray document = FaultDocument(
         "<Settings Class=\"ToyItem\" ID=\"{00000000-0000-0000-0000-0000000000C1}\"><Name>x</Name></Settings>");
-    EXPECT_THROW(LoadXml(Storage.get(), document), EMarletDataObjectReaderError);
+    EXPECT_THROW(LoadFaultXml(Storage.get(), document), EMarletDataObjectReaderError);
     EXPECT_EQ(Storage->ObjectRegistry()->GetObject(id), settings);
     EXPECT_EQ(Storage->FSettings, settings);
     // No object of the wrong class was left behind in the registry.
@@ -149,7 +149,7 @@ QByteArray FaultItemDocument(const char* AFields)
 // position is when the tag is asked for.
 TEST_F(MarletDataObjectsFaults, ATagStoredTwiceReadsAsItsFirstElement)
 {
-    LoadXml(Storage.get(), FaultItemDocument("<Byte>5</Byte><Name>x</Name><Boolean>1</Boolean><Byte>7</Byte>"
+    LoadFaultXml(Storage.get(), FaultItemDocument("<Byte>5</Byte><Name>x</Name><Boolean>1</Boolean><Byte>7</Byte>"
                                              "<LongInt>1</LongInt><Name>y</Name><LongInt>2</LongInt>"));
     ASSERT_EQ(Storage->FItems->Count(), 1);
     auto* item = static_cast<TToyItem*>(Storage->FItems->Item(0));
@@ -164,7 +164,7 @@ TEST_F(MarletDataObjectsFaults, ATagStoredTwiceReadsAsItsFirstElement)
 // needs a registered class. The field's class is still checked.
 TEST_F(MarletDataObjectsFaults, ARegisteredIdResolvesBeforeTheClassNameIsChecked)
 {
-    LoadXml(Storage.get(),
+    LoadFaultXml(Storage.get(),
             FaultDocument("<Chosen><Items><Item Class=\"ToyItem\" ID=\"{00000000-0000-0000-0000-0000000000D1}\"/></Items></Chosen>"
                           "<Items><Items><Item Class=\"ToyItem\" ID=\"{00000000-0000-0000-0000-0000000000D1}\"><Name>x</Name>"
                           "<Partner Class=\"Renamed\" ID=\"{00000000-0000-0000-0000-0000000000D1}\"/></Item></Items></Items>"));
@@ -174,7 +174,7 @@ TEST_F(MarletDataObjectsFaults, ARegisteredIdResolvesBeforeTheClassNameIsChecked
     ASSERT_EQ(Storage->FChosen->Count(), 1);
     EXPECT_EQ(Storage->FChosen->Item(0), item);
 
-    EXPECT_THROW(LoadXml(Storage.get(), FaultDocument("<Chosen><Items><Item Class=\"Renamed\" "
+    EXPECT_THROW(LoadFaultXml(Storage.get(), FaultDocument("<Chosen><Items><Item Class=\"Renamed\" "
                                                       "ID=\"{00000000-0000-0000-0000-0000000000D2}\"/></Items></Chosen>")),
                  EMarletDataObjectReaderError);
 }
@@ -262,7 +262,7 @@ TEST_F(MarletDataObjectsFaults, SavesReplaceTheFileWholeAndKeepTheHoldOnIt)
 
     QFile before(name);
     ASSERT_TRUE(before.open(QIODevice::ReadOnly));
-    const QByteArray old = FileBytes(name);
+    const QByteArray old = FaultFileBytes(name);
     SetFirstItemName(Storage.get(), QStringLiteral("again"));
     Storage->StoreFile();
     EXPECT_EQ(before.readAll(), old) << "a store never rewrites the file in place";
@@ -322,7 +322,7 @@ TEST_F(MarletDataObjectsFaults, AListTakesOnlyItemsOfItsClass)
     auto* tiny = NewDataObject<toys::TToyTiny>(Storage.get());
     EXPECT_THROW(Storage->FItems->Add(tiny), EMarletDataObjectError);
     tiny->Free();
-    EXPECT_THROW(LoadXml(Storage.get(), FaultDocument("<Items><Items><Item Class=\"Tiny\" "
+    EXPECT_THROW(LoadFaultXml(Storage.get(), FaultDocument("<Items><Items><Item Class=\"Tiny\" "
                                                       "ID=\"{00000000-0000-0000-0000-0000000000F1}\"/></Items></Items>")),
                  EMarletDataObjectReaderError);
     EXPECT_EQ(Storage->FItems->Count(), 0);
