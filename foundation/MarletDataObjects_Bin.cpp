@@ -4,15 +4,11 @@
 #include "foundation/MarletDataObjects.h"
 #include "foundation/MarletDataObjects_Containers.h"
 #include "foundation/MarletIO.h"
+#include "foundation/PlatformStreams.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-
-#ifdef __linux__
-#include <sys/mman.h>
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -77,8 +73,9 @@ public:
     // is worth). Only pages wholly inside the stream's block go.
     void ReleaseRead()
     {
-        if (FWindowCur - (FReleased ? FReleased : FBase) >= ReleaseStep)
-            ReleaseReadPages();
+        const char* from = FReleased ? FReleased : FBase;
+        if (FWindowCur - from >= ReleaseStep)
+            FReleased = platform::ReleasePages(from, FWindowCur);
     }
 
     // The next string when it holds at most AMaxShort units, read where it
@@ -106,18 +103,6 @@ public:
 
 private:
     static constexpr std::ptrdiff_t ReleaseStep = std::ptrdiff_t(4) << 20;
-
-    void ReleaseReadPages()
-    {
-#ifdef __linux__
-        static const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
-        const uintptr_t start = (reinterpret_cast<uintptr_t>(FReleased ? FReleased : FBase) + page - 1) & ~(page - 1);
-        const uintptr_t stop = reinterpret_cast<uintptr_t>(FWindowCur) & ~(page - 1);
-        if (stop > start)
-            madvise(reinterpret_cast<void*>(start), stop - start, MADV_DONTNEED);
-        FReleased = reinterpret_cast<const char*>(std::max(stop, start));
-#endif
-    }
 
     platform::TCustomMemoryStream& FStream;
     const char* FBase = nullptr;

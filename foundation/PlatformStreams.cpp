@@ -20,6 +20,18 @@ const QString SWriteError = QStringLiteral("Stream-Schreibfehler");
 const QString SMemoryStreamError = QStringLiteral("Expandieren des Speicher-Stream nicht möglich");
 const QString SSeekError = QStringLiteral("Stream-Positionierung nicht möglich");
 
+#ifdef __linux__
+// The whole pages between AFrom and ATo, as [AStart, AStop); false when
+// there are none.
+bool WholePages(const char* AFrom, const char* ATo, uintptr_t& AStart, uintptr_t& AStop)
+{
+    static const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+    AStart = (reinterpret_cast<uintptr_t>(AFrom) + page - 1) & ~(page - 1);
+    AStop = reinterpret_cast<uintptr_t>(ATo) & ~(page - 1);
+    return AStop > AStart;
+}
+#endif
+
 } // namespace
 
 void ResizeForFilling(QByteArray& ABuffer, qsizetype ASize)
@@ -30,11 +42,25 @@ void ResizeForFilling(QByteArray& ABuffer, qsizetype ASize)
     constexpr qsizetype Worth = qsizetype(4) << 20;
     if (ASize < Worth)
         return;
-    static const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
-    const uintptr_t from = (reinterpret_cast<uintptr_t>(ABuffer.data()) + page - 1) & ~(page - 1);
-    const uintptr_t to = (reinterpret_cast<uintptr_t>(ABuffer.data()) + uintptr_t(ASize)) & ~(page - 1);
-    if (to > from)
+    uintptr_t from = 0;
+    uintptr_t to = 0;
+    if (WholePages(ABuffer.data(), ABuffer.data() + ASize, from, to))
         madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+#endif
+}
+
+const char* ReleasePages(const char* AFrom, const char* ATo)
+{
+#ifdef __linux__
+    uintptr_t start = 0;
+    uintptr_t stop = 0;
+    if (!WholePages(AFrom, ATo, start, stop))
+        return AFrom;
+    madvise(reinterpret_cast<void*>(start), stop - start, MADV_DONTNEED);
+    return reinterpret_cast<const char*>(stop);
+#else
+    (void)ATo;
+    return AFrom;
 #endif
 }
 

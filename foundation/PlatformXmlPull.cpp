@@ -5,6 +5,7 @@
 // the bytes even where that trust were misplaced: they then give "no
 // further child" or the document's end.
 #include "foundation/PlatformXmlPull.h"
+#include "foundation/PlatformStreams.h"
 
 #include <QStringDecoder>
 
@@ -18,10 +19,6 @@
 #include <emmintrin.h>
 #endif
 
-#ifdef __linux__
-#include <sys/mman.h>
-#include <unistd.h>
-#endif
 
 namespace platform {
 
@@ -62,10 +59,6 @@ inline bool IsXmlNameStart(char c)
 inline bool IsXmlNameChar(char c)
 {
     return XmlChars[uint8_t(c)] & XmlNameChar;
-}
-inline bool IsXmlTagStop(char c)
-{
-    return XmlChars[uint8_t(c)] & XmlTagStop;
 }
 
 // The first byte at or behind s whose class has (AIn) or lacks (!AIn) the
@@ -1029,24 +1022,15 @@ const char* TXmlPullDocument::SkipRemoved(const char* APos) const
 
 void TXmlPullDocument::ReleasePages(const char* ATo)
 {
-#ifdef __linux__
     // In steps of a few megabytes: a system call per item would cost more
     // than the memory is worth, and huge pages are given back whole.
-    constexpr uintptr_t Step = uintptr_t(4) << 20;
+    constexpr std::ptrdiff_t Step = std::ptrdiff_t(4) << 20;
     if (!FReleasable)
         return;
-    static const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
-    const uintptr_t from = std::max(reinterpret_cast<uintptr_t>(FRemoved.back().first),
-                                    reinterpret_cast<uintptr_t>(FReleased));
-    const uintptr_t start = (from + page - 1) & ~(page - 1);
-    const uintptr_t stop = reinterpret_cast<uintptr_t>(ATo) & ~(page - 1);
-    if (stop < start + Step)
+    const char* from = std::max(FRemoved.back().first, FReleased);
+    if (ATo - from < Step)
         return;
-    madvise(reinterpret_cast<void*>(start), stop - start, MADV_DONTNEED);
-    FReleased = reinterpret_cast<const char*>(stop);
-#else
-    (void)ATo;
-#endif
+    FReleased = platform::ReleasePages(from, ATo);
 }
 
 } // namespace platform
