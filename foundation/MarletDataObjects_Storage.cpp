@@ -2,6 +2,7 @@
 // log and object registry it owns, and loading and saving its document.
 #include "foundation/MarletDataObjects.h"
 #include "foundation/MarletIO.h"
+#include "foundation/PlatformMemory.h"
 #include "foundation/PlatformZlibStreams.h"
 
 #include <QDir>
@@ -574,33 +575,34 @@ void TMarletDataStorage::LoadFromZIPStream(platform::TStream& AStream)
     // allocated; a damaged stream cannot ask for gigabytes.
     // It is inflated straight into one growing block, which the reader then
     // reads in place.
-    constexpr qsizetype MaxImage = qsizetype(1) << 30;
-    QByteArray image;
-    qsizetype used = 0;
+    constexpr size_t MaxImage = size_t(1) << 30;
+    const int64_t packed = AStream.Size() - AStream.Position();
+    // The block grows in place, on large pages where the system has them:
+    // a plan's image is megabytes, and copied or mapped a small page at a
+    // time it would cost a good part of the load.
+    platform::TGrowingBlock image(size_t(std::clamp<int64_t>(packed * 4, 65536, 64 << 20)), MaxImage + 1);
+    size_t used = 0;
     {
-        const int64_t packed = AStream.Size() - AStream.Position();
         platform::TZDecompressionStream unzip(AStream);
-        image.resize(qsizetype(std::clamp<int64_t>(packed * 4, 65536, 64 << 20)));
         for (;;) {
-            if (used == image.size()) {
-                if (image.size() > MaxImage)
+            if (used == image.Size()) {
+                if (image.Size() > MaxImage)
                     throw EMarletDataObjectReaderError(QStringLiteral("Das gepackte Abbild ist zu groß."));
-                image.resize(std::min(image.size() * 2, MaxImage + 1));
+                image.Resize(std::min(image.Size() * 2, MaxImage + 1));
             }
             const int32_t got =
-                unzip.Read(image.data() + used, int32_t(std::min<qsizetype>(image.size() - used, 1 << 24)));
+                unzip.Read(image.Data() + used, int32_t(std::min<size_t>(image.Size() - used, 1 << 24)));
             if (got <= 0)
                 break;
-            used += got;
+            used += size_t(got);
         }
         if (used > MaxImage)
             throw EMarletDataObjectReaderError(QStringLiteral("Das gepackte Abbild ist zu groß."));
     }
-    // The block's unused end goes before the objects are made (shrinking a
-    // large block moves nothing), so that it does not add to their peak.
-    image.resize(used);
-    image.squeeze();
-    TMarletBufferStream stream(image.data(), image.size());
+    // The block's unused end goes before the objects are made, so that it
+    // does not add to their peak.
+    image.Resize(used);
+    TMarletBufferStream stream(image.Data(), int64_t(used));
     const bool modified = FModified;
     // The image is this load's own: what was read of it can go while the
     // objects are made, as the XML reader gives back its document.
