@@ -699,16 +699,32 @@ struct TMarletDataObjectXMLReader::TImpl
         }
         return SameName(AChild, std::string_view(AnEntry.Utf8));
     }
-    std::vector<TTagEntry> TagCache = std::vector<TTagEntry>(1024);
+    // Found by the text's address with a few probes: a class reads some
+    // dozens of tags, and two hot ones whose addresses fall on one place
+    // must not keep taking it from each other (where literals land differs
+    // from start to start).
+    static constexpr size_t TagSlots = 1024;
+    static constexpr size_t TagProbes = 8;
+    std::vector<TTagEntry> TagCache = std::vector<TTagEntry>(TagSlots);
 
     // On the way of every field read: kept in its callers.
     [[gnu::always_inline]] const TTagEntry& TagOf(const QString& ATag)
     {
         const uintptr_t address = reinterpret_cast<uintptr_t>(ATag.constData());
-        TTagEntry& e = TagCache[((address >> 3) ^ (address >> 13)) & 1023];
-        if (e.Text.constData() != ATag.constData() || e.Text.size() != ATag.size() ||
-            std::memcmp(e.Text.constData(), ATag.constData(), size_t(ATag.size()) * sizeof(QChar)) != 0)
-            SetTag(e, ATag);
+        const size_t home = ((address >> 3) ^ (address >> 13)) & (TagSlots - 1);
+        for (size_t i = 0; i < TagProbes; ++i) {
+            TTagEntry& e = TagCache[(home + i) & (TagSlots - 1)];
+            if (e.Text.constData() == ATag.constData() && e.Text.size() == ATag.size() &&
+                std::memcmp(e.Text.constData(), ATag.constData(), size_t(ATag.size()) * sizeof(QChar)) == 0)
+                return e;
+            if (e.Text.isNull()) {
+                SetTag(e, ATag);
+                return e;
+            }
+        }
+        // All places taken by other texts, as by temporaries: the first goes.
+        TTagEntry& e = TagCache[home];
+        SetTag(e, ATag);
         return e;
     }
     // Rare: a tag met for the first time.
