@@ -24,60 +24,35 @@ size_t RoundUp(size_t AValue, size_t AStep)
 
 } // namespace
 
-#ifdef __linux__
-
 // The space is reserved without access, which costs no memory and counts
 // against no commit limit; what the block grows to is then opened for
 // reading and writing in place. The reservation starts on a 2 MiB boundary,
-// so that the system can back whole huge pages of it.
+// so that the system can back whole huge pages of it. Where the system
+// refuses the address space (a limit on it), the block is an ordinary one
+// that is copied as it grows.
 TGrowingBlock::TGrowingBlock(size_t ASize, size_t ALimit) : FLimit(std::max(ASize, ALimit))
 {
-    FReservedBytes = RoundUp(FLimit, HugePage) + HugePage;
-    void* reserved = mmap(nullptr, FReservedBytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    if (reserved == MAP_FAILED)
-        throw std::bad_alloc();
-    FReserved = static_cast<char*>(reserved);
-    FData = reinterpret_cast<char*>(RoundUp(reinterpret_cast<uintptr_t>(FReserved), HugePage));
-    madvise(FData, RoundUp(FLimit, HugePage), MADV_HUGEPAGE);
-    Resize(ASize);
-}
-
-TGrowingBlock::~TGrowingBlock()
-{
-    munmap(FReserved, FReservedBytes);
-}
-
-void TGrowingBlock::Resize(size_t ASize)
-{
-    if (ASize > FLimit)
-        throw std::bad_alloc();
-    static const size_t page = size_t(sysconf(_SC_PAGESIZE));
-    const size_t needed = RoundUp(ASize, page);
-    if (needed > FCommitted) {
-        // Opened a huge page at a time, so that the pages stay whole.
-        const size_t open = std::min(RoundUp(needed, HugePage), RoundUp(FLimit, page));
-        if (mprotect(FData + FCommitted, open - FCommitted, PROT_READ | PROT_WRITE) != 0)
-            throw std::bad_alloc();
-        FCommitted = open;
-    } else if (needed < FCommitted) {
-        // A shrunk block gives its end back, down to the page: the last
-        // huge page was mapped whole.
-        madvise(FData + needed, FCommitted - needed, MADV_DONTNEED);
-        mprotect(FData + needed, FCommitted - needed, PROT_NONE);
-        FCommitted = needed;
+#ifdef __linux__
+    const size_t bytes = RoundUp(FLimit, HugePage) + HugePage;
+    void* reserved = mmap(nullptr, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (reserved != MAP_FAILED) {
+        FReserved = static_cast<char*>(reserved);
+        FReservedBytes = bytes;
+        FData = reinterpret_cast<char*>(RoundUp(reinterpret_cast<uintptr_t>(FReserved), HugePage));
+        madvise(FData, RoundUp(FLimit, HugePage), MADV_HUGEPAGE);
     }
-    FSize = ASize;
-}
-
-#else
-
-TGrowingBlock::TGrowingBlock(size_t ASize, size_t ALimit) : FLimit(std::max(ASize, ALimit))
-{
+#endif
     Resize(ASize);
 }
 
 TGrowingBlock::~TGrowingBlock()
 {
+#ifdef __linux__
+    if (FReserved) {
+        munmap(FReserved, FReservedBytes);
+        return;
+    }
+#endif
     std::free(FData);
 }
 
@@ -85,6 +60,27 @@ void TGrowingBlock::Resize(size_t ASize)
 {
     if (ASize > FLimit)
         throw std::bad_alloc();
+#ifdef __linux__
+    if (FReserved) {
+        static const size_t page = size_t(sysconf(_SC_PAGESIZE));
+        const size_t needed = RoundUp(ASize, page);
+        if (needed > FCommitted) {
+            // Opened a huge page at a time, so that the pages stay whole.
+            const size_t open = std::min(RoundUp(needed, HugePage), RoundUp(FLimit, page));
+            if (mprotect(FData + FCommitted, open - FCommitted, PROT_READ | PROT_WRITE) != 0)
+                throw std::bad_alloc();
+            FCommitted = open;
+        } else if (needed < FCommitted) {
+            // A shrunk block gives its end back, down to the page: the last
+            // huge page was mapped whole.
+            madvise(FData + needed, FCommitted - needed, MADV_DONTNEED);
+            mprotect(FData + needed, FCommitted - needed, PROT_NONE);
+            FCommitted = needed;
+        }
+        FSize = ASize;
+        return;
+    }
+#endif
     if (ASize > FCommitted || ASize + HugePage <= FCommitted) {
         void* grown = std::realloc(FData, std::max<size_t>(ASize, 1));
         if (!grown)
@@ -94,7 +90,5 @@ void TGrowingBlock::Resize(size_t ASize)
     }
     FSize = ASize;
 }
-
-#endif
 
 } // namespace platform

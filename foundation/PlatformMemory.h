@@ -9,8 +9,9 @@ namespace platform {
 // that much address space, and only what is written takes memory. Growing
 // copies nothing, and a large block is asked for on 2 MiB pages where the
 // system has them, so that filling it maps a few pages instead of thousands
-// of small ones. The bytes are not initialised. Raises std::bad_alloc when
-// the system refuses the space.
+// of small ones. Where the system refuses that much address space, it is an
+// ordinary block that is copied as it grows. The bytes are not initialised.
+// Raises std::bad_alloc when the system refuses the memory.
 class TGrowingBlock
 {
 public:
@@ -29,8 +30,8 @@ private:
     char* FData = nullptr;
     size_t FSize = 0;
     size_t FLimit = 0;
-    size_t FCommitted = 0; // bytes usable from FData, whole pages
-    char* FReserved = nullptr;
+    size_t FCommitted = 0; // bytes usable from FData
+    char* FReserved = nullptr; // the address space reserved, nil for an ordinary block
     size_t FReservedBytes = 0;
 };
 

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <new>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "foundation/PlatformMemory.h"
 
@@ -79,4 +84,45 @@ TEST(PlatformMemory, AGrowingBlockRefusesToPassItsLimit)
     EXPECT_EQ(small.Limit(), 100u);
     std::memset(small.Data(), 7, 100);
     EXPECT_THROW(small.Resize(101), std::bad_alloc);
+}
+
+// Under a limit on the address space that the reservation would pass (as
+// "ulimit -v" sets), the block is an ordinary one and still keeps its
+// bytes as it grows. Run in a child process, which the limit binds alone.
+TEST(PlatformMemory, AGrowingBlockWorksUnderALimitOfAddressSpace)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer maps more address space than a limit would leave";
+#else
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        // The address space in use now and 256 MiB more: far below the
+        // block's limit of 4 GiB.
+        unsigned long pages = 0;
+        if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(statm, "%lu", &pages) != 1)
+                pages = 0;
+            std::fclose(statm);
+        }
+        const rlim_t limit = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + 256 * MiB;
+        const rlimit bound{limit, limit};
+        if (pages == 0 || setrlimit(RLIMIT_AS, &bound) != 0)
+            _exit(3);
+        try {
+            platform::TGrowingBlock block(65536, 4096 * MiB);
+            Fill(block, 0, 65536);
+            block.Resize(20 * MiB);
+            Fill(block, 65536, 20 * MiB);
+            block.Resize(5 * MiB + 3);
+            _exit(FirstWrong(block, block.Size()) == block.Size() ? 0 : 1);
+        } catch (...) {
+            _exit(2);
+        }
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: a byte lost, 2: the block refused, 3: no limit set";
+#endif
 }
