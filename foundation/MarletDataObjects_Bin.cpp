@@ -4,7 +4,7 @@
 #include "foundation/MarletDataObjects.h"
 #include "foundation/MarletDataObjects_Containers.h"
 #include "foundation/MarletIO.h"
-#include "foundation/PlatformStreams.h"
+#include "foundation/PlatformMemory.h"
 
 #include <algorithm>
 #include <cmath>
@@ -68,15 +68,9 @@ public:
     }
     int64_t RemainingBytes() override { return FWindowEnd - FWindowCur; }
 
-    // Gives the pages read so far back to the system once they make a few
-    // megabytes (a system call per object would cost more than the memory
-    // is worth). Only pages wholly inside the stream's block go.
-    void ReleaseRead()
-    {
-        const char* from = FReleased ? FReleased : FBase;
-        if (FWindowCur - from >= ReleaseStep)
-            FReleased = platform::ReleasePages(from, FWindowCur);
-    }
+    // Gives the pages read so far back to the system (see
+    // platform::ReleasePages). Only pages wholly inside the stream's block go.
+    void ReleaseRead() { FReleased = platform::ReleasePages(FReleased ? FReleased : FBase, FWindowCur); }
 
     // The next string when it holds at most AMaxShort units, read where it
     // stands in the image: its units' bytes in ABytes and their count, 0
@@ -102,8 +96,6 @@ public:
     }
 
 private:
-    static constexpr std::ptrdiff_t ReleaseStep = std::ptrdiff_t(4) << 20;
-
     platform::TCustomMemoryStream& FStream;
     const char* FBase = nullptr;
     const char* FReleased = nullptr; // the pages up to here went back

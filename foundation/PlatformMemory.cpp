@@ -22,7 +22,57 @@ size_t RoundUp(size_t AValue, size_t AStep)
     return (AValue + AStep - 1) / AStep * AStep;
 }
 
+#ifdef __linux__
+size_t PageSize()
+{
+    static const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    return page;
+}
+
+// The whole pages between AFrom and ATo, as [AStart, AStop); false when
+// there are none.
+bool WholePages(const char* AFrom, const char* ATo, uintptr_t& AStart, uintptr_t& AStop)
+{
+    const uintptr_t page = PageSize();
+    AStart = RoundUp(reinterpret_cast<uintptr_t>(AFrom), page);
+    AStop = reinterpret_cast<uintptr_t>(ATo) / page * page;
+    return AStop > AStart;
+}
+#endif
+
 } // namespace
+
+void ResizeForFilling(QByteArray& ABuffer, qsizetype ASize)
+{
+    ABuffer.resize(ASize);
+#ifdef __linux__
+    // Below a few huge pages the advice would buy nothing.
+    constexpr qsizetype Worth = qsizetype(2 * HugePage);
+    if (ASize < Worth)
+        return;
+    uintptr_t from = 0;
+    uintptr_t to = 0;
+    if (WholePages(ABuffer.data(), ABuffer.data() + ASize, from, to))
+        madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+#endif
+}
+
+const char* ReleasePages(const char* AFrom, const char* ATo)
+{
+#ifdef __linux__
+    // In steps of a few megabytes; huge pages are given back whole.
+    constexpr std::ptrdiff_t Step = std::ptrdiff_t(2 * HugePage);
+    uintptr_t start = 0;
+    uintptr_t stop = 0;
+    if (ATo - AFrom < Step || !WholePages(AFrom, ATo, start, stop))
+        return AFrom;
+    madvise(reinterpret_cast<void*>(start), stop - start, MADV_DONTNEED);
+    return reinterpret_cast<const char*>(stop);
+#else
+    (void)ATo;
+    return AFrom;
+#endif
+}
 
 // The space is reserved without access, which costs no memory and counts
 // against no commit limit; what the block grows to is then opened for
@@ -62,7 +112,7 @@ void TGrowingBlock::Resize(size_t ASize)
         throw std::bad_alloc();
 #ifdef __linux__
     if (FReserved) {
-        static const size_t page = size_t(sysconf(_SC_PAGESIZE));
+        const size_t page = PageSize();
         const size_t needed = RoundUp(ASize, page);
         if (needed > FCommitted) {
             // Opened a huge page at a time, so that the pages stay whole.

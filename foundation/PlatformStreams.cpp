@@ -6,11 +6,6 @@
 #include <cstring>
 #include <limits>
 
-#ifdef __linux__
-#include <sys/mman.h>
-#include <unistd.h>
-#endif
-
 namespace platform {
 
 namespace {
@@ -20,49 +15,7 @@ const QString SWriteError = QStringLiteral("Stream-Schreibfehler");
 const QString SMemoryStreamError = QStringLiteral("Expandieren des Speicher-Stream nicht möglich");
 const QString SSeekError = QStringLiteral("Stream-Positionierung nicht möglich");
 
-#ifdef __linux__
-// The whole pages between AFrom and ATo, as [AStart, AStop); false when
-// there are none.
-bool WholePages(const char* AFrom, const char* ATo, uintptr_t& AStart, uintptr_t& AStop)
-{
-    static const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
-    AStart = (reinterpret_cast<uintptr_t>(AFrom) + page - 1) & ~(page - 1);
-    AStop = reinterpret_cast<uintptr_t>(ATo) & ~(page - 1);
-    return AStop > AStart;
-}
-#endif
-
 } // namespace
-
-void ResizeForFilling(QByteArray& ABuffer, qsizetype ASize)
-{
-    ABuffer.resize(ASize);
-#ifdef __linux__
-    // Below a few huge pages the advice would buy nothing.
-    constexpr qsizetype Worth = qsizetype(4) << 20;
-    if (ASize < Worth)
-        return;
-    uintptr_t from = 0;
-    uintptr_t to = 0;
-    if (WholePages(ABuffer.data(), ABuffer.data() + ASize, from, to))
-        madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
-#endif
-}
-
-const char* ReleasePages(const char* AFrom, const char* ATo)
-{
-#ifdef __linux__
-    uintptr_t start = 0;
-    uintptr_t stop = 0;
-    if (!WholePages(AFrom, ATo, start, stop))
-        return AFrom;
-    madvise(reinterpret_cast<void*>(start), stop - start, MADV_DONTNEED);
-    return reinterpret_cast<const char*>(stop);
-#else
-    (void)ATo;
-    return AFrom;
-#endif
-}
 
 TStream::~TStream() = default;
 

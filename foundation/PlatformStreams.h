@@ -9,17 +9,6 @@
 
 namespace platform {
 
-// Resizes a buffer that is filled whole right after, as a document or image
-// read in one piece. A large one is asked for on 2 MiB pages where the system
-// has them: it maps those in a five-hundredth of the steps, and a plan's
-// file is tens of megabytes. The new bytes are not initialised.
-void ResizeForFilling(QByteArray& ABuffer, qsizetype ASize);
-// Gives the memory of the whole pages between AFrom and ATo, bytes of a
-// block that were read once and are not needed again, back to the system;
-// they read as zeros afterwards. Returns where the pages given back end,
-// AFrom when no whole page lies between.
-const char* ReleasePages(const char* AFrom, const char* ATo);
-
 enum class TSeekOrigin { soBeginning, soCurrent, soEnd };
 
 class TStream

@@ -5,7 +5,7 @@
 // the bytes even where that trust were misplaced: they then give "no
 // further child" or the document's end.
 #include "foundation/PlatformXmlPull.h"
-#include "foundation/PlatformStreams.h"
+#include "foundation/PlatformMemory.h"
 
 #include <QStringDecoder>
 
@@ -18,7 +18,6 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
-
 
 namespace platform {
 
@@ -1022,15 +1021,11 @@ const char* TXmlPullDocument::SkipRemoved(const char* APos) const
 
 void TXmlPullDocument::ReleasePages(const char* ATo)
 {
-    // In steps of a few megabytes: a system call per item would cost more
-    // than the memory is worth, and huge pages are given back whole.
-    constexpr std::ptrdiff_t Step = std::ptrdiff_t(4) << 20;
     if (!FReleasable)
         return;
     const char* from = std::max(FRemoved.back().first, FReleased);
-    if (ATo - from < Step)
-        return;
-    FReleased = platform::ReleasePages(from, ATo);
+    if (const char* stop = platform::ReleasePages(from, ATo); stop != from)
+        FReleased = stop;
 }
 
 } // namespace platform

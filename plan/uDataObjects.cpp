@@ -11,6 +11,7 @@
 
 #include "foundation/MarletDateTime.h"
 #include "foundation/MarletIO.h"
+#include "foundation/PlatformMemory.h"
 
 namespace {
 
