@@ -44,6 +44,7 @@ public:
     explicit TBinReaderMemoryImage(platform::TCustomMemoryStream& AStream) : FStream(AStream)
     {
         FBase = AStream.Memory();
+        FReleased = FBase;
         const int64_t size = AStream.Size();
         const int64_t position = std::min(std::max<int64_t>(AStream.Position(), 0), size);
         FWindowCur = FBase + position;
@@ -70,7 +71,7 @@ public:
 
     // Gives the pages read so far back to the system (see
     // platform::ReleasePages). Only pages wholly inside the stream's block go.
-    void ReleaseRead() { FReleased = platform::ReleasePages(FReleased ? FReleased : FBase, FWindowCur); }
+    void ReleaseRead() { FReleased = platform::ReleasePages(FReleased, FWindowCur); }
 
     // The next string when it holds at most AMaxShort units, read where it
     // stands in the image: its units' bytes in ABytes and their count, 0
@@ -508,10 +509,9 @@ TMarletDataAbstractObject* TMarletDataObjectBinReader::ReadDataObject(const QStr
         CheckRequiredClass(cls, QStringLiteral("Binärabbild"));
     const TMarletGuid id = FStreamReader->ReadGuid();
     bool isNew = false;
-    TMarletDataAbstractObject* found = Storage() ? Storage()->ObjectRegistry()->GetObject(id) : nullptr;
     ClaimObject(id);
     FReadingListItem = false;
-    TMarletDataAbstractObject* result = FindOrCreateFound(found, cls, id, isNew, AnObject);
+    TMarletDataAbstractObject* result = FindOrCreate(cls, id, isNew, AnObject);
     try {
         result->ReadProperties(*this);
     } catch (...) {
@@ -539,8 +539,7 @@ TMarletDataAbstractObject* TMarletDataObjectBinReader::ReadDataObjectRef(const Q
         CheckRequiredClass(cls, QStringLiteral("Binärabbild"));
     const TMarletGuid id = FStreamReader->ReadGuid();
     bool isNew = false;
-    TMarletDataAbstractObject* result =
-        FindOrCreateFound(Storage() ? Storage()->ObjectRegistry()->GetObject(id) : nullptr, cls, id, isNew);
+    TMarletDataAbstractObject* result = FindOrCreate(cls, id, isNew);
     if (isNew && Storage())
         Storage()->AddPlaceholder(result);
     return result;
