@@ -434,6 +434,8 @@ void TMarletSocket::SetTimeOption(int Option, int32_t Milliseconds)
     ::setsockopt(FHandle, SOL_SOCKET, Option, &value, sizeof(value));
 }
 
+void TMarletSocket::SetReuseAddress(bool Value) { SetIntOption(SOL_SOCKET, SO_REUSEADDR, Value ? 1 : 0); }
+
 int32_t TMarletSocket::GetRecvBufferSize() { return GetIntOption(SOL_SOCKET, SO_RCVBUF); }
 void TMarletSocket::SetRecvBufferSize(int32_t Value) { SetIntOption(SOL_SOCKET, SO_RCVBUF, Value); }
 int32_t TMarletSocket::GetSendBufferSize() { return GetIntOption(SOL_SOCKET, SO_SNDBUF); }

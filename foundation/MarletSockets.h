@@ -111,6 +111,9 @@ public:
     void SetRecvTimeOut(int32_t Value);
     int32_t GetSendTimeOut();
     void SetSendTimeOut(int32_t Value);
+    // SO_REUSEADDR: a listener binds its port again at once after a restart,
+    // while connections of the one before still linger there.
+    void SetReuseAddress(bool Value);
 
 protected:
     virtual int SocketType() const = 0;

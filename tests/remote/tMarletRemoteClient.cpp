@@ -46,6 +46,7 @@ protected:
     {
         Server.ReadTimeout = 3000;
         Server.IdleTimeout = 20000;
+        Server.KeepByteLog = true;
         Server.Start();
         Channel.SetRemoteHost(QStringLiteral("127.0.0.1"));
         Channel.SetRemotePort(Server.Port());
@@ -232,6 +233,7 @@ TEST_F(MarletRemoteClient, ScriptedStatusesGiveTheClientBehaviour)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         platform::TTestPlanServer server;
+        server.KeepByteLog = true;
         server.ReadTimeout = 3000;
         server.Start();
         TMarletTCPRemoteChannel channel;
