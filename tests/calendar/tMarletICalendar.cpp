@@ -138,9 +138,6 @@ TMarletICalendarEvent* AddEvent(TMarletICalendar& ACal, const QString& ASummary,
     return e;
 }
 
-} // namespace tMarletICalendar_
-
-using namespace tMarletICalendar_;
 
 // The hand-written corpus: each file gives exactly the events of its
 // ".expected" file.
@@ -476,3 +473,5 @@ TEST(MarletICalendar, FilesAreWrittenWholeAndReadBack)
     EXPECT_THROW(cal.SaveToFile(dir.filePath(QStringLiteral("fehlt/kalender.ics"))), EMarletICalendarError);
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("fehlt/kalender.ics"))));
 }
+
+} // namespace tMarletICalendar_
