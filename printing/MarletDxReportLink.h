@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -19,6 +20,48 @@
 class TMarletDxReportGrid;
 class TMarletDxReportLink;
 class TMarletDxReportTable;
+
+// A property of the report model: the getter named like it, Set… and the
+// field F… with its initial value.
+#define MARLET_DX_PROPERTY(Type, Name, ...)                                                   \
+public:                                                                                       \
+    const Type& Name() const { return F##Name; }                                              \
+    void Set##Name(const Type& Value) { F##Name = Value; }                                    \
+                                                                                              \
+private:                                                                                      \
+    Type F##Name{__VA_ARGS__};
+
+// An owning list of report-model parts of one class over TMarletArrayList:
+// the list's index error for a bad index, the parts freed with the list.
+template <class T>
+class TMarletDxOwnedList
+{
+public:
+    int Count() const { return FItems.Count(); }
+    T* GetItem(int Index) const { return static_cast<T*>(FItems.GetItem(Index)); }
+    T* Add(T* AnItem)
+    {
+        FItems.Add(AnItem);
+        return AnItem;
+    }
+    void SetCount(int ACount, const std::function<T*()>& AMake)
+    {
+        while (FItems.Count() < ACount)
+            FItems.Add(AMake());
+        while (FItems.Count() > ACount && FItems.Count() > 0)
+            FItems.Delete(FItems.Count() - 1, true);
+    }
+    // Reorders the items (a permutation of the same items).
+    void Replace(const std::vector<T*>& AItems)
+    {
+        for (int i = 0; i < int(AItems.size()); ++i)
+            FItems.SetItem(i, AItems[size_t(i)]);
+    }
+    int IndexOf(const T* AnItem) const { return FItems.IndexOf(const_cast<T*>(AnItem)); }
+
+private:
+    TMarletArrayList FItems{true};
+};
 
 // Base of grids and tables.
 class TMarletDxReportObject : public TMarletObject

@@ -15,7 +15,7 @@ namespace printing_test {
 
 // Every character is Size pixels wide, every line 2 × Size pixels high
 // (an 8-point font: 8 and 16); words wrap at blanks.
-class TFakeTextMeasure final : public platform::TReportTextMeasure
+class TFakeTextMeasure : public platform::TReportTextMeasure
 {
 public:
     int PixelsPerInch() const override { return 96; }
