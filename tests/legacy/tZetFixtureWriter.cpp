@@ -47,3 +47,49 @@ TEST(ZetFixtureWriter, Release23FileEqualsTheHandWrittenBytes)
 }
 
 } // namespace tZetFixtureWriter_
+
+namespace tZetFixtureWriter_ {
+
+// Writes the fuzz target's seed files into the folder ONDO_ZET_SEED_DIR
+// names (tests/data/legacy/seeds holds the committed ones); skipped without
+// it.
+TEST(ZetFixtureWriter, WritesFuzzSeeds)
+{
+    const QString dir = qEnvironmentVariable("ONDO_ZET_SEED_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "ONDO_ZET_SEED_DIR not set";
+    using zetfixture::TStrTag;
+    struct Seed { int release; TStrTag tag; bool rich; };
+    const Seed seeds[] = {{23, TStrTag::Ansi, false}, {24, TStrTag::LongAnsi, true}, {29, TStrTag::Wide, false},
+                          {50, TStrTag::Utf8, true}, {64, TStrTag::Ansi, true}, {100, TStrTag::Utf8, true},
+                          {101, TStrTag::Wide, true}, {110, TStrTag::Utf8, true}, {124, TStrTag::Ansi, true},
+                          {602, TStrTag::Utf8, true}};
+    for (const Seed& s : seeds) {
+        TZetFile f;
+        f.Release = uint16_t(s.release);
+        f.StrTag = s.tag;
+        if (s.rich) {
+            f.Settings.UserName = QStringLiteral("Schule");
+            f.Settings.Titel = QStringLiteral("Plan");
+            f.Settings.Rows = {{480, 525, false, false, 0}, {530, 575, true, false, 0x00FF00}};
+            f.Settings.AufsichtsZeiten = {470};
+            f.Settings.AufsichtsEnde = {480};
+            f.Settings.MarkLines = {{2, 1, 0xFF}};
+            f.Settings.OldLessonTypes = {QStringLiteral("GK;Grundkurs")};
+            f.Settings.Bezeichnungen = {QStringLiteral("Klasse"), QStringLiteral("Lehrer")};
+            f.FreeTimes = {{38649, 38653, -1, -1, 2, QStringLiteral("Ferien")}};
+            f.Codes[zetfixture::ctFehlgruendeLehrer] = {{10, 1, QStringLiteral("K"), QStringLiteral("2"),
+                                                          QStringLiteral("krank"), 0xFF}};
+            f.Codes[zetfixture::ctBildungsgaenge] = {{11, -1, QStringLiteral("BG"), {}, QStringLiteral("Gym")}};
+            f.Estat.Bildungsgaenge = {{20, -1, 11, 23, false, 38000, -700000}};
+            f.Estat.Unterrichtsfaecher = {{23, -1, 1, 2, -1, 11}};
+            f.Estat.Reduktionen = {{24, -1, -1, 1.5, -700000, -700000}};
+            f.VOption.Lehrer = {QStringLiteral("Bemerkung")};
+            f.VOption.Dropped = {QStringLiteral("alt")};
+        }
+        const QString path = QStringLiteral("%1/release%2.zet").arg(dir).arg(s.release);
+        EXPECT_TRUE(zetfixture::SaveBytes(path, zetfixture::WriteZet(f)));
+    }
+}
+
+} // namespace tZetFixtureWriter_
