@@ -247,3 +247,57 @@ void TFarbSchluesselEintrag5::ConvertTo6(TZETSchluessel* ATarget) const
     if (auto* coloured = dynamic_cast<TZETFarbSchluessel*>(ATarget))
         coloured->SetFarbe(FColor == 0 ? int32_t(0x1FFFFFFF) : int32_t(FColor));
 }
+
+namespace {
+
+template<class T> TZETSchluessel* Schluessel5Make(TZETSchluesselverzeichnis* AList)
+{
+    return NewDataObject<T>(AList);
+}
+
+} // namespace
+
+void CreateConvertTo6(const TSchluesselVerzeichnis5& ATable, TZETSchluesselverzeichnis* ATarget,
+                      TZETSchluessel* (*AMake)(TZETSchluesselverzeichnis*))
+{
+    if (ATable.Count() == 0 || ATarget == nullptr)
+        return;
+    ATarget->Clear();
+    for (int i = 0; i < ATable.Count(); ++i) {
+        TSchluesselEintrag5* entry = ATable.Entry(i);
+        TZETSchluessel* target = AMake(ATarget);
+        entry->ConvertTo6(target);
+        ATarget->Add(target);
+        entry->Node6 = target;
+    }
+}
+
+void ConvertSchluessel5To6(const TSchluessel5& t, TZETVerzeichnisse* v)
+{
+    CreateConvertTo6(t.AenderungsgruendeRaeume, v->Raumfehlgruende(), Schluessel5Make<TZETRaumfehlgrund>);
+    CreateConvertTo6(t.Bildungsgaenge, v->Bildungsgaenge(), Schluessel5Make<TZETBildungsgang>);
+    CreateConvertTo6(t.Dienststellen, v->Dienststellen(), Schluessel5Make<TZETDienststelle>);
+    CreateConvertTo6(t.Fachstati, v->Fachstatus(), Schluessel5Make<TZETFachstatus>);
+    CreateConvertTo6(t.Fachschwerpunkte, v->Fachschwerpunkte(), Schluessel5Make<TZETFachschwerpunkt>);
+    CreateConvertTo6(t.FehlgruendeKlassen, v->Klassenfehlgruende(), Schluessel5Make<TZETKlassenfehlgrund>);
+    CreateConvertTo6(t.FehlgruendeLehrer, v->Lehrerfehlgruende(), Schluessel5Make<TZETLehrerfehlgrund>);
+    CreateConvertTo6(t.Lehrerarten, v->Lehrertypen(), Schluessel5Make<TZETLehrertyp>);
+    CreateConvertTo6(t.Lehrbereiche, v->Lehrbereiche(), Schluessel5Make<TZETLehrbereich>);
+    CreateConvertTo6(t.LehrerSollIstAenderungsgruende, v->LehrerSollAenderungsgruende(),
+                     Schluessel5Make<TZETLehrerSollAenderungsgrund>);
+    CreateConvertTo6(t.Profile, v->Profile(), Schluessel5Make<TZETProfil>);
+    CreateConvertTo6(t.Raumarten, v->Raumtypen(), Schluessel5Make<TZETRaumtyp>);
+    CreateConvertTo6(t.Schulformen, v->Schulformen(), Schluessel5Make<TZETSchulform>);
+    CreateConvertTo6(t.Schulstellen, v->Schulstellen(), Schluessel5Make<TZETSchulstelle>);
+    CreateConvertTo6(t.Schulzweige, v->Schulzweige(), Schluessel5Make<TZETSchulzweig>);
+    CreateConvertTo6(t.Unterrichtsmerkmale, v->Veranstaltungsmerkmale(),
+                     Schluessel5Make<TZETVeranstaltungsmerkmal>);
+    CreateConvertTo6(t.Unterrichtsarten, v->Unterrichtsarten(), Schluessel5Make<TZETUnterrichtsart>);
+    CreateConvertTo6(t.Unterrichtsformen, v->Unterrichtsformen(), Schluessel5Make<TZETUnterrichtsform>);
+    CreateConvertTo6(t.Unterrichtskategorien, v->Veranstaltungskategorien(),
+                     Schluessel5Make<TZETVeranstaltungskategorie>);
+    CreateConvertTo6(t.Vertretungslehrerarten, v->Vertretungslehrerarten(),
+                     Schluessel5Make<TZETVertretungslehrerart>);
+    CreateConvertTo6(t.Vertretungsqualitaeten, v->Vertretungsqualitaeten(),
+                     Schluessel5Make<TZETVertretungsqualitaet>);
+}

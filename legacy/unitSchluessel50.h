@@ -79,3 +79,14 @@ public:
 int MapFachstatusAlt(int AValue);
 int MapUnterrichtsartAlt(int AValue);
 int MapUnterrichtsart(int AValue);
+
+class TZETSchluesselverzeichnis;
+class TZETVerzeichnisse;
+
+// Converts a version-5 table into a plan table: an empty table leaves the
+// target as it is, any other replaces it whole with new entries of the
+// given class (made by AMake, owned by the target).
+void CreateConvertTo6(const TSchluesselVerzeichnis5& ATable, TZETSchluesselverzeichnis* ATarget,
+                      TZETSchluessel* (*AMake)(TZETSchluesselverzeichnis*));
+// All 21 tables into the plan's code tables.
+void ConvertSchluessel5To6(const TSchluessel5& ATables, TZETVerzeichnisse* ATarget);
