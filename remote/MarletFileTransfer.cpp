@@ -39,6 +39,43 @@ void WriteAll(platform::TStream& Stream, const char* Buffer, int32_t Count)
     }
 }
 
+// Gathers the small blocks of a download into large writes of the file
+// beneath it (a write per 2,048-byte block costs more than the transfer).
+class TTransferWriteBuffer : public platform::TStream
+{
+public:
+    explicit TTransferWriteBuffer(platform::TStream& ATarget) : FTarget(ATarget) { FBuffer.reserve(Capacity); }
+
+    int32_t Read(void*, int32_t) override { return 0; }
+    int32_t Write(const void* Buffer, int32_t Count) override
+    {
+        if (FBuffer.size() + size_t(Count) > Capacity)
+            Flush();
+        if (size_t(Count) >= Capacity) {
+            WriteAll(FTarget, static_cast<const char*>(Buffer), Count);
+            return Count;
+        }
+        FBuffer.insert(FBuffer.end(), static_cast<const char*>(Buffer), static_cast<const char*>(Buffer) + Count);
+        return Count;
+    }
+    int64_t Seek(int64_t Offset, platform::TSeekOrigin Origin) override
+    {
+        Flush();
+        return FTarget.Seek(Offset, Origin);
+    }
+    void Flush()
+    {
+        if (!FBuffer.empty())
+            WriteAll(FTarget, FBuffer.data(), int32_t(FBuffer.size()));
+        FBuffer.clear();
+    }
+
+private:
+    static constexpr size_t Capacity = 256 * 1024;
+    platform::TStream& FTarget;
+    std::vector<char> FBuffer;
+};
+
 // A sibling name for the download in progress.
 QString TemporaryNameFor(const QString& FileName)
 {
@@ -95,7 +132,9 @@ void TMarletFileTransfer::Download(const QString& FileName, bool ReplaceExisting
         {
             TMarletFileStream stream(temporary, TMarletFileOpenMode::fomCreate,
                                      TMarletFileAccessMode::famShareExclusive);
-            Download(stream);
+            TTransferWriteBuffer buffered(stream);
+            Download(buffered);
+            buffered.Flush();
         }
         if (FAborted) {
             TMarletFileSystem::DeleteFile(temporary, true);
