@@ -4,6 +4,8 @@
 #include "views/ViewsShell.h"
 #include "views/fOndoMainView.h"
 #include "views/fOndoStundenplanView.h"
+#include "views/uScheduler.h"
+#include "plan/uPlaneintraege_Zeit.h"
 #include "views/uImagesModule.h"
 #include "app/uStorageModule.h"
 #include "app/fAboutDialog.h"
@@ -71,6 +73,25 @@ void MainFileStamp(const QString& AFileName, double& AWriteTime, int64_t& ASize)
 }
 
 } // namespace
+
+namespace fMain_ {
+
+// Another plan is shown from the plan week of today, or from its first week
+// when today lies outside it; the week of the plan before means nothing in it.
+void SelectTodaysWeek(TOndoMainViewForm* AMainView)
+{
+    const TZETPlan* plan = GetPlan();
+    int32_t week = GetAktuelleWoche(plan);
+    if (week == 0 && GetPlanWochenAnzahl(plan) > 0)
+        week = 1;
+    GetOptions()->SetViewWeekIndex(week);
+    SchedulerSelection().WeekIndex = week;
+    if (AMainView)
+        if (auto* view = dynamic_cast<TStundenplanViewForm*>(AMainView->EmbeddedScreen()))
+            view->SetSelWeekIndex(week);
+}
+
+} // namespace fMain_
 
 std::function<void(const QString& AStep)> TMainForm::OnStep;
 
@@ -347,7 +368,11 @@ void TMainForm::LoadFile(const QString& AFileName)
     FPlanobjekt = nullptr;
     TZETPlan* plan = MainPlan();
     auto failed = [&](const QString& AMessage) {
-        ShowInfoMessage(platform::ResStr(SMainHint), platform::ResFormat(SMainLoadError, AMessage, AFileName));
+        // The box puts its own full stop after the reason.
+        QString reason = AMessage.trimmed();
+        while (reason.endsWith(QLatin1Char('.')))
+            reason.chop(1);
+        ShowInfoMessage(platform::ResStr(SMainHint), platform::ResFormat(SMainLoadError, reason, AFileName));
         plan->Clear();
         plan->SetFileName(QString());
     };
@@ -361,6 +386,12 @@ void TMainForm::LoadFile(const QString& AFileName)
         } else {
             plan->LoadFromFile(AFileName);
         }
+        // The file just opened heads the list at once, not only once the
+        // next one is opened.
+        AddFileToMRU(AFileName);
+        if (AFileName != FLoadedFile)
+            fMain_::SelectTodaysWeek(EmbeddedOndoMainView());
+        FLoadedFile = AFileName;
     } catch (const EMarletException& error) {
         failed(error.Message());
     } catch (const std::exception& error) {

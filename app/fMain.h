@@ -289,6 +289,9 @@ private:
     TZETScreenMode FMode{};
     QString FInfozeile;
     QStringList FMRUFiles;
+    // The file of the last successful load: another one starts at today's
+    // week, a reload of the same one keeps the week shown.
+    QString FLoadedFile;
     TZETPlanobjekt* FPlanobjekt = nullptr;
 
     QMenu* FApplicationMenu = nullptr;

@@ -37,6 +37,9 @@ int main(int argc, char** argv)
     // The program speaks German whatever the system's locale: day and month
     // names, number and date formats follow the texts.
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    // Qt's own dialogs and buttons speak German too (without the
+    // translations installed they stay English, and the program runs on).
+    InstallQtTranslations();
     QApplication::setApplicationName(QStringLiteral("Tesmar 6 Ondo"));
     QApplication::setApplicationDisplayName(QStringLiteral("Tesmar 6 Ondo"));
 

@@ -12,6 +12,7 @@ packages=(
   qtkeychain-qt6-dev libxlsxwriter-dev
   xvfb xauth x11-utils xdotool dbus-daemon poppler-utils fonts-dejavu-core fonts-liberation
   clang-16 libclang-rt-16-dev lld
+  qt6-translations-l10n desktop-file-utils appstream shared-mime-info
 )
 
 missing=()

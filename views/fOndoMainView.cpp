@@ -871,7 +871,7 @@ bool TOndoMainViewForm::FindInList(
         found = FindStammobjektByAnfang(AText, AList);
     } else {
         found = FindStammobjektByText(AText, false, AByCodeOnly, AList);
-        if (!found)
+        if (!found && !FExactOnly)
             found = FindStammobjektByText(AText, true, AByCodeOnly, AList);
     }
     if (!found)
@@ -883,8 +883,29 @@ bool TOndoMainViewForm::FindInList(
     return true;
 }
 
+namespace fOndoMainView_ {
+
+// Sets a flag for the length of a scope.
+struct TFindScope
+{
+    TFindScope(bool& AFlag, bool AValue)
+        : Flag(AFlag)
+        , Saved(AFlag)
+    {
+        Flag = AValue;
+    }
+    ~TFindScope() { Flag = Saved; }
+    TFindScope(const TFindScope&) = delete;
+    TFindScope& operator=(const TFindScope&) = delete;
+    bool& Flag;
+    bool Saved;
+};
+
+} // namespace fOndoMainView_
+
 bool TOndoMainViewForm::FindPlanobjekt(const QString& AText, bool AShowDialog)
 {
+    using fOndoMainView_::TFindScope;
     QString text = AText;
     while (!text.isEmpty() && text.back().isSpace())
         text.chop(1);
@@ -928,6 +949,19 @@ bool TOndoMainViewForm::FindPlanobjekt(const QString& AText, bool AShowDialog)
         order = { Klassen, LehrerCode, LehrerName };
     } else if (link == fOndoMainView_::OndoLinkLehrerJetzt) {
         order = { LehrerCode, LehrerName, Klassen };
+    }
+    // An exact code or short name wins over every partial or phonetic match,
+    // whatever is shown: "SCH3" must not open SCH by its first letters, nor
+    // "POH" a student whose name sounds alike. The steps keep their order.
+    {
+        const TFindScope exactOnly(FExactOnly, true);
+        for (TStep step : order)
+            if (step != SchuelerStart && run(step))
+                return true;
+        if (run(Raeume) || run(Klassen) || run(LehrerCode) || FindInList(text, plan->Faecher(), true, false)
+            || FindInList(text, plan->Aufsichtsbereiche(), true, false)
+            || FindInList(text, plan->Ressourcen(), true, false) || run(SchuelerText) || run(LehrerName))
+            return true;
     }
     for (TStep step : order)
         if (run(step))

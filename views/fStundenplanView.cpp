@@ -662,7 +662,13 @@ void TStundenplanViewForm::SelectItem(int32_t AIndex)
 
 void TStundenplanViewForm::SelectWeek(int32_t AWeekIndex)
 {
+    if (AWeekIndex == SelWeekIndex())
+        return;
+    // Another week: its lessons and its label, not only its dates in the
+    // headers.
     SetSelWeekIndex(AWeekIndex);
+    SelectionChanged();
+    UpdateContent(nullptr);
 }
 
 void TStundenplanViewForm::SelectionChanged()

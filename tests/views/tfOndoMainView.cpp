@@ -238,6 +238,40 @@ TEST_F(fOndoMainView, FindFollowsTheOrderOfTheShownObjectAndTheLink)
     }
 }
 
+// After a find has shown an object no link is selected; an exact code must
+// still win over a partial or phonetic match of another object.
+TEST_F(fOndoMainView, AnExactCodeWinsAfterAnEarlierFind)
+{
+    TZETLehrer* sch3 = B->Lehrer(QStringLiteral("SCH3"), QStringLiteral("Schubert"));
+    TZETLehrer* poh = B->Lehrer(QStringLiteral("POH"), QStringLiteral("Pohlmann"));
+    B->Schueler(S->K5a, QStringLiteral("Pohl"), QStringLiteral("Theo"));
+    Show();
+    struct TCase
+    {
+        QString Text;
+        TZETPlanobjekt* Expected;
+    };
+    const TCase cases[] = {
+        { QStringLiteral("5b"), S->K5b },
+        { QStringLiteral("SCH3"), sch3 },
+        { QStringLiteral("5a"), S->K5a },
+        { QStringLiteral("POH"), poh },
+        { QStringLiteral("sch"), S->SCH },
+        { QStringLiteral("5B"), S->K5b },
+    };
+    for (const QString& link : { QString(), QStringLiteral("Stundenplan") }) {
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(c.Text.toStdString() + " link " + link.toStdString());
+            Host.Link = link;
+            View->FindEdit()->setText(c.Text);
+            QTest::keyClick(View->FindEdit(), Qt::Key_Return);
+            ASSERT_NE(Timetable(), nullptr);
+            EXPECT_EQ(Timetable()->Stammobjekt(), c.Expected);
+            EXPECT_EQ(Host.Auswahl, 0);
+        }
+    }
+}
+
 TEST_F(fOndoMainView, FindThatHitsNoPlanObjectOrNothing)
 {
     Show();
