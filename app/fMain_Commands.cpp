@@ -87,6 +87,11 @@ MARLET_RESOURCESTRING(SCmdNavSchedule, "Zeitplanung");
 
 // Why a command cannot run yet.
 MARLET_RESOURCESTRING(SCmdNoView, "Diese Ansicht gibt es noch nicht.");
+MARLET_RESOURCESTRING(SCmdNoNowList, "Die Übersicht \"jetzt\" gibt es noch nicht.");
+MARLET_RESOURCESTRING(SCmdNoSubstitutionPlan, "Den Vertretungsplan gibt es noch nicht.");
+MARLET_RESOURCESTRING(SCmdNoRoomResources, "Die Ansicht \"Raum-Ressourcen\" gibt es noch nicht.");
+MARLET_RESOURCESTRING(SCmdNoCalendar, "Den Kalender gibt es noch nicht.");
+MARLET_RESOURCESTRING(SCmdNoCourseChoice, "Die Fachwahl gibt es noch nicht.");
 MARLET_RESOURCESTRING(SCmdNoServer, "Die Verbindung zum Tesmar SERVER gibt es noch nicht.");
 MARLET_RESOURCESTRING(SCmdNoPrint, "Drucken gibt es noch nicht.");
 MARLET_RESOURCESTRING(SCmdNoCalendarSync, "Der Abgleich mit externen Kalendern fehlt noch.");
@@ -378,6 +383,16 @@ const TCmdPending CmdPending[] = {
     {"HilfeUpdateCommand", &SCmdNoUpdate},
     {"AuswahlCommand", &SCmdNoSelection},
     {"CalendarCommand", &SCmdNoView},
+    // The navigation's screens that are still to come.
+    {"NavBarItem_KlassenJetzt", &SCmdNoNowList},
+    {"NavBarItem_LehrerJetzt", &SCmdNoNowList},
+    {"NavBarItem_RaeumeJetzt", &SCmdNoNowList},
+    {"NavBarItem_Vertretungsplan", &SCmdNoSubstitutionPlan},
+    {"NavBarItem_RaumRessourcen", &SCmdNoRoomResources},
+    {"NavBarItem_Kalender", &SCmdNoCalendar},
+    {"NavBarItem_Aufgaben", &SCmdNoCalendar},
+    {"NavBarItem_Ereignisse", &SCmdNoCalendar},
+    {"NavBarItem_Fachwahl", &SCmdNoCourseChoice},
 };
 // Commands that run without a later part of the program.
 const char* const CmdReady[] = {"OpenFileCommand",
@@ -397,15 +412,6 @@ const char* const CmdReady[] = {"OpenFileCommand",
                                 "HilfeAboutCommand",
                                 "MyScheduleCommand",
                                 "NavBarItem_Stundenplan",
-                                "NavBarItem_KlassenJetzt",
-                                "NavBarItem_LehrerJetzt",
-                                "NavBarItem_RaeumeJetzt",
-                                "NavBarItem_Aufgaben",
-                                "NavBarItem_Ereignisse",
-                                "NavBarItem_Kalender",
-                                "NavBarItem_Vertretungsplan",
-                                "NavBarItem_RaumRessourcen",
-                                "NavBarItem_Fachwahl",
                                 "MRUListCommand"};
 
 // The point size of a widget's font; a font given in pixels is converted
@@ -606,6 +612,8 @@ void TMainForm::CreateCommands()
             else
                 menu->addAction(FCommands->Command(QString::fromLatin1(item)));
         }
+        // A disabled entry says why in its tool tip.
+        menu->setToolTipsVisible(true);
         parent->setMenu(menu);
     }
     CreateGotoMenus();
@@ -623,7 +631,9 @@ void TMainForm::CreateCommands()
         else
             FApplicationMenu->addAction(FCommands->Command(QString::fromLatin1(item)));
     }
+    FApplicationMenu->setToolTipsVisible(true);
     FMRUMenu = FApplicationMenu->addMenu(platform::ResStr(SCmdRecentFiles));
+    FMRUMenu->setToolTipsVisible(true);
     FMRUMenu->menuAction()->setObjectName(QStringLiteral("MRUListCommand"));
     FCommands->Register(QStringLiteral("MRUListCommand"), FMRUMenu->menuAction());
     FApplicationMenu->addSeparator();

@@ -30,6 +30,7 @@
 #include "plan/uPlandaten_Gruppen.h"
 #include "plan/uPlandaten_Plan.h"
 #include "plan/uPlandaten_Raeume.h"
+#include "plan/uPlaneintraege_Zeit.h"
 #include "platform/Registry.h"
 
 #include <QAction>
@@ -244,7 +245,9 @@ TEST_F(fMain_Commands, TheLiveStateIsOfflineWithEveryRightAndCommandsWithoutThei
     // The Part's state asks for "Mit Server verbinden", but there is no server yet.
     EXPECT_TRUE(Form->Commands()->WantedEnabled(QStringLiteral("ServerConnectCommand")));
     for (const char* name : {"ServerConnectCommand", "PrintCommand", "EigenschaftenCommand", "TesmarOptionsCommand",
-                             "GotoKlasseCommand", "TagesansichtCommand", "HilfeManualCommand"}) {
+                             "GotoKlasseCommand", "TagesansichtCommand", "HilfeManualCommand",
+                             "NavBarItem_KlassenJetzt", "NavBarItem_RaeumeJetzt", "NavBarItem_Vertretungsplan",
+                             "NavBarItem_RaumRessourcen", "NavBarItem_Fachwahl"}) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(Cmd(name)->isEnabled());
         EXPECT_FALSE(Form->Commands()->UnavailableReason(QString::fromLatin1(name)).isEmpty());
@@ -741,6 +744,39 @@ TEST_F(fMain_Commands, MyScheduleWithoutUserAndOptionsBehindTheirPassword)
     });
     Form->OpenOptions(TZETOptionsTabs::optVollbild);
     EXPECT_EQ(opened, 2);
+}
+
+// With a timetable on screen the "Anzeigen" drop-down opens and its entries
+// act: this week, all weeks, a chosen date.
+TEST_F(fMain_Commands, TheShowCommandsActOnTheTimetable)
+{
+    Create();
+    LoadExample();
+    Form->StundenplanView(nullptr);
+    TOndoMainViewForm* view = Form->EmbeddedOndoMainView();
+    ASSERT_NE(view, nullptr);
+    auto* timetable = dynamic_cast<TStundenplanViewForm*>(view->EmbeddedScreen());
+    ASSERT_NE(timetable, nullptr);
+    for (const char* name : {"GotoOtherCommand", "AllWeeksCommand", "GotoThisWeekCommand", "GotoDateCommand",
+                             "GotoWeekCommand"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(Cmd(name)->isEnabled());
+        EXPECT_TRUE(Form->Commands()->UnavailableReason(QString::fromLatin1(name)).isEmpty());
+    }
+    Cmd("AllWeeksCommand")->trigger();
+    EXPECT_EQ(timetable->SelTermIndex(), 0);
+    Cmd("GotoThisWeekCommand")->trigger();
+    EXPECT_EQ(timetable->SelWeekIndex(), GetAktuelleWoche(GetPlan()));
+    // "Datum" asks for the date and shows its week: the Wednesday of the
+    // second plan week.
+    const auto saved = TStundenplanViewForm::OnExecuteDatumDialog;
+    TStundenplanViewForm::OnExecuteDatumDialog = [](double& ADate) {
+        ADate = GetWochenDatum(GetPlan(), 2) + 2;
+        return true;
+    };
+    Cmd("GotoDateCommand")->trigger();
+    TStundenplanViewForm::OnExecuteDatumDialog = saved;
+    EXPECT_EQ(timetable->SelWeekIndex(), 2);
 }
 
 TEST_F(fMain_Commands, TheViewerMainViewHoldsTheScreensAndItsEscapeAsksForThePassword)

@@ -15,6 +15,7 @@
 #include "controls/MarletClock.h"
 #include "controls/MarletMessages.h"
 #include "controls/MarletPanels.h"
+#include "controls/SchedGrd2.h"
 #include "foundation/MarletMsgBox.h"
 #include "plan/uPlandaten.h"
 #include "plan/uPlaneintraege_Zeit.h"
@@ -270,6 +271,24 @@ TEST_F(fOndoMainView, AnExactCodeWinsAfterAnEarlierFind)
             EXPECT_EQ(Host.Auswahl, 0);
         }
     }
+}
+
+// "Stundenplan" after another week was chosen: today's week with its own
+// lessons, not the old week's lessons under today's dates.
+TEST_F(fOndoMainView, TheTimetableButtonShowsTodaysWeekWithItsLessons)
+{
+    Show();
+    View->GotoPlan(S->K5a);
+    ASSERT_NE(Timetable(), nullptr);
+    const int32_t today = GetAktuelleWoche(GetPlan());
+    ASSERT_GT(today, 0);
+    Timetable()->GotoNextWeek();
+    ASSERT_EQ(Timetable()->SelWeekIndex(), today + 1);
+    ASSERT_EQ(Timetable()->Scheduler()->DataIndex(), today + 1);
+    View->StundenplanView();
+    ASSERT_NE(Timetable(), nullptr);
+    EXPECT_EQ(Timetable()->SelWeekIndex(), today);
+    EXPECT_EQ(Timetable()->Scheduler()->DataIndex(), today);
 }
 
 TEST_F(fOndoMainView, FindThatHitsNoPlanObjectOrNothing)
