@@ -44,6 +44,10 @@ namespace {
 
 MARLET_RESOURCESTRING(SMainHint, "Hinweis");
 MARLET_RESOURCESTRING(SMainLoadError, "%s.\nDie Plandatei \"%s\" konnte nicht geladen werden.");
+MARLET_RESOURCESTRING(SMainNoPlanHint,
+                      "Es ist kein Plan geöffnet.\n\nEine Plandatei (.tesmar oder .tesmar.zip) öffnen Sie mit "
+                      "\"Öffnen\" oben links oder im Menü \"Plan\"; dort stehen unter \"Zuletzt verwendete "
+                      "Dateien\" auch die zuletzt geöffneten Pläne.");
 MARLET_RESOURCESTRING(SMainFileNotExist, "Die Datei \"%s\" existiert nicht.");
 MARLET_RESOURCESTRING(SMainOpenTitle, "Datei öffnen");
 MARLET_RESOURCESTRING(SMainOpenFilter,
@@ -133,6 +137,19 @@ TMainForm::TMainForm(QWidget* AOwner) : TAbstractRibbonForm(AOwner)
     FFormContainer = new TMarletFormContainer(FClientPanel);
     FFormContainer->SetColor(clWindow);
     client->addWidget(FFormContainer, 1);
+    FNoPlanHint = new QLabel(platform::ResStr(SMainNoPlanHint), FFormContainer);
+    FNoPlanHint->setObjectName(QStringLiteral("NoPlanHint"));
+    FNoPlanHint->setAlignment(Qt::AlignCenter);
+    FNoPlanHint->setWordWrap(true);
+    FNoPlanHint->setMargin(40);
+    FNoPlanHint->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    {
+        QFont font = FNoPlanHint->font();
+        font.setPointSizeF(font.pointSizeF() * 1.4);
+        FNoPlanHint->setFont(font);
+    }
+    FNoPlanHint->lower();
+    FFormContainer->installEventFilter(this);
     setCentralWidget(FClientPanel);
     const int widths[4] = {200, 200, 280, 20};
     for (int i = 0; i < 4; ++i) {
@@ -398,6 +415,28 @@ void TMainForm::LoadFile(const QString& AFileName)
         failed(QString::fromUtf8(error.what()));
     }
     AfterLoadFile();
+}
+
+void TMainForm::UpdateNoPlanHint()
+{
+    if (!FNoPlanHint)
+        return;
+    FNoPlanHint->setGeometry(FFormContainer->rect());
+    FNoPlanHint->setVisible(!FFormContainer->EmbeddedForm());
+    FNoPlanHint->lower();
+}
+
+bool TMainForm::eventFilter(QObject* AWatched, QEvent* AEvent)
+{
+    if (AWatched == FFormContainer) {
+        if (AEvent->type() == QEvent::Resize)
+            UpdateNoPlanHint();
+        // The container takes the screen as a child first and names it as its
+        // screen afterwards: look once the embedding is done.
+        else if (AEvent->type() == QEvent::ChildAdded || AEvent->type() == QEvent::ChildRemoved)
+            QTimer::singleShot(0, this, [this] { UpdateNoPlanHint(); });
+    }
+    return TAbstractRibbonForm::eventFilter(AWatched, AEvent);
 }
 
 void TMainForm::AfterLoadFile()

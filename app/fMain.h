@@ -229,6 +229,7 @@ public:
 protected:
     void DoCreate() override;
     bool event(QEvent* AEvent) override;
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
     void showEvent(QShowEvent* AEvent) override;
     void keyPressEvent(QKeyEvent* AEvent) override;
 
@@ -297,6 +298,9 @@ private:
     QMenu* FApplicationMenu = nullptr;
     QMenu* FMRUMenu = nullptr;
     TMarletFormContainer* FFormContainer = nullptr;
+    // Says how to open a plan while the container holds no screen.
+    class QLabel* FNoPlanHint = nullptr;
+    void UpdateNoPlanHint();
     TMainStatusPanel* FStatusPanels[4] = {};
     int32_t FStatusImages[4] = {-1, -1, -1, -1};
     QTimer* FLoadTimer = nullptr;

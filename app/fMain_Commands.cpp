@@ -52,6 +52,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScreen>
+#include <algorithm>
 #include <QStatusBar>
 #include <QToolBox>
 #include <QToolButton>
@@ -472,11 +473,14 @@ public:
             QAction* action = ACommands->Command(QString::fromLatin1(name));
             auto* item = new QListWidgetItem(action->text(), FLinks);
             FItems.push_back({item, action});
-            connect(action, &QAction::changed, this, [item, action] {
+            const auto follow = [item, action] {
                 item->setHidden(!action->isVisible());
                 item->setFlags(action->isEnabled() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags);
                 item->setToolTip(action->toolTip());
-            });
+            };
+            // The state the command has now, then every change of it.
+            follow();
+            connect(action, &QAction::changed, this, follow);
         }
         connect(FLinks, &QListWidget::itemClicked, this, [this](QListWidgetItem* AItem) {
             for (const auto& entry : FItems)
@@ -877,6 +881,7 @@ void TMainForm::UpdateCommands()
 {
     if (!FCommands)
         return;
+    UpdateNoPlanHint();
     UpdateCommandAvailability();
     ApplyMainCommandStates(*FCommands, CommandState());
     const int32_t skin = GetOptions()->Skin();
@@ -964,7 +969,9 @@ void TMainForm::LoadNavBarState()
     const QString key = StorageKey() + QStringLiteral("\\OndoNavBar");
     FNavBar->SetExpandedWidth(storage->ReadInteger(key, QStringLiteral("Width"), 166));
     FNavBar->SetCollapsed(storage->ReadBoolean(key, QStringLiteral("Collapsed"), false));
-    FNavBar->SetActiveGroupIndex(storage->ReadInteger(key, QStringLiteral("ActiveGroupIndex"), 0));
+    // The welcome group is empty until the welcome view is there: a first
+    // start opens the group with the links, not an empty pane.
+    FNavBar->SetActiveGroupIndex(storage->ReadInteger(key, QStringLiteral("ActiveGroupIndex"), 1));
     FNavBar->SetSelectedLinkIndex(storage->ReadInteger(key, QStringLiteral("GroupSchedulerSelectedLinkIndex"), 0));
 }
 
@@ -999,6 +1006,9 @@ void TMainForm::FullScreen(TZETScreenMode AValue)
     if (FNavBar)
         FNavBar->hide();
     Ribbon()->hide();
+    // A public display shows the plan only; the other full-screen modes keep
+    // the status bar for the people who use them.
+    statusBar()->setVisible(AValue != TZETScreenMode::smPublicDisplay);
     if (!FBorderless)
         setProperty("ondoNormalGeometry", geometry());
     FBorderless = true;
@@ -1032,11 +1042,14 @@ void TMainForm::StandardScreen()
     const bool visible = isVisible();
     setWindowFlags(Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    statusBar()->show();
     setWindowState(Qt::WindowNoState);
-    if (const QRect normal = property("ondoNormalGeometry").toRect(); normal.isValid())
-        setGeometry(normal);
+    // Shown first, then placed: the window comes back with the size it had
+    // before the full screen, not the screen's.
     if (visible)
         showNormal();
+    if (const QRect normal = property("ondoNormalGeometry").toRect(); normal.isValid())
+        setGeometry(normal);
     FMode = TZETScreenMode::smStandard;
     if (TOndoMainViewForm* view = EmbeddedOndoMainView())
         view->StandardScreen();
@@ -1351,6 +1364,16 @@ void TMainForm::UpdateStatusBar()
     }
     FStatusPanels[0]->SetPanelText(panel0);
     FStatusPanels[1]->SetPanelText(panel1);
+    // The first two panels are as wide as their text needs (at least their
+    // own width, at most half the window), so that "Stundenplan für: ..."
+    // is not cut on a window that has room for it.
+    for (int i : {0, 1}) {
+        TMainStatusPanel* status = FStatusPanels[i];
+        const int wanted = status->fontMetrics().horizontalAdvance(status->text()) + 16;
+        const int width = std::clamp(wanted, 200, std::max(200, this->width() / 2));
+        status->setFixedWidth(width);
+        status->SetPreferredWidth(width);
+    }
     if (Connected()) {
         const QString user = RemoteClient() ? RemoteClient()->UserName() : QString();
         FStatusPanels[2]->setText(FConnectionLost ? platform::ResStr(SCmdConnectionLost)

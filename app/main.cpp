@@ -19,6 +19,7 @@
 #include "app/AppInit.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QLocale>
 
 #include <cstdio>
@@ -41,7 +42,12 @@ int main(int argc, char** argv)
     // translations installed they stay English, and the program runs on).
     InstallQtTranslations();
     QApplication::setApplicationName(QStringLiteral("Tesmar 6 Ondo"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Tesmar 6 Ondo"));
+    // No display name: the window system would append it to every caption,
+    // and the main window's caption names the product already.
+    // The desktop finds the launcher and the icon the installation put in
+    // place by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("de.korbelsystems.TesmarOndo"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("de.korbelsystems.TesmarOndo")));
 
     InitializeFoundation();
     InitializePlan();

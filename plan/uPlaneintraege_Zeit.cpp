@@ -301,9 +301,20 @@ QString GetWochenauswahlText(const TZETPlan* Plan, int32_t Index, bool MitPlanwo
     QString dates;
     if (w == GetAktuelleWoche(Plan))
         dates = platform::ResStr(upz::SAktuelleWoche);
-    else
-        dates = upz::Format(QStringLiteral("d."), monday) + QLatin1Char('-')
+    else {
+        // A week across two months (or years) names the month (and year) of
+        // its first day too: "29.-2. Apr 2027" would be read as April.
+        int y1 = 0, m1 = 0, d1 = 0, y2 = 0, m2 = 0, d2 = 0;
+        platform::DecodeDate(monday, y1, m1, d1);
+        platform::DecodeDate(last, y2, m2, d2);
+        QString first = QStringLiteral("d.");
+        if (y1 != y2)
+            first = KurzesDatum ? QStringLiteral("d.mm.yy") : QStringLiteral("d. mmm yyyy");
+        else if (m1 != m2)
+            first = KurzesDatum ? QStringLiteral("d.mm.") : QStringLiteral("d. mmm");
+        dates = upz::Format(first, monday) + QLatin1Char('-')
             + upz::Format(KurzesDatum ? QStringLiteral("d.mm.") : QStringLiteral("d. mmm yyyy"), last);
+    }
     const QString prefix = MitPlanwoche
         ? platform::ResFormat(upz::SPlanwochePrefix, w)
         : platform::ResFormat(upz::SKalenderwochePrefix, platform::ISOWoche(monday));

@@ -36,6 +36,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QPixmap>
 #include <QResizeEvent>
 #include <QScreen>
@@ -345,7 +346,18 @@ void TOndoMainViewForm::CreateControls()
     }
     buttons->addStretch(1);
     FButtonsPanel->hide();
-    right->addWidget(FButtonsPanel, 1);
+    // On a short window (a scale factor of 2 leaves 540 rows) the buttons
+    // scroll instead of being pressed on top of each other.
+    auto* scroller = new QScrollArea(FRightPanel);
+    scroller->setObjectName(QStringLiteral("ButtonsScroller"));
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidgetResizable(true);
+    scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroller->setAutoFillBackground(false);
+    scroller->viewport()->setAutoFillBackground(false);
+    FButtonsPanel->setAutoFillBackground(false);
+    scroller->setWidget(FButtonsPanel);
+    right->addWidget(scroller, 1);
     // Takes the room of the buttons while they are hidden, so that clock and
     // status stay at the top.
     right->addStretch(0);

@@ -265,6 +265,11 @@ void TOndoStundenplanViewForm::ApplyHeaderByMode()
         ApplyLargeHeader();
     else
         ApplyNormalHeader();
+    // Nobody works at a public display: no focus frame on a cell and no
+    // zoom buttons, which only a mouse could use.
+    const bool desk = mode != TZETScreenMode::smPublicDisplay;
+    Scheduler()->SetFocusVisible(desk);
+    Scheduler()->SetShowSizeButtons(desk);
 }
 
 void TOndoStundenplanViewForm::ApplyNormalHeader()

@@ -1328,6 +1328,15 @@ void TStundenplanViewForm::UpdateHeader()
         if (FGruppenLabel->isVisible())
             FGruppenLabel->clear();
     }
+    // The week text and a long object name ask for the room they need: the
+    // group label and the stretch give way first, so that neither is cut
+    // nor runs under the week buttons.
+    const auto textWidth = [](const TMarletButton* AButton) {
+        return AButton->fontMetrics().horizontalAdvance(AButton->Caption()) + 16;
+    };
+    FTodaysWeekButton->setMinimumWidth(std::max<int>(FDefaultHeaderButtonWidth, textWidth(FTodaysWeekButton)));
+    FHeaderButton->setMinimumWidth(std::clamp(textWidth(FHeaderButton), 60, std::max(60, width() / 2)));
+    FGruppenLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     // The header spans the form; its own width follows only when the
     // layout runs, after this.
     const int32_t headerWidth = width();

@@ -466,8 +466,16 @@ TEST_F(fMain_Commands, ALongStatusTextEndsInAnEllipsisAndReadsWholeInItsToolTip)
     Form->UpdateStatusBar();
     QCoreApplication::processEvents();
     auto* panel = static_cast<TMainStatusPanel*>(Form->StatusPanel(0));
-    ASSERT_EQ(panel->width(), 200);
     const QString full = QStringLiteral("Sommer, Stundenplan für: Sa 01.08.2026 bis Do 17.12.2026");
+    // A window with room shows the whole text: the panel grows to it ...
+    EXPECT_GT(panel->width(), 200);
+    EXPECT_EQ(panel->DisplayText(), full);
+    // ... up to half the window; a narrow window cuts it.
+    Form->resize(520, 720);
+    QCoreApplication::processEvents();
+    Form->UpdateStatusBar();
+    QCoreApplication::processEvents();
+    ASSERT_LE(panel->width(), std::max(200, Form->width() / 2));
     ASSERT_GT(panel->fontMetrics().horizontalAdvance(full), panel->width());
     // The panel reports and shows in its tool tip the whole text; it paints
     // the beginning and "…".
@@ -699,19 +707,21 @@ TEST_F(fMain_Commands, NavigationBarStateIsStoredWithTheWindow)
     const QString key = QStringLiteral("OndoAppForm\\OndoNavBar");
     EXPECT_FALSE(storage->ReadBoolean(key, QStringLiteral("Collapsed"), true));
     EXPECT_EQ(storage->ReadInteger(key, QStringLiteral("Width"), 0), 166);
-    EXPECT_EQ(storage->ReadInteger(key, QStringLiteral("ActiveGroupIndex"), -1), 0);
+    // A first start shows the group with the links (the welcome group is
+    // empty so far).
+    EXPECT_EQ(storage->ReadInteger(key, QStringLiteral("ActiveGroupIndex"), -1), 1);
     EXPECT_EQ(storage->ReadInteger(key, QStringLiteral("GroupSchedulerSelectedLinkIndex"), -1), 0);
 
     storage->WriteBoolean(key, QStringLiteral("Collapsed"), true);
     storage->WriteInteger(key, QStringLiteral("Width"), 210);
-    storage->WriteInteger(key, QStringLiteral("ActiveGroupIndex"), 1);
+    storage->WriteInteger(key, QStringLiteral("ActiveGroupIndex"), 0);
     storage->WriteInteger(key, QStringLiteral("GroupSchedulerSelectedLinkIndex"), 3);
     Create();
     delete Form;
     Form = nullptr;
     EXPECT_TRUE(storage->ReadBoolean(key, QStringLiteral("Collapsed"), false));
     EXPECT_EQ(storage->ReadInteger(key, QStringLiteral("Width"), 0), 210);
-    EXPECT_EQ(storage->ReadInteger(key, QStringLiteral("ActiveGroupIndex"), -1), 1);
+    EXPECT_EQ(storage->ReadInteger(key, QStringLiteral("ActiveGroupIndex"), -1), 0);
     EXPECT_EQ(storage->ReadInteger(key, QStringLiteral("GroupSchedulerSelectedLinkIndex"), -1), 3);
 }
 
@@ -744,6 +754,25 @@ TEST_F(fMain_Commands, MyScheduleWithoutUserAndOptionsBehindTheirPassword)
     });
     Form->OpenOptions(TZETOptionsTabs::optVollbild);
     EXPECT_EQ(opened, 2);
+}
+
+// Without a plan the window says how to open one, instead of an empty area;
+// a shown timetable takes its place.
+TEST_F(fMain_Commands, WithoutAPlanTheWindowSaysHowToOpenOne)
+{
+    Create();
+    QCoreApplication::processEvents();
+    auto* hint = Form->findChild<QLabel*>(QStringLiteral("NoPlanHint"));
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_TRUE(hint->text().contains(QStringLiteral("\"Öffnen\"")));
+    EXPECT_TRUE(hint->text().contains(QStringLiteral(".tesmar")));
+    EXPECT_GT(hint->width(), 300);
+    LoadExample();
+    Form->StundenplanView(nullptr);
+    QCoreApplication::processEvents();
+    ASSERT_NE(Form->EmbeddedOndoMainView(), nullptr);
+    EXPECT_FALSE(hint->isVisible());
 }
 
 // With a timetable on screen the "Anzeigen" drop-down opens and its entries

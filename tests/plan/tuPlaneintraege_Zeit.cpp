@@ -138,6 +138,12 @@ TEST_F(uPlaneintraege_Zeit, WeekSelectionListsTimeWindowsBeforeThePlanWeeks)
     // Week 2 is the current one.
     EXPECT_EQ(GetWochenauswahlText(Plan(), 4, true, false), QStringLiteral("2. Wo: Aktuelle Woche"));
     EXPECT_EQ(GetWochenauswahlText(Plan(), 4, false, true), QStringLiteral("37. KW: Aktuelle Woche"));
+    // A week across two months names both months, across two years both
+    // years: never "29.-3. Okt 2025".
+    EXPECT_EQ(GetWochenauswahlText(Plan(), 7, false, false), QStringLiteral("40. KW: 29. Sept-3. Okt 2025"));
+    EXPECT_EQ(GetWochenauswahlText(Plan(), 7, true, true), QStringLiteral("5. Wo: 29.09.-3.10."));
+    EXPECT_EQ(GetWochenauswahlText(Plan(), 20, false, false), QStringLiteral("1. KW: 29. Dez 2025-2. Jan 2026"));
+    EXPECT_EQ(GetWochenauswahlText(Plan(), 20, true, true), QStringLiteral("18. Wo: 29.12.25-2.01."));
 }
 
 TEST_F(uPlaneintraege_Zeit, DaysOfPlanWeeksThatDoNotStartOnMonday)
