@@ -94,7 +94,9 @@ void TScheduleGrid2::UpdateContent()
 {
     if (FUpdating > 0)
         return;
-    // The pass runs inside the paint event when the grid is on screen.
+    // The pass runs inside the paint event when the grid is on screen; what
+    // earlier partial repaints brought into the buffer is out of date now.
+    FFreshRects.clear();
     if (isVisible())
         repaint();
     else
