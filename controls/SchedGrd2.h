@@ -1324,7 +1324,12 @@ private:
     void MoveLeft();
     void MoveRight();
     void MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, bool Double, int32_t X, int32_t Y);
+    // The headers in the order a pass paints them.
     void PaintHeaders();
+    void PaintLeftHeaders();
+    void PaintTopLeftCorner();
+    void PaintTopHeaders();
+    void PaintCalendarHeaders();
     void PaintHeaderFocus();
     void PaintLeftHeader(int32_t ARow, TColor Highlight, uint8_t Alpha);
     void PaintTopHeader(int32_t ACol, TColor Highlight);
