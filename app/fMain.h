@@ -155,6 +155,8 @@ public:
     // The skin entries of "Farbschemata", in menu order.
     const std::vector<QAction*>& SkinActions() const { return FSkinActions; }
     void ApplySkinAndFonts();
+    // How often the skin and fonts were really applied (for the tests).
+    int32_t SkinApplications() const { return FSkinApplications; }
     // The image of a status panel (2 online, 3 offline, 14 remark; -1 none).
     int32_t StatusImage(int APanel) const;
     // The picture a status panel shows (null for none) and the panel.
@@ -310,6 +312,8 @@ private:
     QWidget* FNavBarWidget = nullptr;
     QWidget* FClientPanel = nullptr;
     QString FNavBarSkinName;
+    QString FAppliedSkinKey;
+    int32_t FSkinApplications = 0;
     bool FBorderless = false;
     // The document open on the server and the server's name, while connected.
     QString FServerDocumentName;

@@ -923,6 +923,17 @@ void TMainForm::ApplySkinAndFonts()
 {
     using namespace fMain_Commands_;
     SetSkinHost(this);
+    // Every refresh asks for this; the style sheets and fonts are set again
+    // only when the skin or the window font changed since.
+    const QString applied = QStringLiteral("%1|%2|%3|%4")
+                                .arg(GetOptions()->Skin())
+                                .arg(font().toString())
+                                .arg(quintptr(FNavBar))
+                                .arg(quintptr(FClientPanel));
+    if (applied == FAppliedSkinKey)
+        return;
+    FAppliedSkinKey = applied;
+    ++FSkinApplications;
     ApplySkin();
     // The window and its client panel take the accent colour.
     if (FClientPanel) {

@@ -51,12 +51,25 @@ bool IsZipName(const QString& AFileName)
 } // namespace
 
 TZETPlan::TZETPlan() = default;
-TZETPlan::~TZETPlan() = default;
+
+TZETPlan::~TZETPlan()
+{
+    SetAlternativeTiming(false);
+}
+
+void TZETPlan::SetAlternativeTiming(bool Value)
+{
+    if (Value == FAlternativeTiming)
+        return;
+    FAlternativeTiming = Value;
+    gAlternativeTimingPlans.fetch_add(Value ? 1 : -1, std::memory_order_relaxed);
+}
 
 void TZETPlan::InitProperties()
 {
     TZETDataStorage::InitProperties();
-    FLoading = FAlternativeTiming = FIntegriereKlassen = FLogging = false;
+    SetAlternativeTiming(false);
+    FLoading = FIntegriereKlassen = FLogging = false;
     FLogModification = true;
     FDataformatVersion = CurrentFormat();
     FProductVersion = InstalledProductVersion();

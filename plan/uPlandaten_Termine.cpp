@@ -61,6 +61,10 @@ TZETDay ToDay(int32_t AValue)
 
 bool TZETAbstrakterTermin::ShowsAlternativeTiming() const
 {
+    // Asked for every time of every appointment: the walk to the plan only
+    // when some plan shows the alternative timetable at all.
+    if (!TZETPlan::AnyShowsAlternativeTiming())
+        return false;
     const TZETPlan* plan = dynamic_cast<const TZETPlan*>(RootOwner());
     return plan && plan->AlternativeTiming();
 }

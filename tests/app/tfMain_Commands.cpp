@@ -949,3 +949,24 @@ TEST_F(fMain_Commands, ThePlanButtonsDropDownTheObjectsOfTheirKind)
     ASSERT_NE(timetable, nullptr);
     EXPECT_EQ(timetable->Stammobjekt(), plan->Raeume()->GetItem(1));
 }
+
+TEST_F(fMain_Commands, TheSkinIsAppliedAgainOnlyWhenItChanged)
+{
+    Create();
+    Form->show();
+    QCoreApplication::processEvents();
+    const int32_t started = Form->SkinApplications();
+    EXPECT_LE(started, 1) << "the start applies the skin once";
+    Form->ApplySettings();
+    Form->ApplySettings();
+    EXPECT_EQ(Form->SkinApplications(), started);
+    const uint8_t other = GetOptions()->Skin() == 0 ? 1 : 0;
+    GetOptions()->SetSkin(other);
+    Form->ApplySettings();
+    EXPECT_EQ(Form->SkinApplications(), started + 1);
+    QFont font = Form->font();
+    font.setPointSizeF(font.pointSizeF() + 2);
+    Form->setFont(font);
+    Form->ApplySettings();
+    EXPECT_EQ(Form->SkinApplications(), started + 2);
+}

@@ -1748,3 +1748,30 @@ TEST(SchedGrd2, ARepaintRightAfterRenderingPaintsTheNewContent)
     EXPECT_EQ(PixelAt(*grid.ContentImage(), CellCentre(grid, 1, 1)), Rgb(clAqua));
     EXPECT_EQ(PixelAt(grid.grab().toImage(), CellCentre(grid, 1, 1)), Rgb(clAqua));
 }
+
+TEST(SchedGrd2, AGridOffScreenPaintsOnceWhenItIsShown)
+{
+    TScheduleGrid2 grid;
+    grid.resize(900, 560);
+    TScheduleGrid2* g = &grid;
+    grid.SetGradientItemBackground(false);
+    const int32_t passes = grid.PaintCount();
+    // Filled and repainted three times before the window comes up.
+    for (TColor colour : {clLime, clAqua, clYellow}) {
+        grid.Reset();
+        WeekGrid(grid, [&] { AddItem(*g, 1, 1)->SetColor(colour); });
+        grid.Repaint();
+    }
+    EXPECT_EQ(grid.PaintCount(), passes);
+    grid.show();
+    QApplication::processEvents();
+    EXPECT_EQ(grid.PaintCount(), passes + 1);
+    EXPECT_EQ(PixelAt(*grid.ContentImage(), CellCentre(grid, 1, 1)), Rgb(clYellow));
+    // Hidden again, its picture is still there when asked for.
+    grid.hide();
+    grid.Reset();
+    WeekGrid(grid, [&] { AddItem(*g, 1, 1)->SetColor(clLime); });
+    ASSERT_NE(grid.ContentImage(), nullptr);
+    EXPECT_EQ(PixelAt(*grid.ContentImage(), CellCentre(grid, 1, 1)), Rgb(clLime));
+    EXPECT_EQ(grid.PaintCount(), passes + 2);
+}

@@ -23,7 +23,7 @@ using GridTestSupport::CellCentre;
 using GridTestSupport::DeliverDrop;
 using GridTestSupport::Rgb;
 
-QRgb PixelAt(const TScheduleGrid2& AGrid, const QPoint& APoint)
+QRgb PixelAt(TScheduleGrid2& AGrid, const QPoint& APoint)
 {
     return AGrid.ContentImage()->pixel(APoint) & 0xFFFFFF;
 }
