@@ -7,10 +7,12 @@
 
 namespace uPlaneintraegeAnwenden_ {
 
+// Asked per entry and per absence: the class record's chain, not the
+// run-time type information.
 template <class T>
 const T* As(const TMarletDataAbstractObject* AnObject)
 {
-    return dynamic_cast<const T*>(AnObject);
+    return DataCast<T>(AnObject);
 }
 
 bool Holds(const TMarletDataList* AList, const TMarletDataAbstractObject* AnObject)
