@@ -155,6 +155,8 @@ public:
     // The skin entries of "Farbschemata", in menu order.
     const std::vector<QAction*>& SkinActions() const { return FSkinActions; }
     void ApplySkinAndFonts();
+    // How often the skin and fonts were really applied (for the tests).
+    int32_t SkinApplications() const { return FSkinApplications; }
     // The image of a status panel (2 online, 3 offline, 14 remark; -1 none).
     int32_t StatusImage(int APanel) const;
     // The picture a status panel shows (null for none) and the panel.
@@ -229,6 +231,7 @@ public:
 protected:
     void DoCreate() override;
     bool event(QEvent* AEvent) override;
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
     void showEvent(QShowEvent* AEvent) override;
     void keyPressEvent(QKeyEvent* AEvent) override;
 
@@ -289,11 +292,17 @@ private:
     TZETScreenMode FMode{};
     QString FInfozeile;
     QStringList FMRUFiles;
+    // The file of the last successful load: another one starts at today's
+    // week, a reload of the same one keeps the week shown.
+    QString FLoadedFile;
     TZETPlanobjekt* FPlanobjekt = nullptr;
 
     QMenu* FApplicationMenu = nullptr;
     QMenu* FMRUMenu = nullptr;
     TMarletFormContainer* FFormContainer = nullptr;
+    // Says how to open a plan while the container holds no screen.
+    class QLabel* FNoPlanHint = nullptr;
+    void UpdateNoPlanHint();
     TMainStatusPanel* FStatusPanels[4] = {};
     int32_t FStatusImages[4] = {-1, -1, -1, -1};
     QTimer* FLoadTimer = nullptr;
@@ -303,6 +312,8 @@ private:
     QWidget* FNavBarWidget = nullptr;
     QWidget* FClientPanel = nullptr;
     QString FNavBarSkinName;
+    QString FAppliedSkinKey;
+    int32_t FSkinApplications = 0;
     bool FBorderless = false;
     // The document open on the server and the server's name, while connected.
     QString FServerDocumentName;

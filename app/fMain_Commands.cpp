@@ -52,6 +52,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScreen>
+#include <algorithm>
 #include <QStatusBar>
 #include <QToolBox>
 #include <QToolButton>
@@ -87,6 +88,11 @@ MARLET_RESOURCESTRING(SCmdNavSchedule, "Zeitplanung");
 
 // Why a command cannot run yet.
 MARLET_RESOURCESTRING(SCmdNoView, "Diese Ansicht gibt es noch nicht.");
+MARLET_RESOURCESTRING(SCmdNoNowList, "Die Übersicht \"jetzt\" gibt es noch nicht.");
+MARLET_RESOURCESTRING(SCmdNoSubstitutionPlan, "Den Vertretungsplan gibt es noch nicht.");
+MARLET_RESOURCESTRING(SCmdNoRoomResources, "Die Ansicht \"Raum-Ressourcen\" gibt es noch nicht.");
+MARLET_RESOURCESTRING(SCmdNoCalendar, "Den Kalender gibt es noch nicht.");
+MARLET_RESOURCESTRING(SCmdNoCourseChoice, "Die Fachwahl gibt es noch nicht.");
 MARLET_RESOURCESTRING(SCmdNoServer, "Die Verbindung zum Tesmar SERVER gibt es noch nicht.");
 MARLET_RESOURCESTRING(SCmdNoPrint, "Drucken gibt es noch nicht.");
 MARLET_RESOURCESTRING(SCmdNoCalendarSync, "Der Abgleich mit externen Kalendern fehlt noch.");
@@ -378,6 +384,16 @@ const TCmdPending CmdPending[] = {
     {"HilfeUpdateCommand", &SCmdNoUpdate},
     {"AuswahlCommand", &SCmdNoSelection},
     {"CalendarCommand", &SCmdNoView},
+    // The navigation's screens that are still to come.
+    {"NavBarItem_KlassenJetzt", &SCmdNoNowList},
+    {"NavBarItem_LehrerJetzt", &SCmdNoNowList},
+    {"NavBarItem_RaeumeJetzt", &SCmdNoNowList},
+    {"NavBarItem_Vertretungsplan", &SCmdNoSubstitutionPlan},
+    {"NavBarItem_RaumRessourcen", &SCmdNoRoomResources},
+    {"NavBarItem_Kalender", &SCmdNoCalendar},
+    {"NavBarItem_Aufgaben", &SCmdNoCalendar},
+    {"NavBarItem_Ereignisse", &SCmdNoCalendar},
+    {"NavBarItem_Fachwahl", &SCmdNoCourseChoice},
 };
 // Commands that run without a later part of the program.
 const char* const CmdReady[] = {"OpenFileCommand",
@@ -397,15 +413,6 @@ const char* const CmdReady[] = {"OpenFileCommand",
                                 "HilfeAboutCommand",
                                 "MyScheduleCommand",
                                 "NavBarItem_Stundenplan",
-                                "NavBarItem_KlassenJetzt",
-                                "NavBarItem_LehrerJetzt",
-                                "NavBarItem_RaeumeJetzt",
-                                "NavBarItem_Aufgaben",
-                                "NavBarItem_Ereignisse",
-                                "NavBarItem_Kalender",
-                                "NavBarItem_Vertretungsplan",
-                                "NavBarItem_RaumRessourcen",
-                                "NavBarItem_Fachwahl",
                                 "MRUListCommand"};
 
 // The point size of a widget's font; a font given in pixels is converted
@@ -466,11 +473,14 @@ public:
             QAction* action = ACommands->Command(QString::fromLatin1(name));
             auto* item = new QListWidgetItem(action->text(), FLinks);
             FItems.push_back({item, action});
-            connect(action, &QAction::changed, this, [item, action] {
+            const auto follow = [item, action] {
                 item->setHidden(!action->isVisible());
                 item->setFlags(action->isEnabled() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags);
                 item->setToolTip(action->toolTip());
-            });
+            };
+            // The state the command has now, then every change of it.
+            follow();
+            connect(action, &QAction::changed, this, follow);
         }
         connect(FLinks, &QListWidget::itemClicked, this, [this](QListWidgetItem* AItem) {
             for (const auto& entry : FItems)
@@ -606,6 +616,8 @@ void TMainForm::CreateCommands()
             else
                 menu->addAction(FCommands->Command(QString::fromLatin1(item)));
         }
+        // A disabled entry says why in its tool tip.
+        menu->setToolTipsVisible(true);
         parent->setMenu(menu);
     }
     CreateGotoMenus();
@@ -623,7 +635,9 @@ void TMainForm::CreateCommands()
         else
             FApplicationMenu->addAction(FCommands->Command(QString::fromLatin1(item)));
     }
+    FApplicationMenu->setToolTipsVisible(true);
     FMRUMenu = FApplicationMenu->addMenu(platform::ResStr(SCmdRecentFiles));
+    FMRUMenu->setToolTipsVisible(true);
     FMRUMenu->menuAction()->setObjectName(QStringLiteral("MRUListCommand"));
     FCommands->Register(QStringLiteral("MRUListCommand"), FMRUMenu->menuAction());
     FApplicationMenu->addSeparator();
@@ -867,6 +881,7 @@ void TMainForm::UpdateCommands()
 {
     if (!FCommands)
         return;
+    UpdateNoPlanHint();
     UpdateCommandAvailability();
     ApplyMainCommandStates(*FCommands, CommandState());
     const int32_t skin = GetOptions()->Skin();
@@ -908,6 +923,17 @@ void TMainForm::ApplySkinAndFonts()
 {
     using namespace fMain_Commands_;
     SetSkinHost(this);
+    // Every refresh asks for this; the style sheets and fonts are set again
+    // only when the skin or the window font changed since.
+    const QString applied = QStringLiteral("%1|%2|%3|%4")
+                                .arg(GetOptions()->Skin())
+                                .arg(font().toString())
+                                .arg(quintptr(FNavBar))
+                                .arg(quintptr(FClientPanel));
+    if (applied == FAppliedSkinKey)
+        return;
+    FAppliedSkinKey = applied;
+    ++FSkinApplications;
     ApplySkin();
     // The window and its client panel take the accent colour.
     if (FClientPanel) {
@@ -954,7 +980,9 @@ void TMainForm::LoadNavBarState()
     const QString key = StorageKey() + QStringLiteral("\\OndoNavBar");
     FNavBar->SetExpandedWidth(storage->ReadInteger(key, QStringLiteral("Width"), 166));
     FNavBar->SetCollapsed(storage->ReadBoolean(key, QStringLiteral("Collapsed"), false));
-    FNavBar->SetActiveGroupIndex(storage->ReadInteger(key, QStringLiteral("ActiveGroupIndex"), 0));
+    // The welcome group is empty until the welcome view is there: a first
+    // start opens the group with the links, not an empty pane.
+    FNavBar->SetActiveGroupIndex(storage->ReadInteger(key, QStringLiteral("ActiveGroupIndex"), 1));
     FNavBar->SetSelectedLinkIndex(storage->ReadInteger(key, QStringLiteral("GroupSchedulerSelectedLinkIndex"), 0));
 }
 
@@ -989,6 +1017,9 @@ void TMainForm::FullScreen(TZETScreenMode AValue)
     if (FNavBar)
         FNavBar->hide();
     Ribbon()->hide();
+    // A public display shows the plan only; the other full-screen modes keep
+    // the status bar for the people who use them.
+    statusBar()->setVisible(AValue != TZETScreenMode::smPublicDisplay);
     if (!FBorderless)
         setProperty("ondoNormalGeometry", geometry());
     FBorderless = true;
@@ -1022,11 +1053,14 @@ void TMainForm::StandardScreen()
     const bool visible = isVisible();
     setWindowFlags(Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    statusBar()->show();
     setWindowState(Qt::WindowNoState);
-    if (const QRect normal = property("ondoNormalGeometry").toRect(); normal.isValid())
-        setGeometry(normal);
+    // Shown first, then placed: the window comes back with the size it had
+    // before the full screen, not the screen's.
     if (visible)
         showNormal();
+    if (const QRect normal = property("ondoNormalGeometry").toRect(); normal.isValid())
+        setGeometry(normal);
     FMode = TZETScreenMode::smStandard;
     if (TOndoMainViewForm* view = EmbeddedOndoMainView())
         view->StandardScreen();
@@ -1341,6 +1375,16 @@ void TMainForm::UpdateStatusBar()
     }
     FStatusPanels[0]->SetPanelText(panel0);
     FStatusPanels[1]->SetPanelText(panel1);
+    // The first two panels are as wide as their text needs (at least their
+    // own width, at most half the window), so that "Stundenplan für: ..."
+    // is not cut on a window that has room for it.
+    for (int i : {0, 1}) {
+        TMainStatusPanel* status = FStatusPanels[i];
+        const int wanted = status->fontMetrics().horizontalAdvance(status->text()) + 16;
+        const int width = std::clamp(wanted, 200, std::max(200, this->width() / 2));
+        status->setFixedWidth(width);
+        status->SetPreferredWidth(width);
+    }
     if (Connected()) {
         const QString user = RemoteClient() ? RemoteClient()->UserName() : QString();
         FStatusPanels[2]->setText(FConnectionLost ? platform::ResStr(SCmdConnectionLost)

@@ -12,6 +12,8 @@
 #include "foundation/MarletI18n.h"
 #include "foundation/MarletMsgBox.h"
 #include "foundation/MarletUtils.h"
+#include "foundation/MarletSockets.h"
+#include "platform/SystemErrors.h"
 #include "plan/uPlandaten_Plan.h"
 #include "remote/MarletRemoteClient.h"
 #include "remote/MarletRemoteStorageServiceProxy.h"
@@ -52,6 +54,13 @@ constexpr int32_t ConnLoginLevel = 2;
 
 QString ConnErrorText(const std::exception& AError)
 {
+    // The socket layer keeps its English texts for the log; the user reads
+    // the German text of the code.
+    if (const auto* socket = dynamic_cast<const EMarletSocketError*>(&AError)) {
+        const QString german = platform::SystemErrorText(socket->ErrorCode());
+        if (!german.startsWith(QStringLiteral("Unbekannter")))
+            return QStringLiteral("Socketfehler (Fehlercode: %1).\n%2").arg(socket->ErrorCode()).arg(german);
+    }
     if (const auto* marlet = dynamic_cast<const EMarletException*>(&AError))
         return marlet->Message();
     return QString::fromLocal8Bit(AError.what());

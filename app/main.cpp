@@ -20,6 +20,7 @@
 #include "app/AppInit.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QLocale>
 
 #include <cstdio>
@@ -38,8 +39,16 @@ int main(int argc, char** argv)
     // The program speaks German whatever the system's locale: day and month
     // names, number and date formats follow the texts.
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    // Qt's own dialogs and buttons speak German too (without the
+    // translations installed they stay English, and the program runs on).
+    InstallQtTranslations();
     QApplication::setApplicationName(QStringLiteral("Tesmar 6 Ondo"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Tesmar 6 Ondo"));
+    // No display name: the window system would append it to every caption,
+    // and the main window's caption names the product already.
+    // The desktop finds the launcher and the icon the installation put in
+    // place by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("de.korbelsystems.TesmarOndo"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("de.korbelsystems.TesmarOndo")));
 
     InitializeFoundation();
     InitializePlan();

@@ -38,6 +38,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QPixmap>
 #include <QResizeEvent>
 #include <QScreen>
@@ -347,7 +348,18 @@ void TOndoMainViewForm::CreateControls()
     }
     buttons->addStretch(1);
     FButtonsPanel->hide();
-    right->addWidget(FButtonsPanel, 1);
+    // On a short window (a scale factor of 2 leaves 540 rows) the buttons
+    // scroll instead of being pressed on top of each other.
+    auto* scroller = new QScrollArea(FRightPanel);
+    scroller->setObjectName(QStringLiteral("ButtonsScroller"));
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidgetResizable(true);
+    scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroller->setAutoFillBackground(false);
+    scroller->viewport()->setAutoFillBackground(false);
+    FButtonsPanel->setAutoFillBackground(false);
+    scroller->setWidget(FButtonsPanel);
+    right->addWidget(scroller, 1);
     // Takes the room of the buttons while they are hidden, so that clock and
     // status stay at the top.
     right->addStretch(0);
@@ -883,7 +895,7 @@ bool TOndoMainViewForm::FindInList(
         found = FindStammobjektByAnfang(AText, AList);
     } else {
         found = FindStammobjektByText(AText, false, AByCodeOnly, AList);
-        if (!found)
+        if (!found && !FExactOnly)
             found = FindStammobjektByText(AText, true, AByCodeOnly, AList);
     }
     if (!found)
@@ -895,8 +907,29 @@ bool TOndoMainViewForm::FindInList(
     return true;
 }
 
+namespace fOndoMainView_ {
+
+// Sets a flag for the length of a scope.
+struct TFindScope
+{
+    TFindScope(bool& AFlag, bool AValue)
+        : Flag(AFlag)
+        , Saved(AFlag)
+    {
+        Flag = AValue;
+    }
+    ~TFindScope() { Flag = Saved; }
+    TFindScope(const TFindScope&) = delete;
+    TFindScope& operator=(const TFindScope&) = delete;
+    bool& Flag;
+    bool Saved;
+};
+
+} // namespace fOndoMainView_
+
 bool TOndoMainViewForm::FindPlanobjekt(const QString& AText, bool AShowDialog)
 {
+    using fOndoMainView_::TFindScope;
     QString text = AText;
     while (!text.isEmpty() && text.back().isSpace())
         text.chop(1);
@@ -940,6 +973,19 @@ bool TOndoMainViewForm::FindPlanobjekt(const QString& AText, bool AShowDialog)
         order = { Klassen, LehrerCode, LehrerName };
     } else if (link == fOndoMainView_::OndoLinkLehrerJetzt) {
         order = { LehrerCode, LehrerName, Klassen };
+    }
+    // An exact code or short name wins over every partial or phonetic match,
+    // whatever is shown: "SCH3" must not open SCH by its first letters, nor
+    // "POH" a student whose name sounds alike. The steps keep their order.
+    {
+        const TFindScope exactOnly(FExactOnly, true);
+        for (TStep step : order)
+            if (step != SchuelerStart && run(step))
+                return true;
+        if (run(Raeume) || run(Klassen) || run(LehrerCode) || FindInList(text, plan->Faecher(), true, false)
+            || FindInList(text, plan->Aufsichtsbereiche(), true, false)
+            || FindInList(text, plan->Ressourcen(), true, false) || run(SchuelerText) || run(LehrerName))
+            return true;
     }
     for (TStep step : order)
         if (run(step))

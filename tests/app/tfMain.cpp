@@ -18,6 +18,9 @@
 #include "controls/MarletCommands.h"
 #include <QAction>
 #include "plan/uPlandaten_Plan.h"
+#include "plan/uPlaneintraege_Zeit.h"
+#include "views/uScheduler.h"
+#include <QMenu>
 #include "platform/Registry.h"
 #include "controls/SchedGrd2.h"
 #include "foundation/MarletDateTime.h"
@@ -145,7 +148,18 @@ TEST_F(fMain, OpensPlainAndZippedPlansAndKeepsTheZipName)
     ASSERT_TRUE(Boxes.Texts.isEmpty()) << Boxes.Texts.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(Form->PlanFileName(), zipped);
     EXPECT_EQ(GetPlan()->Klassen()->Count(), classes);
-    EXPECT_EQ(Form->MRUFiles(), QStringList{plain});
+    // Each file is listed as soon as it is open, the newest last, and the
+    // menu shows the list as it is now.
+    EXPECT_EQ(Form->MRUFiles(), (QStringList{plain, zipped}));
+    Form->LoadFile(plain);
+    EXPECT_EQ(Form->MRUFiles(), (QStringList{zipped, plain}));
+    const auto* menu = Form->findChild<QAction*>(QStringLiteral("MRUListCommand"));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(menu->menu(), nullptr);
+    QStringList shown;
+    for (const QAction* entry : menu->menu()->actions())
+        shown << entry->toolTip();
+    EXPECT_EQ(shown, (QStringList{zipped, plain}));
 }
 
 TEST_F(fMain, ADamagedPlanShowsTheLoadErrorLeavesAnEmptyPlanAndTheFileUntouched)
@@ -170,6 +184,72 @@ TEST_F(fMain, ADamagedPlanShowsTheLoadErrorLeavesAnEmptyPlanAndTheFileUntouched)
     QFile check(damaged);
     ASSERT_TRUE(check.open(QIODevice::ReadOnly));
     EXPECT_EQ(check.readAll(), bytes);
+}
+
+TEST_F(fMain, AnotherPlanOpensAtTodaysWeekAReloadKeepsTheWeek)
+{
+    Create();
+    const QString plain = Copy(ExamplePlan(), QStringLiteral("Beispiel.tesmar"));
+    const QString other = Copy(ExamplePlan(), QStringLiteral("Anderer.tesmar"));
+    Form->LoadFile(plain);
+    ASSERT_GT(GetPlanWochenAnzahl(GetPlan()), 3);
+    int32_t today = GetAktuelleWoche(GetPlan());
+    if (today == 0)
+        today = 1;
+    const int32_t chosen = today == 3 ? 2 : 3;
+    SchedulerSelection().WeekIndex = chosen;
+    Form->LoadFile(plain);
+    EXPECT_EQ(SchedulerSelection().WeekIndex, chosen);
+    Form->LoadFile(other);
+    EXPECT_EQ(SchedulerSelection().WeekIndex, today);
+    EXPECT_EQ(GetOptions()->ViewWeekIndex(), today);
+}
+
+TEST_F(fMain, AWellFormedXmlFileThatIsNoPlanGetsTheLoadError)
+{
+    Create();
+    const QString plain = Copy(ExamplePlan(), QStringLiteral("Beispiel.tesmar"));
+    struct TCase
+    {
+        const char* Name;
+        QByteArray Xml;
+    };
+    const TCase cases[] = {
+        {"another root", "<?xml version=\"1.0\"?><html><body>Hallo</body></html>"},
+        {"a storage of another kind", "<?xml version=\"1.0\"?><Storage><Changed>2026-08-01T08:00:00.000Z</Changed>"
+                                      "<StartModus>0</StartModus></Storage>"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString other = Dir.filePath(QStringLiteral("fremd.tesmar"));
+        {
+            QFile file(other);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(c.Xml);
+        }
+        Boxes.Texts.clear();
+        Boxes.Captions.clear();
+        Form->LoadFile(other);
+        ASSERT_EQ(Boxes.Texts.size(), 1);
+        EXPECT_TRUE(Boxes.Texts.front().contains(
+            QStringLiteral("Die Datei enthält keinen Tesmar-Plan.\nDie Plandatei \"%1\" konnte nicht geladen werden.")
+                .arg(other)))
+            << Boxes.Texts.front().toStdString();
+        EXPECT_TRUE(Form->PlanFileName().isEmpty());
+    }
+    // A reason that ends in a full stop gets no second one.
+    const QString newer = Dir.filePath(QStringLiteral("neuer.tesmar"));
+    {
+        QFile file(newer);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<?xml version=\"1.0\"?><Storage><DataformatRelease>9.0.1</DataformatRelease></Storage>");
+    }
+    Boxes.Texts.clear();
+    Form->LoadFile(newer);
+    ASSERT_EQ(Boxes.Texts.size(), 1);
+    EXPECT_FALSE(Boxes.Texts.front().contains(QStringLiteral(".."))) << Boxes.Texts.front().toStdString();
+    EXPECT_TRUE(Boxes.Texts.front().contains(QStringLiteral("Bitte updaten Sie Tesmar.\n")));
+    Form->LoadFile(plain);
 }
 
 TEST_F(fMain, RecentFilesListEachPathOnceNewestLastAndAreStored)

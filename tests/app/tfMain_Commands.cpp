@@ -31,6 +31,7 @@
 #include "plan/uPlandaten_Gruppen.h"
 #include "plan/uPlandaten_Plan.h"
 #include "plan/uPlandaten_Raeume.h"
+#include "plan/uPlaneintraege_Zeit.h"
 #include "platform/Registry.h"
 
 #include <QAction>
@@ -245,7 +246,9 @@ TEST_F(fMain_Commands, TheLiveStateIsOfflineWithEveryRightAndCommandsWithoutThei
     // The Part's state asks for "Mit Server verbinden", but there is no server yet.
     EXPECT_TRUE(Form->Commands()->WantedEnabled(QStringLiteral("ServerConnectCommand")));
     for (const char* name : {"ServerConnectCommand", "PrintCommand", "EigenschaftenCommand", "TesmarOptionsCommand",
-                             "GotoKlasseCommand", "TagesansichtCommand", "HilfeManualCommand"}) {
+                             "GotoKlasseCommand", "TagesansichtCommand", "HilfeManualCommand",
+                             "NavBarItem_KlassenJetzt", "NavBarItem_RaeumeJetzt", "NavBarItem_Vertretungsplan",
+                             "NavBarItem_RaumRessourcen", "NavBarItem_Fachwahl"}) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(Cmd(name)->isEnabled());
         EXPECT_FALSE(Form->Commands()->UnavailableReason(QString::fromLatin1(name)).isEmpty());
@@ -464,8 +467,16 @@ TEST_F(fMain_Commands, ALongStatusTextEndsInAnEllipsisAndReadsWholeInItsToolTip)
     Form->UpdateStatusBar();
     QCoreApplication::processEvents();
     auto* panel = static_cast<TMainStatusPanel*>(Form->StatusPanel(0));
-    ASSERT_EQ(panel->width(), 200);
     const QString full = QStringLiteral("Sommer, Stundenplan für: Sa 01.08.2026 bis Do 17.12.2026");
+    // A window with room shows the whole text: the panel grows to it ...
+    EXPECT_GT(panel->width(), 200);
+    EXPECT_EQ(panel->DisplayText(), full);
+    // ... up to half the window; a narrow window cuts it.
+    Form->resize(520, 720);
+    QCoreApplication::processEvents();
+    Form->UpdateStatusBar();
+    QCoreApplication::processEvents();
+    ASSERT_LE(panel->width(), std::max(200, Form->width() / 2));
     ASSERT_GT(panel->fontMetrics().horizontalAdvance(full), panel->width());
     // The panel reports and shows in its tool tip the whole text; it paints
     // the beginning and "…".
@@ -697,19 +708,21 @@ TEST_F(fMain_Commands, NavigationBarStateIsStoredWithTheWindow)
     const QString key = QStringLiteral("OndoAppForm\\OndoNavBar");
     EXPECT_FALSE(storage->ReadBoolean(key, QStringLiteral("Collapsed"), true));
     EXPECT_EQ(storage->ReadInteger(key, QStringLiteral("Width"), 0), 166);
-    EXPECT_EQ(storage->ReadInteger(key, QStringLiteral("ActiveGroupIndex"), -1), 0);
+    // A first start shows the group with the links (the welcome group is
+    // empty so far).
+    EXPECT_EQ(storage->ReadInteger(key, QStringLiteral("ActiveGroupIndex"), -1), 1);
     EXPECT_EQ(storage->ReadInteger(key, QStringLiteral("GroupSchedulerSelectedLinkIndex"), -1), 0);
 
     storage->WriteBoolean(key, QStringLiteral("Collapsed"), true);
     storage->WriteInteger(key, QStringLiteral("Width"), 210);
-    storage->WriteInteger(key, QStringLiteral("ActiveGroupIndex"), 1);
+    storage->WriteInteger(key, QStringLiteral("ActiveGroupIndex"), 0);
     storage->WriteInteger(key, QStringLiteral("GroupSchedulerSelectedLinkIndex"), 3);
     Create();
     delete Form;
     Form = nullptr;
     EXPECT_TRUE(storage->ReadBoolean(key, QStringLiteral("Collapsed"), false));
     EXPECT_EQ(storage->ReadInteger(key, QStringLiteral("Width"), 0), 210);
-    EXPECT_EQ(storage->ReadInteger(key, QStringLiteral("ActiveGroupIndex"), -1), 1);
+    EXPECT_EQ(storage->ReadInteger(key, QStringLiteral("ActiveGroupIndex"), -1), 0);
     EXPECT_EQ(storage->ReadInteger(key, QStringLiteral("GroupSchedulerSelectedLinkIndex"), -1), 3);
 }
 
@@ -742,6 +755,58 @@ TEST_F(fMain_Commands, MyScheduleWithoutUserAndOptionsBehindTheirPassword)
     });
     Form->OpenOptions(TZETOptionsTabs::optVollbild);
     EXPECT_EQ(opened, 2);
+}
+
+// Without a plan the window says how to open one, instead of an empty area;
+// a shown timetable takes its place.
+TEST_F(fMain_Commands, WithoutAPlanTheWindowSaysHowToOpenOne)
+{
+    Create();
+    QCoreApplication::processEvents();
+    auto* hint = Form->findChild<QLabel*>(QStringLiteral("NoPlanHint"));
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_TRUE(hint->text().contains(QStringLiteral("\"Öffnen\"")));
+    EXPECT_TRUE(hint->text().contains(QStringLiteral(".tesmar")));
+    EXPECT_GT(hint->width(), 300);
+    LoadExample();
+    Form->StundenplanView(nullptr);
+    QCoreApplication::processEvents();
+    ASSERT_NE(Form->EmbeddedOndoMainView(), nullptr);
+    EXPECT_FALSE(hint->isVisible());
+}
+
+// With a timetable on screen the "Anzeigen" drop-down opens and its entries
+// act: this week, all weeks, a chosen date.
+TEST_F(fMain_Commands, TheShowCommandsActOnTheTimetable)
+{
+    Create();
+    LoadExample();
+    Form->StundenplanView(nullptr);
+    TOndoMainViewForm* view = Form->EmbeddedOndoMainView();
+    ASSERT_NE(view, nullptr);
+    auto* timetable = dynamic_cast<TStundenplanViewForm*>(view->EmbeddedScreen());
+    ASSERT_NE(timetable, nullptr);
+    for (const char* name : {"GotoOtherCommand", "AllWeeksCommand", "GotoThisWeekCommand", "GotoDateCommand",
+                             "GotoWeekCommand"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(Cmd(name)->isEnabled());
+        EXPECT_TRUE(Form->Commands()->UnavailableReason(QString::fromLatin1(name)).isEmpty());
+    }
+    Cmd("AllWeeksCommand")->trigger();
+    EXPECT_EQ(timetable->SelTermIndex(), 0);
+    Cmd("GotoThisWeekCommand")->trigger();
+    EXPECT_EQ(timetable->SelWeekIndex(), GetAktuelleWoche(GetPlan()));
+    // "Datum" asks for the date and shows its week: the Wednesday of the
+    // second plan week.
+    const auto saved = TStundenplanViewForm::OnExecuteDatumDialog;
+    TStundenplanViewForm::OnExecuteDatumDialog = [](double& ADate) {
+        ADate = GetWochenDatum(GetPlan(), 2) + 2;
+        return true;
+    };
+    Cmd("GotoDateCommand")->trigger();
+    TStundenplanViewForm::OnExecuteDatumDialog = saved;
+    EXPECT_EQ(timetable->SelWeekIndex(), 2);
 }
 
 TEST_F(fMain_Commands, TheViewerMainViewHoldsTheScreensAndItsEscapeAsksForThePassword)
@@ -885,4 +950,25 @@ TEST_F(fMain_Commands, ThePlanButtonsDropDownTheObjectsOfTheirKind)
     auto* timetable = dynamic_cast<TStundenplanViewForm*>(view->EmbeddedScreen());
     ASSERT_NE(timetable, nullptr);
     EXPECT_EQ(timetable->Stammobjekt(), plan->Raeume()->GetItem(1));
+}
+
+TEST_F(fMain_Commands, TheSkinIsAppliedAgainOnlyWhenItChanged)
+{
+    Create();
+    Form->show();
+    QCoreApplication::processEvents();
+    const int32_t started = Form->SkinApplications();
+    EXPECT_LE(started, 1) << "the start applies the skin once";
+    Form->ApplySettings();
+    Form->ApplySettings();
+    EXPECT_EQ(Form->SkinApplications(), started);
+    const uint8_t other = GetOptions()->Skin() == 0 ? 1 : 0;
+    GetOptions()->SetSkin(other);
+    Form->ApplySettings();
+    EXPECT_EQ(Form->SkinApplications(), started + 1);
+    QFont font = Form->font();
+    font.setPointSizeF(font.pointSizeF() + 2);
+    Form->setFont(font);
+    Form->ApplySettings();
+    EXPECT_EQ(Form->SkinApplications(), started + 2);
 }
