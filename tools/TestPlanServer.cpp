@@ -560,6 +560,14 @@ void TTestPlanServer::Serve(std::unique_ptr<TMarletTCPSocket> Socket, int Index)
                     response.SetErrorCode(error->first);
                     response.SetErrorMessage(error->second);
                 }
+                bool lose;
+                {
+                    std::lock_guard<std::mutex> guard(FMutex);
+                    lose = FLoseAnswers > 0;
+                    FLoseAnswers -= lose ? 1 : 0;
+                }
+                if (lose)
+                    return; // served, but the answer never leaves
                 {
                     TMarletObjectWriter writer(out);
                     writer.WriteObjectProperties(&response);
@@ -901,6 +909,12 @@ void TTestPlanServer::ScriptRawResponse(const QByteArray& Bytes, bool CloseAfter
 {
     std::lock_guard<std::mutex> guard(FMutex);
     FRawResponses.emplace_back(Bytes, CloseAfter);
+}
+
+void TTestPlanServer::ScriptLostAnswer()
+{
+    std::lock_guard<std::mutex> guard(FMutex);
+    ++FLoseAnswers;
 }
 
 void TTestPlanServer::ScriptRawLogin(const QByteArray& Bytes, bool CloseAfter)

@@ -101,6 +101,9 @@ public:
     // The next login answer (status 0) is sent as these bytes after the
     // status byte instead of the session and profile.
     void ScriptRawLogin(const QByteArray& Bytes, bool CloseAfter);
+    // The next request is served as usual, but its answer is lost: the
+    // connection ends before it.
+    void ScriptLostAnswer();
 
     // Users and their passwords, kept as salted hashes; while none is
     // added, every login is accepted. A wrong login answers status 1.
@@ -199,6 +202,7 @@ private:
     std::deque<std::pair<uint16_t, QString>> FResponseErrors;
     std::deque<std::pair<QByteArray, bool>> FRawResponses;
     std::deque<std::pair<QByteArray, bool>> FRawLogins;
+    int FLoseAnswers = 0;
     std::map<QString, std::pair<QByteArray, QByteArray>> FUsers; // name -> salt, hash
     QByteArray FProfileBytes;
     bool FHasProfile = false;
