@@ -5,7 +5,9 @@
 #include "foundation/MarletIO.h"
 #include "foundation/MarletSockets.h"
 #include "foundation/MarletDateTime.h"
+#include "remote/MarletAutoDiscovery.h"
 #include "remote/MarletRemoteServerInfo.h"
+#include "remote/MarletUDPServer.h"
 #include "remote/MarletRemoteUserWorkspace.h"
 #include "remote/MarletRemoteWorkspaceServiceProxy.h"
 #include "remote/MarletRemoteWorkspace.h"
@@ -186,13 +188,45 @@ void TTestPlanServer::Start()
     FListener->Bind();
     FListener->Listen();
     FPort = uint16_t(FListener->LocalPort());
+    if (DiscoveryPort >= 0) {
+        FDiscovery = std::make_unique<TMarletUDPServer>(QStringLiteral("127.0.0.1"), DiscoveryPort);
+        FDiscovery->BufferSize = 1024;
+        FDiscovery->OnRead = [this](TMarletUDPListener*, TMarletUDPPacket& APacket) {
+            QString id;
+            uint16_t replyPort = 0;
+            if (APacket.PeerHost != QLatin1String("127.0.0.1")
+                || !MarletAutoDiscovery::ReadRequest(APacket.Buffer().ToByteArray(), id, replyPort)
+                || id != QLatin1String("tesmar6.Server") || replyPort == 0)
+                return;
+            TMarletAutoDiscoveryInfo info;
+            info.HostName = QStringLiteral("Testserver");
+            info.HostAddress = QStringLiteral("127.0.0.1");
+            info.HostPort = FPort;
+            info.HostInfo = ServerVersion;
+            const QByteArray answer = MarletAutoDiscovery::EncodeResponse(id, info);
+            TMarletUDPSocket socket;
+            socket.SetRemoteHost(QStringLiteral("127.0.0.1"));
+            socket.SetRemotePort(replyPort);
+            socket.CreateSocket();
+            socket.Send(answer.constData(), int32_t(answer.size()));
+            socket.CloseSocket();
+            ++FDiscoveryAnswers;
+        };
+        FDiscovery->Start();
+    }
     FStop = false;
     FRunning = true;
     FThread = std::thread([this] { Run(); });
 }
 
+uint16_t TTestPlanServer::DiscoveryBoundPort() const
+{
+    return FDiscovery ? FDiscovery->BoundPort() : 0;
+}
+
 void TTestPlanServer::Stop()
 {
+    FDiscovery.reset();
     FStop = true;
     if (FThread.joinable())
         FThread.join();

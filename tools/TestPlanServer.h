@@ -36,6 +36,7 @@ class TMarletRemoteWorkspace;
 class TMarletRemoteWorkspaceDocument;
 class TMarletRemoteWorkspaceUser;
 class TMarletTCPSocket;
+class TMarletUDPServer;
 
 namespace platform {
 
@@ -78,6 +79,13 @@ public:
     // document's file (atomically), so that a restarted server goes on
     // where it stopped.
     bool PersistDocuments = false;
+    // Answers the discovery requests for "tesmar6.Server" that come from
+    // 127.0.0.1 to 127.0.0.1:DiscoveryPort (0: a port the system chooses)
+    // from Start on, with this server's address and port; -1: none.
+    int DiscoveryPort = -1;
+    uint16_t DiscoveryBoundPort() const;
+    // Discovery requests answered so far.
+    int DiscoveryAnswers() const { return FDiscoveryAnswers; }
 
     // Binds to 127.0.0.1 and starts the server thread; raises the socket
     // error when it cannot bind.
@@ -190,6 +198,8 @@ private:
     void AppendLog(int Index, bool FromClient, const char* Data, int32_t Count);
 
     std::unique_ptr<TMarletTCPSocket> FListener;
+    std::unique_ptr<TMarletUDPServer> FDiscovery;
+    std::atomic<int> FDiscoveryAnswers{0};
     std::thread FThread;
     std::atomic<bool> FStop{false};
     std::atomic<bool> FRunning{false};
