@@ -31,6 +31,7 @@
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QFile>
+#include <QProgressDialog>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>

@@ -17,6 +17,7 @@
 #include <vector>
 
 class QAction;
+class QProgressDialog;
 class QImage;
 class QLabel;
 class QMenu;
@@ -115,6 +116,17 @@ public:
     // True while the last exchange with the server failed: the plan stays
     // open and the status bar says that the connection is lost.
     bool ConnectionLost() const { return FConnectionLost; }
+    // What runs on the server now (shown in the status bar), empty when
+    // nothing does.
+    const QString& RemoteActivity() const { return FRemoteActivity; }
+    // How long (ms) a call runs before a box offers to cancel it.
+    static int RemoteCancelDelay;
+    // The file that keeps the changes not yet sent for a server document
+    // (when the program closed or the document went away before they
+    // reached the server); they go out at the next connection to it.
+    static QString UnsentChangesFile(const TGUID& AFileID);
+    // Their folder; empty: the user's data folder (tests set their own).
+    static QString UnsentChangesFolder;
     TMarletRemoteStorageServiceProxy* RemoteStorage() const { return FRemoteStorage.get(); }
     // The connect dialog (true on OK; then the login data, channel and
     // client hold the choice) and the server file dialog (true with a
@@ -245,6 +257,25 @@ private:
     void CreateRemoteStorage();
     void FreeRemoteStorage();
     void SetConnectionLost(bool AValue);
+    // The frame of a call to the plan server: the status bar says what
+    // runs, the window keeps painting while the call waits, and after
+    // RemoteCancelDelay a modal box offers to cancel.
+    void BeginRemoteCall(const QString& AText);
+    void EndRemoteCall();
+    void RemoteWait(bool& Abort);
+    // Writes the unsent changes of the open document to its file (nothing
+    // when there are none); false when that fails.
+    bool KeepUnsentChanges();
+    // Plays kept changes back onto the plan just loaded; they are sent with
+    // the next round, and those that no longer fit are named to the user.
+    void PlayBackUnsentChanges(const QByteArray& AZippedLog);
+    // Loads the document again after a conflict, keeping the changes that
+    // were not sent.
+    void ReloadKeepingChanges();
+    // The document is gone from the server: says so and goes offline.
+    void LoseServerDocument();
+    // Closes the document and the session (also when the server is gone).
+    void DropConnection();
     void OpenStartView();
     // The start view the options choose (the timetable while the other
     // start views are not there yet).
@@ -321,4 +352,9 @@ private:
     std::unique_ptr<TMarletRemoteStorageServiceProxy> FRemoteStorage;
     bool FConnectionLost = false;
     bool FSynchronizing = false;
+    QString FRemoteActivity;
+    int FRemoteCalls = 0;
+    bool FRemoteCancel = false;
+    qint64 FRemoteSince = 0;
+    std::unique_ptr<QProgressDialog> FRemoteProgress;
 };

@@ -1402,6 +1402,9 @@ void TMainForm::UpdateStatusBar()
         FStatusPanels[2]->setToolTip(QString());
         FStatusImages[2] = ImageSmall::Offline;
     }
+    // A running call says what it waits for.
+    if (!FRemoteActivity.isEmpty())
+        FStatusPanels[2]->setText(FRemoteActivity);
     FStatusImages[3] = HasPlanRemark(settings) ? ImageSmall::Bemerkung : -1;
     for (int i : {2, 3})
         FStatusPanels[i]->SetImage(CmdSmallImage(FStatusImages[i]));

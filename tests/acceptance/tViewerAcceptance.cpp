@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include <climits>
+#include <csignal>
 #include <iostream>
 #include <memory>
 #include <vector>
@@ -274,10 +275,13 @@ TEST_F(ViewerAcceptanceConnected, ViewersSeeEachOthersRoomChangeAndKeepThePlanWh
 {
     const QString file = PreparePlan(QStringLiteral("Beispiel.tesmar"));
     const QString loginData = FSession.ScratchPath(QStringLiteral("Tesmar.cfg"));
-    auto server = std::make_unique<TChildProgram>(
-        FSession, PlanServerProgram(),
-        QStringList{QStringLiteral("--plan"), file, QStringLiteral("--users"), QStringLiteral("-"),
-                    QStringLiteral("--login-data"), loginData});
+    // The server keeps its document in a folder of its own, so that it can
+    // be started again after it was killed.
+    const QString serverData = FSession.ScratchPath(QStringLiteral("planserver"));
+    const QStringList serverArguments{QStringLiteral("--plan"), file, QStringLiteral("--data"), serverData,
+                                      QStringLiteral("--users"), QStringLiteral("-"), QStringLiteral("--login-data"),
+                                      loginData};
+    auto server = std::make_unique<TChildProgram>(FSession, PlanServerProgram(), serverArguments);
     ASSERT_TRUE(server->Started());
     server->Write("anna:KENNWORT1\nbert:KENNWORT2\n\n");
     const QString address = server->ReadLine(ViewerStartTimeoutMs);
@@ -340,26 +344,32 @@ TEST_F(ViewerAcceptanceConnected, ViewersSeeEachOthersRoomChangeAndKeepThePlanWh
         return QRect(column.From + 3, top + 3, column.Size() - 6, bottom - top - 5);
     };
     const QRect secondCell = cell(secondGrid);
-    const QImage secondBefore = second.Screenshot().copy(secondCell);
     const QPoint point = cell(firstGrid).center();
-    FSession.ClickAndType(point.x(), point.y(), {});
-    FSession.RunXTool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(point.x()),
-                                                  QString::number(point.y()), QStringLiteral("click"),
-                                                  QStringLiteral("3")});
-    QTest::qWait(1500);
-    FSession.TypeKeys({QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"),
-                       QStringLiteral("Down"), QStringLiteral("Return")});
-    ASSERT_TRUE(WaitFor([&] { return !FSession.WindowsTitled(QStringLiteral("Auswählen")).isEmpty(); },
-                        PictureTimeoutMs, 250))
-        << "no picker after \"Raum ändern...\"";
-    // xdotool matches the window name without its umlaut.
-    FSession.RunXTool(QStringLiteral("xdotool"),
-                      {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                       QStringLiteral("^Ausw"), QStringLiteral("windowfocus"), QStringLiteral("--sync"),
-                       QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("100"),
-                       QStringLiteral("Down"), QStringLiteral("Return")});
-    EXPECT_TRUE(WaitFor([&] { return FSession.WindowsTitled(QStringLiteral("Auswählen")).isEmpty(); },
-                        30000, 250)) << "picker still open";
+    // "Raum ändern..." from the lesson's popup menu, the next room in the picker.
+    // ADowns: how far down the picker goes from where it starts.
+    const auto changeRoom = [&](int ADowns) {
+        FSession.ClickAndType(point.x(), point.y(), {});
+        FSession.RunXTool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(point.x()),
+                                                      QString::number(point.y()), QStringLiteral("click"),
+                                                      QStringLiteral("3")});
+        QTest::qWait(1500);
+        FSession.TypeKeys({QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"),
+                           QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Return")});
+        if (!WaitFor([&] { return !FSession.WindowsTitled(QStringLiteral("Auswählen")).isEmpty(); }, PictureTimeoutMs,
+                     250))
+            return false;
+        // xdotool matches the window name without its umlaut.
+        QStringList keys{QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                         QStringLiteral("^Ausw"), QStringLiteral("windowfocus"), QStringLiteral("--sync"),
+                         QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("100")};
+        for (int i = 0; i < ADowns; ++i)
+            keys << QStringLiteral("Down");
+        keys << QStringLiteral("Return");
+        FSession.RunXTool(QStringLiteral("xdotool"), keys);
+        return WaitFor([&] { return FSession.WindowsTitled(QStringLiteral("Auswählen")).isEmpty(); }, 30000, 250);
+    };
+    const QImage secondBefore = second.Screenshot().copy(secondCell);
+    ASSERT_TRUE(changeRoom(1)) << "the room change through the picker failed";
     KeepPicture(FSession.Screenshot(), QStringLiteral("raumaendern-erster"));
     // The second viewer shows the changed entry once its load timer (every
     // minute) has synchronised.
@@ -367,9 +377,11 @@ TEST_F(ViewerAcceptanceConnected, ViewersSeeEachOthersRoomChangeAndKeepThePlanWh
         << "the second viewer does not show the room change";
     KeepPicture(second.Screenshot(), QStringLiteral("raumaendern-zweiter"));
 
-    // The server goes mid-session: both viewers keep running with the plan
-    // on the screen, and the status bar changes to the connection-lost text.
-    server->Stop();
+    // The server is killed mid-session: both viewers keep running with the
+    // plan on the screen, and the status bar changes to the connection-lost
+    // text.
+    const QString port = address.mid(QStringLiteral("127.0.0.1:").size()).trimmed();
+    ::kill(pid_t(server->Pid()), SIGKILL);
     for (size_t i = 0; i < viewers.size(); ++i) {
         EXPECT_TRUE(viewers[i]->Running());
         EXPECT_TRUE(WaitFor([&] { return StatusStrip(sessions[i]->Screenshot(), FGrid) != before[i]; },
@@ -377,6 +389,37 @@ TEST_F(ViewerAcceptanceConnected, ViewersSeeEachOthersRoomChangeAndKeepThePlanWh
             << "the status bar did not change after the server went";
         EXPECT_TRUE(WaitForPlan(*sessions[i], klasse, QStringLiteral("getrennt")).isEmpty());
     }
+
+    // An edit while the server is gone stays in the first viewer; the server
+    // starts again on its port with the document it kept, and the edit
+    // arrives at the second viewer. Each viewer reloads the document once
+    // (its session and the change logs went with the server) and says so
+    // in a box, which is confirmed here.
+    const QImage secondOffline = second.Screenshot().copy(secondCell);
+    ASSERT_TRUE(changeRoom(2)) << "the room change without the server failed";
+    KeepPicture(FSession.Screenshot(), QStringLiteral("raumaendern-offline"));
+    server = std::make_unique<TChildProgram>(FSession, PlanServerProgram(),
+                                             QStringList{QStringLiteral("--port"), port} + serverArguments);
+    ASSERT_TRUE(server->Started());
+    server->Write("anna:KENNWORT1\nbert:KENNWORT2\n\n");
+    ASSERT_EQ(server->ReadLine(ViewerStartTimeoutMs).trimmed(), address.trimmed()) << "not on its port again";
+    const auto confirmBoxes = [&] {
+        for (const TDisplaySession* session : sessions)
+            session->RunXTool(QStringLiteral("xdotool"),
+                              {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                               QStringLiteral("^Tesmar$"), QStringLiteral("windowfocus"), QStringLiteral("--sync"),
+                               QStringLiteral("key"), QStringLiteral("Return")});
+    };
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            confirmBoxes();
+            return second.Screenshot().copy(secondCell) != secondOffline;
+        },
+        5 * 60000, 2000))
+        << "the edit made while the server was gone did not arrive";
+    KeepPicture(second.Screenshot(), QStringLiteral("raumaendern-nach-neustart"));
+    for (size_t i = 0; i < viewers.size(); ++i)
+        EXPECT_TRUE(viewers[i]->Running());
 }
 
 } // namespace tViewerAcceptance_
