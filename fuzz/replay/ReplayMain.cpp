@@ -1,6 +1,7 @@
 // Runs a fuzz target's entry point over files without libFuzzer: every file
 // named, and every file below every folder named, in name order. A crash or
-// abort of the target fails the run; a path that is missing fails it too.
+// abort of the target fails the run; a path that is missing fails it too,
+// and so does a run without any input (it would test nothing).
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -36,6 +37,10 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "missing input %s\n", argv[i]);
             return 1;
         }
+    }
+    if (files.isEmpty()) {
+        std::fprintf(stderr, "no inputs: give the target seeds in fuzz/seeds.txt or fuzz/corpus\n");
+        return 1;
     }
     for (const QString& name : std::as_const(files)) {
         QFile file(name);
