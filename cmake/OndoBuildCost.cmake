@@ -68,6 +68,7 @@ function(_ondo_pch_owner kind)
     if(kind STREQUAL "test")
       target_link_libraries(${name} PRIVATE GTest::gtest)
       set(_headers ${ONDO_PCH_TEST_HEADERS})
+      _ondo_test_optimisation(${name})
     endif()
   endif()
   target_link_libraries(${name} PRIVATE
@@ -76,9 +77,23 @@ function(_ondo_pch_owner kind)
   target_precompile_headers(${name} PRIVATE ${_headers})
 endfunction()
 
+# Test code is compiled once and run once per build: in the optimised
+# builds it is compiled at -O1, which costs about a quarter less than -O2;
+# the libraries it tests keep the build's level. (Its precompiled header is
+# made with the same level, so that GCC takes it.)
+option(ONDO_TEST_O1 "Compile test programs at -O1 in optimised builds" ON)
+function(_ondo_test_optimisation target)
+  if(ONDO_TEST_O1)
+    target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:-O1>)
+  endif()
+endfunction()
+
 # ondo_speed_up(<target> library|test|program): gives the target the
 # precompiled header of its kind and compiles its sources in unity batches.
 function(ondo_speed_up target kind)
+  if(kind STREQUAL "test")
+    _ondo_test_optimisation(${target})
+  endif()
   if(ONDO_PCH)
     _ondo_pch_owner(${kind})
     target_precompile_headers(${target} REUSE_FROM ondo_pch_${kind})

@@ -21,7 +21,10 @@ else
 fi
 case "$flavour" in
   plain) ;;
-  asan) args+=(-DONDO_SANITIZE=ON -DONDO_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug) ;;
+  # The sanitizer flavour builds what its tests run: no benchmarks, no
+  # program and no command-line tools (the plain flavour builds and tests
+  # those).
+  asan) args+=(-DONDO_SANITIZE=ON -DONDO_BENCH=OFF -DONDO_PROGRAMS=OFF -DCMAKE_BUILD_TYPE=Debug) ;;
   fuzz)
     # Warnings stay warnings here: the code is held to GCC's warnings in the
     # other flavours, and clang warns of other things (an error clang alone

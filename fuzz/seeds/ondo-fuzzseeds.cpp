@@ -6,7 +6,8 @@
 // and information as the program writes them. Run it with the corpus
 // folder (fuzz/corpus)
 // after a change of the file formats and commit what it wrote.
-#include <QCoreApplication>
+#include <QApplication>
+#include <QLabel>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -18,6 +19,7 @@
 #include "controls/ControlsInit.h"
 #include "controls/uColors.h"
 #include "foundation/FoundationInit.h"
+#include "foundation/MarletStorage.h"
 #include "fuzz/FuzzPlans.h"
 #include "fuzz/FuzzStorages.h"
 #include "plan/PlanInit.h"
@@ -222,12 +224,39 @@ bool WriteSessionSeeds(const QString& AFolder)
     return ok && index > 0;
 }
 
+// The ".pref" file of a form whose label's font, text, state and place the
+// settings component stored by property path.
+bool WriteFormPreferences(const QString& AFolder)
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("form.pref"));
+    {
+        TMarletStorage storage;
+        storage.SetLocation(TMarletStorageLocation::cslXML);
+        storage.SetCustomXMLFile(name);
+        storage.SetActive(true);
+        QLabel label(QStringLiteral("Stunde"));
+        QFont font = label.font();
+        font.setBold(true);
+        font.setPointSize(13);
+        label.setFont(font);
+        label.setGeometry(30, 40, 300, 200);
+        for (const char* path : {"Font\\Style", "Font\\Name", "Font\\Size", "Font\\Color", "Text", "Enabled",
+                                 "LayoutDirection", "Left", "Top", "Width", "Height"})
+            storage.WriteProperty(QStringLiteral("Forms\\Main"), QString::fromLatin1(path), &label,
+                                  QString::fromLatin1(path));
+    }
+    return WriteSeed(AFolder, "fzMarletStorage", "form.pref", ReadAll(name));
+}
+
 } // namespace ondofuzzseeds
 
 int main(int argc, char** argv)
 {
     using namespace ondofuzzseeds;
-    QCoreApplication app(argc, argv);
+    // Widgets for the settings component's property paths; no display.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
         return 2;
@@ -243,6 +272,7 @@ int main(int argc, char** argv)
     TMarletDataClockFreeze freeze;
     bool ok = WriteSettingsSeeds(folder);
     ok &= WriteSessionSeeds(folder);
+    ok &= WriteFormPreferences(folder);
 
     // The data-object test storage in its zlib form.
     {
