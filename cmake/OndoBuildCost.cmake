@@ -8,8 +8,11 @@
 option(ONDO_PCH "Precompile the Qt and standard headers" ON)
 option(ONDO_UNITY "Compile sources in unity batches" ON)
 # A batch is cut after about this many bytes of source, so that an edit
-# recompiles a few files' worth, not a whole folder.
-set(ONDO_UNITY_BYTES 50000 CACHE STRING "Bytes of source per unity batch")
+# recompiles a few files' worth, not a whole folder. Each batch pays for
+# the templates its sources share once: a library built in batches of
+# 120 kB cost about a third less CPU than in batches of 50 kB, and larger
+# batches gained little more while two cores had fewer batches to share.
+set(ONDO_UNITY_BYTES 120000 CACHE STRING "Bytes of source per unity batch")
 # full for local builds that a debugger reads; lines (-g1: enough for the
 # sanitizers' and crash stack traces) or none where nobody debugs, as in CI.
 set(ONDO_DEBUG_INFO full CACHE STRING "Debug information: full, lines or none")
