@@ -22,7 +22,7 @@ using calendartest::TDetailOptions;
 struct fZusatzkalenderDialog : ::testing::Test
 {
     QTemporaryDir Dir;
-    TMarletDataPtr<TZETDetailkalenderListe> Details{NewDataObject<TZETDetailkalenderListe>()};
+    TMarletDataPtr<TZETDetailkalenderListe> Details{NewDataList<TZETDetailkalenderListe>(nullptr, true)};
     TDetailOptions Options;
 
     void SetUp() override

@@ -37,7 +37,7 @@ struct uDataSources : ::testing::Test
     plantests::TDeutscheSprache Sprache;
     platform::ScopedClock Uhr{plantests::DatumUhr(2027, 9, 10, 10, 0)};
     std::unique_ptr<plantests::TPlanBuilder> B;
-    TMarletDataPtr<TZETDetailkalenderListe> Details{NewDataObject<TZETDetailkalenderListe>()};
+    TMarletDataPtr<TZETDetailkalenderListe> Details{NewDataList<TZETDetailkalenderListe>(nullptr, true)};
     TDetailOptions Options;
     TZETDetailkalender* Privat = nullptr;
     TZETLehrer* Anna = nullptr;

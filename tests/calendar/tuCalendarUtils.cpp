@@ -30,7 +30,7 @@ struct uCalendarUtils : ::testing::Test
 {
     plantests::TDeutscheSprache Sprache;
     std::unique_ptr<plantests::TPlanBuilder> B;
-    TMarletDataPtr<TZETDetailkalenderListe> Details{NewDataObject<TZETDetailkalenderListe>()};
+    TMarletDataPtr<TZETDetailkalenderListe> Details{NewDataList<TZETDetailkalenderListe>(nullptr, true)};
     TDetailOptions Options;
     testsupport::TBoxRecorder Boxes;
     QTemporaryDir Dir;
