@@ -1,0 +1,627 @@
+// The print formats in their file: what each key writes and reads back,
+// references between formats, the release rule, the template, import by ID,
+// a damaged file, and the collective format's refusal of list formats.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include "controls/SchedGrd2.h"
+#include "foundation/MarletExceptions.h"
+#include "printing/uDruckformate.h"
+#include "printing/uListenDruckformate.h"
+#include "printing/uPlanDruckformate.h"
+#include "printing/uPlanReportLink.h"
+
+namespace tuDruckformate_ {
+
+using Storage = TMarletDataPtr<TZETDruckformate>;
+
+class Druckformate : public ::testing::Test
+{
+protected:
+    QTemporaryDir Dir;
+
+    QString Path(const QString& AName) const { return Dir.filePath(AName); }
+
+    Storage NewStorage(const QString& AFileName) const
+    {
+        Storage storage(NewDataObject<TZETDruckformate>());
+        storage->SetFileName(AFileName);
+        // No installation template in tests unless one is given.
+        storage->SetTemplateFileName(Path(QStringLiteral("kein-template.pfm")));
+        return storage;
+    }
+
+    template <class T>
+    static T* Add(TZETDruckformate* AStorage, const QString& AName)
+    {
+        T* format = NewDataObject<T>(AStorage->Formate());
+        format->SetName(AName);
+        AStorage->Formate()->Add(format);
+        return format;
+    }
+
+    static QString ReadText(const QString& AFileName)
+    {
+        QFile file(AFileName);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << AFileName.toStdString();
+        return QString::fromUtf8(file.readAll());
+    }
+    static void WriteText(const QString& AFileName, const QString& AText)
+    {
+        QFile file(AFileName);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(AText.toUtf8());
+    }
+
+    // Saves the storage and gives the file's text.
+    QString Saved(TZETDruckformate* AStorage) const
+    {
+        AStorage->SaveToFile();
+        return ReadText(AStorage->FileName());
+    }
+
+    // Loads AText as a print-format file into a new storage.
+    Storage Loaded(const QString& AText, const QString& AName = QStringLiteral("geladen.pfm")) const
+    {
+        WriteText(Path(AName), AText);
+        Storage storage = NewStorage(Path(AName));
+        storage->LoadFromFile(Path(AName));
+        return storage;
+    }
+
+    static QString WithoutElement(QString AText, const QString& ATag)
+    {
+        return AText.remove(QRegularExpression(QStringLiteral("<%1>[^<]*</%1>").arg(ATag)));
+    }
+};
+
+// ---------------------------------------------------------------------------
+// All classes in one file, with their references
+
+TEST_F(Druckformate, FileOfAllClassesReloadsWithItsReferences)
+{
+    Storage storage = NewStorage(Path(QStringLiteral("Tesmar.pfm")));
+    CreateBuiltInDruckformate(storage->Formate());
+    ASSERT_EQ(storage->Formate()->Count(), 23);
+
+    TZETDruckformatliste* list = storage->Formate();
+    auto find = [](TZETDruckformatliste* AList, TMarletDataClass AClass) -> TZETDruckformat* {
+        for (int32_t i = 0; i < AList->Count(); ++i)
+            if (AList->GetItem(i)->DataClass() == AClass)
+                return AList->GetItem(i);
+        return nullptr;
+    };
+    auto* konto = DataCast<TZETLehrerSollIstVergleichDruckformat>(
+        find(list, TZETLehrerSollIstVergleichDruckformat::StaticDataClass()));
+    auto* lehrerPlan =
+        DataCast<TZETLehrerEinzelplanDruckformat>(find(list, TZETLehrerEinzelplanDruckformat::StaticDataClass()));
+    auto* lehrerListe = DataCast<TZETLehrerVeranstaltungslisteDruckformat>(
+        find(list, TZETLehrerVeranstaltungslisteDruckformat::StaticDataClass()));
+    auto* klassenListe = DataCast<TZETKlassenVeranstaltungslisteDruckformat>(
+        find(list, TZETKlassenVeranstaltungslisteDruckformat::StaticDataClass()));
+    auto* klassenPlan =
+        DataCast<TZETKlassenEinzelplanDruckformat>(find(list, TZETKlassenEinzelplanDruckformat::StaticDataClass()));
+    auto* raumPlan = find(list, TZETRaumGesamtplanDruckformat::StaticDataClass());
+    ASSERT_TRUE(konto && lehrerPlan && lehrerListe && klassenListe && klassenPlan && raumPlan);
+    lehrerPlan->SetLehrerSollIstVergleich(konto);
+    lehrerListe->SetZeitkonto(konto);
+    klassenPlan->SetVeranstaltungsliste(klassenListe);
+    auto* sammel = Add<TZETSammeldruckformat>(storage.get(), QStringLiteral("Alles zusammen"));
+    sammel->AddFormat(raumPlan);
+    sammel->AddFormat(klassenPlan);
+    sammel->AddFormat(lehrerPlan);
+
+    const QString text = Saved(storage.get());
+    EXPECT_TRUE(text.contains(QStringLiteral("<DataformatRelease>6.0.173</DataformatRelease>")));
+    // One item per format directly in the list (the writer indents by level).
+    EXPECT_EQ(text.count(QStringLiteral("\n      <Item Class=")), 24);
+    EXPECT_TRUE(text.contains(QStringLiteral("Class=\"KlassenEinzelplan\"")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Class=\"Sammeldruckformat\"")));
+
+    Storage again = NewStorage(Path(QStringLiteral("Tesmar.pfm")));
+    again->LoadFromFile(Path(QStringLiteral("Tesmar.pfm")));
+    TZETDruckformatliste* read = again->Formate();
+    ASSERT_EQ(read->Count(), 24);
+    for (int32_t i = 0; i < 24; ++i) {
+        EXPECT_EQ(read->GetItem(i)->DataClass(), list->GetItem(i)->DataClass()) << i;
+        EXPECT_EQ(read->GetItem(i)->ID(), list->GetItem(i)->ID()) << i;
+        EXPECT_EQ(read->GetItem(i)->Name(), list->GetItem(i)->Name()) << i;
+        EXPECT_NE(read->GetItem(i), list->GetItem(i));
+    }
+    auto* konto2 = find(read, TZETLehrerSollIstVergleichDruckformat::StaticDataClass());
+    auto* lehrerPlan2 =
+        DataCast<TZETLehrerEinzelplanDruckformat>(find(read, TZETLehrerEinzelplanDruckformat::StaticDataClass()));
+    auto* lehrerListe2 = DataCast<TZETLehrerVeranstaltungslisteDruckformat>(
+        find(read, TZETLehrerVeranstaltungslisteDruckformat::StaticDataClass()));
+    auto* klassenPlan2 =
+        DataCast<TZETKlassenEinzelplanDruckformat>(find(read, TZETKlassenEinzelplanDruckformat::StaticDataClass()));
+    // The references lead to the formats of the file just read.
+    EXPECT_EQ(lehrerPlan2->LehrerSollIstVergleich(), konto2);
+    EXPECT_EQ(lehrerListe2->Zeitkonto(), konto2);
+    EXPECT_EQ(klassenPlan2->Veranstaltungsliste(),
+              find(read, TZETKlassenVeranstaltungslisteDruckformat::StaticDataClass()));
+    auto* sammel2 = DataCast<TZETSammeldruckformat>(read->GetItem(23));
+    ASSERT_TRUE(sammel2);
+    ASSERT_EQ(sammel2->Formate()->Count(), 3);
+    EXPECT_EQ(sammel2->Formate()->GetItem(0), find(read, TZETRaumGesamtplanDruckformat::StaticDataClass()));
+    EXPECT_EQ(sammel2->Formate()->GetItem(1), klassenPlan2);
+    EXPECT_EQ(sammel2->Formate()->GetItem(2), lehrerPlan2);
+    EXPECT_EQ(sammel2->CheckPrintable(), QString());
+}
+
+// ---------------------------------------------------------------------------
+// Keys that are left out at their stored default
+
+TEST_F(Druckformate, KeysAtTheirStoredDefaultAreLeftOutAndReadBack)
+{
+    Storage storage = NewStorage(Path(QStringLiteral("Tesmar.pfm")));
+    auto* raum = Add<TZETRaumEinzelplanDruckformat>(storage.get(), QStringLiteral("Räume"));
+    // A new format: time format 3, paper 0, page break on, additional infos on.
+    EXPECT_EQ(raum->TimeFormat(), 3);
+    EXPECT_EQ(raum->DMPaper(), 0);
+    EXPECT_TRUE(raum->Seitenumbruch());
+    EXPECT_TRUE(raum->Zusatzinfos());
+    EXPECT_EQ(raum->Veranstaltungsliste(), nullptr);
+    QString text = Saved(storage.get());
+    EXPECT_TRUE(text.contains(QStringLiteral("<TimeFormat>3</TimeFormat>")));
+    EXPECT_TRUE(text.contains(QStringLiteral("<DMPaper>0</DMPaper>")));
+    EXPECT_TRUE(text.contains(QStringLiteral("<Seitenumbruch>1</Seitenumbruch>")));
+    EXPECT_FALSE(text.contains(QStringLiteral("<ZusatzInfos>")));
+    EXPECT_FALSE(text.contains(QStringLiteral("<Veranstaltungsliste")));
+    {
+        Storage back = Loaded(text);
+        auto* f = DataCast<TZETRaumEinzelplanDruckformat>(back->Formate()->GetItem(0));
+        ASSERT_TRUE(f);
+        EXPECT_EQ(f->TimeFormat(), 3);
+        EXPECT_EQ(f->DMPaper(), 0);
+        EXPECT_TRUE(f->Seitenumbruch());
+        EXPECT_TRUE(f->Zusatzinfos());
+        EXPECT_EQ(f->Veranstaltungsliste(), nullptr);
+    }
+    // Elements missing from a file read as their stored defaults.
+    {
+        QString bare = text;
+        for (const char* tag : {"TimeFormat", "DMPaper", "Seitenumbruch"})
+            bare = WithoutElement(bare, QString::fromLatin1(tag));
+        Storage back = Loaded(bare);
+        auto* f = back->Formate()->GetItem(0);
+        EXPECT_EQ(f->TimeFormat(), 2);
+        EXPECT_EQ(f->DMPaper(), 1);
+        EXPECT_FALSE(f->Seitenumbruch());
+    }
+    raum->SetTimeFormat(2);
+    raum->SetZusatzinfos(false);
+    text = Saved(storage.get());
+    EXPECT_FALSE(text.contains(QStringLiteral("<TimeFormat>")));
+    EXPECT_TRUE(text.contains(QStringLiteral("<ZusatzInfos>0</ZusatzInfos>")));
+    Storage back = Loaded(text);
+    auto* f = DataCast<TZETPlanDruckformat>(back->Formate()->GetItem(0));
+    EXPECT_EQ(f->TimeFormat(), 2);
+    EXPECT_FALSE(f->Zusatzinfos());
+}
+
+TEST_F(Druckformate, SubstitutionListColumnsAndMissingHeadings)
+{
+    Storage storage = NewStorage(Path(QStringLiteral("Tesmar.pfm")));
+    auto* liste = Add<TZETKlassenVertretungslisteDruckformat>(storage.get(), QStringLiteral("Vertretungen"));
+    auto* spalten = liste->Tabelle()->Spalten();
+    ASSERT_EQ(spalten->Count(), 25);
+    for (int32_t i = 0; i < 25; ++i)
+        EXPECT_EQ(spalten->GetItem(i)->InhaltOrdinal(), i);
+    EXPECT_EQ(liste->Infos()->FehlendeKlassenUeberschrift(), QStringLiteral("Fehlende Klassen"));
+
+    QString text = Saved(storage.get());
+    const int spaltenAt = text.indexOf(QStringLiteral("<Spalten>"));
+    ASSERT_GE(spaltenAt, 0);
+    const QString spaltenText = text.mid(spaltenAt, text.indexOf(QStringLiteral("</Spalten>")) - spaltenAt);
+    EXPECT_EQ(spaltenText.count(QStringLiteral("<Item ")), 25);
+
+    // All columns removed and the heading cleared: neither is written, and
+    // both read back empty rather than as their initial values.
+    while (spalten->Count() > 0)
+        spalten->Delete(spalten->Count() - 1);
+    liste->Infos()->SetFehlendeKlassenUeberschrift(QString());
+    text = Saved(storage.get());
+    EXPECT_FALSE(text.contains(QStringLiteral("<Spalten>")));
+    EXPECT_FALSE(text.contains(QStringLiteral("<FehlendeKlassenUeberschrift>")));
+    Storage back = Loaded(text);
+    auto* f = DataCast<TZETKlassenVertretungslisteDruckformat>(back->Formate()->GetItem(0));
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->Tabelle()->Spalten()->Count(), 0);
+    EXPECT_EQ(f->Infos()->FehlendeKlassenUeberschrift(), QString());
+}
+
+TEST_F(Druckformate, ColumnContentChangeTakesItsCaption)
+{
+    Storage storage = NewStorage(Path(QStringLiteral("Tesmar.pfm")));
+    auto* konto = Add<TZETLehrerSollIstVergleichDruckformat>(storage.get(), QStringLiteral("Konto"));
+    auto* spalte = konto->Tabelle()->Spalten()->GetItem(0);
+    ASSERT_EQ(spalte->InhaltOrdinal(), uint8_t(TZETLehrerSollIstVergleichSpalteninhalt::lsivKuerzel));
+    spalte->SetÜberschrift(QStringLiteral("Wer"));
+    spalte->SetInhalt(TZETLehrerSollIstVergleichSpalteninhalt::lsivKuerzel);
+    EXPECT_EQ(spalte->Überschrift(), QStringLiteral("Wer"));
+    spalte->SetInhalt(TZETLehrerSollIstVergleichSpalteninhalt::lsivGrund);
+    EXPECT_EQ(spalte->Überschrift(), QStringLiteral("Grund"));
+}
+
+TEST_F(Druckformate, SystemColoursOfFontsReadBackBlackWhereTheFormatSaysSo)
+{
+    constexpr int32_t clWindowTextSystem = int32_t(0x80000008u);
+    Storage storage = NewStorage(Path(QStringLiteral("Tesmar.pfm")));
+    auto* plan = Add<TZETKlassenEinzelplanDruckformat>(storage.get(), QStringLiteral("Plan"));
+    auto* vertretung = Add<TZETLehrerVertretungslisteDruckformat>(storage.get(), QStringLiteral("Vertretung"));
+    auto* veranstaltung = Add<TZETRaumVeranstaltungslisteDruckformat>(storage.get(), QStringLiteral("Liste"));
+    auto withSystemColour = [&](platform::TFont AFont) {
+        AFont.Color = clWindowTextSystem;
+        return AFont;
+    };
+    plan->PageHeader()->SetFont(withSystemColour(plan->PageHeader()->Font()));
+    plan->Titel()->SetSchriftart(withSystemColour(plan->Titel()->Schriftart()));
+    vertretung->Tabelle()->SetÜberschriftSchriftart(withSystemColour(vertretung->Tabelle()->ÜberschriftSchriftart()));
+    veranstaltung->Tabelle()->SetÜberschriftSchriftart(
+        withSystemColour(veranstaltung->Tabelle()->ÜberschriftSchriftart()));
+
+    Storage back = Loaded(Saved(storage.get()));
+    auto* plan2 = DataCast<TZETKlassenEinzelplanDruckformat>(back->Formate()->GetItem(0));
+    auto* vertretung2 = DataCast<TZETLehrerVertretungslisteDruckformat>(back->Formate()->GetItem(1));
+    auto* veranstaltung2 = DataCast<TZETRaumVeranstaltungslisteDruckformat>(back->Formate()->GetItem(2));
+    ASSERT_TRUE(plan2 && vertretung2 && veranstaltung2);
+    EXPECT_EQ(plan2->PageHeader()->Font().Color, clBlack);
+    EXPECT_EQ(plan2->Titel()->Schriftart().Color, clBlack);
+    EXPECT_EQ(vertretung2->Tabelle()->ÜberschriftSchriftart().Color, clBlack);
+    EXPECT_EQ(veranstaltung2->Tabelle()->ÜberschriftSchriftart().Color, clWindowTextSystem);
+}
+
+// ---------------------------------------------------------------------------
+// Initial contents, copies and references
+
+TEST_F(Druckformate, InitialContentLinesAndCopiesKeepReferences)
+{
+    Storage storage = NewStorage(Path(QStringLiteral("Tesmar.pfm")));
+    auto* raum = Add<TZETRaumEinzelplanDruckformat>(storage.get(), QStringLiteral("Raum"));
+    TZETPlanTermininhalte* inhalte = raum->Termin()->Inhalte();
+    EXPECT_TRUE(inhalte->Klasse()->Sichtbar());
+    EXPECT_EQ(inhalte->Klasse()->Zeile(), 0);
+    EXPECT_TRUE(inhalte->Lehrer()->Sichtbar());
+    EXPECT_EQ(inhalte->Lehrer()->Zeile(), 1);
+    EXPECT_TRUE(inhalte->Fach()->Sichtbar());
+    EXPECT_EQ(inhalte->Fach()->Zeile(), 2);
+    EXPECT_FALSE(inhalte->Raum()->Sichtbar());
+
+    auto* aufsicht = Add<TZETAufsichtsplanDruckformat>(storage.get(), QStringLiteral("Aufsicht"));
+    TZETPlanTermininhalte* keine = aufsicht->Termin()->Inhalte();
+    for (TZETPlanTermininhalt* line : {static_cast<TZETPlanTermininhalt*>(keine->Klasse()),
+                                       static_cast<TZETPlanTermininhalt*>(keine->Lehrer()),
+                                       static_cast<TZETPlanTermininhalt*>(keine->Raum()),
+                                       static_cast<TZETPlanTermininhalt*>(keine->Fach()), keine->Woche(),
+                                       keine->Veranstaltung(), keine->Block()})
+        EXPECT_FALSE(line->Sichtbar());
+
+    auto* konto = Add<TZETLehrerSollIstVergleichDruckformat>(storage.get(), QStringLiteral("Konto"));
+    auto* lehrer = Add<TZETLehrerEinzelplanDruckformat>(storage.get(), QStringLiteral("Lehrer"));
+    lehrer->SetLehrerSollIstVergleich(konto);
+    TMarletDataPtr<TZETLehrerEinzelplanDruckformat> copy(NewDataObject<TZETLehrerEinzelplanDruckformat>());
+    copy->Assign(lehrer);
+    EXPECT_EQ(copy->Name(), QStringLiteral("Lehrer"));
+    EXPECT_EQ(copy->LehrerSollIstVergleich(), konto);
+}
+
+TEST_F(Druckformate, FreeingAFormatDropsTheReferencesToIt)
+{
+    Storage storage = NewStorage(Path(QStringLiteral("Tesmar.pfm")));
+    auto* konto = Add<TZETLehrerSollIstVergleichDruckformat>(storage.get(), QStringLiteral("Konto"));
+    auto* lehrer = Add<TZETLehrerEinzelplanDruckformat>(storage.get(), QStringLiteral("Lehrer"));
+    auto* liste = Add<TZETLehrerVeranstaltungslisteDruckformat>(storage.get(), QStringLiteral("Liste"));
+    auto* klasse = Add<TZETKlassenGesamtplanDruckformat>(storage.get(), QStringLiteral("Klasse"));
+    auto* sammel = Add<TZETSammeldruckformat>(storage.get(), QStringLiteral("Sammlung"));
+    lehrer->SetLehrerSollIstVergleich(konto);
+    liste->SetZeitkonto(konto);
+    sammel->AddFormat(klasse);
+    sammel->AddFormat(lehrer);
+
+    storage->Formate()->Delete(0); // the time account
+    EXPECT_EQ(lehrer->LehrerSollIstVergleich(), nullptr);
+    EXPECT_EQ(liste->Zeitkonto(), nullptr);
+    storage->Formate()->Remove(klasse);
+    ASSERT_EQ(sammel->Formate()->Count(), 1);
+    EXPECT_EQ(sammel->Formate()->GetItem(0), lehrer);
+
+    // The file written afterwards holds no dangling references.
+    Storage back = Loaded(Saved(storage.get()));
+    ASSERT_EQ(back->Formate()->Count(), 3);
+    EXPECT_EQ(DataCast<TZETLehrerEinzelplanDruckformat>(back->Formate()->GetItem(0))->LehrerSollIstVergleich(),
+              nullptr);
+    EXPECT_EQ(DataCast<TZETSammeldruckformat>(back->Formate()->GetItem(2))->Formate()->Count(), 1);
+}
+
+TEST_F(Druckformate, CollectiveFormatRefusesWhatItCannotPrintWhenItIsMade)
+{
+    Storage storage = NewStorage(Path(QStringLiteral("Tesmar.pfm")));
+    auto* plan = Add<TZETFachEinzelplanDruckformat>(storage.get(), QStringLiteral("Fächer"));
+    auto* liste = Add<TZETFachVeranstaltungslisteDruckformat>(storage.get(), QStringLiteral("Fachliste"));
+    auto* andere = Add<TZETSammeldruckformat>(storage.get(), QStringLiteral("Andere"));
+    auto* sammel = Add<TZETSammeldruckformat>(storage.get(), QStringLiteral("Sammlung"));
+    sammel->AddFormat(plan);
+    for (TZETDruckformat* refused : {static_cast<TZETDruckformat*>(liste), static_cast<TZETDruckformat*>(andere),
+                                     static_cast<TZETDruckformat*>(nullptr)}) {
+        try {
+            sammel->AddFormat(refused);
+            ADD_FAILURE() << "accepted";
+        } catch (const EZETDruckformatError& E) {
+            EXPECT_FALSE(E.Message().isEmpty());
+            if (refused) {
+                EXPECT_TRUE(E.Message().contains(refused->Name())) << E.Message().toStdString();
+            }
+        }
+    }
+    EXPECT_EQ(sammel->Formate()->Count(), 1);
+    EXPECT_EQ(TZETSammeldruckformat::CheckSammelbar(plan), QString());
+    EXPECT_EQ(sammel->CheckPrintable(), QString());
+
+    // A file that slipped a list format into a collection is caught before printing.
+    QString text = Saved(storage.get());
+    auto itemOf = [&](const char* AClass) {
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("<Item Class=\"%1\" ID=\"[^\"]+\"").arg(QLatin1String(AClass)))
+                .match(text);
+        EXPECT_TRUE(m.hasMatch()) << AClass;
+        return m.captured(0);
+    };
+    const QString planRef = itemOf("FachEinzelplan");
+    const QString listRef = itemOf("FachVeranstaltungsliste");
+    // The last mention of the plan is the collection's reference to it.
+    const int refAt = text.lastIndexOf(planRef);
+    ASSERT_GT(refAt, text.indexOf(planRef));
+    text.replace(refAt, planRef.size(), listRef);
+    Storage back = Loaded(text);
+    auto* sammel2 = DataCast<TZETSammeldruckformat>(back->Formate()->GetItem(3));
+    ASSERT_TRUE(sammel2);
+    EXPECT_TRUE(sammel2->CheckPrintable().contains(QStringLiteral("Fachliste")));
+}
+
+// ---------------------------------------------------------------------------
+// Release rule
+
+TEST_F(Druckformate, SupervisionPlansOfEarlierReleasesComeBackInitial)
+{
+    Storage storage = NewStorage(Path(QStringLiteral("Tesmar.pfm")));
+    auto* aufsicht = Add<TZETAufsichtsplanDruckformat>(storage.get(), QStringLiteral("Pausenaufsicht"));
+    aufsicht->SetZusatzinfos(false);
+    Add<TZETKlassenEinzelplanDruckformat>(storage.get(), QStringLiteral("Klassen"));
+    const QString text = Saved(storage.get());
+    const QString release = QStringLiteral("<DataformatRelease>6.0.173</DataformatRelease>");
+    ASSERT_TRUE(text.contains(release));
+
+    struct Case
+    {
+        const char* Release; // nullptr: no element
+        bool Full;
+    };
+    for (const Case& c : {Case{"6.0.166", false}, Case{nullptr, false}, Case{"6.0.167", true},
+                          Case{"6.0.170", true}}) {
+        QString old = text;
+        old.replace(release, c.Release ? QStringLiteral("<DataformatRelease>%1</DataformatRelease>")
+                                             .arg(QLatin1String(c.Release))
+                                       : QString());
+        Storage back = Loaded(old);
+        SCOPED_TRACE(c.Release ? c.Release : "none");
+        EXPECT_EQ(back->DataformatVersion(), c.Release ? QString::fromLatin1(c.Release) : QString());
+        auto* f = DataCast<TZETAufsichtsplanDruckformat>(back->Formate()->GetItem(0));
+        ASSERT_TRUE(f);
+        EXPECT_EQ(f->ID(), aufsicht->ID());
+        EXPECT_EQ(f->Name(), c.Full ? QStringLiteral("Pausenaufsicht") : QStringLiteral("Aufsichtsplan"));
+        EXPECT_EQ(f->Zusatzinfos(), !c.Full);
+        // Other formats are read in full whatever the release.
+        EXPECT_EQ(back->Formate()->GetItem(1)->Name(), QStringLiteral("Klassen"));
+        // Saved again, the file states this program's release.
+        EXPECT_TRUE(Saved(back.get()).contains(release));
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Template, import, damage, saving
+
+TEST_F(Druckformate, TemplateStandsInForAMissingFileWhichTheFirstSaveWrites)
+{
+    const QString user = Path(QStringLiteral("user/Tesmar.pfm"));
+    const QString templ = Path(QStringLiteral("Templates/Tesmar.pfm"));
+    {
+        // Neither file: no error, no formats.
+        Storage storage = NewStorage(user);
+        storage->LoadFromFile(user);
+        EXPECT_EQ(storage->Formate()->Count(), 0);
+        EXPECT_EQ(storage->FileName(), user);
+    }
+    {
+        ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("Templates"))));
+        Storage maker = NewStorage(templ);
+        Add<TZETRaumGesamtplanDruckformat>(maker.get(), QStringLiteral("Aus der Vorlage"));
+        maker->SaveToFile();
+    }
+    const QString templText = ReadText(templ);
+    Storage storage = NewStorage(user);
+    storage->SetTemplateFileName(templ);
+    storage->LoadFromFile(user);
+    ASSERT_EQ(storage->Formate()->Count(), 1);
+    EXPECT_EQ(storage->Formate()->GetItem(0)->Name(), QStringLiteral("Aus der Vorlage"));
+    EXPECT_EQ(storage->FileName(), user);
+    Add<TZETFachGesamtplanDruckformat>(storage.get(), QStringLiteral("Neu"));
+    storage->SaveToFile();
+    EXPECT_TRUE(QFile::exists(user));
+    EXPECT_EQ(ReadText(templ), templText);
+    Storage back = NewStorage(user);
+    back->LoadFromFile(user);
+    EXPECT_EQ(back->Formate()->Count(), 2);
+}
+
+TEST_F(Druckformate, ImportOverwritesFormatsOfTheSameIdAndAppendsTheOthers)
+{
+    Storage main = NewStorage(Path(QStringLiteral("Tesmar.pfm")));
+    auto* a = Add<TZETKlassenEinzelplanDruckformat>(main.get(), QStringLiteral("A"));
+    Add<TZETLehrerGesamtplanDruckformat>(main.get(), QStringLiteral("B"));
+    main->SaveToFile();
+
+    // The other file: A with other settings, and a new format referring to A.
+    Storage other = NewStorage(Path(QStringLiteral("andere.pfm")));
+    auto* a2 = NewDataObject<TZETKlassenEinzelplanDruckformat>(other->Formate(), a->ID());
+    a2->SetName(QStringLiteral("A neu"));
+    a2->SetTimeFormat(1);
+    other->Formate()->Add(a2);
+    auto* sammel = Add<TZETSammeldruckformat>(other.get(), QStringLiteral("S"));
+    sammel->AddFormat(a2);
+    other->SaveToFile();
+
+    Storage imported = NewStorage(Path(QStringLiteral("andere.pfm")));
+    imported->LoadFromFile(Path(QStringLiteral("andere.pfm")));
+    main->Formate()->Import(imported->Formate());
+    main->SaveToFile();
+    main->LoadFromFile(main->FileName());
+
+    TZETDruckformatliste* list = main->Formate();
+    ASSERT_EQ(list->Count(), 3);
+    EXPECT_EQ(list->GetItem(0)->ID(), a->ID());
+    EXPECT_EQ(list->GetItem(0)->Name(), QStringLiteral("A neu"));
+    EXPECT_EQ(list->GetItem(0)->TimeFormat(), 1);
+    EXPECT_EQ(list->GetItem(1)->Name(), QStringLiteral("B"));
+    auto* s = DataCast<TZETSammeldruckformat>(list->GetItem(2));
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->ID(), sammel->ID());
+    ASSERT_EQ(s->Formate()->Count(), 1);
+    EXPECT_EQ(s->Formate()->GetItem(0), list->GetItem(0));
+}
+
+TEST_F(Druckformate, DamagedFileIsKeptAndTheBuiltInFormatsStandIn)
+{
+    const QString file = Path(QStringLiteral("Tesmar.pfm"));
+    Storage maker = NewStorage(file);
+    Add<TZETKlassenEinzelplanDruckformat>(maker.get(), QStringLiteral("Meins"));
+    const QString good = Saved(maker.get());
+
+    struct Case
+    {
+        const char* What;
+        QString Text;
+    };
+    QString unknown = good;
+    unknown.replace(QStringLiteral("Class=\"KlassenEinzelplan\""), QStringLiteral("Class=\"Unbekannt\""));
+    const Case cases[] = {
+        {"truncated", good.left(good.size() / 2)},
+        {"unknown class", unknown},
+        {"not XML", QStringLiteral("\x01\x02 kein XML")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        WriteText(file, c.Text);
+        const QByteArray before = ReadText(file).toUtf8();
+        QFile::remove(file + QStringLiteral(".bak"));
+        Storage storage = NewStorage(file);
+        Add<TZETFachEinzelplanDruckformat>(storage.get(), QStringLiteral("Vorher"));
+        try {
+            storage->LoadFromFile(file);
+            ADD_FAILURE() << "no error";
+        } catch (const EMarletDataObjectReaderError& E) {
+            EXPECT_TRUE(E.Message().startsWith(QStringLiteral("Die Druckformatdatei \"%1\" kann nicht gelesen werden.")
+                                                   .arg(file)))
+                << E.Message().toStdString();
+            EXPECT_TRUE(E.Message().contains(file + QStringLiteral(".bak")));
+        }
+        EXPECT_EQ(ReadText(file).toUtf8(), before);
+        EXPECT_EQ(ReadText(file + QStringLiteral(".bak")).toUtf8(), before);
+        ASSERT_EQ(storage->Formate()->Count(), 23);
+        EXPECT_EQ(storage->Formate()->GetItem(0)->DataClass(), TZETKlassenEinzelplanDruckformat::StaticDataClass());
+        EXPECT_EQ(storage->Formate()->GetItem(0)->Name(), QStringLiteral("Klassen Einzelplan"));
+        EXPECT_EQ(storage->FileName(), file);
+    }
+}
+
+TEST_F(Druckformate, SaveReplacesTheFileWholeOrRaises)
+{
+    const QString file = Path(QStringLiteral("Tesmar.pfm"));
+    Storage storage = NewStorage(file);
+    Add<TZETKlassenEinzelplanDruckformat>(storage.get(), QStringLiteral("Eins"));
+    storage->SaveToFile();
+    Add<TZETKlassenGesamtplanDruckformat>(storage.get(), QStringLiteral("Zwei"));
+    storage->SaveToFile();
+    EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Tesmar.pfm")});
+    Storage back = NewStorage(file);
+    back->LoadFromFile(file);
+    EXPECT_EQ(back->Formate()->Count(), 2);
+
+    // A folder that cannot be made: the save raises and writes nothing.
+    WriteText(Path(QStringLiteral("eine-datei")), QStringLiteral("x"));
+    const QString blocked = Path(QStringLiteral("eine-datei/Tesmar.pfm"));
+    EXPECT_THROW(storage->SaveToFile(blocked), EMarletException);
+    EXPECT_FALSE(QFile::exists(blocked));
+}
+
+// ---------------------------------------------------------------------------
+// Transfers to and from report links
+
+class TTestEinzelplanLink : public TZETLehrerEinzelplanReportLink
+{
+protected:
+    void AddReportObjects() override {}
+};
+class TTestKontoLink : public TZETLehrerSollIstVergleichReportLink
+{
+protected:
+    void AddReportObjects() override {}
+};
+
+TEST_F(Druckformate, TransfersToAReportLinkAndBack)
+{
+    Storage storage = NewStorage(Path(QStringLiteral("Tesmar.pfm")));
+    auto* konto = Add<TZETLehrerSollIstVergleichDruckformat>(storage.get(), QStringLiteral("Konto"));
+    auto* lehrer = Add<TZETLehrerEinzelplanDruckformat>(storage.get(), QStringLiteral("Lehrer"));
+    lehrer->SetScaleFactor(50);
+    lehrer->SetReverseTitlesOnEvenPages(true);
+    lehrer->SetDMPaper(11); // A5
+    lehrer->SetPageWidth(148000);
+    lehrer->SetPageHeight(210000);
+    lehrer->SetNamePatternHeader(QStringLiteral("%V %N"));
+    lehrer->SetLehrerSollIstVergleich(konto);
+    lehrer->SetZusatzinfos(false);
+    lehrer->Titel()->SetSchriftart(druckformat_detail::MakeFont("Arial", 14, 1, true));
+
+
+    TTestEinzelplanLink link;
+    lehrer->AssignToReportLink(&link);
+    const platform::TReportPrinterPage& page = link.RealPrinterPage();
+    EXPECT_EQ(page.ScaleFactor, 100);
+    EXPECT_TRUE(page.ReverseTitlesOnEvenPages);
+    EXPECT_EQ(page.DMPaper, 11);
+    EXPECT_EQ(page.QtPageSize().id(), QPageSize::A5);
+    EXPECT_EQ(link.NamePatternHeader(), QStringLiteral("%V %N"));
+    EXPECT_EQ(link.LehrerSollIstVergleich(), konto);
+    EXPECT_FALSE(link.Zusatzinfos());
+    EXPECT_EQ(link.Titel()->Schriftart().Size, 14);
+    EXPECT_EQ(lehrer->ScaleFactor(), 50);
+    EXPECT_TRUE(lehrer->ReverseTitlesOnEvenPages());
+
+    link.RealPrinterPage().ScaleFactor = 70;
+    link.RealPrinterPage().ReverseTitlesOnEvenPages = false;
+    link.SetZusatzinfos(true);
+    link.SetNamePatternHeader(QStringLiteral("%N"));
+    lehrer->AssignFromReportLink(&link);
+    EXPECT_EQ(lehrer->ScaleFactor(), 50);
+    EXPECT_FALSE(lehrer->ReverseTitlesOnEvenPages());
+    EXPECT_TRUE(lehrer->Zusatzinfos());
+    EXPECT_EQ(lehrer->NamePatternHeader(), QStringLiteral("%N"));
+
+    // A format without a paper size takes the one of its paper code.
+    auto* raum = Add<TZETRaumEinzelplanDruckformat>(storage.get(), QStringLiteral("Raum"));
+    raum->SetDMPaper(8); // A3
+    TTestEinzelplanLink raumLink;
+    raum->AssignToReportLink(&raumLink);
+    EXPECT_EQ(raumLink.RealPrinterPage().QtPageSize().id(), QPageSize::A3);
+
+    TTestKontoLink kontoLink;
+    konto->AssignToReportLink(&kontoLink);
+    EXPECT_EQ(kontoLink.RealPrinterPage().ScaleFactor, 100);
+}
+
+} // namespace tuDruckformate_
