@@ -370,8 +370,10 @@ private:
     TZETDruckformatliste* FFormate = nullptr;
 };
 
-// Registers every print-format class and settings class with the
-// data-class registry, so that files name them by their public names.
+// Registers the print-format classes and the settings classes they own with
+// the data-class registry, so that files name them by their public names.
+// The column lists and the header-line font are read into objects that
+// exist already and need no entry.
 void RegisterDruckformatKlassen();
 // A new format of each concrete class, named by its display class name:
 // the formats that stand in when the print-format file cannot be read.

@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include "controls/SchedGrd2.h"
 #include "foundation/MarletExceptions.h"
 #include "printing/uDruckformate.h"
@@ -202,6 +204,122 @@ TEST_F(Druckformate, KeysAtTheirStoredDefaultAreLeftOutAndReadBack)
     auto* f = DataCast<TZETPlanDruckformat>(back->Formate()->GetItem(0));
     EXPECT_EQ(f->TimeFormat(), 2);
     EXPECT_FALSE(f->Zusatzinfos());
+}
+
+// The element names directly below a format's item, in file order.
+QStringList ItemKeys(const QString& AText, int AnItem)
+{
+    QStringList keys;
+    int at = -1;
+    for (int i = 0; i <= AnItem; ++i)
+        at = AText.indexOf(QStringLiteral("\n      <Item Class="), at + 1);
+    if (at < 0)
+        return keys;
+    const int end = AText.indexOf(QStringLiteral("\n      </Item>"), at);
+    const QRegularExpression key(QStringLiteral("\n        <([A-Za-z]+)[ >/]"));
+    for (QRegularExpressionMatchIterator it = key.globalMatch(AText.mid(at, end - at)); it.hasNext();)
+        keys << it.next().captured(1);
+    return keys;
+}
+
+QStringList Keys(std::initializer_list<const char*> ANames)
+{
+    QStringList keys;
+    for (const char* name : ANames)
+        keys << QString::fromLatin1(name);
+    return keys;
+}
+
+// The key tables of the formats, in their order: a new format writes the
+// keys written always or at their initial value; one with every setting
+// away from its default writes them all.
+TEST_F(Druckformate, FormatsWriteTheirKeysInTableOrder)
+{
+    const QStringList common = Keys({"Changed", "Created"});
+    const QStringList baseNew = Keys({"Name", "Background", "DMPaper", "NamePatternHeader", "NamePatternCell",
+                                      "PageFooter", "PageHeader", "PageMargins", "PageHeight", "PageWidth",
+                                      "PaperSource", "Seitenumbruch", "TimeFormat"});
+    const QStringList baseAll = Keys(
+        {"Name", "Background", "CenterOnPageH", "CenterOnPageV", "DateFormat", "DMPaper", "Grayshading",
+         "NamePatternHeader", "NamePatternCell", "PageOrientation", "PageFooter", "PageHeader", "PageMargins",
+         "PageHeight", "PageOrder", "PageWidth", "PaperSource", "ReverseTitlesOnEvenPages", "ScaleFactor",
+         "ScaleMode", "Seitenumbruch", "WordBreak", "TimeFormat", "PrintLogo", "LogoFileName", "LogoAlignment",
+         "CellLinePadding", "LeftPadding", "RightPadding", "TopPadding", "BottomPadding"});
+    const QStringList plan = Keys({"Bemerkung", "Infos", "Mittagstrennlinie", "Tagesachse", "Tagestrennlinie",
+                                   "Termin", "Titel", "Trennlinien", "Zeitachse"});
+    const QStringList einzelAll =
+        Keys({"HeaderLayout", "Veranstaltungsliste", "VeranstaltungslisteAufNeuerSeite", "Legende",
+              "LegendeNextPage"});
+
+    Storage storage = NewStorage(Path(QStringLiteral("Tesmar.pfm")));
+    struct Case
+    {
+        TMarletDataClass Class;
+        QStringList NewKeys; // after the plan keys
+        QStringList AllKeys; // after the plan keys and ZusatzInfos
+    };
+    const QStringList lehrerEinzel =
+        Keys({"Aufsichten", "LehrerSollIstVergleich", "LehrerSollIstVergleichAufNeuerSeite"});
+    const Case cases[] = {
+        {TZETKlassenEinzelplanDruckformat::StaticDataClass(), {}, einzelAll},
+        {TZETRaumEinzelplanDruckformat::StaticDataClass(), {}, einzelAll},
+        {TZETFachEinzelplanDruckformat::StaticDataClass(), {}, einzelAll},
+        {TZETSchuelerEinzelplanDruckformat::StaticDataClass(), {}, einzelAll},
+        {TZETAufsichtsplanDruckformat::StaticDataClass(), {}, einzelAll},
+        {TZETLehrerEinzelplanDruckformat::StaticDataClass(), Keys({"Aufsichten"}), einzelAll + lehrerEinzel},
+        {TZETKlassenGesamtplanDruckformat::StaticDataClass(), Keys({"Format"}), Keys({"Format"})},
+        {TZETRaumGesamtplanDruckformat::StaticDataClass(), Keys({"Format"}), Keys({"Format"})},
+        {TZETFachGesamtplanDruckformat::StaticDataClass(), Keys({"Format"}), Keys({"Format"})},
+        {TZETAufsichtsGesamtplanDruckformat::StaticDataClass(), Keys({"Format"}), Keys({"Format"})},
+        {TZETLehrerGesamtplanDruckformat::StaticDataClass(), Keys({"Format", "Aufsichten"}),
+         Keys({"Format", "Aufsichten"})},
+    };
+    auto* liste = Add<TZETKlassenVeranstaltungslisteDruckformat>(storage.get(), QStringLiteral("Liste"));
+    auto* konto = Add<TZETLehrerSollIstVergleichDruckformat>(storage.get(), QStringLiteral("Konto"));
+    for (const Case& c : cases) {
+        auto* fresh = CheckedDataCast<TZETPlanDruckformat>(c.Class->Create(storage->Formate()));
+        storage->Formate()->Add(fresh);
+        auto* all = CheckedDataCast<TZETPlanDruckformat>(c.Class->Create(storage->Formate()));
+        storage->Formate()->Add(all);
+        all->SetCenterOnPageH(true);
+        all->SetCenterOnPageV(true);
+        all->SetDateFormat(2);
+        all->SetDMPaper(9);
+        all->SetGrayshading(true);
+        all->SetPageOrientation(TdxPrinterOrientation::poLandscape);
+        all->SetPageOrder(TdxPageOrder::poDownThenOver);
+        all->SetReverseTitlesOnEvenPages(true);
+        all->SetScaleFactor(80);
+        all->SetScaleMode(TdxScaleMode::smFit);
+        all->SetWordBreak(true);
+        all->SetPrintLogo(true);
+        all->SetLogoFileName(QStringLiteral("logo.png"));
+        all->SetLogoAlignment(TAlignment::taCenter);
+        all->SetCellLinePadding(1);
+        all->SetLeftPadding(2);
+        all->SetRightPadding(3);
+        all->SetTopPadding(4);
+        all->SetBottomPadding(5);
+        all->SetZusatzinfos(false);
+        if (auto* e = DataCast<TZETEinzelplanDruckformat>(all)) {
+            e->SetUeberschriftLayout(TZETUeberschriftLayout::hBezeichnung);
+            e->SetVeranstaltungsliste(liste);
+            e->SetVeranstaltungslisteAufNeuerSeite(true);
+            e->SetLegende(true);
+            e->SetLegendeNextPage(true);
+        }
+        if (auto* l = DataCast<TZETLehrerEinzelplanDruckformat>(all)) {
+            l->SetLehrerSollIstVergleich(konto);
+            l->SetLehrerSollIstVergleichAufNeuerSeite(true);
+        }
+    }
+    const QString text = Saved(storage.get());
+    int item = 2;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Class->PublicClassName);
+        EXPECT_EQ(ItemKeys(text, item++), common + baseNew + plan + c.NewKeys);
+        EXPECT_EQ(ItemKeys(text, item++), common + baseAll + plan + Keys({"ZusatzInfos"}) + c.AllKeys);
+    }
 }
 
 TEST_F(Druckformate, SubstitutionListColumnsAndMissingHeadings)
@@ -556,6 +674,134 @@ TEST_F(Druckformate, SaveReplacesTheFileWholeOrRaises)
     const QString blocked = Path(QStringLiteral("eine-datei/Tesmar.pfm"));
     EXPECT_THROW(storage->SaveToFile(blocked), EMarletException);
     EXPECT_FALSE(QFile::exists(blocked));
+}
+
+// Every page and layout setting goes to a link and comes back into another
+// format unchanged (the scale factor excepted: the link always gets 100).
+TEST_F(Druckformate, EverySettingSurvivesTheWayThroughALink)
+{
+    class TLink : public TZETEinzelplanReportLink
+    {
+    protected:
+        void AddReportObjects() override {}
+    };
+    Storage storage = NewStorage(Path(QStringLiteral("Tesmar.pfm")));
+    auto* from = Add<TZETKlassenEinzelplanDruckformat>(storage.get(), QStringLiteral("Von"));
+    auto* to = Add<TZETKlassenEinzelplanDruckformat>(storage.get(), QStringLiteral("Nach"));
+    auto* liste = Add<TZETKlassenVeranstaltungslisteDruckformat>(storage.get(), QStringLiteral("Liste"));
+    from->SetCenterOnPageH(true);
+    from->SetCenterOnPageV(true);
+    from->SetDateFormat(2);
+    from->SetTimeFormat(1);
+    from->SetDMPaper(11);
+    from->SetPageWidth(148000);
+    from->SetPageHeight(210000);
+    from->SetGrayshading(true);
+    from->SetPageOrientation(TdxPrinterOrientation::poLandscape);
+    from->SetPageOrder(TdxPageOrder::poDownThenOver);
+    from->SetPaperSource(3);
+    from->SetReverseTitlesOnEvenPages(true);
+    from->SetScaleMode(TdxScaleMode::smFit);
+    from->SetWordBreak(true);
+    from->SetSeitenumbruch(false);
+    from->SetPrintLogo(true);
+    from->SetLogoFileName(QStringLiteral("/tmp/logo.png"));
+    from->SetLogoAlignment(TAlignment::taRightJustify);
+    from->SetCellLinePadding(1);
+    from->SetLeftPadding(2);
+    from->SetRightPadding(3);
+    from->SetTopPadding(4);
+    from->SetBottomPadding(5);
+    from->SetNamePatternHeader(QStringLiteral("%N, %V"));
+    from->SetNamePatternCell(QStringLiteral("%K"));
+    from->PageMargins()->SetLeft(5000);
+    from->PageMargins()->SetTop(6000);
+    from->PageMargins()->SetRight(7000);
+    from->PageMargins()->SetBottom(8000);
+    from->PageHeader()->SetCenterTitle({QStringLiteral("Plan [Seite]/[Seiten]"), QStringLiteral("Zeile 2")});
+    from->PageHeader()->SetRightTextAlignY(TcxTextAlignY::taBottom);
+    from->PageFooter()->SetLeftTitle({QStringLiteral("[Datum] [Zeit]")});
+    from->PageFooter()->SetFont(druckformat_detail::MakeFont("Courier New", 9, 2, true));
+    from->SetZusatzinfos(false);
+    from->SetUeberschriftLayout(TZETUeberschriftLayout::hKuerzelBezeichnung);
+    from->SetVeranstaltungsliste(liste);
+    from->SetLegende(true);
+    from->Termin()->SetBreite(44);
+    from->Tagesachse()->SetFormat(QStringLiteral("dddd"));
+    from->Zeitachse()->SetPositionVon(2);
+    from->Titel()->SetSchriftart(druckformat_detail::MakeFont("Times New Roman", 16, 3, true));
+
+    TLink link;
+    from->AssignToReportLink(&link);
+    to->AssignFromReportLink(&link);
+
+    struct Field
+    {
+        const char* Name;
+        std::function<QString(const TZETKlassenEinzelplanDruckformat*)> Get;
+    };
+    auto num = [](auto v) { return QString::number(int64_t(v)); };
+    const Field fields[] = {
+        {"CenterOnPageH", [&](auto* f) { return num(f->CenterOnPageH()); }},
+        {"CenterOnPageV", [&](auto* f) { return num(f->CenterOnPageV()); }},
+        {"DateFormat", [&](auto* f) { return num(f->DateFormat()); }},
+        {"TimeFormat", [&](auto* f) { return num(f->TimeFormat()); }},
+        {"DMPaper", [&](auto* f) { return num(f->DMPaper()); }},
+        {"PageWidth", [&](auto* f) { return num(f->PageWidth()); }},
+        {"PageHeight", [&](auto* f) { return num(f->PageHeight()); }},
+        {"Grayshading", [&](auto* f) { return num(f->Grayshading()); }},
+        {"PageOrientation", [&](auto* f) { return num(int(f->PageOrientation())); }},
+        {"PageOrder", [&](auto* f) { return num(int(f->PageOrder())); }},
+        {"PaperSource", [&](auto* f) { return num(f->PaperSource()); }},
+        {"ReverseTitlesOnEvenPages", [&](auto* f) { return num(f->ReverseTitlesOnEvenPages()); }},
+        {"ScaleMode", [&](auto* f) { return num(int(f->ScaleMode())); }},
+        {"WordBreak", [&](auto* f) { return num(f->WordBreak()); }},
+        {"Seitenumbruch", [&](auto* f) { return num(f->Seitenumbruch()); }},
+        {"PrintLogo", [&](auto* f) { return num(f->PrintLogo()); }},
+        {"LogoFileName", [&](auto* f) { return f->LogoFileName(); }},
+        {"LogoAlignment", [&](auto* f) { return num(int(f->LogoAlignment())); }},
+        {"Paddings",
+         [&](auto* f) {
+             return QStringLiteral("%1 %2 %3 %4 %5")
+                 .arg(f->CellLinePadding())
+                 .arg(f->LeftPadding())
+                 .arg(f->RightPadding())
+                 .arg(f->TopPadding())
+                 .arg(f->BottomPadding());
+         }},
+        {"NamePatterns", [&](auto* f) { return f->NamePatternHeader() + '|' + f->NamePatternCell(); }},
+        {"PageMargins",
+         [&](auto* f) {
+             const auto* m = f->PageMargins();
+             return QStringLiteral("%1 %2 %3 %4").arg(m->Left()).arg(m->Top()).arg(m->Right()).arg(m->Bottom());
+         }},
+        {"PageHeader",
+         [&](auto* f) {
+             return f->PageHeader()->CenterTitle().join('|') + num(int(f->PageHeader()->RightTextAlignY()));
+         }},
+        {"PageFooter",
+         [&](auto* f) {
+             const platform::TFont& font = f->PageFooter()->Font();
+             return f->PageFooter()->LeftTitle().join('|') +
+                    QStringLiteral(" %1 %2 %3 %4").arg(font.Name).arg(font.Size).arg(font.Style).arg(font.Color);
+         }},
+        {"Zusatzinfos", [&](auto* f) { return num(f->Zusatzinfos()); }},
+        {"UeberschriftLayout", [&](auto* f) { return num(int(f->UeberschriftLayout())); }},
+        {"Veranstaltungsliste", [&](auto* f) { return f->Veranstaltungsliste() ? f->Veranstaltungsliste()->Name() : QString(); }},
+        {"Legende", [&](auto* f) { return num(f->Legende()); }},
+        {"Termin.Breite", [&](auto* f) { return num(f->Termin()->Breite()); }},
+        {"Tagesachse.Format", [&](auto* f) { return f->Tagesachse()->Format(); }},
+        {"Zeitachse.PositionVon", [&](auto* f) { return num(f->Zeitachse()->PositionVon()); }},
+        {"Titel",
+         [&](auto* f) {
+             const platform::TFont& font = f->Titel()->Schriftart();
+             return QStringLiteral("%1 %2 %3 %4").arg(font.Name).arg(font.Size).arg(font.Style).arg(font.Color);
+         }},
+    };
+    for (const Field& field : fields)
+        EXPECT_EQ(field.Get(to), field.Get(from)) << field.Name;
+    EXPECT_EQ(to->Name(), QStringLiteral("Nach"));
+    EXPECT_EQ(to->ScaleFactor(), 100);
 }
 
 // ---------------------------------------------------------------------------
