@@ -322,6 +322,75 @@ TEST_F(Druckformate, FormatsWriteTheirKeysInTableOrder)
     }
 }
 
+// The element names directly below the first element ATag that stands at
+// AnIndent blanks after AFrom.
+QStringList ChildKeys(const QString& AText, int AnIndent, const QString& ATag, int AFrom = 0)
+{
+    const QString pad(AnIndent, ' ');
+    const int at = AText.indexOf(QStringLiteral("\n%1<%2 ").arg(pad, ATag), AFrom);
+    if (at < 0)
+        return {QStringLiteral("<missing %1>").arg(ATag)};
+    const int end = AText.indexOf(QStringLiteral("\n%1</%2>").arg(pad, ATag), at);
+    QStringList keys;
+    const QRegularExpression key(QStringLiteral("\n%1  <([A-Za-z]+)[ >/]").arg(pad));
+    for (QRegularExpressionMatchIterator it = key.globalMatch(AText.mid(at, end - at)); it.hasNext();)
+        keys << it.next().captured(1);
+    return keys;
+}
+
+// The settings objects of a new teacher single plan, each with the keys of
+// its table that a new object writes.
+TEST_F(Druckformate, SettingsObjectsWriteTheirKeysInTableOrder)
+{
+    Storage storage = NewStorage(Path(QStringLiteral("Tesmar.pfm")));
+    Add<TZETLehrerEinzelplanDruckformat>(storage.get(), QStringLiteral("Lehrer"));
+    const QString text = Saved(storage.get());
+    const QStringList common = Keys({"Changed", "Created"});
+    const QStringList line = Keys({"Ausrichtung", "Schriftfarbe", "Schriftstil", "Sichtbar", "Zeile"});
+    const QStringList trennlinie = Keys({"Sichtbar", "Farbe", "Position"});
+    const QStringList schrift = Keys({"Schriftart"});
+    struct Case
+    {
+        const char* Tag;
+        int Indent;
+        QStringList Keys;
+    };
+    const Case cases[] = {
+        {"Background", 8, Keys({"BkColor", "Brush", "Mode", "PictureMode"})},
+        {"PageFooter", 8,
+         Keys({"Background", "Font", "LeftTitle", "LeftTextAlignY", "CenterTitle", "CenterTextAlignY", "RightTitle",
+               "RightTextAlignY"})},
+        {"PageMargins", 8, {}},
+        {"Bemerkung", 8, schrift},
+        {"Infos", 8, schrift},
+        {"Titel", 8, schrift},
+        {"Mittagstrennlinie", 8, trennlinie},
+        {"Tagestrennlinie", 8, trennlinie},
+        {"Trennlinien", 8, trennlinie},
+        {"Tagesachse", 8, Keys({"Ausrichtung", "ErsterTag", "Format", "Hintergrund", "LetzterTag", "Schriftart"})},
+        {"Zeitachse", 8,
+         Keys({"Ausrichtung", "Farbe", "Format", "PositionBisMax", "PositionBisMin", "PositionVon", "Schriftart"})},
+        {"Termin", 8,
+         Keys({"Farbe", "FarbeAusPlan", "FarbeKeinTermin", "Inhalte", "Schriftart", "SperrungenFarbe",
+               "SperrungenSichtbar", "Zeitgleiche"})},
+        {"Inhalte", 10,
+         Keys({"Klasse", "Lehrer", "Raum", "Fach", "Woche", "Veranstaltung", "Block", "Periode", "Zeit", "Titel",
+               "Bemerkung", "Befristung", "WordBreak"})},
+        {"Klasse", 12, line + Keys({"Format"})},
+        {"Lehrer", 12, line + Keys({"Format"})},
+        {"Raum", 12, line + Keys({"Format"})},
+        {"Fach", 12, line + Keys({"Format"})},
+        {"Woche", 12, line},
+        {"Befristung", 12, line},
+        {"Aufsichten", 8, Keys({"Ausrichtung", "Farbe", "Schriftart", "Sichtbar"})},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ChildKeys(text, c.Indent, QString::fromLatin1(c.Tag)), common + c.Keys) << c.Tag;
+    // The margins at their initial 12700 and a new header leave nothing out
+    // that the table writes always.
+    EXPECT_EQ(ChildKeys(text, 8, QStringLiteral("PageHeader")), ChildKeys(text, 8, QStringLiteral("PageFooter")));
+}
+
 TEST_F(Druckformate, SubstitutionListColumnsAndMissingHeadings)
 {
     Storage storage = NewStorage(Path(QStringLiteral("Tesmar.pfm")));
