@@ -391,6 +391,97 @@ TEST_F(Druckformate, SettingsObjectsWriteTheirKeysInTableOrder)
     EXPECT_EQ(ChildKeys(text, 8, QStringLiteral("PageHeader")), ChildKeys(text, 8, QStringLiteral("PageFooter")));
 }
 
+// The text of the element AChild directly below the first element AParent
+// at AnIndent blanks.
+QString ChildValue(const QString& AText, int AnIndent, const QString& AParent, const QString& AChild)
+{
+    const QString pad(AnIndent, ' ');
+    const int at = AText.indexOf(QStringLiteral("\n%1<%2").arg(pad, AParent));
+    if (at < 0)
+        return QStringLiteral("<missing %1>").arg(AParent);
+    const QRegularExpression value(QStringLiteral("\n%1  <%2>([^<]*)</%2>").arg(pad, AChild));
+    const QRegularExpressionMatch m = value.match(AText, at);
+    return m.hasMatch() ? m.captured(1) : QStringLiteral("<missing %1/%2>").arg(AParent, AChild);
+}
+
+// A new teacher single plan stores the initial values of the tables.
+TEST_F(Druckformate, NewPlanFormatStoresTheInitialValues)
+{
+    Storage storage = NewStorage(Path(QStringLiteral("Tesmar.pfm")));
+    Add<TZETLehrerEinzelplanDruckformat>(storage.get(), QStringLiteral("Lehrer"));
+    const QString text = Saved(storage.get());
+    struct Case
+    {
+        int Indent;
+        const char* Parent;
+        const char* Child;
+        const char* Value;
+    };
+    const Case cases[] = {
+        {6, "Item", "Name", "Lehrer"},
+        {6, "Item", "DMPaper", "0"},
+        {6, "Item", "PageHeight", "0"},
+        {6, "Item", "PageWidth", "0"},
+        {6, "Item", "PaperSource", "0"},
+        {6, "Item", "Seitenumbruch", "1"},
+        {6, "Item", "TimeFormat", "3"},
+        {8, "Background", "BkColor", "16777215"},
+        {8, "Background", "Mode", "0"},
+        {8, "Background", "PictureMode", "0"}, // ppmCenter
+        {8, "PageFooter", "LeftTextAlignY", "0"},
+        {8, "Tagesachse", "Ausrichtung", "0"},
+        {8, "Tagesachse", "ErsterTag", "1"},
+        {8, "Tagesachse", "Format", "dd"},
+        {8, "Tagesachse", "Hintergrund", "15780518"}, // 0xF0CAA6
+        {8, "Tagesachse", "LetzterTag", "6"},
+        {8, "Zeitachse", "Farbe", "15780518"},
+        {8, "Zeitachse", "Format", "0"},
+        {8, "Zeitachse", "PositionBisMax", "10"},
+        {8, "Zeitachse", "PositionBisMin", "10"},
+        {8, "Zeitachse", "PositionVon", "1"},
+        {8, "Termin", "Farbe", "16777215"},
+        {8, "Termin", "FarbeAusPlan", "1"},
+        {8, "Termin", "FarbeKeinTermin", "15780518"},
+        {8, "Termin", "SperrungenFarbe", "8421504"}, // 0x808080
+        {8, "Termin", "SperrungenSichtbar", "1"},
+        {8, "Termin", "Zeitgleiche", "0"},
+        {8, "Trennlinien", "Sichtbar", "1"},
+        {8, "Trennlinien", "Farbe", "0"},
+        {8, "Trennlinien", "Position", "0"},
+        {8, "Aufsichten", "Farbe", "65535"}, // yellow
+        {8, "Aufsichten", "Sichtbar", "0"},
+        {10, "Inhalte", "WordBreak", "0"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ChildValue(text, c.Indent, QString::fromLatin1(c.Parent), QString::fromLatin1(c.Child)),
+                  QString::fromUtf8(c.Value))
+            << c.Parent << "/" << c.Child;
+    Storage back = Loaded(text);
+    auto* f = DataCast<TZETLehrerEinzelplanDruckformat>(back->Formate()->GetItem(0));
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->Titel()->Schriftart(), (platform::TFont{QStringLiteral("Arial"), 0, 12, 1}));
+    EXPECT_EQ(f->Infos()->Schriftart(), (platform::TFont{QStringLiteral("Arial"), 0, 8, 0}));
+    EXPECT_EQ(f->Bemerkung()->Schriftart(), (platform::TFont{QStringLiteral("Arial"), 0, 8, 0}));
+    EXPECT_EQ(f->Tagesachse()->Schriftart().Size, 8);
+    EXPECT_EQ(f->Tagesachse()->Schriftart().Style, 1);
+}
+
+TEST_F(Druckformate, FontsKeepFamilySizeStyleAndColour)
+{
+    Storage storage = NewStorage(Path(QStringLiteral("Tesmar.pfm")));
+    auto* plan = Add<TZETFachGesamtplanDruckformat>(storage.get(), QStringLiteral("Fach"));
+    const platform::TFont font{QStringLiteral("DejaVu Serif"), 0x123456, 13, 0x0F};
+    plan->Titel()->SetSchriftart(font);
+    plan->PageFooter()->SetFont(font);
+    plan->Termin()->SetSchriftart(font);
+    Storage back = Loaded(Saved(storage.get()));
+    auto* plan2 = DataCast<TZETFachGesamtplanDruckformat>(back->Formate()->GetItem(0));
+    ASSERT_TRUE(plan2);
+    EXPECT_EQ(plan2->Titel()->Schriftart(), font);
+    EXPECT_EQ(plan2->PageFooter()->Font(), font);
+    EXPECT_EQ(plan2->Termin()->Schriftart(), font);
+}
+
 TEST_F(Druckformate, SubstitutionListColumnsAndMissingHeadings)
 {
     Storage storage = NewStorage(Path(QStringLiteral("Tesmar.pfm")));
