@@ -739,18 +739,20 @@ TEST_F(Druckformate, TemplateStandsInForAMissingFileWhichTheFirstSaveWrites)
 TEST_F(Druckformate, ImportOverwritesFormatsOfTheSameIdAndAppendsTheOthers)
 {
     Storage main = NewStorage(Path(QStringLiteral("Tesmar.pfm")));
-    auto* a = Add<TZETKlassenEinzelplanDruckformat>(main.get(), QStringLiteral("A"));
+    // A load replaces every object: only the IDs are kept across it.
+    const TMarletGuid aID = Add<TZETKlassenEinzelplanDruckformat>(main.get(), QStringLiteral("A"))->ID();
     Add<TZETLehrerGesamtplanDruckformat>(main.get(), QStringLiteral("B"));
     main->SaveToFile();
 
     // The other file: A with other settings, and a new format referring to A.
     Storage other = NewStorage(Path(QStringLiteral("andere.pfm")));
-    auto* a2 = NewDataObject<TZETKlassenEinzelplanDruckformat>(other->Formate(), a->ID());
+    auto* a2 = NewDataObject<TZETKlassenEinzelplanDruckformat>(other->Formate(), aID);
     a2->SetName(QStringLiteral("A neu"));
     a2->SetTimeFormat(1);
     other->Formate()->Add(a2);
     auto* sammel = Add<TZETSammeldruckformat>(other.get(), QStringLiteral("S"));
     sammel->AddFormat(a2);
+    const TMarletGuid sammelID = sammel->ID();
     other->SaveToFile();
 
     Storage imported = NewStorage(Path(QStringLiteral("andere.pfm")));
@@ -761,13 +763,13 @@ TEST_F(Druckformate, ImportOverwritesFormatsOfTheSameIdAndAppendsTheOthers)
 
     TZETDruckformatliste* list = main->Formate();
     ASSERT_EQ(list->Count(), 3);
-    EXPECT_EQ(list->GetItem(0)->ID(), a->ID());
+    EXPECT_EQ(list->GetItem(0)->ID(), aID);
     EXPECT_EQ(list->GetItem(0)->Name(), QStringLiteral("A neu"));
     EXPECT_EQ(list->GetItem(0)->TimeFormat(), 1);
     EXPECT_EQ(list->GetItem(1)->Name(), QStringLiteral("B"));
     auto* s = DataCast<TZETSammeldruckformat>(list->GetItem(2));
     ASSERT_TRUE(s);
-    EXPECT_EQ(s->ID(), sammel->ID());
+    EXPECT_EQ(s->ID(), sammelID);
     ASSERT_EQ(s->Formate()->Count(), 1);
     EXPECT_EQ(s->Formate()->GetItem(0), list->GetItem(0));
 }
