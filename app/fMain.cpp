@@ -22,6 +22,7 @@
 #include "foundation/MarletStorage.h"
 #include "foundation/MarletUtils.h"
 #include "plan/uPlandaten_Plan.h"
+#include "printing/uDruckformate.h"
 #include "remote/MarletFileTransfer.h"
 #include "remote/MarletRemoteStorageServiceProxy.h"
 #include "remote/MarletWinInet.h"
@@ -242,6 +243,8 @@ void TMainForm::FirstShow()
         return;
     Step(QStringLiteral("ApplySettings"));
     ApplySettings();
+    Step(QStringLiteral("LoadDruckformate"));
+    LoadDruckformate();
     Step(QStringLiteral("OpenCommandLineFile"));
     OpenCommandLineFile();
     Step(QStringLiteral("StartServerLogin"));
@@ -264,6 +267,20 @@ void TMainForm::FirstShow()
     UpdateCommands();
     FStarting = false;
     Step(QStringLiteral("Started"));
+}
+
+void TMainForm::LoadDruckformate()
+{
+    TZETDruckformate* formats = GetDruckformate();
+    if (!formats)
+        return;
+    try {
+        formats->LoadFromFile(formats->FileName());
+    } catch (const EMarletException& e) {
+        // The built-in formats stand in and the file is kept beside; the
+        // start goes on.
+        statusBar()->showMessage(e.Message(), 15000);
+    }
 }
 
 void TMainForm::OpenStartView()

@@ -234,6 +234,8 @@ public:
 
     // The first-show sequence (also run by the first showEvent).
     void FirstShow();
+    // Loads the print-format file (or its template) into the process-wide storage.
+    void LoadDruckformate();
     // The destruction steps before the window goes.
     void Shutdown();
 

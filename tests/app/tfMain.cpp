@@ -21,6 +21,8 @@
 #include "plan/uPlaneintraege_Zeit.h"
 #include "views/uScheduler.h"
 #include <QMenu>
+#include "printing/uDruckformate.h"
+#include "printing/uPlanDruckformate.h"
 #include "platform/Registry.h"
 #include "controls/SchedGrd2.h"
 #include "foundation/MarletDateTime.h"
@@ -35,6 +37,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QFile>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -121,7 +124,7 @@ TEST_F(fMain, StartsAndClosesInOrder)
     Create()->show();
     EXPECT_FALSE(Form->Starting());
     EXPECT_EQ(steps, (QStringList{QStringLiteral("Create"), QStringLiteral("ApplySettings"),
-                                  QStringLiteral("OpenCommandLineFile"), QStringLiteral("StartServerLogin"),
+                                  QStringLiteral("LoadDruckformate"), QStringLiteral("OpenCommandLineFile"), QStringLiteral("StartServerLogin"),
                                   QStringLiteral("OpenStartFile"),
                                   QStringLiteral("CreateNewFile"), QStringLiteral("LoadInfoline"),
                                   QStringLiteral("OpenStartView"), QStringLiteral("Started")}));
@@ -130,6 +133,39 @@ TEST_F(fMain, StartsAndClosesInOrder)
     Form = nullptr;
     EXPECT_EQ(steps, (QStringList{QStringLiteral("Destroy"), QStringLiteral("SaveOptions")}));
     EXPECT_TRUE(QFile::exists(Dir.filePath(QStringLiteral("TesmarOndo.opt"))));
+}
+
+TEST_F(fMain, FirstShowLoadsThePrintFormatsAndADamagedFileDoesNotStopIt)
+{
+    TZETDruckformate* formats = GetDruckformate();
+    ASSERT_TRUE(formats);
+    const QString before = formats->FileName();
+    const QString file = Dir.filePath(QStringLiteral("Tesmar.pfm"));
+    {
+        TMarletDataPtr<TZETDruckformate> maker(NewDataObject<TZETDruckformate>());
+        auto* format = NewDataObject<TZETKlassenEinzelplanDruckformat>(maker->Formate());
+        format->SetName(QStringLiteral("Aus der Datei"));
+        maker->Formate()->Add(format);
+        maker->SaveToFile(file);
+    }
+    formats->SetFileName(file);
+    Create()->show();
+    ASSERT_EQ(formats->Formate()->Count(), 1);
+    EXPECT_EQ(formats->Formate()->GetItem(0)->Name(), QStringLiteral("Aus der Datei"));
+    delete Form;
+    Form = nullptr;
+
+    QFile damaged(file);
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    damaged.write("<Storage><Formate><Items><Item Class=\"Unbekannt\" ID=\"{0}\"/>");
+    damaged.close();
+    Create()->show();
+    EXPECT_FALSE(Form->Starting());
+    EXPECT_EQ(formats->Formate()->Count(), 23);
+    EXPECT_TRUE(Form->statusBar()->currentMessage().contains(QStringLiteral("Tesmar.pfm")));
+    EXPECT_TRUE(QFile::exists(file + QStringLiteral(".bak")));
+    formats->Clear();
+    formats->SetFileName(before);
 }
 
 TEST_F(fMain, OpensPlainAndZippedPlansAndKeepsTheZipName)

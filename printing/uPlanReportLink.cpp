@@ -1,0 +1,3 @@
+#include "printing/uPlanReportLink.h"
+
+TZETPlanReportLink::TZETPlanReportLink() = default;
