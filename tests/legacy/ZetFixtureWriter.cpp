@@ -1117,3 +1117,127 @@ QByteArray WriteElement(const TLesson& l, const TZetFile& f)
 }
 
 } // namespace zetfixture
+
+namespace zetfixture {
+
+namespace {
+
+void ZfwRecordHead(TValueWriter& w, int32_t id, const QString& info, const QString& remark, const TZetFile& f)
+{
+    if (f.Release >= 42)
+        w.Id(id);
+    w.Str(info, f.StrTag);
+    w.Str(remark, f.StrTag);
+}
+
+} // namespace
+
+QByteArray WriteChange(const TChangeRecord& c, const TZetFile& f)
+{
+    const int r = f.Release;
+    TValueWriter w;
+    ZfwRecordHead(w, c.Id, c.Info, c.Bemerkung, f);
+    if (r >= 39)
+        w.Raw1(c.Art);
+    w.Raw1(c.Einsatz);
+    w.Date(c.Datum);
+    if (r >= 41)
+        w.Raw4(c.AbsPos);
+    w.Link(c.Termin);
+    w.Link(c.VFach);
+    w.Link(c.VLehrer);
+    w.Link(c.VRaum);
+    if (r >= 70) {
+        w.Link(c.VKlasse);
+        if (r <= 100)
+            w.Int(c.VArt);
+        else
+            w.Link(c.VArt);
+        w.Int(c.VKursNr);
+    }
+    if (r <= 109)
+        w.Raw1(uint8_t(c.VGrund));
+    else
+        w.Link(c.VGrund);
+    if (r <= 110)
+        w.Zeros(4);
+    w.Bool(c.Widerspruch);
+    w.Date(c.VDatum);
+    if (r >= 35)
+        w.Raw4(c.VAbsPos);
+    if (r >= 45)
+        w.Raw4(c.Zusatz);
+    if (r >= 36)
+        w.Raw4(c.Fehl);
+    w.Link(c.VTermin);
+    if (r >= 42)
+        w.Link(c.KlassenVE);
+    if (r >= 46)
+        w.Link(c.LehrerVE);
+    if (r >= 101) {
+        w.Link(c.VLArt);
+        w.Link(c.VQual);
+    }
+    return w.Data;
+}
+
+namespace {
+
+// Room and class absences share their start up to the absent object.
+void ZfwAbsenceHead(TValueWriter& w, const TAbsenceRecord& a, const TZetFile& f)
+{
+    ZfwRecordHead(w, a.Id, a.Info, a.Bemerkung, f);
+    w.RawDouble(a.Von);
+    w.RawDouble(a.Bis);
+    if (f.Release >= 28) {
+        w.Int(a.VonPos);
+        w.Int(a.BisPos);
+    }
+    w.Link(a.Object);
+}
+
+} // namespace
+
+QByteArray WriteRoomAbsence(const TAbsenceRecord& a, const TZetFile& f)
+{
+    TValueWriter w;
+    ZfwAbsenceHead(w, a, f);
+    if (f.Release >= 37)
+        w.Link(a.NewRoom);
+    return w.Data;
+}
+
+QByteArray WriteClassAbsence(const TAbsenceRecord& a, const TZetFile& f)
+{
+    TValueWriter w;
+    ZfwAbsenceHead(w, a, f);
+    w.LinkSet(a.Begleiter);
+    return w.Data;
+}
+
+QByteArray WriteHoursBack(const THoursBack& h, const TZetFile& f)
+{
+    TValueWriter w;
+    ZfwRecordHead(w, h.Id, h.Info, h.Bemerkung, f);
+    w.Date(h.Datum);
+    if (f.Release <= 27)
+        w.Date(h.Datum);
+    w.Raw1(h.Monat);
+    w.Raw4(h.Einheiten);
+    w.Link(h.Lehrer);
+    if (f.Release >= 45)
+        w.Link(h.KlassenVE);
+    return w.Data;
+}
+
+QByteArray WriteCredit(const TCredit& c, const TZetFile&)
+{
+    TValueWriter w;
+    w.Link(c.Stammdatum);
+    w.RawDouble(c.Datum);
+    w.Int(c.Pos);
+    w.Int(c.Std);
+    return w.Data;
+}
+
+} // namespace zetfixture

@@ -406,3 +406,51 @@ inline void Append(TRawList& list, const QByteArray& item)
 }
 
 } // namespace zetfixture
+
+namespace zetfixture {
+
+struct TChangeRecord
+{
+    int32_t Id = 0;
+    QString Info, Bemerkung;
+    uint8_t Art = 0, Einsatz = 13;
+    double Datum = 0;
+    int32_t AbsPos = 0, Termin = -1, VFach = -1, VLehrer = -1, VRaum = -1, VKlasse = -1, VArt = -1, VKursNr = 0;
+    int32_t VGrund = -1; // link from 110, position before
+    bool Widerspruch = false;
+    double VDatum = -700000;
+    int32_t VAbsPos = 0, Zusatz = 0, Fehl = 0, VTermin = -1, KlassenVE = -1, LehrerVE = -1, VLArt = -1, VQual = -1;
+};
+
+struct TAbsenceRecord
+{
+    int32_t Id = 0;
+    QString Info, Bemerkung;
+    double Von = 0, Bis = 0;
+    int32_t VonPos = 0, BisPos = 0, Object = -1, NewRoom = -1;
+    std::vector<int32_t> Begleiter;
+};
+
+struct THoursBack
+{
+    int32_t Id = 0;
+    QString Info, Bemerkung;
+    double Datum = 0;
+    uint8_t Monat = 1;
+    int32_t Einheiten = 0, Lehrer = -1, KlassenVE = -1;
+};
+
+struct TCredit
+{
+    int32_t Stammdatum = -1;
+    double Datum = 0;
+    int32_t Pos = 0, Std = 0;
+};
+
+QByteArray WriteChange(const TChangeRecord& c, const TZetFile& f);
+QByteArray WriteRoomAbsence(const TAbsenceRecord& a, const TZetFile& f);
+QByteArray WriteClassAbsence(const TAbsenceRecord& a, const TZetFile& f);
+QByteArray WriteHoursBack(const THoursBack& h, const TZetFile& f);
+QByteArray WriteCredit(const TCredit& c, const TZetFile& f);
+
+} // namespace zetfixture
