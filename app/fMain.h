@@ -248,6 +248,8 @@ private:
     void ShowOndoStartView();
     void ShowStartView();
     void OpenStartFile();
+    // Converts a version-5 plan file into the open plan.
+    void ImportZetFile(const QString& AFileName);
     void AfterLoadFile();
     void ReloadFile();
     void RebuildMRUMenu();

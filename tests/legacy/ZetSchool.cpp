@@ -1,8 +1,10 @@
 #include "ZetSchool.h"
 
-namespace zetschool {
+// The school is built inside the writer's namespace, where its record
+// types are at hand; zetschool::School hands it out.
+namespace zetfixture::zetschoolbuild {
 
-using namespace zetfixture; // NOLINT: this file only builds the fixture
+using namespace zetschool;
 
 namespace {
 
@@ -35,7 +37,7 @@ TLesson ZsLesson(int32_t id, int32_t klasse, int32_t fach, int32_t teacher, int3
 
 } // namespace
 
-TZetFile School(int AClasses)
+TZetFile Build(int AClasses)
 {
     TZetFile f;
     f.Release = 124;
@@ -292,4 +294,9 @@ TZetFile School(int AClasses)
     return f;
 }
 
-} // namespace zetschool
+} // namespace zetfixture::zetschoolbuild
+
+zetfixture::TZetFile zetschool::School(int AClasses)
+{
+    return zetfixture::zetschoolbuild::Build(AClasses);
+}
