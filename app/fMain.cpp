@@ -21,6 +21,7 @@
 #include "foundation/MarletMsgBox.h"
 #include "foundation/MarletStorage.h"
 #include "foundation/MarletUtils.h"
+#include "legacy/uConvertFrom5.h"
 #include "plan/uPlandaten_Plan.h"
 #include "printing/uDruckformate.h"
 #include "remote/MarletFileTransfer.h"
@@ -59,14 +60,18 @@ MARLET_RESOURCESTRING(SMainOpenTitle, "Datei öffnen");
 MARLET_RESOURCESTRING(SMainOpenFilter,
                       "Tesmar-Dateien (*.tesmar);;Komprimierte Tesmar-Dateien (*.tesmar.zip);;"
                       "tesmar 5-Dateien (*.zet);;Alle Dateien (*)");
-MARLET_RESOURCESTRING(SMainZetUnsupported,
-                      "Plandateien von tesmar 5 (*.zet) kann diese Version noch nicht einlesen");
 
 TMainForm* gMainForm = nullptr;
 
 TZETPlan* MainPlan()
 {
     return GetPlan();
+}
+
+// Plan files of version 5 are converted, not loaded.
+bool MainIsZetFile(const QString& AFileName)
+{
+    return QFileInfo(AFileName).suffix().compare(QStringLiteral("zet"), Qt::CaseInsensitive) == 0;
 }
 
 // The UTC write time of a file as a day number and its size; 0 and -1 for a
@@ -416,14 +421,11 @@ void TMainForm::OpenFile()
     if (name.isEmpty())
         return;
     const TMarletWaitCursorScope waitCursor;
-    CloseFile();
-    const QString extension = QFileInfo(name).suffix();
-    if (extension.compare(QStringLiteral("zet"), Qt::CaseInsensitive) == 0) {
-        ShowInfoMessage(platform::ResStr(SMainHint), platform::ResStr(SMainZetUnsupported));
-        AfterLoadFile();
-    } else {
-        LoadFile(name);
-    }
+    // A version-5 file replaces the open plan only once it has been
+    // converted: the plan stays open until then.
+    if (!MainIsZetFile(name))
+        CloseFile();
+    LoadFile(name);
 }
 
 void TMainForm::OpenFile(const QString& AFileName)
@@ -440,6 +442,10 @@ void TMainForm::OpenFile(const QString& AFileName)
 
 void TMainForm::LoadFile(const QString& AFileName)
 {
+    if (MainIsZetFile(AFileName)) {
+        ImportZetFile(AFileName);
+        return;
+    }
     AddFileToMRU(PlanFileName());
     // A load makes every plan object anew.
     FPlanobjekt = nullptr;
@@ -497,6 +503,26 @@ bool TMainForm::eventFilter(QObject* AWatched, QEvent* AEvent)
             QTimer::singleShot(0, this, [this] { UpdateNoPlanHint(); });
     }
     return TAbstractRibbonForm::eventFilter(AWatched, AEvent);
+}
+
+void TMainForm::ImportZetFile(const QString& AFileName)
+{
+    // The conversion builds a plan of its own and hands it over only when it
+    // succeeded; on failure the open plan, its objects and its name stay.
+    const QString previous = PlanFileName();
+    try {
+        ConvertFrom5(AFileName, MainPlan());
+    } catch (const EMarletException& error) {
+        ShowInfoMessage(platform::ResStr(SMainHint), platform::ResFormat(SMainLoadError, error.Message(), AFileName));
+        return;
+    } catch (const std::exception& error) {
+        ShowInfoMessage(platform::ResStr(SMainHint),
+                        platform::ResFormat(SMainLoadError, QString::fromUtf8(error.what()), AFileName));
+        return;
+    }
+    AddFileToMRU(previous);
+    FPlanobjekt = nullptr;
+    AfterLoadFile();
 }
 
 void TMainForm::AfterLoadFile()

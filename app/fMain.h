@@ -284,6 +284,8 @@ private:
     void ShowOndoStartView();
     void ShowStartView();
     void OpenStartFile();
+    // Converts a version-5 plan file into the open plan.
+    void ImportZetFile(const QString& AFileName);
     void AfterLoadFile();
     void ReloadFile();
     void RebuildMRUMenu();

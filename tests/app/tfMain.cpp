@@ -288,6 +288,42 @@ TEST_F(fMain, AWellFormedXmlFileThatIsNoPlanGetsTheLoadError)
     Form->LoadFile(plain);
 }
 
+TEST_F(fMain, AVersion5FileIsConvertedAndABrokenOneLeavesTheOpenPlan)
+{
+    Create();
+    const QString plain = Copy(ExamplePlan(), QStringLiteral("Beispiel.tesmar"));
+    Form->LoadFile(plain);
+    const int32_t classes = GetPlan()->Klassen()->Count();
+    ASSERT_GT(classes, 2);
+
+    // A file that breaks off: the message, and the open plan stays as it is.
+    QFile school(QStringLiteral(ONDO_TEST_DATA "/legacy/seeds/school124.zet"));
+    ASSERT_TRUE(school.open(QIODevice::ReadOnly));
+    const QByteArray bytes = school.readAll();
+    const QString broken = Dir.filePath(QStringLiteral("kaputt.zet"));
+    {
+        QFile file(broken);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes.left(bytes.size() / 2));
+    }
+    Form->LoadFile(broken);
+    ASSERT_EQ(Boxes.Texts.size(), 1);
+    EXPECT_TRUE(Boxes.Texts.front().contains(
+        QStringLiteral("Die Plandatei \"%1\" konnte nicht geladen werden.").arg(broken)));
+    EXPECT_EQ(Form->PlanFileName(), plain);
+    EXPECT_EQ(GetPlan()->Klassen()->Count(), classes);
+    Boxes.Texts.clear();
+
+    // The whole school becomes the open plan, named for a plan file next
+    // to the version-5 one.
+    const QString whole = Copy(school.fileName(), QStringLiteral("Schule.zet"));
+    Form->LoadFile(whole);
+    ASSERT_TRUE(Boxes.Texts.isEmpty()) << Boxes.Texts.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(Form->PlanFileName(), Dir.filePath(QStringLiteral("Schule.tesmar")));
+    EXPECT_EQ(GetPlan()->Klassen()->Count(), 2);
+    EXPECT_EQ(Form->MRUFiles(), QStringList{plain});
+}
+
 TEST_F(fMain, RecentFilesListEachPathOnceNewestLastAndAreStored)
 {
     Create();
