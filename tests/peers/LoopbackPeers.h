@@ -201,6 +201,15 @@ inline std::unique_ptr<LoopbackPeer> StartFtp(const QString& Root, const QString
     return std::make_unique<LoopbackPeer>(QStringLiteral("ftp_peer.py"), args + TlsArguments(Tls));
 }
 
+// The fake SMS gateway (tests/peers/sms_gateway.py) for one account
+// "api_id:user:password"; HTTPS with the test CA's certificate by default.
+inline std::unique_ptr<LoopbackPeer> StartSmsGateway(const QString& Account = QStringLiteral("api1:schule:geheim"),
+                                                     TPeerTls Tls = TPeerTls::Valid)
+{
+    QStringList args{QStringLiteral("--account"), Account};
+    return std::make_unique<LoopbackPeer>(QStringLiteral("sms_gateway.py"), args + TlsArguments(Tls));
+}
+
 // The address of a peer: "<scheme>://127.0.0.1:<port><Path>".
 inline QString PeerUrl(const QString& Scheme, uint16_t Port, const QString& Path)
 {

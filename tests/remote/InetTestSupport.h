@@ -1,0 +1,35 @@
+#pragma once
+// A GET of a loopback peer's own answers (its request log, what it
+// received), through the internet wrapper, for the internet and messaging
+// tests.
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QString>
+
+#include "peers/LoopbackPeers.h"
+#include "remote/MarletWinInet.h"
+
+namespace inettest {
+
+inline QByteArray PeerGet(uint16_t Port, const QString& Path, bool Secure)
+{
+    TMarletINetSession session;
+    session.SetCaFile(peers::TestCA::Shared().CaFile());
+    TMarletINetHttp http(&session);
+    http.SetServerName(QStringLiteral("127.0.0.1"));
+    http.SetPort(Port);
+    if (Secure)
+        http.SetFlags({TMarletINetHttpFlag::flSecure});
+    http.Open();
+    http.OpenRequest(QStringLiteral("GET"), Path);
+    http.SendRequest();
+    return http.ReadData();
+}
+
+inline QJsonArray PeerJson(uint16_t Port, const QString& Path, bool Secure = true)
+{
+    return QJsonDocument::fromJson(PeerGet(Port, Path, Secure)).array();
+}
+
+} // namespace inettest
