@@ -8,6 +8,10 @@
 #include <QJsonObject>
 #include <QString>
 
+#include <gtest/gtest.h>
+
+#include <memory>
+
 #include "peers/LoopbackPeers.h"
 #include "remote/MarletWinInet.h"
 
@@ -32,5 +36,24 @@ inline QJsonArray PeerJson(uint16_t Port, const QString& Path, bool Secure = tru
 {
     return QJsonDocument::fromJson(PeerGet(Port, Path, Secure)).array();
 }
+
+// A test with the fake SMS gateway over HTTPS (the test CA trusted); the
+// account it knows is api1, schule, geheim.
+class TSmsGatewayTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(peers::TestCA::Shared().Made());
+        FPeer = peers::StartSmsGateway();
+        ASSERT_TRUE(FPeer->Started()) << FPeer->Errors().toStdString();
+        TMarletINetSession::SetDefaultCaFile(peers::TestCA::Shared().CaFile());
+    }
+    void TearDown() override { TMarletINetSession::SetDefaultCaFile(QString()); }
+
+    QString GatewayUrl() const { return peers::PeerUrl(QStringLiteral("https"), FPeer->Port(), QString()); }
+
+    std::unique_ptr<peers::LoopbackPeer> FPeer;
+};
 
 } // namespace inettest

@@ -26,25 +26,23 @@ int PeerRequests(uint16_t Port, const QString& Containing)
     return count;
 }
 
-class MarletSMSBrokerPeer : public ::testing::Test
+class MarletSMSBrokerPeer : public inettest::TSmsGatewayTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(peers::TestCA::Shared().Made());
-        FPeer = peers::StartSmsGateway();
-        ASSERT_TRUE(FPeer->Started()) << FPeer->Errors().toStdString();
-        TMarletINetSession::SetDefaultCaFile(peers::TestCA::Shared().CaFile());
+        inettest::TSmsGatewayTest::SetUp();
+        if (HasFatalFailure())
+            return;
         Fill(FBroker);
     }
-    void TearDown() override { TMarletINetSession::SetDefaultCaFile(QString()); }
 
     void Fill(TMarletSMSBroker& ABroker)
     {
         ABroker.ApiID = QStringLiteral("api1");
         ABroker.Username = QStringLiteral("schule");
         ABroker.Password = QStringLiteral("geheim");
-        ABroker.BaseUrl = peers::PeerUrl(QStringLiteral("https"), FPeer->Port(), QString());
+        ABroker.BaseUrl = GatewayUrl();
         ABroker.LogFileName = FDir.filePath(QStringLiteral("Tesmar.sms"));
     }
 
@@ -72,7 +70,6 @@ protected:
     }
 
     QTemporaryDir FDir;
-    std::unique_ptr<peers::LoopbackPeer> FPeer;
     TMarletSMSBroker FBroker;
 };
 

@@ -78,23 +78,20 @@ TEST(MarletSMSGateway, AnswersAreParsedByTheCommandsRules)
         EXPECT_TRUE(TMarletSMSGateway::GetStatusDescription(QString::fromLatin1(none)).isEmpty()) << none;
 }
 
-class MarletSMSGatewayPeer : public ::testing::Test
+class MarletSMSGatewayPeer : public inettest::TSmsGatewayTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(peers::TestCA::Shared().Made());
-        FPeer = peers::StartSmsGateway();
-        ASSERT_TRUE(FPeer->Started()) << FPeer->Errors().toStdString();
-        TMarletINetSession::SetDefaultCaFile(peers::TestCA::Shared().CaFile());
-        FGateway.SetBaseUrl(peers::PeerUrl(QStringLiteral("https"), FPeer->Port(), QString()));
+        inettest::TSmsGatewayTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        FGateway.SetBaseUrl(GatewayUrl());
         FGateway.SetApiID(QStringLiteral("api1"));
         FGateway.SetUsername(QStringLiteral("schule"));
         FGateway.SetPassword(QStringLiteral("geheim"));
     }
-    void TearDown() override { TMarletINetSession::SetDefaultCaFile(QString()); }
 
-    std::unique_ptr<peers::LoopbackPeer> FPeer;
     TMarletSMSGateway FGateway;
 };
 

@@ -16,22 +16,20 @@
 
 namespace tfSMSStatusDialog_ {
 
-class fSMSStatusDialog : public ::testing::Test
+class fSMSStatusDialog : public inettest::TSmsGatewayTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(peers::TestCA::Shared().Made());
-        FPeer = peers::StartSmsGateway();
-        ASSERT_TRUE(FPeer->Started()) << FPeer->Errors().toStdString();
-        TMarletINetSession::SetDefaultCaFile(peers::TestCA::Shared().CaFile());
+        inettest::TSmsGatewayTest::SetUp();
+        if (HasFatalFailure())
+            return;
         FAccount.ApiID = QStringLiteral("api1");
         FAccount.Username = QStringLiteral("schule");
         FAccount.Password = QStringLiteral("geheim");
         FAccount.LogFileName = FDir.filePath(QStringLiteral("Tesmar.sms"));
-        FAccount.BaseUrl = peers::PeerUrl(QStringLiteral("https"), FPeer->Port(), QString());
+        FAccount.BaseUrl = GatewayUrl();
     }
-    void TearDown() override { TMarletINetSession::SetDefaultCaFile(QString()); }
 
     // Two messages sent through the gateway and logged.
     void SendTwo()
@@ -67,7 +65,6 @@ protected:
     }
 
     QTemporaryDir FDir;
-    std::unique_ptr<peers::LoopbackPeer> FPeer;
     TSMSAccount FAccount;
 };
 
