@@ -8,6 +8,7 @@
 #include "app/uMainStatusPanel.h"
 #include "views/fFullScreenPasswordDialog.h"
 #include "views/fOndoMainView.h"
+#include "views/fOndoVertretungsplanView.h"
 #include "views/fOndoStundenplanView.h"
 #include "views/fStundenplanView.h"
 #include "views/uImagesModule.h"
@@ -763,15 +764,16 @@ TEST_F(fMain_Commands, TheViewerMainViewHoldsTheScreensAndItsEscapeAsksForThePas
     EXPECT_FALSE(view->SuchenPanel()->isHidden());
     auto* timetable = dynamic_cast<TStundenplanViewForm*>(view->EmbeddedScreen());
     ASSERT_NE(timetable, nullptr);
-    // A screen that is not there yet leaves the timetable.
+    // The substitution plan takes the timetable's place.
     Cmd("NavBarItem_Vertretungsplan")->trigger();
-    EXPECT_EQ(view->EmbeddedScreen(), timetable);
+    EXPECT_NE(dynamic_cast<TOndoVertretungsplanViewForm*>(view->EmbeddedScreen()), nullptr);
     EXPECT_EQ(Form->EmbeddedOndoMainView(), view);
 
-    // The timetable button selects its link; the find field then looks at
-    // classes and teachers before the rest.
+    // The timetable button brings a timetable back and selects its link;
+    // the find field then looks at classes and teachers before the rest.
     view->StundenplanViewButton()->Click();
-    EXPECT_EQ(view->EmbeddedScreen(), timetable);
+    timetable = dynamic_cast<TStundenplanViewForm*>(view->EmbeddedScreen());
+    ASSERT_NE(timetable, nullptr);
     ASSERT_GT(GetPlan()->Lehrer()->Count(), 0);
     TZETLehrer* lehrer = GetPlan()->Lehrer()->GetItem(0);
     view->FindEdit()->setText(lehrer->Kuerzel());
