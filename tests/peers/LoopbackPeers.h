@@ -237,6 +237,14 @@ inline QJsonArray ParseMails(const QString& Store)
     return QJsonDocument::fromJson(p.readAllStandardOutput()).array();
 }
 
+// The fake mail composer in place of xdg-email (tests/peers/fake_composer.py):
+// the program and its leading arguments. It logs its arguments as a JSON
+// line to $ONDO_FAKE_COMPOSER_LOG and exits with $ONDO_FAKE_COMPOSER_EXIT.
+inline QStringList FakeComposer()
+{
+    return {Python(), PeerDir() + QStringLiteral("/fake_composer.py")};
+}
+
 // The address of a peer: "<scheme>://127.0.0.1:<port><Path>".
 inline QString PeerUrl(const QString& Scheme, uint16_t Port, const QString& Path)
 {
