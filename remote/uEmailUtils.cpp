@@ -30,6 +30,18 @@ void EmailAddList(QStringList& AList, const TMarletDataList* AObjects)
         AddEmailAddress(AList, AObjects->Item(i));
 }
 
+// Under the wait cursor: prepare into a new list and hand over, whatever
+// was found.
+template <class T>
+void EmailMailPrepared(const T* AObject, bool (*APrepare)(const T*, QStringList&, QString&, QString&))
+{
+    const TMarletWaitCursorScope wait;
+    QStringList list;
+    QString subject, body;
+    APrepare(AObject, list, subject, body);
+    SendMapiMail(nullptr, &list, subject, nullptr, body);
+}
+
 } // namespace
 
 QString GetEmailAddress(const TZETDataObject* AObject)
@@ -135,27 +147,15 @@ void SendMapiMail(QObject* AOwner, const QStringList* AList, const QString& ASub
 
 void MailKalendereintrag(const TZETKalendereintrag* AEintrag)
 {
-    const TMarletWaitCursorScope wait;
-    QStringList list;
-    QString subject, body;
-    PrepareKalendereintragMail(AEintrag, list, subject, body);
-    SendMapiMail(nullptr, &list, subject, nullptr, body);
+    EmailMailPrepared(AEintrag, &PrepareKalendereintragMail);
 }
 
 void MailTermin(const TZETTermin* ATermin)
 {
-    const TMarletWaitCursorScope wait;
-    QStringList list;
-    QString subject, body;
-    PrepareTerminMail(ATermin, list, subject, body);
-    SendMapiMail(nullptr, &list, subject, nullptr, body);
+    EmailMailPrepared(ATermin, &PrepareTerminMail);
 }
 
 void MailZusatzunterricht(const TZETZusatzunterricht* AZusatzunterricht)
 {
-    const TMarletWaitCursorScope wait;
-    QStringList list;
-    QString subject, body;
-    PrepareZusatzunterrichtMail(AZusatzunterricht, list, subject, body);
-    SendMapiMail(nullptr, &list, subject, nullptr, body);
+    EmailMailPrepared(AZusatzunterricht, &PrepareZusatzunterrichtMail);
 }
