@@ -16,6 +16,7 @@
 #include "app/uShellUser.h"
 #include "remote/MarletRemoteClient.h"
 #include "remote/fChangePasswordDialog.h"
+#include "remote/fSMSStatusDialog.h"
 #include "remote/fServerInfoDialog.h"
 #include "remote/uRemoteClient.h"
 #include "controls/MarletCommands.h"
@@ -27,6 +28,7 @@
 #include "foundation/MarletMsgBox.h"
 #include "foundation/MarletStorage.h"
 #include "foundation/MarletUtils.h"
+#include "foundation/TesmarPaths.h"
 #include "plan/uPlandaten_Einstellungen.h"
 #include "plan/uPlandaten_Gruppen.h"
 #include "plan/uPlandaten_Klassen.h"
@@ -380,7 +382,6 @@ const TCmdPending CmdPending[] = {
     {"ZeitpunktCommand", &SCmdNoLists},
     {"SendGroupMessageCommand", &SCmdNoMessages},
     {"EmergencyMessageCommand", &SCmdNoMessages},
-    {"SMSLogCommand", &SCmdNoMessages},
     {"HilfeUpdateCommand", &SCmdNoUpdate},
     {"AuswahlCommand", &SCmdNoSelection},
     {"CalendarCommand", &SCmdNoView},
@@ -400,6 +401,7 @@ const char* const CmdReady[] = {"OpenFileCommand",
                                 "ServerDisconnectCommand",
                                 "ServerSynchronizeCommand",
                                 "ServerInfoCommand",
+                                "SMSLogCommand",
                                 "ChangePasswordCommand",
                                 "ExitCommand",
                                 "FullScreenCommand",
@@ -748,6 +750,17 @@ void TMainForm::ConnectCommands()
         } catch (const std::exception& error) {
             ShowErrorMessage(QString::fromLocal8Bit(error.what()));
         }
+    });
+    on("SMSLogCommand", [] {
+        const TTesmarOptions* options = GetOptions();
+        TSMSAccount account;
+        account.ApiID = options->SMSPassword();
+        account.Username = options->SMSUserName();
+        account.Password = SMSGatewayPasswordSetting();
+        account.Sender = options->SMSAbsender();
+        account.LogFileName = ::SMSFile();
+        account.BaseUrl = SMSGatewayUrlSetting();
+        ExecuteSMSStatusDialog(account);
     });
     on("ChangePasswordCommand", [] { ExecuteChangePasswordDialog(); });
     on("SystemInfoCommand", [] { ExecuteSysteminfoDialog(); });
