@@ -36,6 +36,7 @@
 #include "plan/uPlandaten_Plan.h"
 #include "plan/uPlandaten_Raeume.h"
 #include "plan/uPlaneintraege_Zeit.h"
+#include "views/fAuswahlDialog.h"
 #include "views/fOndoMainView.h"
 #include "views/fOndoStundenplanView.h"
 #include "views/fStundenplanView.h"
@@ -104,7 +105,6 @@ MARLET_RESOURCESTRING(SCmdNoLists, "Die Listen fehlen noch.");
 MARLET_RESOURCESTRING(SCmdNoMessages, "Mitteilungen und SMS fehlen noch.");
 MARLET_RESOURCESTRING(SCmdNoUpdate, "Die Prüfung auf Aktualisierungen fehlt noch.");
 MARLET_RESOURCESTRING(SCmdNoAddress, "Keine Adresse eingestellt.");
-MARLET_RESOURCESTRING(SCmdNoSelection, "Der Auswahldialog fehlt noch.");
 
 QString gManualAddress;
 QString gSupportAddress;
@@ -383,7 +383,6 @@ const TCmdPending CmdPending[] = {
     {"SendGroupMessageCommand", &SCmdNoMessages},
     {"EmergencyMessageCommand", &SCmdNoMessages},
     {"HilfeUpdateCommand", &SCmdNoUpdate},
-    {"AuswahlCommand", &SCmdNoSelection},
     {"CalendarCommand", &SCmdNoView},
     // The navigation's screens that are still to come.
     {"NavBarItem_KlassenJetzt", &SCmdNoNowList},
@@ -414,6 +413,7 @@ const char* const CmdReady[] = {"OpenFileCommand",
                                 "SystemInfoCommand",
                                 "HilfeAboutCommand",
                                 "MyScheduleCommand",
+                                "AuswahlCommand",
                                 "NavBarItem_Stundenplan",
                                 "MRUListCommand"};
 
@@ -1310,12 +1310,22 @@ void TMainForm::GotoMySchedule()
     }
 }
 
-void TMainForm::Auswahl(TZETViewInfo*)
+void TMainForm::Auswahl(TZETViewInfo* ADefault)
 {
     if (FMode != TZETScreenMode::smStandard && FMode != TZETScreenMode::smKiosk
         && FMode != TZETScreenMode::smTouchScreen)
         return;
-    // The selection dialog comes with the plan views.
+    if (!GetPlan())
+        return;
+    TZETViewInfo* chosen = nullptr;
+    if (!ExecuteAuswahlDialog(ADefault ? ADefault->Stammobjekt() : nullptr, nullptr, chosen) || !chosen)
+        return;
+    // Of several chosen objects the first one is shown.
+    TZETPlanobjekt* objekt = chosen->Planobjekt();
+    if (!objekt && chosen->StammobjektListe()->Count() > 0)
+        objekt = DataCast<TZETPlanobjekt>(chosen->StammobjektListe()->GetItem(0));
+    if (objekt)
+        ShowPlan(objekt);
 }
 
 void TMainForm::FloatEmbeddedForm()

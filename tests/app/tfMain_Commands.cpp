@@ -7,6 +7,7 @@
 #include "app/fPasswordDialog.h"
 #include "app/uMainStatusPanel.h"
 #include "views/fFullScreenPasswordDialog.h"
+#include "views/fAuswahlDialog.h"
 #include "views/fOndoMainView.h"
 #include "views/fOndoVertretungsplanView.h"
 #include "views/fOndoStundenplanView.h"
@@ -45,6 +46,7 @@
 #include <QTextBrowser>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 namespace tfMain_Commands_ {
 
@@ -844,6 +846,17 @@ TEST_F(fMain_Commands, TheViewerMainViewHoldsTheScreensAndItsEscapeAsksForThePas
     view->FindEdit()->setText(lehrer->Kuerzel());
     QTest::keyClick(view->FindEdit(), Qt::Key_Return);
     EXPECT_EQ(timetable->Stammobjekt(), lehrer);
+    // The selection command: a teacher chosen by its code shows its plan.
+    TZETLehrer* zweiter = GetPlan()->Lehrer()->GetItem(1);
+    shelltest::WhenShown<TAuswahlDialog>([zweiter](TAuswahlDialog* ADialog) {
+        ADialog->AuswahlEdit()->setText(zweiter->Kuerzel());
+        ADialog->IncrementalSearch();
+        EXPECT_EQ(ADialog->AktiveArt(), TAuswahlArt::Lehrer);
+        ADialog->OKButton()->click();
+    });
+    Cmd("AuswahlCommand")->trigger();
+    EXPECT_EQ(shelltest::PendingSteps(), 0);
+    EXPECT_EQ(timetable->Stammobjekt(), zweiter);
     // The go-to message keeps the object with the main window.
     TZETKlasse* klasse = GetPlan()->Klassen()->GetItem(0);
     SendMarletMessage(view, TOndoMainViewForm::WM_GOTOPLANOBJEKT, 0, intptr_t(static_cast<TZETPlanobjekt*>(klasse)));

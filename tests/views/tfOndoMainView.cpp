@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QSplitter>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
