@@ -244,15 +244,16 @@ TEST_F(fMain_Commands, TheLiveStateIsOfflineWithEveryRightAndCommandsWithoutThei
 
     // The Part's state asks for "Mit Server verbinden", but there is no server yet.
     EXPECT_TRUE(Form->Commands()->WantedEnabled(QStringLiteral("ServerConnectCommand")));
-    for (const char* name : {"ServerConnectCommand", "PrintCommand", "EigenschaftenCommand", "TesmarOptionsCommand",
-                             "GotoKlasseCommand", "TagesansichtCommand", "HilfeManualCommand"}) {
+    for (const char* name : {"ServerConnectCommand", "PrintCommand", "TesmarOptionsCommand", "GotoKlasseCommand",
+                             "TagesansichtCommand", "HilfeManualCommand"}) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(Cmd(name)->isEnabled());
         EXPECT_FALSE(Form->Commands()->UnavailableReason(QString::fromLatin1(name)).isEmpty());
         EXPECT_TRUE(Cmd(name)->toolTip().contains(Form->Commands()->UnavailableReason(QString::fromLatin1(name))));
     }
     for (const char* name : {"OpenFileCommand", "ExitCommand", "FullScreenInteractCommand", "SystemInfoCommand",
-                             "HilfeAboutCommand", "SkinsCommand"})
+                             "HilfeAboutCommand", "SkinsCommand", "EigenschaftenCommand", "KlassenlehrerlisteCommand",
+                             "KonferenzlisteCommand", "ZeitpunktCommand"})
         EXPECT_TRUE(Cmd(name)->isEnabled()) << name;
 
     // Views find the commands and tabs by name.
