@@ -5,6 +5,10 @@
 
 #include "app/fAboutDialog.h"
 #include "app/fBemerkungDialog.h"
+#include "app/fEigenschaftenDialog.h"
+#include "app/fKlassenlehrerDialog.h"
+#include "app/fKonferenzlisteDialog.h"
+#include "app/fZeitpunktDialog.h"
 #include "app/uMainStatusPanel.h"
 #include "app/fPasswordDialog.h"
 #include "views/fFullScreenPasswordDialog.h"
@@ -100,8 +104,6 @@ MARLET_RESOURCESTRING(SCmdNoServer, "Die Verbindung zum Tesmar SERVER gibt es no
 MARLET_RESOURCESTRING(SCmdNoPrint, "Drucken gibt es noch nicht.");
 MARLET_RESOURCESTRING(SCmdNoCalendarSync, "Der Abgleich mit externen Kalendern fehlt noch.");
 MARLET_RESOURCESTRING(SCmdNoOptions, "Der Dialog \"Optionen\" fehlt noch.");
-MARLET_RESOURCESTRING(SCmdNoProperties, "Der Dialog \"Eigenschaften\" fehlt noch.");
-MARLET_RESOURCESTRING(SCmdNoLists, "Die Listen fehlen noch.");
 MARLET_RESOURCESTRING(SCmdNoMessages, "Mitteilungen und SMS fehlen noch.");
 MARLET_RESOURCESTRING(SCmdNoUpdate, "Die Prüfung auf Aktualisierungen fehlt noch.");
 MARLET_RESOURCESTRING(SCmdNoAddress, "Keine Adresse eingestellt.");
@@ -371,15 +373,11 @@ struct TCmdPending
     const platform::ResString* Reason;
 };
 const TCmdPending CmdPending[] = {
-    {"EigenschaftenCommand", &SCmdNoProperties},
     {"ServerManageCommand", &SCmdNoServer},
     {"PrintCommand", &SCmdNoPrint},
     {"SyncMyCalCommand", &SCmdNoCalendarSync},
     {"SyncNachOutlookCommand", &SCmdNoCalendarSync},
     {"SyncVonOutlookCommand", &SCmdNoCalendarSync},
-    {"KlassenlehrerlisteCommand", &SCmdNoLists},
-    {"KonferenzlisteCommand", &SCmdNoLists},
-    {"ZeitpunktCommand", &SCmdNoLists},
     {"SendGroupMessageCommand", &SCmdNoMessages},
     {"EmergencyMessageCommand", &SCmdNoMessages},
     {"HilfeUpdateCommand", &SCmdNoUpdate},
@@ -410,6 +408,10 @@ const char* const CmdReady[] = {"OpenFileCommand",
                                 "ChangeViewCommand",
                                 "SkinsCommand",
                                 "UebersichtenCommand",
+                                "EigenschaftenCommand",
+                                "KlassenlehrerlisteCommand",
+                                "KonferenzlisteCommand",
+                                "ZeitpunktCommand",
                                 "SystemInfoCommand",
                                 "HilfeAboutCommand",
                                 "MyScheduleCommand",
@@ -764,6 +766,10 @@ void TMainForm::ConnectCommands()
     });
     on("ChangePasswordCommand", [] { ExecuteChangePasswordDialog(); });
     on("SystemInfoCommand", [] { ExecuteSysteminfoDialog(); });
+    on("EigenschaftenCommand", [] { ShowEigenschaftenDialog(0, true); });
+    on("KlassenlehrerlisteCommand", [] { ShowKlassenlehrerDialog(); });
+    on("KonferenzlisteCommand", [] { ShowKonferenzlisteDialog(); });
+    on("ZeitpunktCommand", [] { ShowZeitpunktDialog(platform::Clock::Now()); });
     on("HilfeAboutCommand", [] {
         ShowAbout();
         FreeInfoWindow();

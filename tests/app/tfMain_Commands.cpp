@@ -247,8 +247,8 @@ TEST_F(fMain_Commands, TheLiveStateIsOfflineWithEveryRightAndCommandsWithoutThei
 
     // The Part's state asks for "Mit Server verbinden", but there is no server yet.
     EXPECT_TRUE(Form->Commands()->WantedEnabled(QStringLiteral("ServerConnectCommand")));
-    for (const char* name : {"ServerConnectCommand", "PrintCommand", "EigenschaftenCommand", "TesmarOptionsCommand",
-                             "GotoKlasseCommand", "TagesansichtCommand", "HilfeManualCommand",
+    for (const char* name : {"ServerConnectCommand", "PrintCommand", "TesmarOptionsCommand", "GotoKlasseCommand",
+                             "TagesansichtCommand", "HilfeManualCommand",
                              "NavBarItem_KlassenJetzt", "NavBarItem_RaeumeJetzt", "NavBarItem_Vertretungsplan",
                              "NavBarItem_RaumRessourcen", "NavBarItem_Fachwahl"}) {
         SCOPED_TRACE(name);
@@ -257,7 +257,8 @@ TEST_F(fMain_Commands, TheLiveStateIsOfflineWithEveryRightAndCommandsWithoutThei
         EXPECT_TRUE(Cmd(name)->toolTip().contains(Form->Commands()->UnavailableReason(QString::fromLatin1(name))));
     }
     for (const char* name : {"OpenFileCommand", "ExitCommand", "FullScreenInteractCommand", "SystemInfoCommand",
-                             "HilfeAboutCommand", "SkinsCommand"})
+                             "HilfeAboutCommand", "SkinsCommand", "EigenschaftenCommand", "KlassenlehrerlisteCommand",
+                             "KonferenzlisteCommand", "ZeitpunktCommand"})
         EXPECT_TRUE(Cmd(name)->isEnabled()) << name;
 
     // Views find the commands and tabs by name.
