@@ -18,6 +18,7 @@
 #include "remote/fChangePasswordDialog.h"
 #include "remote/fServerInfoDialog.h"
 #include "remote/uRemoteClient.h"
+#include "controls/VclColors.h"
 #include "controls/MarletCommands.h"
 #include "controls/MarletPanels.h"
 #include "foundation/MarletDateTime.h"
@@ -560,9 +561,16 @@ public:
     void SetSkinName(const QString& AName)
     {
         const platform::TSkinColors colors = platform::SkinColorsByName(AName);
+        // A link whose command is not available is drawn half way between
+        // text and face, as the ribbon draws its unavailable commands.
+        const QColor face = ColorToQColor(colors.RibbonFace), text = ColorToQColor(colors.RibbonText);
+        const QColor grey((face.red() + text.red()) / 2, (face.green() + text.green()) / 2,
+                          (face.blue() + text.blue()) / 2);
         setStyleSheet(QStringLiteral("#NavBar, #NavBar QToolBox, #NavBar QListWidget, #NavBarGroup_Welcome "
-                                     "{ background: %1; color: %2; }")
-                          .arg(platform::ColorToCssName(colors.RibbonFace), platform::ColorToCssName(colors.RibbonText)));
+                                     "{ background: %1; color: %2; } "
+                                     "#NavBar QListWidget::item:disabled { color: %3; }")
+                          .arg(platform::ColorToCssName(colors.RibbonFace), platform::ColorToCssName(colors.RibbonText),
+                               grey.name()));
     }
 
     std::function<void(int AGroup)> OnGroupClick;

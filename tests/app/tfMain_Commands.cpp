@@ -36,6 +36,7 @@
 #include <QAction>
 #include <QFile>
 #include <QLabel>
+#include <QListWidget>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -969,4 +970,43 @@ TEST_F(fMain_Commands, TheSkinIsAppliedAgainOnlyWhenItChanged)
     Form->setFont(font);
     Form->ApplySettings();
     EXPECT_EQ(Form->SkinApplications(), started + 2);
+}
+
+// A link whose command is not there yet looks unavailable, as its ribbon
+// and button twins do.
+TEST_F(fMain_Commands, UnavailableNavigationLinksAreDrawnGreyed)
+{
+    Create();
+    Form->resize(1280, 720);
+    Form->show();
+    LoadExample();
+    Form->StundenplanView(nullptr);
+    QCoreApplication::processEvents();
+    auto* links = Form->NavBar()->findChild<QListWidget*>();
+    ASSERT_NE(links, nullptr);
+    QListWidgetItem* ready = nullptr;
+    QListWidgetItem* pending = nullptr;
+    for (int i = 0; i < links->count(); ++i) {
+        if (links->item(i)->text() == QStringLiteral("Stundenplan"))
+            ready = links->item(i);
+        if (links->item(i)->text() == QStringLiteral("Klassen jetzt"))
+            pending = links->item(i);
+    }
+    ASSERT_TRUE(ready && pending);
+    ASSERT_FALSE(pending->flags() & Qt::ItemIsEnabled);
+    links->clearSelection();
+    links->setCurrentItem(nullptr);
+    const QImage image = links->viewport()->grab().toImage();
+    // The darkest pixel of a link is its text.
+    auto darkest = [&](QListWidgetItem* AItem) {
+        int least = 255 * 3;
+        const QRect r = links->visualItemRect(AItem).intersected(image.rect());
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                least = std::min(least, c.red() + c.green() + c.blue());
+            }
+        return least;
+    };
+    EXPECT_GT(darkest(pending), darkest(ready) + 120);
 }
