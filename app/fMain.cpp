@@ -22,7 +22,9 @@
 #include "foundation/MarletStorage.h"
 #include "foundation/MarletUtils.h"
 #include "plan/uPlandaten_Plan.h"
+#include "remote/MarletFileTransfer.h"
 #include "remote/MarletRemoteStorageServiceProxy.h"
+#include "remote/MarletWinInet.h"
 
 #include <QAction>
 #include <QApplication>
@@ -35,10 +37,12 @@
 #include <QLabel>
 #include <QMenu>
 #include <QShowEvent>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QStringDecoder>
 #include <QTimer>
 #include <QToolButton>
+#include <QUrl>
 
 namespace {
 
@@ -119,6 +123,8 @@ TMainForm::TMainForm(QWidget* AOwner) : TAbstractRibbonForm(AOwner)
     SetStorageKey(QStringLiteral("OndoAppForm"));
     SetStorePlacement(true);
     SetStoreComponents(true);
+    // At a scale factor of 2 the 1024 pixels are wider than many screens.
+    SetFitToScreen(true);
     resize(1024, 720);
 
     CreateCommands();
@@ -308,18 +314,56 @@ void TMainForm::OpenCommandLineFile()
     LoadFile(QFileInfo(file).absoluteFilePath());
 }
 
+namespace {
+
+// A fixed start file at an ftp, http or https address comes into the cache
+// folder under its bare file name first; an empty name when that fails.
+QString DownloadMainStartFile(const QString& AUrl)
+{
+    const TMarletINetUrl url(AUrl);
+    const bool ftp = url.Scheme().compare(QLatin1String("ftp"), Qt::CaseInsensitive) == 0;
+    QString name = QFileInfo(url.UrlFile()).fileName();
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        name = QStringLiteral("Startdatei.tesmar");
+    const QString folder =
+        QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/Startdatei");
+    TMarletFileSystem::ForceDirectory(folder);
+    const QString local = folder + QLatin1Char('/') + name;
+    TMarletFileTransfer transfer;
+    transfer.SetResourceType(ftp ? TMarletFileTransferResourceType::rtFTP : TMarletFileTransferResourceType::rtHTTP);
+    transfer.SetURL(AUrl);
+    transfer.SetPort(url.Port());
+    transfer.SetUserName(QUrl::fromPercentEncoding(url.UserName().toUtf8()));
+    transfer.SetPassword(QUrl::fromPercentEncoding(url.Password().toUtf8()));
+    transfer.Download(local, true);
+    return local;
+}
+
+} // namespace
+
 void TMainForm::OpenStartFile()
 {
     if (PlanFileOpen() || Connected())
         return;
-    const QString startFile = GetOptions()->StartFile();
+    QString startFile = GetOptions()->StartFile();
     if (startFile.isEmpty())
         return;
+    // An https address counts like an http one (decided against the
+    // original's ftp and http only).
     const QString scheme = startFile.section(QLatin1Char(':'), 0, 0);
-    if (startFile.contains(QLatin1Char(':'))
+    if (GetOptions()->StartFileMode() == TTesmarStartFileMode::spmFix && startFile.contains(QLatin1Char(':'))
         && (scheme.compare(QStringLiteral("ftp"), Qt::CaseInsensitive) == 0
-            || scheme.compare(QStringLiteral("http"), Qt::CaseInsensitive) == 0))
-        return; // downloading a start file comes with the download dialog
+            || scheme.compare(QStringLiteral("http"), Qt::CaseInsensitive) == 0
+            || scheme.compare(QStringLiteral("https"), Qt::CaseInsensitive) == 0)) {
+        try {
+            const TMarletWaitCursorScope waitCursor;
+            startFile = DownloadMainStartFile(startFile);
+        } catch (const EMarletException& e) {
+            // The start goes on without the start file.
+            statusBar()->showMessage(e.Message(), 10000);
+            return;
+        }
+    }
     if (!QFileInfo::exists(startFile))
         return;
     const TMarletWaitCursorScope waitCursor;

@@ -89,8 +89,6 @@ MARLET_RESOURCESTRING(SCmdNavSchedule, "Zeitplanung");
 
 // Why a command cannot run yet.
 MARLET_RESOURCESTRING(SCmdNoView, "Diese Ansicht gibt es noch nicht.");
-MARLET_RESOURCESTRING(SCmdNoNowList, "Die Übersicht \"jetzt\" gibt es noch nicht.");
-MARLET_RESOURCESTRING(SCmdNoSubstitutionPlan, "Den Vertretungsplan gibt es noch nicht.");
 MARLET_RESOURCESTRING(SCmdNoRoomResources, "Die Ansicht \"Raum-Ressourcen\" gibt es noch nicht.");
 MARLET_RESOURCESTRING(SCmdNoCalendar, "Den Kalender gibt es noch nicht.");
 MARLET_RESOURCESTRING(SCmdNoCourseChoice, "Die Fachwahl gibt es noch nicht.");
@@ -386,10 +384,6 @@ const TCmdPending CmdPending[] = {
     {"AuswahlCommand", &SCmdNoSelection},
     {"CalendarCommand", &SCmdNoView},
     // The navigation's screens that are still to come.
-    {"NavBarItem_KlassenJetzt", &SCmdNoNowList},
-    {"NavBarItem_LehrerJetzt", &SCmdNoNowList},
-    {"NavBarItem_RaeumeJetzt", &SCmdNoNowList},
-    {"NavBarItem_Vertretungsplan", &SCmdNoSubstitutionPlan},
     {"NavBarItem_RaumRessourcen", &SCmdNoRoomResources},
     {"NavBarItem_Kalender", &SCmdNoCalendar},
     {"NavBarItem_Aufgaben", &SCmdNoCalendar},
@@ -414,6 +408,10 @@ const char* const CmdReady[] = {"OpenFileCommand",
                                 "HilfeAboutCommand",
                                 "MyScheduleCommand",
                                 "NavBarItem_Stundenplan",
+                                "NavBarItem_KlassenJetzt",
+                                "NavBarItem_LehrerJetzt",
+                                "NavBarItem_RaeumeJetzt",
+                                "NavBarItem_Vertretungsplan",
                                 "MRUListCommand"};
 
 // The point size of a widget's font; a font given in pixels is converted

@@ -16,6 +16,7 @@
 #endif
 #include "views/ViewsInit.h"
 #include "views/uImagesModule.h"
+#include "printing/PrintingInit.h"
 #include "app/AppInit.h"
 
 #include <QApplication>
@@ -58,6 +59,7 @@ int main(int argc, char** argv)
     InitializeRemote();
 #endif
     InitializeViews();
+    InitializePrinting();
     InitializeApp();
 
     int result = 0;
@@ -74,6 +76,7 @@ int main(int argc, char** argv)
     }
 
     FinalizeApp();
+    FinalizePrinting();
     FinalizeViews();
 #ifdef ONDO_MAIN_REMOTE
     FinalizeRemote();

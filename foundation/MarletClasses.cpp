@@ -933,6 +933,10 @@ TMarletPersistent* TMarletObjectReader::ReadObject()
         throw EMarletPersistentError(SClassNotRegistered.arg(className));
     if (ClassFilter && !ClassFilter(cls))
         throw EMarletPersistentError(SClassNotAllowed.arg(className));
+    // Each new object inside another is read by a call of its own: a
+    // stream of thousands of nested objects would overflow the stack.
+    if (FDepth >= MaxObjectDepth)
+        throw EMarletPersistentError(SReadError);
     std::unique_ptr<TMarletObject> created(cls->Create());
     auto* object = dynamic_cast<TMarletPersistent*>(created.get());
     if (!object)
@@ -943,9 +947,12 @@ TMarletPersistent* TMarletObjectReader::ReadObject()
     const size_t mark = FOrder.size();
     FObjectMap.emplace(identity, object);
     FOrder.push_back(identity);
+    ++FDepth;
     try {
         object->ReadProperties(*this);
+        --FDepth;
     } catch (...) {
+        --FDepth;
         // Nobody else holds the new object: forget it and every identity
         // entered while it was read, and free it.
         for (size_t i = mark; i < FOrder.size(); ++i)

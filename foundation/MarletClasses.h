@@ -578,8 +578,10 @@ public:
 
     // nil, the instance already read under the identity, or a new object of
     // the registered class. A new object whose properties fail to read is
-    // freed before the error passes on.
+    // freed before the error passes on. New objects nest at most
+    // MaxObjectDepth deep; a deeper one raises EMarletPersistentError.
     TMarletPersistent* ReadObject();
+    static constexpr int32_t MaxObjectDepth = 1000;
     // ReadObject, checked against the class: nil, or an object of T (or a
     // descendant); any other object raises EMarletPersistentError.
     template <class T>
@@ -620,6 +622,9 @@ private:
     // Identities in the order they were entered, to forget the ones of a
     // failed read.
     std::vector<int32_t> FOrder;
+    // Objects being read inside each other: each level is a few frames of
+    // the stack, so a stream may nest them only so deep.
+    int32_t FDepth = 0;
 };
 
 // The abstract collections belong to this unit; they live in a file of

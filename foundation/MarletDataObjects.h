@@ -1299,6 +1299,11 @@ public:
     void LogClearance(TMarletDataList* AList);
     void LogMove(TMarletDataList* AList, TMarletDataAbstractObject* AnObject, int32_t AListIndex);
     void DropLastOperation();
+    // The item IDs each list held before this log first recorded a change of
+    // it, keyed by the list's ID text; kept in memory only and emptied with
+    // the records. A client uses them to rebuild the order that a server
+    // reaches when it applies the others' changes before these.
+    const std::unordered_map<QString, std::vector<TMarletGuid>>& ListOrigins() const { return FListOrigins; }
 
     void ReadProperties(TMarletObjectReader& Reader) override;
     void WriteProperties(TMarletObjectWriter& Writer) override;
@@ -1310,6 +1315,8 @@ private:
     int32_t FOperationLimit = 0;
     bool FOverfilled = false;
     QString FUserName;
+    std::unordered_map<QString, std::vector<TMarletGuid>> FListOrigins;
+    void KeepListOrigin(TMarletDataList* AList);
 };
 
 // Raised when a record no longer fits the storage it is played back onto.

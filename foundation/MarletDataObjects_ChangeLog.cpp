@@ -327,6 +327,19 @@ void TMarletDataChangeLog::Clear()
 {
     FOperations.Clear();
     FOverfilled = false;
+    FListOrigins.clear();
+}
+
+void TMarletDataChangeLog::KeepListOrigin(TMarletDataList* AList)
+{
+    const QString key = AList->ID().ToString();
+    if (FListOrigins.count(key))
+        return;
+    std::vector<TMarletGuid>& ids = FListOrigins[key];
+    ids.reserve(size_t(AList->Count()));
+    for (int32_t i = 0; i < AList->Count(); ++i)
+        if (const TMarletDataAbstractObject* item = AList->GetItem(i))
+            ids.push_back(item->ID());
 }
 
 void TMarletDataChangeLog::LogCreation(TMarletDataAbstractObject* AnObject)
@@ -371,26 +384,34 @@ void TMarletDataChangeLog::LogRelease(TMarletDataAbstractObject* AnObject)
 void TMarletDataChangeLog::LogInsertion(TMarletDataList* AList, TMarletDataAbstractObject* AnObject,
                                         int32_t AListIndex)
 {
-    if (Enabled() && AList && AnObject)
-        FOperations.Add(new TMarletDataInsertion(AnObject, AList, AListIndex));
+    if (Enabled() && AList && AnObject) {
+        KeepListOrigin(AList);
+            FOperations.Add(new TMarletDataInsertion(AnObject, AList, AListIndex));
+    }
 }
 
 void TMarletDataChangeLog::LogDeletion(TMarletDataList* AList, TMarletDataAbstractObject* AnObject)
 {
-    if (Enabled() && AList && AnObject)
-        FOperations.Add(new TMarletDataDeletion(AnObject, AList));
+    if (Enabled() && AList && AnObject) {
+        KeepListOrigin(AList);
+            FOperations.Add(new TMarletDataDeletion(AnObject, AList));
+    }
 }
 
 void TMarletDataChangeLog::LogClearance(TMarletDataList* AList)
 {
-    if (Enabled() && AList)
+    if (Enabled() && AList) {
+        KeepListOrigin(AList);
         FOperations.Add(new TMarletDataClearance(AList));
+    }
 }
 
 void TMarletDataChangeLog::LogMove(TMarletDataList* AList, TMarletDataAbstractObject* AnObject, int32_t AListIndex)
 {
-    if (Enabled() && AList && AnObject)
-        FOperations.Add(new TMarletDataMove(AnObject, AList, AListIndex));
+    if (Enabled() && AList && AnObject) {
+        KeepListOrigin(AList);
+            FOperations.Add(new TMarletDataMove(AnObject, AList, AListIndex));
+    }
 }
 
 void TMarletDataChangeLog::DropLastOperation()

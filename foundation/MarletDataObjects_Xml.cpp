@@ -166,7 +166,9 @@ long double ParseFloat(std::string_view AText)
     if (t.size() >= sizeof(local)) {
         longer.assign(t);
         text = longer.data();
-    } else {
+    } else if (!t.empty()) {
+        // An empty element's text has no data at all: memcpy must not be
+        // given its null pointer, even for no bytes.
         std::memcpy(local, t.data(), t.size());
     }
     for (size_t i = 0; i < t.size(); ++i)
@@ -1041,24 +1043,14 @@ constexpr std::array<int8_t, 256> HexDigits = [] {
     return digits;
 }();
 
-// The byte of each two characters (the first in the low byte of the
-// index) that are both hexadecimal digits, -1 for all others: a GUID's
-// sixteen bytes are sixteen look-ups.
-constexpr std::array<int16_t, 65536> HexPairs = [] {
-    std::array<int16_t, 65536> pairs{};
-    for (size_t i = 0; i < pairs.size(); ++i) {
-        const int hi = HexDigits[i & 0xFF];
-        const int lo = HexDigits[i >> 8];
-        pairs[i] = int16_t(hi < 0 || lo < 0 ? -1 : hi * 16 + lo);
-    }
-    return pairs;
-}();
-
 // The byte of the two hexadecimal digits at p, negative when either is
-// none.
+// none: a digit that is none is -1, and -1 in either place keeps the sign
+// bit of the result set (a GUID's sixteen bytes are thirty-two look-ups in
+// one small table; a table of all 65,536 pairs filled at compile time is
+// past clang's limit on constant evaluation).
 inline int HexByte(const char* p)
 {
-    return HexPairs[size_t(uint8_t(p[0])) | size_t(uint8_t(p[1])) << 8];
+    return HexDigits[uint8_t(p[0])] * 16 | HexDigits[uint8_t(p[1])];
 }
 
 // "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" read in place, every digit at

@@ -260,26 +260,39 @@ TMarletXMLPreferences::TMarletXMLPreferences(const QString& AFileName, bool NewF
 
 namespace {
 
+// Keys nest as deep as their paths: the program's deepest has a handful of
+// levels (the root and the entries count as levels too). The saved file
+// indents every level, so its size grows as the square of the depth
+// (20,000 levels in 140 KB would save as more than a gigabyte): a deeper
+// file is damaged.
+constexpr int MaxPreferenceDepth = 256;
+
 // A character reference to NUL ends a text where it stands, so " &#0; x" is
 // read as a text of blanks, which would be saved and then not read (texts
 // of blanks are skipped). Such texts carry nothing: drop them as a second
 // read would (the tree is walked without recursion, however deep it is).
-void DropEmptyPreferenceTexts(pugi::xml_document& ADocument)
+// False when an element stands deeper than MaxPreferenceDepth.
+bool DropEmptyPreferenceTexts(pugi::xml_document& ADocument)
 {
-    std::vector<pugi::xml_node> pending{ADocument};
+    std::vector<std::pair<pugi::xml_node, int>> pending{{ADocument, 0}};
     while (!pending.empty()) {
-        pugi::xml_node node = pending.back();
+        const auto [node, depth] = pending.back();
         pending.pop_back();
         for (pugi::xml_node child = node.first_child(); child;) {
             const pugi::xml_node next = child.next_sibling();
             const char* text = child.value();
-            if (child.type() == pugi::node_pcdata && std::strspn(text, " \t\r\n") == std::strlen(text))
-                node.remove_child(child);
-            else if (child.type() == pugi::node_element)
-                pending.push_back(child);
+            if (child.type() == pugi::node_pcdata && std::strspn(text, " \t\r\n") == std::strlen(text)) {
+                pugi::xml_node parent = node;
+                parent.remove_child(child);
+            } else if (child.type() == pugi::node_element) {
+                if (depth >= MaxPreferenceDepth)
+                    return false;
+                pending.emplace_back(child, depth + 1);
+            }
             child = next;
         }
     }
+    return true;
 }
 
 } // namespace
@@ -296,8 +309,8 @@ void TMarletXMLPreferences::Load()
         const pugi::xml_parse_result result =
             FXMLDocument->load_buffer(bytes.constData(), size_t(bytes.size()),
                                       pugi::parse_default | pugi::parse_declaration, pugi::encoding_auto);
-        if (result && FXMLDocument->document_element()) {
-            DropEmptyPreferenceTexts(*FXMLDocument);
+        const bool flat = result && FXMLDocument->document_element() && DropEmptyPreferenceTexts(*FXMLDocument);
+        if (flat) {
             // Keep the full declaration in the file; it is saved as UTF-8.
             if (FXMLDocument->first_child().type() == pugi::node_declaration) {
                 pugi::xml_node decl = FXMLDocument->first_child();
@@ -312,10 +325,12 @@ void TMarletXMLPreferences::Load()
             }
             return;
         }
-        reason = result ? QStringLiteral("kein Dokumentelement")
-                        : QStringLiteral("%1 bei Byte %2")
-                              .arg(QString::fromUtf8(result.description()))
-                              .arg(qint64(result.offset));
+        reason = !result                          ? QStringLiteral("%1 bei Byte %2")
+                                                                .arg(QString::fromUtf8(result.description()))
+                                                                .arg(qint64(result.offset))
+                 : !FXMLDocument->document_element() ? QStringLiteral("kein Dokumentelement")
+                                                     : QStringLiteral("mehr als %1 Ebenen verschachtelt")
+                                                           .arg(MaxPreferenceDepth);
     }
     FXMLDocument->reset();
     FLoadError = reason;

@@ -1,5 +1,6 @@
 #include "foundation/MarletSockets.h"
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QThread>
@@ -74,13 +75,17 @@ int RoundWait(int32_t timeOut, int remaining)
 // round, and "Connection timed out" once the deadline passed.
 template <typename Step, typename Progress>
 int32_t Transfer(TMarletSocket* socket, TMarletSocketSelectMode mode, int32_t timeOut, int32_t deadline,
-                 int32_t count, Step step, Progress progress)
+                 int64_t endsAt, const TMarletSocketWaitEvent& onWait, int32_t count, Step step, Progress progress)
 {
     int32_t total = 0;
     QElapsedTimer clock;
     clock.start();
     while (total < count) {
-        const int remaining = Remaining(clock, deadline);
+        int remaining = Remaining(clock, deadline);
+        if (endsAt > 0) {
+            const qint64 left = qMax<qint64>(0, endsAt - QDeadlineTimer::current().deadline());
+            remaining = remaining < 0 ? int(qMin<qint64>(left, INT32_MAX)) : int(qMin<qint64>(left, remaining));
+        }
         if (remaining == 0)
             throw EMarletSocketError(kTimedOut);
         if (socket->Poll(RoundWait(timeOut, remaining), mode)) {
@@ -90,6 +95,12 @@ int32_t Transfer(TMarletSocket* socket, TMarletSocketSelectMode mode, int32_t ti
             total += moved;
         }
         progress(total);
+        if (onWait) {
+            bool abort = false;
+            onWait(abort);
+            if (abort)
+                throw EMarletStreamAbort();
+        }
     }
     return total;
 }
@@ -423,6 +434,8 @@ void TMarletSocket::SetTimeOption(int Option, int32_t Milliseconds)
     ::setsockopt(FHandle, SOL_SOCKET, Option, &value, sizeof(value));
 }
 
+void TMarletSocket::SetReuseAddress(bool Value) { SetIntOption(SOL_SOCKET, SO_REUSEADDR, Value ? 1 : 0); }
+
 int32_t TMarletSocket::GetRecvBufferSize() { return GetIntOption(SOL_SOCKET, SO_RCVBUF); }
 void TMarletSocket::SetRecvBufferSize(int32_t Value) { SetIntOption(SOL_SOCKET, SO_RCVBUF, Value); }
 int32_t TMarletSocket::GetSendBufferSize() { return GetIntOption(SOL_SOCKET, SO_SNDBUF); }
@@ -664,7 +677,7 @@ bool TMarletTCPSocketReader::CanRead()
 int32_t TMarletTCPSocketReader::Read(void* Buf, int32_t Count)
 {
     auto* bytes = static_cast<char*>(Buf);
-    return Transfer(FSocket, TMarletSocketSelectMode::ssmRead, TimeOut, Deadline, Count,
+    return Transfer(FSocket, TMarletSocketSelectMode::ssmRead, TimeOut, Deadline, EndsAt, OnWait, Count,
                     [&](int32_t done) { return FSocket->Recv(bytes + done, Count - done); },
                     [&](int32_t done) { DoProgress(Count, done); });
 }
@@ -675,7 +688,7 @@ int32_t TMarletTCPSocketWriter::Write(const void* Buf, int32_t Count)
 {
     const auto* bytes = static_cast<const char*>(Buf);
     return Transfer(
-        FSocket, TMarletSocketSelectMode::ssmWrite, TimeOut, Deadline, Count,
+        FSocket, TMarletSocketSelectMode::ssmWrite, TimeOut, Deadline, EndsAt, OnWait, Count,
         [&](int32_t done) { return FSocket->Send(bytes + done, qMin(kSegmentSize, Count - done)); },
         [&](int32_t done) { DoProgress(Count, done); });
 }

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "foundation/MarletClasses.h"
@@ -110,6 +111,9 @@ public:
     void SetRecvTimeOut(int32_t Value);
     int32_t GetSendTimeOut();
     void SetSendTimeOut(int32_t Value);
+    // SO_REUSEADDR: a listener binds its port again at once after a restart,
+    // while connections of the one before still linger there.
+    void SetReuseAddress(bool Value);
 
 protected:
     virtual int SocketType() const = 0;
@@ -194,6 +198,11 @@ protected:
     int Protocol() const override;
 };
 
+// What the socket reader and writer call after every round of waiting, also
+// when no byte moved: the caller keeps its window answering there and may
+// set Abort, which raises EMarletStreamAbort.
+using TMarletSocketWaitEvent = std::function<void(bool& Abort)>;
+
 // Reads from a connected TCP socket in rounds of TimeOut until the data came
 // or the peer closed (fewer bytes then); OnProgress after every round. A
 // read that is not complete after Deadline raises "Connection timed out".
@@ -205,6 +214,11 @@ public:
     int32_t TimeOut = 30000;
     // The longest one Read may take (ms); negative: no limit.
     int32_t Deadline = 120000;
+    // A point on the monotonic clock (QDeadlineTimer's milliseconds) after
+    // which every Read raises "Connection timed out", however many reads
+    // came before it; 0: none. It bounds a whole exchange.
+    int64_t EndsAt = 0;
+    TMarletSocketWaitEvent OnWait;
 
     bool CanRead() override;
     int32_t Read(void* Buf, int32_t Count) override;
@@ -222,6 +236,8 @@ public:
 
     int32_t TimeOut = 30000;
     int32_t Deadline = 120000;
+    int64_t EndsAt = 0;
+    TMarletSocketWaitEvent OnWait;
 
     int32_t Write(const void* Buf, int32_t Count) override;
 

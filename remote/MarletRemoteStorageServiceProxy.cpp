@@ -4,6 +4,12 @@
 #include "foundation/MarletGuid.h"
 #include "foundation/MarletIO.h"
 #include "foundation/PlatformZlibStreams.h"
+#include "remote/MarletRemoteUtils.h"
+
+#include <QtEndian>
+
+#include <algorithm>
+#include <cstring>
 
 namespace MarletRemoteStorage {
 
@@ -22,10 +28,177 @@ QByteArray ZippedChangeLog(TMarletDataChangeLog* ALog)
     return stream.Extract();
 }
 
+namespace {
+
+// The most bytes a zipped change log may inflate to.
+constexpr qsizetype kMaxInflatedChangeLog = qsizetype(512) << 20;
+
+[[noreturn]] void RemoteStorageBadLog()
+{
+    throw EMarletRemoteError(QStringLiteral("Das Änderungsprotokoll des Servers ist beschädigt."),
+                             MarletRemoteUtils::RemoteErrorBadAnswer);
+}
+
+// Reads the inflated log into ALog; the bytes must be exactly one log.
+void RemoteStorageReadLog(TMarletDataChangeLog* ALog, const QByteArray& APlain)
+{
+    TMarletMemoryStream stream;
+    stream.WriteBuffer(APlain.constData(), APlain.size());
+    stream.SetPosition(0);
+    TMarletStreamReader reader(&stream, 0);
+    TMarletObjectReader objectReader(reader);
+    ALog->ReadProperties(objectReader);
+    if (reader.Position() != APlain.size())
+        RemoteStorageBadLog();
+}
+
+} // namespace
+
 void ReadZippedChangeLog(TMarletDataChangeLog* ALog, TMarletMemoryStream& AStream)
 {
+    // A log whose zlib stream inflates to something else than one whole log
+    // (a negative count, bytes left behind it) is damaged, not "no changes".
     AStream.SetPosition(0);
-    ALog->LoadFromZipStream(AStream);
+    QByteArray plain;
+    try {
+        platform::TZDecompressionStream zip(AStream);
+        char chunk[65536];
+        for (;;) {
+            const int32_t got = zip.Read(chunk, int32_t(sizeof chunk));
+            if (got <= 0)
+                break;
+            if (plain.size() + got > kMaxInflatedChangeLog)
+                RemoteStorageBadLog();
+            plain.append(chunk, got);
+        }
+    } catch (const EMarletRemoteError&) {
+        throw;
+    } catch (const std::exception&) {
+        RemoteStorageBadLog();
+    }
+    // The stored form: the overflow flag, then (when it is clear) the count
+    // and the records.
+    if (plain.isEmpty())
+        RemoteStorageBadLog();
+    if (plain.at(0) == 0) {
+        if (plain.size() < 5)
+            RemoteStorageBadLog();
+        int32_t count = 0;
+        std::memcpy(&count, plain.constData() + 1, 4);
+        if (qFromLittleEndian(count) < 0)
+            RemoteStorageBadLog();
+    }
+    // Checked on a scratch log first, so that a damaged log adds nothing.
+    try {
+        TMarletDataChangeLog scratch;
+        RemoteStorageReadLog(&scratch, plain);
+    } catch (const EMarletRemoteError&) {
+        throw;
+    } catch (const std::exception&) {
+        RemoteStorageBadLog();
+    }
+    RemoteStorageReadLog(ALog, plain);
+}
+
+std::vector<TListStep> ListSteps(const TMarletDataChangeLog* ALog)
+{
+    std::vector<TListStep> result;
+    for (int32_t i = 0; i < ALog->OperationCount(); ++i) {
+        const TMarletDataOperation* operation = ALog->GetOperation(i);
+        if (const auto* insertion = dynamic_cast<const TMarletDataInsertion*>(operation))
+            result.push_back({MarletDataOperationKind::Insertion, insertion->FListID, insertion->FObjectID,
+                              insertion->FListIndex});
+        else if (const auto* move = dynamic_cast<const TMarletDataMove*>(operation))
+            result.push_back({MarletDataOperationKind::Move, move->FListID, move->FObjectID, move->FListIndex});
+        else if (const auto* deletion = dynamic_cast<const TMarletDataDeletion*>(operation))
+            result.push_back({MarletDataOperationKind::Deletion, deletion->FListID, deletion->FObjectID, 0});
+        else if (const auto* clearance = dynamic_cast<const TMarletDataClearance*>(operation))
+            result.push_back({MarletDataOperationKind::Clearance, clearance->FListID, TMarletGuid(), 0});
+    }
+    return result;
+}
+
+namespace {
+
+// One step on a list of IDs, as the playback does it on the list itself.
+void RemoteStorageApplyStep(std::vector<TMarletGuid>& AnIDs, const TListStep& AStep)
+{
+    const auto found = std::find(AnIDs.begin(), AnIDs.end(), AStep.ObjectID);
+    const int32_t size = int32_t(AnIDs.size());
+    switch (AStep.Kind) {
+    case MarletDataOperationKind::Insertion:
+        if (found != AnIDs.end())
+            return;
+        if (AStep.ListIndex < 0 || AStep.ListIndex > size)
+            AnIDs.push_back(AStep.ObjectID);
+        else
+            AnIDs.insert(AnIDs.begin() + AStep.ListIndex, AStep.ObjectID);
+        return;
+    case MarletDataOperationKind::Deletion:
+        if (found != AnIDs.end())
+            AnIDs.erase(found);
+        return;
+    case MarletDataOperationKind::Clearance: AnIDs.clear(); return;
+    case MarletDataOperationKind::Move: {
+        if (found == AnIDs.end())
+            return;
+        const bool toEnd = AStep.ListIndex < 0 || AStep.ListIndex >= size;
+        AnIDs.erase(found);
+        if (toEnd)
+            AnIDs.push_back(AStep.ObjectID);
+        else
+            AnIDs.insert(AnIDs.begin() + AStep.ListIndex, AStep.ObjectID);
+        return;
+    }
+    default: return;
+    }
+}
+
+} // namespace
+
+void RestoreServerOrder(TMarletDataStorage* AStorage,
+                        const std::unordered_map<QString, std::vector<TMarletGuid>>& AnOrigins,
+                        const std::vector<TListStep>& AServerSteps, const std::vector<TListStep>& AnOwnSteps)
+{
+    if (AnOrigins.empty() || AServerSteps.empty())
+        return;
+    // Like a playback: nothing logged or stamped as a local change.
+    AStorage->IncludeState(TMarletDataStorageStateItem::dssPlayback);
+    try {
+        for (const auto& origin : AnOrigins) {
+            const TMarletGuid listID = TMarletGuid::FromString(origin.first, TMarletGuid());
+            auto* list = AStorage->ObjectRegistry()->GetObjectAs<TMarletDataList>(listID);
+            if (!list || list->Sorted())
+                continue;
+            bool touched = false;
+            for (const TListStep& step : AServerSteps)
+                touched = touched || step.ListID == listID;
+            if (!touched)
+                continue; // nobody else changed it: it is in the server's order
+            // The server's order: the list as this log found it, the others'
+            // changes, then ours.
+            std::vector<TMarletGuid> ids = origin.second;
+            for (const TListStep& step : AServerSteps)
+                if (step.ListID == listID)
+                    RemoteStorageApplyStep(ids, step);
+            for (const TListStep& step : AnOwnSteps)
+                if (step.ListID == listID)
+                    RemoteStorageApplyStep(ids, step);
+            int32_t target = 0;
+            for (const TMarletGuid& id : ids) {
+                const int32_t current = list->IndexOf(id);
+                if (current < 0)
+                    continue;
+                if (current != target)
+                    list->Move(current, target);
+                ++target;
+            }
+        }
+    } catch (...) {
+        AStorage->ExcludeState(TMarletDataStorageStateItem::dssPlayback);
+        throw;
+    }
+    AStorage->ExcludeState(TMarletDataStorageStateItem::dssPlayback);
 }
 
 QByteArray ZippedStorage(TMarletDataStorage* AStorage)
@@ -151,11 +324,17 @@ TMarletRemoteStorageSynchronizeResult TMarletRemoteStorageServiceProxy::Synchron
         client->Request()->Clear();
         client->Request()->ParamsQueue()->PushGuid(FFileID);
         bool stop = false;
+        // What our sent log did to lists, and the lists' order before it.
+        std::vector<MarletRemoteStorage::TListStep> ownSteps;
+        std::unordered_map<QString, std::vector<TMarletGuid>> origins;
         if (local->IsEmpty()) {
             CallService(MarletRemoteStorageMethod::PullChanges, {});
             const TMarletRemoteResponse& response = *client->Response();
             if (response.HasNoError()) {
                 ReadServerChanges();
+            } else if (response.ErrorCode() == MarletRemoteStorageError::DocumentNotFound) {
+                // The document is gone: no later round can bring news.
+                RaiseOnError(response);
             } else if (response.ErrorCode() == MarletRemoteStorageError::ChangeLogOutOfSync) {
                 ConflictMessage = response.ErrorMessage();
                 result = Result::ssrChangeLogOutOfSync;
@@ -177,8 +356,12 @@ TMarletRemoteStorageSynchronizeResult TMarletRemoteStorageServiceProxy::Synchron
                                              MarletRemoteUtils::RemoteErrorBadAnswer);
                 TMarletDataChangeLog received;
                 MarletRemoteStorage::ReadZippedChangeLog(&received, *stream);
+                ownSteps = MarletRemoteStorage::ListSteps(local);
+                origins = local->ListOrigins();
                 local->Clear();
                 FServerChangeLog->Add(&received);
+            } else if (response.ErrorCode() == MarletRemoteStorageError::DocumentNotFound) {
+                RaiseOnError(response);
             } else {
                 ConflictMessage = response.ErrorMessage();
                 result = response.ErrorCode() == MarletRemoteStorageError::ChangeLogOutOfSync
@@ -189,8 +372,13 @@ TMarletRemoteStorageSynchronizeResult TMarletRemoteStorageServiceProxy::Synchron
         }
         if (!stop && !FServerChangeLog->IsEmpty()) {
             try {
+                const std::vector<MarletRemoteStorage::TListStep> serverSteps =
+                    origins.empty() ? std::vector<MarletRemoteStorage::TListStep>()
+                                    : MarletRemoteStorage::ListSteps(FServerChangeLog.get());
                 FServerChangeLog->Playback(FStorage);
                 FServerChangeLog->Clear();
+                // The server applied the others' changes before ours.
+                MarletRemoteStorage::RestoreServerOrder(FStorage, origins, serverSteps, ownSteps);
                 result = Result::ssrNewData;
             } catch (const EMarletDataConflict& e) {
                 // The playback rolled the storage back; the server log keeps

@@ -4,6 +4,7 @@
 // with the server by exchanging change logs. Conflicts and a change log the
 // server no longer follows are results of Synchronize, not errors.
 #include "foundation/MarletClasses.h"
+#include "foundation/MarletGuid.h"
 #include "remote/MarletRemoteStreamingProxy.h"
 #include "remote/MarletRemoteUtils.h"
 
@@ -12,6 +13,8 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <unordered_map>
+#include <vector>
 
 class TMarletDataChangeLog;
 class TMarletDataStorage;
@@ -94,6 +97,23 @@ private:
 };
 
 namespace MarletRemoteStorage {
+// What a change log did to lists, in its order (kind as in
+// MarletDataOperationKind: insertions, moves, deletions, clearances).
+struct TListStep
+{
+    int Kind = 0;
+    TMarletGuid ListID;
+    TMarletGuid ObjectID;
+    int32_t ListIndex = 0;
+};
+std::vector<TListStep> ListSteps(const TMarletDataChangeLog* ALog);
+// After the server's changes were played back behind our own, puts every
+// list that both sides changed into the order the server reached: the list
+// as our log found it (AnOrigins), the server's steps, then ours.
+void RestoreServerOrder(TMarletDataStorage* AStorage,
+                        const std::unordered_map<QString, std::vector<TMarletGuid>>& AnOrigins,
+                        const std::vector<TListStep>& AServerSteps, const std::vector<TListStep>& AnOwnSteps);
+
 // The zipped forms the storage service exchanges: the binary storage image
 // or the change log's stream form, inside a zlib stream at level 9.
 QByteArray ZippedChangeLog(TMarletDataChangeLog* ALog);

@@ -2,6 +2,8 @@
 
 #include "foundation/MarletSockets.h"
 
+#include <QDeadlineTimer>
+
 TMarletTCPRemoteChannel::TMarletTCPRemoteChannel() : FSocket(std::make_unique<TMarletTCPSocket>()) {}
 
 TMarletTCPRemoteChannel::~TMarletTCPRemoteChannel()
@@ -19,6 +21,8 @@ std::unique_ptr<TMarletReader> TMarletTCPRemoteChannel::CreateReader()
     auto reader = std::make_unique<TMarletTCPSocketReader>(FSocket.get());
     reader->TimeOut = TimeOut;
     reader->Deadline = Deadline;
+    reader->EndsAt = FEndsAt;
+    reader->OnWait = OnWait;
     return reader;
 }
 
@@ -27,6 +31,8 @@ std::unique_ptr<TMarletWriter> TMarletTCPRemoteChannel::CreateWriter()
     auto writer = std::make_unique<TMarletTCPSocketWriter>(FSocket.get());
     writer->TimeOut = TimeOut;
     writer->Deadline = Deadline;
+    writer->EndsAt = FEndsAt;
+    writer->OnWait = OnWait;
     return writer;
 }
 
@@ -38,10 +44,11 @@ void TMarletTCPRemoteChannel::Disconnect()
 
 void TMarletTCPRemoteChannel::Connect()
 {
+    FEndsAt = CallDeadline > 0 ? QDeadlineTimer::current().deadline() + CallDeadline : 0;
     FSocket->CreateSocket();
     try {
         FSocket->EnableNoDelay(FEnableNoDelay);
-        FSocket->ConnectTimeOut = ConnectTimeOut;
+        FSocket->ConnectTimeOut = CallDeadline > 0 ? qMin(ConnectTimeOut, CallDeadline) : ConnectTimeOut;
         FSocket->Connect();
     } catch (...) {
         try {

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class TMarletTCPSocket;
@@ -29,6 +30,14 @@ public:
     int32_t TimeOut = 30000;
     int32_t Deadline = 120000;
     int32_t ConnectTimeOut = 30000;
+    // The longest one connection may take from its connect to its last byte
+    // (ms; 0 or less: no limit). Every client operation opens a connection
+    // of its own, so this bounds a whole call, login and relogins included,
+    // however the server dribbles its answer.
+    int32_t CallDeadline = 120000;
+    // Called after every round of waiting of the readers and writers (see
+    // TimeOut); it may ask to abort the exchange.
+    std::function<void(bool& Abort)> OnWait;
 
     std::unique_ptr<TMarletReader> CreateReader() override;
     std::unique_ptr<TMarletWriter> CreateWriter() override;
@@ -37,5 +46,6 @@ public:
 
 private:
     std::unique_ptr<TMarletTCPSocket> FSocket;
+    int64_t FEndsAt = 0;
     bool FEnableNoDelay = false;
 };

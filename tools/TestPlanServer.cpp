@@ -16,14 +16,23 @@
 #include <QFileInfo>
 #include <QStringList>
 #include <QSysInfo>
+#include <QDeadlineTimer>
 #include <QThread>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <chrono>
 
 namespace TestPlanServer_ {
 
 constexpr int kPollRound = 100; // ms
+// The levels of the storage service's methods: the login policy opens a
+// document; syncing changes needs an editing policy of at least "own
+// objects", replacing the whole plan one of "all objects".
+constexpr int32_t kLoginLevel = 2;
+constexpr int32_t kEditLevel = 2;
+constexpr int32_t kStoreLevel = 4;
+constexpr uint16_t kNoRightCode = 5;
 
 // Reads from the client and logs every byte that came.
 class TPlanServerLogReader : public TMarletReader
@@ -172,6 +181,8 @@ void TTestPlanServer::Start()
     FListener->SetLocalHost(QStringLiteral("127.0.0.1"));
     FListener->SetLocalPort(RequestedPort);
     FListener->CreateSocket();
+    // A restart after a crash takes its port again at once.
+    FListener->SetReuseAddress(true);
     FListener->Bind();
     FListener->Listen();
     FPort = uint16_t(FListener->LocalPort());
@@ -197,9 +208,30 @@ void TTestPlanServer::Stop()
 void TTestPlanServer::Run()
 {
     using Clock = std::chrono::steady_clock;
+    struct TWorker
+    {
+        std::thread Thread;
+        std::shared_ptr<std::atomic<bool>> Done;
+    };
+    std::vector<TWorker> workers;
+    auto reap = [&] {
+        std::erase_if(workers, [](TWorker& AWorker) {
+            if (!*AWorker.Done)
+                return false;
+            AWorker.Thread.join();
+            return true;
+        });
+    };
     auto idleSince = Clock::now();
     int accepted = 0;
     while (!FStop && accepted < MaxConnections) {
+        reap();
+        if (!workers.empty())
+            idleSince = Clock::now();
+        if (int(workers.size()) >= std::max(1, MaxConcurrentConnections)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            continue;
+        }
         bool ready = false;
         try {
             ready = FListener->Poll(TestPlanServer_::kPollRound, TMarletSocketSelectMode::ssmRead);
@@ -207,7 +239,7 @@ void TTestPlanServer::Run()
             break;
         }
         if (!ready) {
-            if (Clock::now() - idleSince > std::chrono::milliseconds(IdleTimeout))
+            if (workers.empty() && Clock::now() - idleSince > std::chrono::milliseconds(IdleTimeout))
                 break;
             continue;
         }
@@ -217,27 +249,43 @@ void TTestPlanServer::Run()
         } catch (const std::exception&) {
             continue;
         }
-        int index;
+        int index = -1;
         {
             std::lock_guard<std::mutex> guard(FMutex);
-            index = int(FLog.size());
-            FLog.emplace_back();
+            ++FStarted;
+            if (KeepByteLog) {
+                index = int(FLog.size());
+                FLog.emplace_back();
+            }
         }
         ++accepted;
-        Serve(std::move(socket), index);
-        {
-            std::lock_guard<std::mutex> guard(FMutex);
-            FLog[size_t(index)].Finished = true;
-        }
-        FChanged.notify_all();
-        idleSince = Clock::now();
+        auto done = std::make_shared<std::atomic<bool>>(false);
+        TMarletTCPSocket* raw = socket.release();
+        workers.push_back({std::thread([this, raw, index, done] {
+                               Serve(std::unique_ptr<TMarletTCPSocket>(raw), index);
+                               {
+                                   std::lock_guard<std::mutex> guard(FMutex);
+                                   ++FFinished;
+                                   if (index >= 0)
+                                       FLog[size_t(index)].Finished = true;
+                               }
+                               FChanged.notify_all();
+                               *done = true;
+                           }),
+                           done});
     }
+    // Stopping: the connections see FStop within a poll round.
+    FStop = true;
+    for (TWorker& worker : workers)
+        worker.Thread.join();
     FRunning = false;
     FChanged.notify_all();
 }
 
 void TTestPlanServer::AppendLog(int Index, bool FromClient, const char* Data, int32_t Count)
 {
+    if (Index < 0)
+        return;
     std::lock_guard<std::mutex> guard(FMutex);
     ConnectionLog& log = FLog[size_t(Index)];
     (FromClient ? log.Received : log.Sent).append(Data, Count);
@@ -268,15 +316,19 @@ bool TTestPlanServer::CheckUser(const QString& UserName, const QString& Password
 
 void TTestPlanServer::Serve(std::unique_ptr<TMarletTCPSocket> Socket, int Index)
 {
+    // One slow client holds its own connection only, and that not forever.
+    const int64_t endsAt = QDeadlineTimer::current().deadline() + std::max(1, ConnectionDeadline);
     TMarletTCPSocketReader socketReader(Socket.get());
     socketReader.TimeOut = TestPlanServer_::kPollRound;
     socketReader.Deadline = ReadTimeout;
+    socketReader.EndsAt = endsAt;
     socketReader.SetOnProgress([this](void*, int64_t, int64_t, bool& Abort) { Abort = FStop; });
     TestPlanServer_::TPlanServerLogReader in(&socketReader, [this, Index](const char* Data, int32_t Count) {
         AppendLog(Index, true, Data, Count);
     });
     TMarletTCPSocketWriter socketWriter(Socket.get());
     socketWriter.Deadline = ReadTimeout;
+    socketWriter.EndsAt = endsAt;
     MarletRemoteUtils::TRemoteBufferWriter out;
     auto send = [&] {
         QByteArray& bytes = out.Bytes;
@@ -294,6 +346,7 @@ void TTestPlanServer::Serve(std::unique_ptr<TMarletTCPSocket> Socket, int Index)
     };
     auto sessionKnown = [this](const TGUID& Session) {
         std::lock_guard<std::mutex> guard(FMutex);
+        ExpireSessions();
         for (const auto& known : FSessions)
             if (known.first == Session)
                 return true;
@@ -314,7 +367,28 @@ void TTestPlanServer::Serve(std::unique_ptr<TMarletTCPSocket> Socket, int Index)
                 const QString password = MarletRemoteUtils::ReadLimitedString(in, 1024);
                 Q_UNUSED(version);
                 const std::optional<uint8_t> scripted = NextScripted(1);
-                const uint8_t status = scripted ? *scripted : (CheckUser(user, password) ? 0 : 1);
+                const bool valid = CheckUser(user, password);
+                const uint8_t status = scripted ? *scripted : (valid ? 0 : 1);
+                if (!scripted) {
+                    // Guessing is slowed down per user name: every wrong
+                    // password in a row doubles the wait for the answer.
+                    int failures;
+                    {
+                        std::lock_guard<std::mutex> guard(FMutex);
+                        if (FFailedLogins.size() > 10000)
+                            FFailedLogins.clear();
+                        failures = valid ? 0 : ++FFailedLogins[user.left(256)];
+                        if (valid)
+                            FFailedLogins.erase(user.left(256));
+                    }
+                    if (failures > 0) {
+                        const int64_t wait =
+                            std::min<int64_t>(int64_t(std::max(0, FailedLoginDelay)) << std::min(failures - 1, 16), 8000);
+                        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait);
+                        while (!FStop && std::chrono::steady_clock::now() < until)
+                            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                    }
+                }
                 QString account;
                 out.WriteByte(status);
                 if (status == 0) {
@@ -342,6 +416,8 @@ void TTestPlanServer::Serve(std::unique_ptr<TMarletTCPSocket> Socket, int Index)
                         std::lock_guard<std::mutex> guard(FMutex);
                         FSessions.emplace_back(session, account);
                         FIssued.push_back(session);
+                        if (FIssued.size() > 1000)
+                            FIssued.pop_front();
                         const double now = TMarletDateTime::Now();
                         FSessionTimes[TMarletGuid(session).ToString()] = {now, now};
                     }
@@ -357,10 +433,20 @@ void TTestPlanServer::Serve(std::unique_ptr<TMarletTCPSocket> Socket, int Index)
                 const TGUID session = in.ReadGuid();
                 const std::optional<uint8_t> scripted = NextScripted(2);
                 const uint8_t status = scripted ? *scripted : (sessionKnown(session) ? 0 : 4);
+                TTestPlanStorage* documents;
+                TTestPlanStorage* storage;
                 {
                     std::lock_guard<std::mutex> guard(FMutex);
                     std::erase_if(FSessions, [&](const auto& known) { return known.first == session; });
+                    FSessionTimes.erase(TMarletGuid(session).ToString());
+                    documents = FDocuments.get();
+                    storage = FStorage;
                 }
+                // Its logs need not wait for it any more.
+                if (documents)
+                    documents->ForgetSession(session);
+                if (storage)
+                    storage->ForgetSession(session);
                 out.WriteByte(status);
                 send();
                 break;
@@ -447,8 +533,14 @@ void TTestPlanServer::Serve(std::unique_ptr<TMarletTCPSocket> Socket, int Index)
                     // Read at the first request; a file that cannot be read
                     // answers "not found".
                     try {
-                        if (!liveDocuments->HasDocument(liveID))
-                            liveDocuments->AddDocumentFile(liveID, liveFile);
+                        {
+                            std::lock_guard<std::mutex> loading(FDocumentLoad);
+                            if (!liveDocuments->HasDocument(liveID)) {
+                                liveDocuments->AddDocumentFile(liveID, liveFile);
+                                if (PersistDocuments)
+                                    liveDocuments->SetDocumentFile(liveID, liveFile);
+                            }
+                        }
                         liveDocuments->ServeDocument(session, liveID, request.ID(), request.ParamsQueue(), response);
                     } catch (const std::exception&) {
                         response.SetErrorCode(1);
@@ -477,6 +569,12 @@ void TTestPlanServer::Serve(std::unique_ptr<TMarletTCPSocket> Socket, int Index)
             }
             case 4: {
                 const TGUID session = in.ReadGuid();
+                {
+                    std::lock_guard<std::mutex> guard(FMutex);
+                    auto times = FSessionTimes.find(TMarletGuid(session).ToString());
+                    if (times != FSessionTimes.end())
+                        times->second.second = TMarletDateTime::Now();
+                }
                 const std::optional<uint8_t> scripted = NextScripted(4);
                 out.WriteByte(scripted ? *scripted : (sessionKnown(session) ? 0 : 4));
                 send();
@@ -540,7 +638,85 @@ bool TTestPlanServer::CheckDocument(const QString& UserName, TMarletRemoteReques
         Response.SetErrorMessage(notFound);
         return false;
     }
+    // The levels the client tests before it lets the user act are tested
+    // here again: a client is no guard of the server's data.
+    int32_t login = -1, edit = -1;
+    DocumentLevels(user, document, login, edit);
+    const uint16_t method = Request.ID();
+    int32_t needed = TestPlanServer_::kLoginLevel;
+    int32_t have = login;
+    if (method == 3) {
+        needed = TestPlanServer_::kStoreLevel; // the whole plan: everything is edited
+        have = std::min(login, edit);
+    } else if (method == 4) {
+        needed = TestPlanServer_::kEditLevel;
+        have = std::min(login, edit);
+    }
+    if (have < needed) {
+        Response.SetErrorCode(TestPlanServer_::kNoRightCode);
+        Response.SetErrorMessage(method == 3 || method == 4
+                                     ? QStringLiteral("Sie haben keine Berechtigung, dieses Dokument zu ändern.")
+                                     : QStringLiteral("Sie haben keine Berechtigung, dieses Dokument zu öffnen."));
+        return false;
+    }
     return true;
+}
+
+void TTestPlanServer::DocumentLevels(const TMarletRemoteWorkspaceUser* AUser,
+                                     const TMarletRemoteWorkspaceDocument* ADocument, int32_t& ALoginLevel,
+                                     int32_t& AnEditLevel) const
+{
+    ALoginLevel = -1;
+    AnEditLevel = -1;
+    if (!AUser || !ADocument || !AUser->Enabled())
+        return;
+    if (AUser->Admin()) {
+        ALoginLevel = AnEditLevel = 127;
+        return;
+    }
+    TMarletRemoteUserWorkspaceDocument seen;
+    TestPlanServer_::PlanServerCopyPermissions(*AUser, *ADocument, seen);
+    for (int32_t i = 0; i < seen.Permissions()->Count(); ++i) {
+        const TMarletRemoteUserWorkspacePermission* permission = seen.Permissions()->Items(i);
+        const QString& name = permission->PolicyName();
+        if (name.compare(QLatin1String("TesmarOndo.Login"), Qt::CaseInsensitive) == 0 && ALoginLevel < 0)
+            ALoginLevel = permission->PolicyValue();
+        else if (name.startsWith(QLatin1String("TesmarOndo.Edit"), Qt::CaseInsensitive)
+                 || name.startsWith(QLatin1String("Tesmar.Edit"), Qt::CaseInsensitive))
+            AnEditLevel = std::max(AnEditLevel, permission->PolicyValue());
+    }
+}
+
+void TTestPlanServer::ExpireSessions()
+{
+    const double now = TMarletDateTime::Now();
+    const double limit = double(std::max(1, SessionTimeout)) / 86400000.0;
+    std::vector<TGUID> expired;
+    for (const auto& known : FSessions) {
+        auto times = FSessionTimes.find(TMarletGuid(known.first).ToString());
+        if (times != FSessionTimes.end() && now - times->second.second > limit)
+            expired.push_back(known.first);
+    }
+    for (const TGUID& session : expired) {
+        std::erase_if(FSessions, [&](const auto& known) { return known.first == session; });
+        FSessionTimes.erase(TMarletGuid(session).ToString());
+        if (FDocuments)
+            FDocuments->ForgetSession(session);
+        if (FStorage)
+            FStorage->ForgetSession(session);
+    }
+}
+
+int TTestPlanServer::HeldChangeLogCount(const TMarletGuid& AnID) const
+{
+    std::lock_guard<std::mutex> guard(FMutex);
+    return FDocuments ? FDocuments->HeldChangeLogCount(AnID) : 0;
+}
+
+int TTestPlanServer::SessionCount() const
+{
+    std::lock_guard<std::mutex> guard(FMutex);
+    return int(FSessions.size());
 }
 
 QByteArray TTestPlanServer::WorkspaceProfile(const QString& UserName) const
@@ -589,6 +765,13 @@ void TTestPlanServer::ServeDocument(const QString& UserName, TMarletRemoteReques
     TMarletRemoteUserWorkspaceDocument seen;
     if (document && user && !document->Removed())
         TestPlanServer_::PlanServerCopyPermissions(*user, *document, seen);
+    int32_t login = -1, edit = -1;
+    DocumentLevels(user, document, login, edit);
+    if (seen.Permissions()->Count() > 0 && login < TestPlanServer_::kLoginLevel) {
+        Response.SetErrorCode(TestPlanServer_::kNoRightCode);
+        Response.SetErrorMessage(QStringLiteral("Sie haben keine Berechtigung, dieses Dokument zu öffnen."));
+        return;
+    }
     QFile file(document ? document->FileName() : QString());
     if (seen.Permissions()->Count() == 0 || file.fileName().isEmpty() || !file.open(QIODevice::ReadOnly)) {
         Response.SetErrorCode(1);
@@ -775,7 +958,7 @@ void TTestPlanServer::DropSessions()
 std::vector<TGUID> TTestPlanServer::IssuedSessions() const
 {
     std::lock_guard<std::mutex> guard(FMutex);
-    return FIssued;
+    return std::vector<TGUID>(FIssued.begin(), FIssued.end());
 }
 
 std::vector<TTestPlanServer::ConnectionLog> TTestPlanServer::Connections() const
@@ -787,18 +970,13 @@ std::vector<TTestPlanServer::ConnectionLog> TTestPlanServer::Connections() const
 int TTestPlanServer::ConnectionCount() const
 {
     std::lock_guard<std::mutex> guard(FMutex);
-    return int(FLog.size() - FLogBase);
+    return FStarted - FStartedBase;
 }
 
 bool TTestPlanServer::WaitForFinished(int Count, int TimeoutMs) const
 {
     std::unique_lock<std::mutex> lock(FMutex);
-    auto finished = [&] {
-        int n = 0;
-        for (size_t i = FLogBase; i < FLog.size(); ++i)
-            n += FLog[i].Finished ? 1 : 0;
-        return n >= Count;
-    };
+    auto finished = [&] { return FFinished - FFinishedBase >= Count; };
     FChanged.wait_for(lock, std::chrono::milliseconds(TimeoutMs), [&] { return finished() || !FRunning; });
     return finished();
 }
@@ -807,6 +985,10 @@ void TTestPlanServer::ClearLog()
 {
     std::lock_guard<std::mutex> guard(FMutex);
     FLogBase = FLog.size();
+    FStartedBase = FStarted;
+    // A connection being served still finishes after the clearing; it
+    // does not count.
+    FFinishedBase = FStarted;
 }
 
 } // namespace platform

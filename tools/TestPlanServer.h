@@ -2,11 +2,13 @@
 // A plan server of our own for tests and development: it listens on
 // 127.0.0.1 (a system-chosen port by default), speaks the commands 0 to 5
 // of the plan-server protocol with their status bytes and request/response
-// framing, keeps a byte log of every connection, and answers what a test
-// scripted: statuses per command, error codes and messages of responses,
-// raw answer bytes. Every loop in it is bounded: it serves one connection
-// at a time, at most MaxConnections, each read ends after ReadTimeout, and
-// it stops by itself after IdleTimeout without a connection.
+// framing, keeps a byte log of every connection when asked to, and answers
+// what a test scripted: statuses per command, error codes and messages of
+// responses, raw answer bytes. Every loop in it is bounded: it serves up to
+// MaxConcurrentConnections at once, each on a thread of its own, at most
+// MaxConnections in all; each read ends after ReadTimeout and each
+// connection after ConnectionDeadline; it stops by itself after IdleTimeout
+// without a connection. Sessions end after SessionTimeout without a call.
 #include <QByteArray>
 #include <QString>
 
@@ -24,12 +26,15 @@
 #include <vector>
 
 #include "foundation/MarletClasses.h"
+#include "foundation/MarletGuid.h"
 
 class TMarletDataStorage;
 class TMarletRemoteRequest;
 class TMarletRemoteResponse;
 class TMarletRemoteUserWorkspace;
 class TMarletRemoteWorkspace;
+class TMarletRemoteWorkspaceDocument;
+class TMarletRemoteWorkspaceUser;
 class TMarletTCPSocket;
 
 namespace platform {
@@ -60,6 +65,19 @@ public:
     int ReadTimeout = 5000;   // ms for one read from the client
     int IdleTimeout = 30000;  // ms without a connection after which it stops
     uint16_t RequestedPort = 0; // 0: the system chooses
+    int MaxConcurrentConnections = 32;
+    int ConnectionDeadline = 120000; // ms one connection may last in all
+    int SessionTimeout = 2 * 3600 * 1000; // ms without a command of the session
+    // The wait (ms) before the answer to a wrong login, doubled for every
+    // further wrong one for the same user name in a row (at most 8 s).
+    int FailedLoginDelay = 250;
+    // Keeps what every connection carried (Connections()); off, only the
+    // connections are counted.
+    bool KeepByteLog = false;
+    // Writes every accepted store and change of a live document back to the
+    // document's file (atomically), so that a restarted server goes on
+    // where it stopped.
+    bool PersistDocuments = false;
 
     // Binds to 127.0.0.1 and starts the server thread; raises the socket
     // error when it cannot bind.
@@ -126,8 +144,12 @@ public:
     void SetAcceptedClasses(std::vector<TMarletPersistentClass> Classes);
     // Forgets every session, as a restarted server would.
     void DropSessions();
-    // The session GUIDs handed out so far, oldest first.
+    // The session GUIDs handed out so far, oldest first (the latest 1000).
     std::vector<TGUID> IssuedSessions() const;
+    // The sessions that are open now.
+    int SessionCount() const;
+    // The change logs of a live document that the server still holds.
+    int HeldChangeLogCount(const TMarletGuid& AnID) const;
 
     // The byte log.
     std::vector<ConnectionLog> Connections() const;
@@ -141,6 +163,13 @@ private:
     class Connection;
     void Run();
     void Serve(std::unique_ptr<TMarletTCPSocket> Socket, int Index);
+    // Ends the sessions idle for longer than SessionTimeout; FMutex held.
+    void ExpireSessions();
+    // The user's value of a policy on a document, as the profile gives it
+    // (127 for an administrator, -1 for none); the highest value of the
+    // editing policies for AnEditLevel. FMutex held.
+    void DocumentLevels(const TMarletRemoteWorkspaceUser* AUser, const TMarletRemoteWorkspaceDocument* ADocument,
+                        int32_t& ALoginLevel, int32_t& AnEditLevel) const;
     std::optional<uint8_t> NextScripted(uint8_t Command);
     bool CheckUser(const QString& UserName, const QString& Password) const;
     // The profile bytes of a workspace user; FMutex held.
@@ -185,9 +214,15 @@ private:
     std::unique_ptr<class TTestPlanStorage> FDocuments;
     // Session -> its login and last access (date-times).
     std::map<QString, std::pair<double, double>> FSessionTimes;
-    std::vector<TGUID> FIssued;
-    std::vector<ConnectionLog> FLog;
+    std::deque<TGUID> FIssued;
+    // Wrong logins in a row per user name.
+    std::map<QString, int> FFailedLogins;
+    // Serialises the first reading of a live document.
+    std::mutex FDocumentLoad;
+    std::vector<ConnectionLog> FLog; // with KeepByteLog
     size_t FLogBase = 0; // entries before it were cleared
+    int FStarted = 0, FFinished = 0;
+    int FStartedBase = 0, FFinishedBase = 0;
 };
 
 } // namespace platform

@@ -3,12 +3,14 @@
 #include "plan/uDataObjects.h"
 
 #include <QFile>
+#include <QSaveFile>
 
 #include "foundation/MarletDataObjects.h"
 #include "foundation/MarletIO.h"
 #include "remote/MarletRemoteStorageServiceProxy.h"
 #include "remote/MarletRemoteUtils.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace platform {
@@ -94,7 +96,49 @@ int TTestPlanStorage::ChangeLogCount(const TMarletGuid& AnID) const
 {
     std::lock_guard<std::mutex> guard(FMutex);
     const Document* document = Find(AnID);
+    return document ? document->Accepted : 0;
+}
+
+int TTestPlanStorage::HeldChangeLogCount(const TMarletGuid& AnID) const
+{
+    std::lock_guard<std::mutex> guard(FMutex);
+    const Document* document = Find(AnID);
     return document ? int(document->Entries.size()) : 0;
+}
+
+void TTestPlanStorage::SetDocumentFile(const TMarletGuid& AnID, const QString& AFileName)
+{
+    std::lock_guard<std::mutex> guard(FMutex);
+    if (Document* document = Find(AnID))
+        document->File = AFileName;
+}
+
+void TTestPlanStorage::ForgetSession(const TGUID& ASession)
+{
+    const QString key = TMarletGuid(ASession).ToString();
+    std::lock_guard<std::mutex> guard(FMutex);
+    for (auto& entry : FDocuments) {
+        if (entry.second.Sessions.erase(key) > 0)
+            Prune(entry.second);
+    }
+}
+
+void TTestPlanStorage::Prune(Document& ADocument)
+{
+    int64_t oldest = ADocument.Head;
+    for (const auto& session : ADocument.Sessions)
+        oldest = std::min(oldest, session.second);
+    std::erase_if(ADocument.Entries, [&](const Entry& AnEntry) { return AnEntry.Sequence <= oldest; });
+}
+
+void TTestPlanStorage::Persist(const Document& ADocument)
+{
+    if (ADocument.File.isEmpty())
+        return;
+    const QByteArray image = MarletRemoteStorage::ZippedStorage(ADocument.Storage);
+    QSaveFile file(ADocument.File);
+    if (!file.open(QIODevice::WriteOnly) || file.write(image) != image.size() || !file.commit())
+        throw EMarletException(QStringLiteral("Das Dokument kann nicht gespeichert werden: %1").arg(ADocument.File));
 }
 
 void TTestPlanStorage::ForgetChangeLogs(const TMarletGuid& AnID)
@@ -123,7 +167,9 @@ QByteArray TTestPlanStorage::Relay(Document& ADocument, const TMarletGuid& ASess
         MarletRemoteStorage::ReadZippedChangeLog(&relayed, *stream);
     }
     seen = ADocument.Head;
-    return MarletRemoteStorage::ZippedChangeLog(&relayed);
+    const QByteArray result = MarletRemoteStorage::ZippedChangeLog(&relayed);
+    Prune(ADocument);
+    return result;
 }
 
 void TTestPlanStorage::Serve(const TGUID& ASession, TMarletRemoteRequest& ARequest, TMarletRemoteResponse& AResponse)
@@ -170,8 +216,10 @@ void TTestPlanStorage::ServeDocument(const TGUID& ASession, const TMarletGuid& A
             Document& target = FDocuments[id.ToString()];
             TMarletDataDeleter()(target.Storage);
             target.Storage = storage.release();
+            Persist(target);
             // Whoever followed the old image must load the new one.
             target.Entries.clear();
+            target.Accepted = 0;
             target.Forgotten = ++target.Head;
             target.Sessions[session.ToString()] = target.Head;
             return;
@@ -199,6 +247,9 @@ void TTestPlanStorage::ServeDocument(const TGUID& ASession, const TMarletGuid& A
                     AResponse, MarletRemoteStorageError::Conflict,
                     QStringLiteral("Ihre Änderungen passen nicht zum Stand des Servers: %1").arg(e.Message()));
             }
+            // Accepted only once it is on disk.
+            Persist(*document);
+            ++document->Accepted;
             const QByteArray relayed = Relay(*document, session);
             Entry entry;
             entry.Sequence = ++document->Head;
@@ -206,6 +257,7 @@ void TTestPlanStorage::ServeDocument(const TGUID& ASession, const TMarletGuid& A
             entry.ZippedLog = MarletRemoteStorage::ZippedChangeLog(&log);
             document->Entries.push_back(std::move(entry));
             document->Sessions[session.ToString()] = document->Head;
+            Prune(*document);
             AResponse.ParamsQueue()->PushBinary(MarletRemoteStorage::StreamOf(relayed), true);
             return;
         }

@@ -46,6 +46,15 @@ public:
     QByteArray Image(const TMarletGuid& AnID) const;
     // How many change logs the document took in since it was loaded or stored.
     int ChangeLogCount(const TMarletGuid& AnID) const;
+    // How many of them the server still holds: a log is dropped once every
+    // session that follows the document has it.
+    int HeldChangeLogCount(const TMarletGuid& AnID) const;
+    // Writes the document's image to AFileName (atomically) after every
+    // accepted store and change from now on; empty: not any more.
+    void SetDocumentFile(const TMarletGuid& AnID, const QString& AFileName);
+    // A session that ended: it follows no document any more, and the logs
+    // kept for it alone are dropped.
+    void ForgetSession(const TGUID& ASession);
     // Forgets the document's change logs, as a restarted server would: every
     // session that follows it is out of sync until it loads again.
     void ForgetChangeLogs(const TMarletGuid& AnID);
@@ -73,7 +82,14 @@ private:
         std::vector<Entry> Entries;
         // Session -> the last sequence it has.
         std::map<QString, int64_t> Sessions;
+        int Accepted = 0;
+        QString File;
     };
+    // Drops the logs that every following session has.
+    static void Prune(Document& ADocument);
+    // Writes the image to the document's file, when it has one; raises when
+    // it cannot.
+    static void Persist(const Document& ADocument);
     Document* Find(const TMarletGuid& AnID);
     const Document* Find(const TMarletGuid& AnID) const;
     // The zipped log of the entries after the session's sequence that other

@@ -2,9 +2,19 @@
 // the plan-server protocol on 127.0.0.1 until it has been idle for the
 // given time.
 //
-//   ondo-planserver [--port N] [--idle SECONDS] [--workspace FILE] [--user NAME:PASSWORD]...
-//   ondo-planserver [--port N] [--idle SECONDS] --plan FILE [--document-id GUID] [--document-name NAME]
-//                   --user NAME:PASSWORD... [--login-data FILE]
+//   ondo-planserver [--port N] [--idle SECONDS] [--workspace FILE] [--users FILE|-]
+//   ondo-planserver [--port N] [--idle SECONDS] --plan FILE [--data FOLDER] [--document-id GUID]
+//                   [--document-name NAME] --users FILE|- [--login-data FILE]
+//
+// The users and their passwords come from a file or, with "-", from the
+// standard input up to an empty line: one "NAME:PASSWORD" a line. A password never stands on
+// the command line, where every user of the machine could read it.
+//
+// Every accepted change of a document is written to its file at once
+// (atomically). With --data the plan's document lives in FOLDER: the first
+// start copies the plan file there and notes the document's GUID and name
+// ("document.id"), every later start goes on with that document, so that a
+// restarted server has every change it accepted and the same GUID.
 //
 // With a workspace file, logins are checked against its users and each
 // user gets its profile and documents from it. With --plan the server makes
@@ -27,6 +37,8 @@
 #include "tools/TestPlanServer.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QSaveFile>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
@@ -45,6 +57,47 @@ struct TPlanServerUser
     QString Password;
 };
 
+// The users of a "NAME:PASSWORD" list; false (with a message) for a line
+// without a name.
+bool PlanServerReadUsers(const QString& AFileName, std::vector<TPlanServerUser>& AUsers)
+{
+    QFile file;
+    if (AFileName == QLatin1String("-")) {
+        if (!file.open(stdin, QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "Die Standardeingabe kann nicht gelesen werden.\n");
+            return false;
+        }
+    } else {
+        file.setFileName(AFileName);
+        if (!file.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "Die Benutzerdatei \"%s\" kann nicht gelesen werden.\n", qPrintable(AFileName));
+            return false;
+        }
+    }
+    // Bounded: a list of users, not a stream without end. On the standard
+    // input an empty line ends it, so that a caller can keep the pipe open.
+    const bool fromInput = AFileName == QLatin1String("-");
+    for (int lineNo = 1; lineNo <= 10000; ++lineNo) {
+        const QByteArray raw = file.readLine(4096);
+        if (raw.isEmpty())
+            break;
+        QString line = QString::fromUtf8(raw);
+        while (line.endsWith(u'\n') || line.endsWith(u'\r'))
+            line.chop(1);
+        if (line.trimmed().isEmpty() && fromInput)
+            break;
+        if (line.trimmed().isEmpty() || line.startsWith(u'#'))
+            continue;
+        const qsizetype colon = line.indexOf(u':');
+        if (colon <= 0) {
+            std::fprintf(stderr, "Zeile %d der Benutzerliste: NAME:KENNWORT erwartet\n", lineNo);
+            return false;
+        }
+        AUsers.push_back({line.left(colon), line.mid(colon + 1)});
+    }
+    return true;
+}
+
 template <class T>
 T* PlanServerAdd(TMarletDataList* AList)
 {
@@ -56,7 +109,8 @@ T* PlanServerAdd(TMarletDataList* AList)
 // A workspace of the users and one document for the plan file, copied into
 // ARoot under the document's file name. Every user may log in and edit.
 TMarletRemoteWorkspace* PlanServerWorkspace(const std::vector<TPlanServerUser>& AUsers, const QString& APlanFile,
-                                            const TMarletGuid& AnID, const QString& AName, const QString& ARoot)
+                                            const TMarletGuid& AnID, const QString& AName, const QString& ARoot,
+                                            bool AKeepDocument)
 {
     TMarletDataPtr<TMarletRemoteWorkspace> workspace(NewDataObject<TMarletRemoteWorkspace>());
     workspace->SetRootFolder(ARoot);
@@ -87,17 +141,57 @@ TMarletRemoteWorkspace* PlanServerWorkspace(const std::vector<TPlanServerUser>& 
         for (const QString& policy : policies)
             grant(policy, 4);
     }
-    if (!QFile::copy(APlanFile, document->FileName()))
+    // A kept document is the one an earlier run went on with.
+    if (!(AKeepDocument && QFile::exists(document->FileName())) && !QFile::copy(APlanFile, document->FileName()))
         throw EMarletException(QStringLiteral("Die Plandatei \"%1\" kann nicht gelesen werden.").arg(APlanFile));
     return workspace.release();
+}
+
+// The document that --data FOLDER keeps: read from "document.id" when an
+// earlier run left it (AKeep), else noted there for the next one.
+bool PlanServerDataFolder(const QString& AFolder, TMarletGuid& AnID, QString& AName, bool& AKeep)
+{
+    if (!QDir().mkpath(AFolder)) {
+        std::fprintf(stderr, "Der Ordner \"%s\" kann nicht angelegt werden.\n", qPrintable(AFolder));
+        return false;
+    }
+    const QString idFile = QDir(AFolder).filePath(QStringLiteral("document.id"));
+    QFile file(idFile);
+    if (file.exists()) {
+        if (!file.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "\"%s\" kann nicht gelesen werden.\n", qPrintable(idFile));
+            return false;
+        }
+        const QStringList lines = QString::fromUtf8(file.read(4096)).split(u'\n');
+        const TMarletGuid id = TMarletGuid::FromString(lines.value(0).trimmed(), TMarletGuid());
+        if (id.IsEmpty()) {
+            std::fprintf(stderr, "\"%s\" nennt keine Dokument-GUID.\n", qPrintable(idFile));
+            return false;
+        }
+        AnID = id;
+        if (!lines.value(1).trimmed().isEmpty())
+            AName = lines.value(1).trimmed();
+        AKeep = true;
+        return true;
+    }
+    QSaveFile out(idFile);
+    const QByteArray text = (AnID.ToString() + u'\n' + AName + u'\n').toUtf8();
+    if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size() || !out.commit()) {
+        std::fprintf(stderr, "\"%s\" kann nicht geschrieben werden.\n", qPrintable(idFile));
+        return false;
+    }
+    AKeep = false;
+    return true;
 }
 
 int PlanServerUsage()
 {
     std::fprintf(stderr,
-                 "Aufruf: ondo-planserver [--port N] [--idle SEKUNDEN] [--workspace DATEI] [--user NAME:KENNWORT]...\n"
-                 "        ondo-planserver [--port N] [--idle SEKUNDEN] --plan PLANDATEI [--document-id GUID]\n"
-                 "                        [--document-name NAME] --user NAME:KENNWORT... [--login-data DATEI]\n");
+                 "Aufruf: ondo-planserver [--port N] [--idle SEKUNDEN] [--workspace DATEI] [--users DATEI|-]\n"
+                 "        ondo-planserver [--port N] [--idle SEKUNDEN] --plan PLANDATEI [--data ORDNER]\n"
+                 "                        [--document-id GUID] [--document-name NAME] --users DATEI|-\n"
+                 "                        [--login-data DATEI]\n"
+                 "Die Benutzerliste (DATEI, \"-\": die Standardeingabe) hat eine Zeile NAME:KENNWORT je Benutzer.\n");
     return 2;
 }
 
@@ -118,6 +212,8 @@ int main(int argc, char** argv)
         // several clients needs many. The idle time still ends the server.
         server.MaxConnections = 100000000;
         server.SetDocumentFactory([] { return static_cast<TMarletDataStorage*>(NewDataObject<TZETPlan>()); });
+        server.PersistDocuments = true;
+        QString dataFolder;
         QString workspaceFile;
         QString planFile;
         QString documentName;
@@ -146,14 +242,15 @@ int main(int argc, char** argv)
                     std::fprintf(stderr, "--document-id erwartet eine GUID\n");
                     return 2;
                 }
-            } else if (arg == QLatin1String("--user") && hasValue) {
-                const QString value = args.at(++i);
-                const qsizetype colon = value.indexOf(u':');
-                if (colon <= 0) {
-                    std::fprintf(stderr, "--user erwartet NAME:KENNWORT\n");
+            } else if (arg == QLatin1String("--users") && hasValue) {
+                if (!PlanServerReadUsers(args.at(++i), users))
                     return 2;
-                }
-                users.push_back({value.left(colon), value.mid(colon + 1)});
+            } else if (arg == QLatin1String("--data") && hasValue) {
+                dataFolder = args.at(++i);
+            } else if (arg == QLatin1String("--user")) {
+                std::fprintf(stderr, "Kennwörter gehören nicht auf die Befehlszeile: --users DATEI oder --users - "
+                                     "(Standardeingabe) mit einer Zeile NAME:KENNWORT je Benutzer.\n");
+                return 2;
             } else {
                 return PlanServerUsage();
             }
@@ -167,7 +264,11 @@ int main(int argc, char** argv)
             } else if (!planFile.isEmpty()) {
                 if (documentName.isEmpty())
                     documentName = QFileInfo(planFile).completeBaseName().section(QLatin1Char('.'), 0, 0);
-                server.SetWorkspace(PlanServerWorkspace(users, planFile, documentID, documentName, root.path()));
+                bool keep = false;
+                if (!dataFolder.isEmpty() && !PlanServerDataFolder(dataFolder, documentID, documentName, keep))
+                    return 1;
+                server.SetWorkspace(PlanServerWorkspace(users, planFile, documentID, documentName,
+                                                        dataFolder.isEmpty() ? root.path() : dataFolder, keep));
             }
             if (workspaceFile.isEmpty() && planFile.isEmpty())
                 for (const TPlanServerUser& user : users)

@@ -25,7 +25,9 @@
 #include "plan/uPlaneintraege_Zeit.h"
 #include "views/ViewsShell.h"
 #include "views/fKeyboardFindDialog.h"
+#include "views/fOndoRaumplanView.h"
 #include "views/fOndoStundenplanView.h"
+#include "views/fOndoVertretungsplanView.h"
 #include "views/fStundenplanView.h"
 #include "views/uOptions.h"
 #include "views/uScheduler.h"
@@ -73,10 +75,10 @@ const TOndoButtonDef OndoButtonDefs[TOndoMainViewForm::ButtonCount] = {
     { u"Suchen", "FindButton", true },
     { u"Kalender", "KalenderViewButton", false },
     { u"Stundenplan", "StundenplanViewButton", true },
-    { u"Vertretungsplan", "VertretungsplanButton", false },
-    { u"Lehrer jetzt", "LehrerAktuellButton", false },
-    { u"Klassen jetzt", "KlassenAktuellButton", false },
-    { u"Räume jetzt", "RaeumeAktuellButton", false },
+    { u"Vertretungsplan", "VertretungsplanButton", true },
+    { u"Lehrer jetzt", "LehrerAktuellButton", true },
+    { u"Klassen jetzt", "KlassenAktuellButton", true },
+    { u"Räume jetzt", "RaeumeAktuellButton", true },
     { u"Raum-Ressourcen", "RessourcenButton", false },
 };
 
@@ -475,14 +477,16 @@ void TOndoMainViewForm::StundenplanView()
     UpdateButtons();
 }
 
-// The screens below are not there yet: their link is selected, and the
-// screen shown stays.
 void TOndoMainViewForm::VertretungsplanView()
 {
     const fOndoMainView_::TOndoUpdateLockScope lock(fOndoMainView_::OndoLockWindow(this));
     SelectLink(fOndoMainView_::OndoLinkVertretungsplan);
+    EmbedScreen(TOndoVertretungsplanViewForm::StaticFormClass(), true);
     UpdateButtons();
 }
+
+// The screens below are not there yet: their link is selected, and the
+// screen shown stays.
 
 void TOndoMainViewForm::KalenderView()
 {
@@ -498,9 +502,17 @@ void TOndoMainViewForm::RessourcenView()
     UpdateButtons();
 }
 
-void TOndoMainViewForm::EinsatzplanView(TZETOndoStartView)
+void TOndoMainViewForm::EinsatzplanView(TZETOndoStartView AStartView)
 {
     const fOndoMainView_::TOndoUpdateLockScope lock(fOndoMainView_::OndoLockWindow(this));
+    // The matrix layout of these screens is not there yet: the list stands
+    // in for it.
+    TTesmarOptions* options = GetOptions();
+    options->SetOndoStartView(AStartView);
+    options->SetStartView(TZETStartView::vWillkommen);
+    if (auto* screen = static_cast<TOndoRaumplanViewForm*>(
+            EmbedScreen(TOndoRaumplanViewForm::StaticFormClass(), true)))
+        screen->UpdateContent(nullptr);
     UpdateButtons();
 }
 

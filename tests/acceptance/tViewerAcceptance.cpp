@@ -276,10 +276,10 @@ TEST_F(ViewerAcceptanceConnected, ViewersSeeEachOthersRoomChangeAndKeepThePlanWh
     const QString loginData = FSession.ScratchPath(QStringLiteral("Tesmar.cfg"));
     auto server = std::make_unique<TChildProgram>(
         FSession, PlanServerProgram(),
-        QStringList{QStringLiteral("--plan"), file, QStringLiteral("--user"), QStringLiteral("anna:KENNWORT1"),
-                    QStringLiteral("--user"), QStringLiteral("bert:KENNWORT2"), QStringLiteral("--login-data"),
-                    loginData});
+        QStringList{QStringLiteral("--plan"), file, QStringLiteral("--users"), QStringLiteral("-"),
+                    QStringLiteral("--login-data"), loginData});
     ASSERT_TRUE(server->Started());
+    server->Write("anna:KENNWORT1\nbert:KENNWORT2\n\n");
     const QString address = server->ReadLine(ViewerStartTimeoutMs);
     ASSERT_TRUE(address.startsWith(QStringLiteral("127.0.0.1:"))) << address.toStdString();
     ASSERT_TRUE(server->ReadLine(ViewerStartTimeoutMs).startsWith(QStringLiteral("Dokument:")));

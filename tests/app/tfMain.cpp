@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "peers/LoopbackPeers.h"
+#include "remote/MarletWinInet.h"
+
 #include "app/fMain.h"
 #include "views/uOptions.h"
 #include "app/uStorageModule.h"
@@ -447,3 +450,51 @@ TEST_F(fMain, TheStartPaintsTheFirstTimetableOnceAndAppliesTheSkinOnce)
     EXPECT_EQ(view->Scheduler()->PaintCount(), 1);
     EXPECT_EQ(Form->SkinApplications(), 1);
 }
+
+namespace tfMain_ {
+
+// A fixed start file at an https (or http, ftp) address is downloaded into
+// the cache folder first and then opened; one that cannot be fetched opens
+// nothing and the start goes on.
+TEST_F(fMain, AFixedStartFileComesFromAnHttpsAddress)
+{
+    QDir(Dir.path()).mkpath(QStringLiteral("served"));
+    Copy(ExamplePlan(), QStringLiteral("served/Beispiel.tesmar"));
+    const std::unique_ptr<peers::LoopbackPeer> https =
+        peers::StartHttp(Dir.filePath(QStringLiteral("served")), peers::TPeerTls::Valid);
+    const std::unique_ptr<peers::LoopbackPeer> untrusted =
+        peers::StartHttp(Dir.filePath(QStringLiteral("served")), peers::TPeerTls::Untrusted);
+    ASSERT_TRUE(https->Started() && untrusted->Started());
+    const QByteArray cacheBefore = qgetenv("XDG_CACHE_HOME");
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(Dir.filePath(QStringLiteral("cache"))));
+    TMarletINetSession::SetDefaultCaFile(peers::TestCA::Shared().CaFile());
+
+    GetOptions()->SetStartFileMode(TTesmarStartFileMode::spmFix);
+    GetOptions()->SetStartFile(peers::PeerUrl(QStringLiteral("https"), untrusted->Port(),
+                                              QStringLiteral("/Beispiel.tesmar")));
+    Create()->show();
+    EXPECT_TRUE(GetPlan()->FileName().isEmpty());
+    EXPECT_EQ(GetPlan()->Klassen()->Count(), 0);
+    delete Form;
+    Form = nullptr;
+
+    GetOptions()->SetStartFileMode(TTesmarStartFileMode::spmFix);
+    GetOptions()->SetStartFile(peers::PeerUrl(QStringLiteral("https"), https->Port(),
+                                              QStringLiteral("/Beispiel.tesmar")));
+    Create()->show();
+    EXPECT_TRUE(GetPlan()->FileName().endsWith(QStringLiteral("/Startdatei/Beispiel.tesmar")))
+        << GetPlan()->FileName().toStdString();
+    EXPECT_GT(GetPlan()->Klassen()->Count(), 0);
+    EXPECT_EQ(peers::ReadBytes(GetPlan()->FileName()),
+              peers::ReadBytes(Dir.filePath(QStringLiteral("served/Beispiel.tesmar"))));
+
+    delete Form;
+    Form = nullptr;
+    TMarletINetSession::SetDefaultCaFile(QString());
+    if (cacheBefore.isEmpty())
+        qunsetenv("XDG_CACHE_HOME");
+    else
+        qputenv("XDG_CACHE_HOME", cacheBefore);
+}
+
+} // namespace tfMain_

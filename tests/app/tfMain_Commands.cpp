@@ -8,6 +8,7 @@
 #include "app/uMainStatusPanel.h"
 #include "views/fFullScreenPasswordDialog.h"
 #include "views/fOndoMainView.h"
+#include "views/fOndoVertretungsplanView.h"
 #include "views/fOndoStundenplanView.h"
 #include "views/fStundenplanView.h"
 #include "views/uImagesModule.h"
@@ -247,7 +248,6 @@ TEST_F(fMain_Commands, TheLiveStateIsOfflineWithEveryRightAndCommandsWithoutThei
     EXPECT_TRUE(Form->Commands()->WantedEnabled(QStringLiteral("ServerConnectCommand")));
     for (const char* name : {"ServerConnectCommand", "PrintCommand", "EigenschaftenCommand", "TesmarOptionsCommand",
                              "GotoKlasseCommand", "TagesansichtCommand", "HilfeManualCommand",
-                             "NavBarItem_KlassenJetzt", "NavBarItem_RaeumeJetzt", "NavBarItem_Vertretungsplan",
                              "NavBarItem_RaumRessourcen", "NavBarItem_Fachwahl"}) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(Cmd(name)->isEnabled());
@@ -255,7 +255,8 @@ TEST_F(fMain_Commands, TheLiveStateIsOfflineWithEveryRightAndCommandsWithoutThei
         EXPECT_TRUE(Cmd(name)->toolTip().contains(Form->Commands()->UnavailableReason(QString::fromLatin1(name))));
     }
     for (const char* name : {"OpenFileCommand", "ExitCommand", "FullScreenInteractCommand", "SystemInfoCommand",
-                             "HilfeAboutCommand", "SkinsCommand"})
+                             "HilfeAboutCommand", "SkinsCommand", "NavBarItem_KlassenJetzt", "NavBarItem_RaeumeJetzt",
+                             "NavBarItem_Vertretungsplan"})
         EXPECT_TRUE(Cmd(name)->isEnabled()) << name;
 
     // Views find the commands and tabs by name.
@@ -829,15 +830,16 @@ TEST_F(fMain_Commands, TheViewerMainViewHoldsTheScreensAndItsEscapeAsksForThePas
     EXPECT_FALSE(view->SuchenPanel()->isHidden());
     auto* timetable = dynamic_cast<TStundenplanViewForm*>(view->EmbeddedScreen());
     ASSERT_NE(timetable, nullptr);
-    // A screen that is not there yet leaves the timetable.
+    // The substitution plan takes the timetable's place.
     Cmd("NavBarItem_Vertretungsplan")->trigger();
-    EXPECT_EQ(view->EmbeddedScreen(), timetable);
+    EXPECT_NE(dynamic_cast<TOndoVertretungsplanViewForm*>(view->EmbeddedScreen()), nullptr);
     EXPECT_EQ(Form->EmbeddedOndoMainView(), view);
 
-    // The timetable button selects its link; the find field then looks at
-    // classes and teachers before the rest.
+    // The timetable button brings a timetable back and selects its link;
+    // the find field then looks at classes and teachers before the rest.
     view->StundenplanViewButton()->Click();
-    EXPECT_EQ(view->EmbeddedScreen(), timetable);
+    timetable = dynamic_cast<TStundenplanViewForm*>(view->EmbeddedScreen());
+    ASSERT_NE(timetable, nullptr);
     ASSERT_GT(GetPlan()->Lehrer()->Count(), 0);
     TZETLehrer* lehrer = GetPlan()->Lehrer()->GetItem(0);
     view->FindEdit()->setText(lehrer->Kuerzel());
@@ -989,7 +991,7 @@ TEST_F(fMain_Commands, UnavailableNavigationLinksAreDrawnGreyed)
     for (int i = 0; i < links->count(); ++i) {
         if (links->item(i)->text() == QStringLiteral("Stundenplan"))
             ready = links->item(i);
-        if (links->item(i)->text() == QStringLiteral("Klassen jetzt"))
+        if (links->item(i)->text() == QStringLiteral("Raum-Ressourcen"))
             pending = links->item(i);
     }
     ASSERT_TRUE(ready && pending);

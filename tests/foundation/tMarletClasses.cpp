@@ -549,6 +549,48 @@ TEST_F(MarletClasses, ObjectReaderErrors)
     }
 }
 
+// Objects nest in a stream as deep as the reader's limit and no deeper: a
+// chain of nodes one longer fails with the read error, and every node read
+// so far is freed (the sanitizer build reports a leak otherwise).
+TEST_F(MarletClasses, ObjectReaderLimitsTheNestingDepth)
+{
+    for (const int32_t count : {TMarletObjectReader::MaxObjectDepth, TMarletObjectReader::MaxObjectDepth + 1}) {
+        SCOPED_TRACE(count);
+        std::vector<std::unique_ptr<TTestNode>> chain;
+        for (int32_t i = 0; i < count; ++i) {
+            chain.push_back(std::make_unique<TTestNode>());
+            if (i > 0)
+                chain[size_t(i) - 1]->SetNext(chain.back().get());
+        }
+        TMarletMemoryStream s;
+        {
+            TMarletStreamWriter w(&s, 0);
+            TMarletObjectWriter ow(w);
+            ow.WriteObject(chain.front().get());
+        }
+        s.SetPosition(0);
+        TMarletStreamReader r(&s, 4096);
+        TMarletObjectReader orr(r);
+        if (count == TMarletObjectReader::MaxObjectDepth) {
+            auto* node = dynamic_cast<TTestNode*>(orr.ReadObject());
+            int32_t read = 0;
+            while (node) {
+                std::unique_ptr<TTestNode> owned(node);
+                node = node->Next();
+                ++read;
+            }
+            EXPECT_EQ(read, count);
+        } else {
+            try {
+                delete orr.ReadObject();
+                ADD_FAILURE() << "no error";
+            } catch (const EMarletPersistentError& e) {
+                EXPECT_EQ(e.Message(), QStringLiteral("Es konnten nicht alle Daten gelesen werden."));
+            }
+        }
+    }
+}
+
 TEST_F(MarletClasses, CheckedReadOfAnotherClassRaises)
 {
     TTestNode node;

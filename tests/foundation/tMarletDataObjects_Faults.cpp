@@ -327,3 +327,16 @@ TEST_F(MarletDataObjectsFaults, AListTakesOnlyItemsOfItsClass)
                  EMarletDataObjectReaderError);
     EXPECT_EQ(Storage->FItems->Count(), 0);
 }
+
+// An empty number element holds no number: each float kind fails with the
+// conversion error as an empty integer does, and nothing reads a text that
+// is not there (an empty element's text has no data pointer at all).
+TEST_F(MarletDataObjectsFaults, AnEmptyNumberElementIsAConversionError)
+{
+    for (const char* fields : {"<Name/><Double></Double>", "<Name/><Single/>", "<Name/><Extended> </Extended>",
+                               "<Name/><LongInt></LongInt>"}) {
+        SCOPED_TRACE(fields);
+        TMarletDataPtr<TToyStorage> target(NewDataObject<TToyStorage>());
+        EXPECT_THROW(LoadFaultXml(target.get(), FaultItemDocument(fields)), platform::EConvertError);
+    }
+}

@@ -327,6 +327,39 @@ TEST_F(MarletPreferences, DamagedFileIsKeptAsBackup)
     EXPECT_EQ(ReadAll(name + ".bak"), damaged);
 }
 
+// Keys nested deeper than any path the program writes make the file
+// damaged: its save would grow as the square of the depth. A file at the
+// limit (the root and 255 keys below it) still reads.
+TEST_F(MarletPreferences, AFileNestedTooDeepIsDamaged)
+{
+    const auto nested = [](int AKeys) {
+        QByteArray open("<Preferences>"), close("</Preferences>");
+        for (int i = 0; i < AKeys; ++i) {
+            open += "<K>";
+            close.prepend("</K>");
+        }
+        return open + "<Entry Name=\"X\" Value=\"1\"/>" + close;
+    };
+    const QString name = Path("deep.xml");
+    WriteAll(name, nested(254));
+    {
+        TMarletXMLPreferences prefs(name);
+        EXPECT_TRUE(prefs.LoadError().isEmpty());
+        QString key;
+        for (int i = 0; i < 254; ++i)
+            key += QStringLiteral("\\K");
+        ASSERT_TRUE(prefs.OpenKey(key, false));
+        EXPECT_EQ(prefs.ReadInteger("X", 0), 1);
+    }
+    const QByteArray deeper = nested(255);
+    WriteAll(name, deeper);
+    TMarletXMLPreferences prefs(name);
+    EXPECT_TRUE(prefs.LoadError().contains(QStringLiteral("mehr als 256 Ebenen verschachtelt")));
+    EXPECT_FALSE(prefs.KeyExists("\\K"));
+    EXPECT_EQ(ReadAll(name + ".bak"), deeper);
+    EXPECT_LT(prefs.AsStream().size(), 200);
+}
+
 TEST_F(MarletPreferences, UnwritableFileRaisesFromFlushOnly)
 {
     QFile blocker(Path("plainfile"));

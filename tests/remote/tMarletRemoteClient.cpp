@@ -5,10 +5,12 @@
 #include "remote/MarletRemoteUtils.h"
 #include "remote/MarletTCPRemoteChannel.h"
 #include "support/TestSupport.h"
+#include "tests/remote/RemoteStallingPeer.h"
 #include "tests/remote/RemoteTestSupport.h"
 #include "tools/TestPlanServer.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QThread>
 
 #include <functional>
@@ -44,6 +46,7 @@ protected:
     {
         Server.ReadTimeout = 3000;
         Server.IdleTimeout = 20000;
+        Server.KeepByteLog = true;
         Server.Start();
         Channel.SetRemoteHost(QStringLiteral("127.0.0.1"));
         Channel.SetRemotePort(Server.Port());
@@ -230,6 +233,7 @@ TEST_F(MarletRemoteClient, ScriptedStatusesGiveTheClientBehaviour)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         platform::TTestPlanServer server;
+        server.KeepByteLog = true;
         server.ReadTimeout = 3000;
         server.Start();
         TMarletTCPRemoteChannel channel;
@@ -435,6 +439,49 @@ TEST_F(MarletRemoteClient, PingWithoutAServerRaisesTheSocketError)
     EXPECT_THROW(client.Ping(), EMarletSocketError);
     EXPECT_FALSE(channel.IsOpen());
     EXPECT_FALSE(channel.TryOpen());
+}
+
+
+// A server that dribbles a sound login answer, one byte at a time: every
+// single read is quick, yet the call as a whole must end at its deadline
+// instead of lasting as long as the server likes.
+TEST_F(MarletRemoteClient, ACallEndsAtItsOverallDeadlineHoweverTheServerDribbles)
+{
+    TMarletRemoteUserWorkspace profile;
+    profile.SetUserName(QStringLiteral("anna"));
+    profile.SetLastname(QStringLiteral("Schmidt-Langename-Langename-Langename"));
+    profile.SetFirstName(QStringLiteral("Annabell-Annabell-Annabell-Annabell"));
+    const QByteArray answer = Bytes({0}) + GuidBytes(TMarletGuid::NewGuid()) + Bytes({1})
+                              + remotetest::PropertiesBytes(&profile);
+    ASSERT_GT(answer.size(), 120); // at 30 ms a byte, several seconds
+    remotetest::TStallingPeer peer(answer, 30);
+    Channel.SetRemotePort(peer.Port());
+    Channel.TimeOut = 50;
+    Channel.Deadline = 3000; // per read: never reached
+    Channel.CallDeadline = 800;
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_THROW(Client.Login(), EMarletSocketError);
+    EXPECT_LT(clock.elapsed(), 2500);
+}
+
+// While the client waits for a silent server, the channel's wait hook runs
+// after every round (the window paints and answers there), and asking it to
+// stop ends the call with the abort error at once.
+TEST_F(MarletRemoteClient, TheWaitHookRunsWhileTheServerIsSilentAndMayCancel)
+{
+    remotetest::TStallingPeer peer;
+    Channel.SetRemotePort(peer.Port());
+    Channel.TimeOut = 20;
+    Channel.CallDeadline = 10000;
+    int rounds = 0;
+    Channel.OnWait = [&](bool& Abort) { Abort = ++rounds >= 5; };
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_THROW(Client.Ping(), EMarletStreamAbort);
+    EXPECT_GE(rounds, 5);
+    EXPECT_LE(rounds, 6); // the end byte's write may wait one round more
+    EXPECT_LT(clock.elapsed(), 5000);
 }
 
 } // namespace tMarletRemoteClient_

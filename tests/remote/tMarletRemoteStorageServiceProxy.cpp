@@ -9,6 +9,7 @@
 #include "foundation/MarletDataObjects.h"
 #include "foundation/MarletGuid.h"
 #include "foundation/MarletIO.h"
+#include "foundation/PlatformZlibStreams.h"
 #include "plan/uPlandaten.h"
 #include "remote/MarletRemoteClient.h"
 #include "remote/MarletRemoteStorageServiceProxy.h"
@@ -245,12 +246,10 @@ TEST_F(MarletRemoteStorageServiceProxy, SynchronizeGivesTheResultOfTheServersAns
     const std::vector<TCase> cases = {
         {"pull, nothing new", false, 0, false, Result::ssrNoNewData, false, false},
         {"pull, new data", false, 0, true, Result::ssrNewData, false, true},
-        {"pull, code 1", false, 1, true, Result::ssrNoNewData, false, false},
         {"pull, code 2", false, 2, true, Result::ssrNoNewData, false, false},
         {"pull, code 4", false, 4, true, Result::ssrChangeLogOutOfSync, false, false},
         {"sync, nothing new", true, 0, false, Result::ssrNoNewData, false, false},
         {"sync, new data", true, 0, true, Result::ssrNewData, false, true},
-        {"sync, code 1", true, 1, false, Result::ssrConflict, true, false},
         {"sync, code 2", true, 2, false, Result::ssrConflict, true, false},
         {"sync, code 4", true, 4, false, Result::ssrChangeLogOutOfSync, true, false},
     };
@@ -307,4 +306,113 @@ TEST_F(MarletRemoteStorageServiceProxy, APlaybackConflictRollsBackAndKeepsTheSer
     ASSERT_EQ(other->Sync(), Result::ssrNoNewData);
     EXPECT_EQ(side->Sync(), Result::ssrConflict);
     EXPECT_EQ(side->Proxy.ServerChangeLog()->OperationCount(), 3);
+}
+
+// A document that the server no longer has is an error of the
+// synchronisation, not "nothing new" or a conflict: the caller goes offline
+// instead of showing a stale plan as current. The local changes stay.
+TEST_F(MarletRemoteStorageServiceProxy, ADocumentThatIsGoneRaisesNotFoundAndKeepsTheLocalLog)
+{
+    for (const bool localEdit : {false, true}) {
+        SCOPED_TRACE(localEdit ? "sync" : "pull");
+        Storage.AddDocument(PlanID, StorageTestPlanImage());
+        auto side = NewSide();
+        if (localEdit)
+            side->Room(QStringLiteral("R1"))->SetBezeichnung(QStringLiteral("Lokal"));
+        Server.ScriptResponseError(MarletRemoteStorageError::DocumentNotFound, QStringLiteral("weg"));
+        try {
+            side->Sync();
+            ADD_FAILURE() << "no error";
+        } catch (const EMarletRemoteStorageServiceError& e) {
+            EXPECT_EQ(e.ErrorCode(), MarletRemoteStorageError::DocumentNotFound);
+        }
+        EXPECT_EQ(side->Plan->ChangeLog()->IsEmpty(), !localEdit);
+        EXPECT_EQ(side->Proxy.Operation(), TMarletRemoteStorageOperation::soNone);
+    }
+}
+
+// Zipped answers whose zlib stream is sound but holds no whole change log:
+// each is a read error, and the plan and the local log stay as they were.
+TEST_F(MarletRemoteStorageServiceProxy, AChangeLogThatInflatesToGarbageIsAReadError)
+{
+    auto zipped = [](const QByteArray& APlain) {
+        TMarletMemoryStream stream;
+        {
+            platform::TZCompressionStream zip(stream, 9);
+            zip.Write(APlain.constData(), int32_t(APlain.size()));
+            zip.Finish();
+        }
+        return stream.Extract();
+    };
+    const QByteArray negativeCount = QByteArray(1, '\0') + QByteArray::fromHex("ffffffff");
+    const QByteArray trailing = QByteArray(1, '\0') + QByteArray(4, '\0') + QByteArray("Müll");
+    struct TCase
+    {
+        const char* What;
+        QByteArray Binary;
+    };
+    const std::vector<TCase> cases = {
+        {"negative count", zipped(negativeCount)},
+        {"bytes behind the log", zipped(trailing)},
+        {"nothing inflated", zipped(QByteArray())},
+        {"not zlib", QByteArray("kein zlib-Strom")},
+    };
+    for (const bool localEdit : {false, true}) {
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(std::string(c.What) + (localEdit ? ", sync" : ", pull"));
+            Storage.AddDocument(PlanID, StorageTestPlanImage());
+            auto side = NewSide();
+            if (localEdit)
+                side->Room(QStringLiteral("R1"))->SetBezeichnung(QStringLiteral("Lokal"));
+            Server.SetRequestHandler([&](TMarletRemoteRequest&, TMarletRemoteResponse& AResponse) {
+                AResponse.ParamsQueue()->PushBinary(MarletRemoteStorage::StreamOf(c.Binary), true);
+            });
+            Server.SetStorage(nullptr);
+            EXPECT_THROW(side->Sync(), EMarletRemoteError);
+            Server.SetRequestHandler({});
+            Server.SetStorage(&Storage);
+            EXPECT_EQ(side->Plan->ChangeLog()->IsEmpty(), !localEdit);
+            EXPECT_EQ(side->Plan->Raeume()->Count(), 2);
+            EXPECT_TRUE(side->Proxy.ServerChangeLog()->IsEmpty());
+        }
+    }
+}
+
+// Three clients add rooms to one list, each between the others' rounds:
+// in the end every client holds the rooms in the server's order.
+TEST_F(MarletRemoteStorageServiceProxy, ThreeClientsEditingOneListEndInTheServersOrder)
+{
+    std::vector<std::unique_ptr<tMarletRemoteStorageServiceProxy_::TStorageSide>> sides;
+    for (int i = 0; i < 3; ++i)
+        sides.push_back(NewSide());
+    auto codes = [](const TZETPlan* APlan) {
+        QStringList result;
+        for (int32_t i = 0; i < APlan->Raeume()->Count(); ++i)
+            result.append(APlan->Raeume()->GetItem(i)->Kuerzel());
+        return result;
+    };
+    int next = 0;
+    for (int round = 0; round < 3; ++round) {
+        // Everyone edits before anyone synchronises.
+        for (auto& side : sides) {
+            StorageTestAdd<TZETRaum>(side->Plan->Raeume(), QStringLiteral("N%1").arg(++next));
+            if (next % 2 == 0)
+                side->Plan->Raeume()->Move(side->Plan->Raeume()->Count() - 1, 0);
+        }
+        for (auto& side : sides)
+            ASSERT_NE(side->Sync(), Result::ssrConflict);
+    }
+    for (auto& side : sides)
+        ASSERT_NE(side->Sync(), Result::ssrConflict);
+    TMarletDataPtr<TZETPlan> server(NewDataObject<TZETPlan>());
+    {
+        std::unique_ptr<TMarletMemoryStream> stream(MarletRemoteStorage::StreamOf(Storage.Image(PlanID)));
+        server->LoadFromZIPStream(*stream);
+    }
+    const QStringList expected = codes(server.get());
+    ASSERT_EQ(expected.size(), 2 + 9);
+    for (size_t i = 0; i < sides.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(codes(sides[i]->Plan.get()), expected);
+    }
 }

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QThread>
+
+#include <functional>
 
 #include "foundation/MarletIO.h"
+#include "foundation/MarletSockets.h"
 #include "remote/MarletRemoteUserWorkspace.h"
 #include "remote/MarletRemoteUtils.h"
 #include "remote/MarletRemoteWorkspace.h"
@@ -189,6 +194,13 @@ namespace tTestPlanServer_ {
 
 // A workspace in memory whose document "Plan" is a plan file that "anna"
 // and "bert" see; "carl" sees nothing. Documents are served live.
+bool WaitForCount(const platform::TTestPlanServer& AServer, int ACount)
+{
+    for (int i = 0; i < 300 && AServer.ConnectionCount() < ACount; ++i)
+        QThread::msleep(10);
+    return AServer.ConnectionCount() >= ACount;
+}
+
 struct LivePlanServer : ::testing::Test
 {
     struct TSide
@@ -221,7 +233,9 @@ struct LivePlanServer : ::testing::Test
         document->SetName(QStringLiteral("Plan"));
         document->SetFilePrefix(QStringLiteral("plan"));
         document->SetFileExtension(QStringLiteral("tesmar"));
-        for (const char* name : {"anna", "bert", "carl"}) {
+        // "dora" may open the plan but edit nothing (all editing levels 0),
+        // "emil" may edit his own objects but not open the plan (login 1).
+        for (const char* name : {"anna", "bert", "carl", "dora", "emil"}) {
             auto* user = AddToList<TMarletRemoteWorkspaceUser>(w->Users());
             user->SetName(QString::fromLatin1(name));
             user->SetPassword(QString::fromLatin1(name) + QStringLiteral("-pw"));
@@ -229,18 +243,45 @@ struct LivePlanServer : ::testing::Test
                 continue;
             auto* access = AddToList<TMarletRemoteWorkspaceUserAccess>(document->UserAccess());
             access->SetUser(user);
-            Grant(access, QStringLiteral("TesmarOndo.Login"), 2);
+            const bool emil = user->Name() == QStringLiteral("emil");
+            Grant(access, QStringLiteral("TesmarOndo.Login"), emil ? 1 : 2);
+            const int32_t edit = user->Name() == QStringLiteral("dora") ? 0 : (emil ? 2 : 4);
+            for (const char* policy : {"TesmarOndo.EditRooms", "TesmarOndo.EditAbsences"})
+                Grant(access, QString::fromLatin1(policy), edit);
         }
         PlanID = document->ID();
+        PlanFile = document->FileName();
         plan->SaveToFile(document->FileName());
-        Server.ReadTimeout = 3000;
-        Server.SetWorkspace(w);
-        Server.SetDocumentFactory([] { return static_cast<TMarletDataStorage*>(NewDataObject<TZETPlan>()); });
+        WorkspaceFile = Dir.filePath(QStringLiteral("Tesmar.workspace"));
+        w->SaveToFile(WorkspaceFile);
+        TMarletDataAbstractObject::Release(w);
+        Prepare(Server);
         Server.Start();
+    }
+
+    void Prepare(platform::TTestPlanServer& AServer)
+    {
+        AServer.ReadTimeout = 3000;
+        AServer.FailedLoginDelay = 100;
+        AServer.LoadWorkspace(WorkspaceFile);
+        AServer.SetDocumentFactory([] { return static_cast<TMarletDataStorage*>(NewDataObject<TZETPlan>()); });
+    }
+
+    // The error code a storage operation raises; 0 for none.
+    static uint16_t CodeOf(const std::function<void()>& AnOperation)
+    {
+        try {
+            AnOperation();
+        } catch (const EMarletRemoteError& e) {
+            return e.ErrorCode();
+        }
+        return 0;
     }
 
     QTemporaryDir Dir;
     TMarletGuid PlanID;
+    QString PlanFile;
+    QString WorkspaceFile;
     platform::TTestPlanServer Server;
 };
 
@@ -271,6 +312,186 @@ TEST_F(LivePlanServer, RelaysChangesOfAWorkspaceDocumentToItsUsersOnly)
         EXPECT_EQ(e.ErrorCode(), 1);
     }
     EXPECT_EQ(carl.Plan->Raeume()->Count(), 0);
+}
+
+// The levels the client tests are the server's rules too: opening needs
+// the login level 2, syncing changes an editing level of 2, replacing the
+// whole plan one of 4. A user who may not edit cannot replace the plan
+// with an empty one.
+TEST_F(LivePlanServer, EveryStorageMethodChecksThePolicyLevels)
+{
+    using Sync = TMarletRemoteStorageSynchronizeResult;
+    TSide anna(Server.Port(), QStringLiteral("anna"));
+    anna.Proxy.Load(PlanID, QStringLiteral("Plan"));
+    TSide dora(Server.Port(), QStringLiteral("dora"));
+    dora.Proxy.Load(PlanID, QStringLiteral("Plan"));
+    ASSERT_EQ(dora.Plan->Raeume()->Count(), 2);
+    QString message;
+    EXPECT_EQ(dora.Proxy.Synchronize(message), Sync::ssrNoNewData) << "pulling is reading";
+    dora.Plan->Raeume()->GetItem(0)->SetBezeichnung(QStringLiteral("Doras Raum"));
+    EXPECT_EQ(dora.Proxy.Synchronize(message), Sync::ssrConflict);
+    EXPECT_EQ(message, QStringLiteral("Sie haben keine Berechtigung, dieses Dokument zu ändern."));
+    EXPECT_FALSE(dora.Plan->ChangeLog()->IsEmpty()) << "the refused change stays with its author";
+    dora.Plan->Raeume()->Clear();
+    EXPECT_EQ(CodeOf([&] { dora.Proxy.Store(); }), 5);
+
+    TSide emil(Server.Port(), QStringLiteral("emil"));
+    EXPECT_EQ(CodeOf([&] { emil.Proxy.Load(PlanID, QStringLiteral("Plan")); }), 5);
+    emil.Plan->Raeume()->Clear();
+    EXPECT_EQ(CodeOf([&] { emil.Proxy.Store(PlanID, QStringLiteral("Plan")); }), 5);
+
+    // Nothing of it reached the others.
+    EXPECT_EQ(anna.Proxy.Synchronize(message), Sync::ssrNoNewData);
+    ASSERT_EQ(anna.Plan->Raeume()->Count(), 2);
+    EXPECT_EQ(anna.Plan->Raeume()->GetItem(0)->Bezeichnung(), QString());
+    TSide bert(Server.Port(), QStringLiteral("bert"));
+    bert.Proxy.Load(PlanID, QStringLiteral("Plan"));
+    EXPECT_EQ(bert.Plan->Raeume()->Count(), 2);
+}
+
+// Every accepted change is on disk before it is answered: a server started
+// again on the same files (after a crash) has it, under the same GUID, and
+// takes its port again at once although connections linger there.
+TEST_F(LivePlanServer, ARestartedServerKeepsEveryAcceptedChangeAndItsPort)
+{
+    Server.Stop();
+    platform::TTestPlanServer first;
+    Prepare(first);
+    first.PersistDocuments = true;
+    first.Start();
+    const uint16_t port = first.Port();
+    {
+        TSide anna(port, QStringLiteral("anna"));
+        anna.Proxy.Load(PlanID, QStringLiteral("Plan"));
+        anna.Plan->Raeume()->Find(QStringLiteral("R2"))->SetBezeichnung(QStringLiteral("Musiksaal"));
+        QString message;
+        ASSERT_EQ(anna.Proxy.Synchronize(message), TMarletRemoteStorageSynchronizeResult::ssrNoNewData) << message.toStdString();
+    }
+    // A client still connected when the server goes: its connection lingers
+    // on the port.
+    TMarletTCPSocket lingering;
+    lingering.SetRemoteHost(QStringLiteral("127.0.0.1"));
+    lingering.SetRemotePort(port);
+    lingering.CreateSocket();
+    lingering.Connect();
+    ASSERT_TRUE(WaitForCount(first, 2));
+    first.Stop();
+
+    platform::TTestPlanServer second;
+    Prepare(second);
+    second.RequestedPort = port;
+    ASSERT_NO_THROW(second.Start());
+    TSide bert(port, QStringLiteral("bert"));
+    bert.Proxy.Load(PlanID, QStringLiteral("Plan"));
+    EXPECT_EQ(bert.Plan->Raeume()->Find(QStringLiteral("R2"))->Bezeichnung(), QStringLiteral("Musiksaal"));
+}
+
+// A client that connects and says nothing, or one that sends a command now
+// and then for ever, holds its own connection only: the others are served
+// meanwhile, and the slow one is cut at the connection's deadline.
+TEST_F(LivePlanServer, OneSlowClientDoesNotHoldTheOthers)
+{
+    Server.Stop();
+    platform::TTestPlanServer server;
+    Prepare(server);
+    server.ReadTimeout = 10000;
+    server.ConnectionDeadline = 1500;
+    server.Start();
+    TMarletTCPSocket silent;
+    silent.SetRemoteHost(QStringLiteral("127.0.0.1"));
+    silent.SetRemotePort(server.Port());
+    silent.CreateSocket();
+    silent.Connect();
+    TMarletTCPSocket dribbling;
+    dribbling.SetRemoteHost(QStringLiteral("127.0.0.1"));
+    dribbling.SetRemotePort(server.Port());
+    dribbling.CreateSocket();
+    dribbling.Connect();
+
+    TMarletTCPRemoteChannel channel;
+    channel.SetRemoteHost(QStringLiteral("127.0.0.1"));
+    channel.SetRemotePort(server.Port());
+    channel.CallDeadline = 1000;
+    TMarletRemoteClient client(&channel);
+    EXPECT_NO_THROW(client.Ping()) << "a silent connection held the server";
+
+    // Pings one after another, each answered at once: the connection ends at
+    // its deadline all the same (the server closes it, a read gives 0 bytes).
+    QElapsedTimer clock;
+    clock.start();
+    bool closed = false;
+    char answer = 0;
+    while (!closed && clock.elapsed() < 8000) {
+        const char ping = 5;
+        if (dribbling.Send(&ping, 1) != 1)
+            break;
+        if (!dribbling.Poll(1000, TMarletSocketSelectMode::ssmRead))
+            continue;
+        closed = dribbling.Recv(&answer, 1) <= 0;
+        QThread::msleep(50);
+    }
+    EXPECT_TRUE(closed);
+    EXPECT_LT(clock.elapsed(), 5000);
+}
+
+// Wrong passwords for a user name are answered ever more slowly; the right
+// one still logs in and starts the count afresh.
+TEST_F(LivePlanServer, RepeatedWrongPasswordsAreSlowedDown)
+{
+    TMarletTCPRemoteChannel channel;
+    channel.SetRemoteHost(QStringLiteral("127.0.0.1"));
+    channel.SetRemotePort(Server.Port());
+    TMarletRemoteClient client(&channel);
+    client.SetUserName(QStringLiteral("anna"));
+    std::vector<qint64> waits;
+    for (int i = 0; i < 3; ++i) {
+        client.SetPassword(QStringLiteral("falsch"));
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_THROW(client.Login(), EMarletRemoteError);
+        waits.push_back(clock.elapsed());
+    }
+    // 100, 200 and 400 ms at least (FailedLoginDelay doubled each time).
+    EXPECT_GE(waits[0], 100);
+    EXPECT_GE(waits[2], 400);
+    client.SetPassword(QStringLiteral("anna-pw"));
+    EXPECT_NO_THROW(client.Login());
+}
+
+// The server keeps no more than its clients need: sessions end after their
+// time without a call, a change log goes once every session has it, and no
+// byte log is kept unless asked for.
+TEST_F(LivePlanServer, MemoryStaysBoundedSessionsExpireAndLogsArePruned)
+{
+    Server.Stop();
+    platform::TTestPlanServer server;
+    Prepare(server);
+    server.SessionTimeout = 400;
+    server.Start();
+    auto anna = std::make_unique<TSide>(server.Port(), QStringLiteral("anna"));
+    auto bert = std::make_unique<TSide>(server.Port(), QStringLiteral("bert"));
+    anna->Proxy.Load(PlanID, QStringLiteral("Plan"));
+    bert->Proxy.Load(PlanID, QStringLiteral("Plan"));
+    EXPECT_EQ(server.SessionCount(), 2);
+    QString message;
+    anna->Plan->Raeume()->GetItem(0)->SetBezeichnung(QStringLiteral("Eins"));
+    ASSERT_EQ(anna->Proxy.Synchronize(message), TMarletRemoteStorageSynchronizeResult::ssrNoNewData);
+    EXPECT_EQ(server.HeldChangeLogCount(PlanID), 1) << "bert does not have it yet";
+    ASSERT_EQ(bert->Proxy.Synchronize(message), TMarletRemoteStorageSynchronizeResult::ssrNewData);
+    EXPECT_EQ(server.HeldChangeLogCount(PlanID), 0);
+    EXPECT_TRUE(server.Connections().empty());
+
+    // bert goes silent; after the session time anna's next call ends his
+    // session, and the log of anna's next change is not kept for him.
+    for (int i = 0; i < 6; ++i) {
+        QThread::msleep(100);
+        anna->Client.ForceKeepAlive();
+    }
+    anna->Plan->Raeume()->GetItem(0)->SetBezeichnung(QStringLiteral("Zwei"));
+    ASSERT_EQ(anna->Proxy.Synchronize(message), TMarletRemoteStorageSynchronizeResult::ssrNoNewData);
+    EXPECT_EQ(server.SessionCount(), 1);
+    EXPECT_EQ(server.HeldChangeLogCount(PlanID), 0);
+    EXPECT_EQ(bert->Proxy.Synchronize(message), TMarletRemoteStorageSynchronizeResult::ssrChangeLogOutOfSync);
 }
 
 } // namespace tTestPlanServer_

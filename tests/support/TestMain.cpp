@@ -22,6 +22,9 @@
 #ifdef ONDO_HAS_VIEWS
 #include "views/ViewsInit.h"
 #endif
+#ifdef ONDO_HAS_PRINTING
+#include "printing/PrintingInit.h"
+#endif
 #ifdef ONDO_HAS_APP
 #include "app/AppInit.h"
 #endif
@@ -51,12 +54,18 @@ int main(int argc, char** argv)
 #ifdef ONDO_HAS_VIEWS
     InitializeViews();
 #endif
+#ifdef ONDO_HAS_PRINTING
+    InitializePrinting();
+#endif
 #ifdef ONDO_HAS_APP
     InitializeApp();
 #endif
     const int result = RUN_ALL_TESTS();
 #ifdef ONDO_HAS_APP
     FinalizeApp();
+#endif
+#ifdef ONDO_HAS_PRINTING
+    FinalizePrinting();
 #endif
 #ifdef ONDO_HAS_VIEWS
     FinalizeViews();

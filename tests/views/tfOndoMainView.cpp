@@ -387,14 +387,14 @@ TEST_F(fOndoMainView, ButtonsPerModeAndOptions)
         EXPECT_EQ(shown, QString::fromLatin1(c.Expected));
     }
     // The screens that are not there yet cannot be chosen, and say why.
-    for (TMarletButton* button :
-        { View->KalenderViewButton(), View->VertretungsplanButton(), View->LehrerAktuellButton(),
-            View->KlassenAktuellButton(), View->RaeumeAktuellButton(), View->RessourcenButton() }) {
+    for (TMarletButton* button : { View->KalenderViewButton(), View->RessourcenButton() }) {
         EXPECT_FALSE(button->isEnabled());
         EXPECT_EQ(button->toolTip(), QStringLiteral("Diese Ansicht gibt es noch nicht."));
     }
-    EXPECT_TRUE(View->StundenplanViewButton()->isEnabled());
-    EXPECT_TRUE(View->FindButton()->isEnabled());
+    for (TMarletButton* button : { View->StundenplanViewButton(), View->FindButton(), View->VertretungsplanButton(),
+                                   View->LehrerAktuellButton(), View->KlassenAktuellButton(),
+                                   View->RaeumeAktuellButton() })
+        EXPECT_TRUE(button->isEnabled());
 }
 
 TEST_F(fOndoMainView, TheButtonCaptionsStayReadableOnTheSkinsFace)

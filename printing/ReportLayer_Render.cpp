@@ -1,0 +1,343 @@
+// Painting the pages of a report: the page frame (margins, header and footer
+// titles), then the slice of the cell tree that falls on the page.
+#include "printing/ReportLayer.h"
+
+#include <QFontMetricsF>
+#include <QPageSetupDialog>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <cmath>
+
+#include "controls/SchedGrd2.h"
+#include "foundation/MarletI18n.h"
+
+namespace platform {
+
+namespace {
+
+MARLET_RESOURCESTRING(SReportPdfWriteError, "Die Datei \"%s\" kann nicht geschrieben werden.");
+
+QColor PrintColor(TColor AColor, bool AGray)
+{
+    QColor color = ColorToQColor(AColor);
+    if (AGray) {
+        const int gray = qGray(color.rgb());
+        color = QColor(gray, gray, gray);
+    }
+    return color;
+}
+
+Qt::Alignment HorzAlignment(TAlignment AAlignment)
+{
+    switch (AAlignment) {
+    case TAlignment::taRightJustify:
+        return Qt::AlignRight;
+    case TAlignment::taCenter:
+        return Qt::AlignHCenter;
+    default:
+        return Qt::AlignLeft;
+    }
+}
+
+Qt::Alignment VertAlignment(TcxTextAlignY AAlignment)
+{
+    switch (AAlignment) {
+    case TcxTextAlignY::taCenterY:
+    case TcxTextAlignY::taDistributeY:
+        return Qt::AlignVCenter;
+    case TcxTextAlignY::taBottom:
+        return Qt::AlignBottom;
+    default:
+        return Qt::AlignTop;
+    }
+}
+
+// The indent a text cell with automatic indents keeps on its left and right.
+constexpr int AutoIndent = 2;
+
+class TReportPainter
+{
+public:
+    TReportPainter(QPainter& APainter, int APpi, bool AGray, const QRect& AClip)
+        : FPainter(APainter), FPpi(APpi), FGray(AGray), FClip(AClip)
+    {
+    }
+
+    void PaintCell(const TReportCell& ACell, const QPoint& AOrigin)
+    {
+        PaintFrame(ACell, QRect(AOrigin + ACell.BoundsRect().topLeft(), ACell.BoundsRect().size()));
+        const QPoint origin = AOrigin + ACell.BoundsRect().topLeft();
+        // The last created item lies lowest.
+        for (int i = ACell.ItemCount() - 1; i >= 0; --i) {
+            const TReportItem* item = ACell.GetItem(i);
+            const QRect rect(origin + item->BoundsRect().topLeft(), item->BoundsRect().size());
+            if (item->IsCell()) {
+                PaintCell(static_cast<const TReportCell&>(*item), origin);
+                continue;
+            }
+            if (!rect.intersects(FClip) && !(rect.isEmpty() && FClip.contains(rect.topLeft())))
+                continue;
+            if (auto* text = dynamic_cast<const TReportCellString*>(item)) {
+                PaintFill(*item, rect);
+                PaintText(*text, rect);
+                PaintSides(*item, rect);
+            } else {
+                PaintFrame(*item, rect);
+            }
+        }
+    }
+
+private:
+    void PaintFill(const TReportItem& AnItem, const QRect& ARect)
+    {
+        if (!AnItem.Transparent() && ARect.width() > 0 && ARect.height() > 0)
+            FPainter.fillRect(ARect, PrintColor(AnItem.Color(), FGray));
+    }
+
+    void PaintFrame(const TReportItem& AnItem, const QRect& ARect)
+    {
+        PaintFill(AnItem, ARect);
+        PaintSides(AnItem, ARect);
+    }
+
+    void PaintSides(const TReportItem& AnItem, const QRect& ARect)
+    {
+        const TMarletCellSides sides = AnItem.CellSides();
+        if (sides.IsEmpty())
+            return;
+        auto color = [&](TMarletCellSide side) {
+            const TColor c = AnItem.SideColor(side);
+            return PrintColor(c == clDefault ? AnItem.BorderColor() : c, FGray);
+        };
+        const int l = ARect.left();
+        const int t = ARect.top();
+        const int w = std::max(1, ARect.width());
+        const int h = std::max(1, ARect.height());
+        if (sides.Contains(TMarletCellSide::csLeft))
+            FPainter.fillRect(QRect(l, t, 1, h), color(TMarletCellSide::csLeft));
+        if (sides.Contains(TMarletCellSide::csTop))
+            FPainter.fillRect(QRect(l, t, w, 1), color(TMarletCellSide::csTop));
+        if (sides.Contains(TMarletCellSide::csRight))
+            FPainter.fillRect(QRect(l + w - 1, t, 1, h), color(TMarletCellSide::csRight));
+        if (sides.Contains(TMarletCellSide::csBottom))
+            FPainter.fillRect(QRect(l, t + h - 1, w, 1), color(TMarletCellSide::csBottom));
+    }
+
+    void PaintText(const TReportCellString& AText, const QRect& ARect)
+    {
+        if (AText.Text().isEmpty())
+            return;
+        const int autoIndent = (AText.TextFormatFlags() & dxFormatAutoIndents) ? AutoIndent : 0;
+        const QRect textRect = ARect.adjusted(AText.Indent(TMarletCellSide::csLeft) + autoIndent,
+                                              AText.Indent(TMarletCellSide::csTop),
+                                              -(AText.Indent(TMarletCellSide::csRight) + autoIndent),
+                                              -AText.Indent(TMarletCellSide::csBottom));
+        if (textRect.width() <= 0 || textRect.height() <= 0)
+            return;
+        const QFont font = ReportQFont(AText.Font(), FPpi);
+        QString text = AText.Text();
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        int flags = int(HorzAlignment(AText.TextAlignX()) | VertAlignment(AText.TextAlignY()));
+        if (AText.Multiline()) {
+            flags |= Qt::TextWordWrap;
+        } else if (AText.EndEllipsis()) {
+            const QFontMetricsF metrics(font);
+            QStringList lines = text.split(QLatin1Char('\n'));
+            for (QString& line : lines)
+                line = metrics.elidedText(line, Qt::ElideRight, textRect.width());
+            text = lines.join(QLatin1Char('\n'));
+        }
+        FPainter.save();
+        FPainter.setClipRect(ARect, Qt::IntersectClip);
+        FPainter.setFont(font);
+        FPainter.setPen(PrintColor(AText.Font().Color, FGray));
+        FPainter.drawText(textRect, flags, text);
+        FPainter.restore();
+    }
+
+    QPainter& FPainter;
+    int FPpi;
+    bool FGray;
+    QRect FClip;
+};
+
+int MicronsToPixels(int AValue, int APpi)
+{
+    return MulDiv(AValue, APpi, 25400);
+}
+
+} // namespace
+
+QPageLayout TReportLinkBase::PageLayoutForDevice() const
+{
+    QPageLayout layout(FPage.QtPageSize(),
+                       FPage.Orientation == TdxPrinterOrientation::poLandscape ? QPageLayout::Landscape
+                                                                                 : QPageLayout::Portrait,
+                       QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    layout.setMode(QPageLayout::FullPageMode);
+    return layout;
+}
+
+void TReportLinkBase::PaintPage(QPainter& APainter, int APageIndex, double ADeviceScale)
+{
+    const int ppi = PixelsPerInch();
+    const bool gray = FPage.GrayShading;
+    const QSize paper = FPage.OrientedPaperSize();
+    const QRect printable(MicronsToPixels(FPage.Margins.Left, ppi), MicronsToPixels(FPage.Margins.Top, ppi),
+                          MicronsToPixels(paper.width() - FPage.Margins.Left - FPage.Margins.Right, ppi),
+                          MicronsToPixels(paper.height() - FPage.Margins.Top - FPage.Margins.Bottom, ppi));
+    const int headerHeight = HeaderBandHeight();
+    const int footerHeight = FooterBandHeight();
+    const int pageNumber = APageIndex + 1;
+    const int pageCount = int(FPagination.Pages.size());
+
+    APainter.save();
+    APainter.scale(ADeviceScale, ADeviceScale);
+
+    // Header and footer titles.
+    auto paintTitles = [&](const TReportPageTitle& ATitle, const QRect& ABand) {
+        if (ATitle.IsEmpty() || ABand.height() <= 0)
+            return;
+        const bool reverse = FPage.ReverseTitlesOnEvenPages && pageNumber % 2 == 0;
+        const QStringList& left = reverse ? ATitle.RightTitle : ATitle.LeftTitle;
+        const QStringList& right = reverse ? ATitle.LeftTitle : ATitle.RightTitle;
+        const TcxTextAlignY leftY = reverse ? ATitle.RightTextAlignY : ATitle.LeftTextAlignY;
+        const TcxTextAlignY rightY = reverse ? ATitle.LeftTextAlignY : ATitle.RightTextAlignY;
+        APainter.save();
+        APainter.setFont(ReportQFont(ATitle.Font, ppi));
+        APainter.setPen(PrintColor(ATitle.Font.Color, gray));
+        auto part = [&](const QStringList& ALines, Qt::Alignment AHorz, TcxTextAlignY AVert) {
+            if (ALines.isEmpty())
+                return;
+            QStringList lines;
+            for (const QString& line : ALines)
+                lines << FillPlaceholders(line, pageNumber, pageCount);
+            APainter.drawText(ABand, int(AHorz | VertAlignment(AVert)), lines.join(QLatin1Char('\n')));
+        };
+        part(left, Qt::AlignLeft, leftY);
+        part(ATitle.CenterTitle, Qt::AlignHCenter, ATitle.CenterTextAlignY);
+        part(right, Qt::AlignRight, rightY);
+        APainter.restore();
+    };
+    const QRect headerBand(printable.left(), printable.top(), printable.width(), std::max(0, headerHeight - 8));
+    const QRect footerBand(printable.left(), printable.bottom() + 1 - std::max(0, footerHeight - 8),
+                           printable.width(), std::max(0, footerHeight - 8));
+    paintTitles(FPage.PageHeader, headerBand);
+    if (OnCustomDrawPageHeader && headerHeight > 0) {
+        APainter.save();
+        OnCustomDrawPageHeader(APainter, headerBand, APageIndex);
+        APainter.restore();
+    }
+    paintTitles(FPage.PageFooter, footerBand);
+
+    // The page's slice of the report.
+    if (APageIndex >= 0 && APageIndex < pageCount && FCells) {
+        const auto [column, row] = FPagination.Pages[size_t(APageIndex)];
+        const auto [x0, x1] = FPagination.Columns[size_t(column)];
+        const auto [y0, y1] = FPagination.Rows[size_t(row)];
+        const double scale = PrintScale();
+        const QRect area(printable.left(), printable.top() + headerHeight, printable.width(),
+                         printable.height() - headerHeight - footerHeight);
+        double dx = 0;
+        double dy = 0;
+        if (FPage.CenterOnPageH)
+            dx = std::max(0.0, (area.width() / scale - (x1 - x0)) / 2);
+        if (FPage.CenterOnPageV)
+            dy = std::max(0.0, (area.height() / scale - (y1 - y0)) / 2);
+        APainter.translate(area.left(), area.top());
+        APainter.scale(scale, scale);
+        APainter.translate(dx, dy);
+        const QRect slice(x0, y0, x1 - x0, y1 - y0);
+        APainter.setClipRect(QRect(0, 0, slice.width(), slice.height()));
+        APainter.translate(-x0, -y0);
+        TReportPainter painter(APainter, ppi, gray, slice);
+        painter.PaintCell(*FCells->Cells(), QPoint(0, 0));
+    }
+    APainter.restore();
+}
+
+void TReportLinkBase::RenderPages(QPagedPaintDevice& ADevice)
+{
+    if (!FBuilt)
+        RebuildReport();
+    QPainter painter;
+    if (!painter.begin(&ADevice))
+        throw EMarletReportError(QStringLiteral("Der Drucker kann nicht geöffnet werden."));
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    const double deviceScale = double(ADevice.logicalDpiX()) / std::max(1, PixelsPerInch());
+    const int pages = int(FPagination.Pages.size());
+    for (int i = 0; i < pages; ++i) {
+        if (i > 0)
+            ADevice.newPage();
+        PaintPage(painter, i, deviceScale);
+    }
+    painter.end();
+}
+
+void TReportLinkBase::Print(QPrinter& APrinter)
+{
+    BeforePrint();
+    RebuildReport();
+    APrinter.setFullPage(true);
+    APrinter.setPageLayout(PageLayoutForDevice());
+    if (!FCaption.isEmpty())
+        APrinter.setDocName(FCaption);
+    RenderPages(APrinter);
+}
+
+void TReportLinkBase::ExportToPDF(const QString& AFileName)
+{
+    BeforePrint();
+    RebuildReport();
+    // The old file stays until the new one is complete.
+    QSaveFile file(AFileName);
+    if (!file.open(QIODevice::WriteOnly))
+        throw EMarletReportError(ResFormat(SReportPdfWriteError, AFileName));
+    {
+        QPdfWriter writer(&file);
+        writer.setResolution(1200);
+        writer.setCreator(QStringLiteral("Tesmar 6 Ondo"));
+        writer.setTitle(FCaption);
+        writer.setPageLayout(PageLayoutForDevice());
+        RenderPages(writer);
+    }
+    if (!file.commit())
+        throw EMarletReportError(ResFormat(SReportPdfWriteError, AFileName));
+}
+
+void TReportLinkBase::Preview(QWidget* AParent)
+{
+    BeforePrint();
+    RebuildReport();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setFullPage(true);
+    printer.setPageLayout(PageLayoutForDevice());
+    QPrintPreviewDialog dialog(&printer, AParent);
+    dialog.setWindowTitle(FCaption.isEmpty() ? QStringLiteral("Druckvorschau") : FCaption);
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, [this](QPrinter* APrinter) {
+        APrinter->setFullPage(true);
+        RenderPages(*APrinter);
+    });
+    dialog.exec();
+}
+
+bool ExecutePageSetupDialog(TReportLinkBase& ALink, QWidget* AParent)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(ALink.RealPrinterPage().PageLayout());
+    QPageSetupDialog dialog(&printer, AParent);
+    dialog.setWindowTitle(QStringLiteral("Seite einrichten"));
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    ALink.RealPrinterPage().SetPageLayout(printer.pageLayout());
+    ALink.PageParamsChanged();
+    return true;
+}
+
+} // namespace platform
