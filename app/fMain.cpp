@@ -130,6 +130,8 @@ TMainForm::TMainForm(QWidget* AOwner) : TAbstractRibbonForm(AOwner)
     SetStorageKey(QStringLiteral("OndoAppForm"));
     SetStorePlacement(true);
     SetStoreComponents(true);
+    // At a scale factor of 2 the 1024 pixels are wider than many screens.
+    SetFitToScreen(true);
     resize(1024, 720);
 
     CreateCommands();

@@ -23,6 +23,7 @@
 #include "remote/fSMSStatusDialog.h"
 #include "remote/fServerInfoDialog.h"
 #include "remote/uRemoteClient.h"
+#include "controls/VclColors.h"
 #include "controls/MarletCommands.h"
 #include "controls/MarletPanels.h"
 #include "foundation/MarletDateTime.h"
@@ -95,8 +96,6 @@ MARLET_RESOURCESTRING(SCmdNavSchedule, "Zeitplanung");
 
 // Why a command cannot run yet.
 MARLET_RESOURCESTRING(SCmdNoView, "Diese Ansicht gibt es noch nicht.");
-MARLET_RESOURCESTRING(SCmdNoNowList, "Die Übersicht \"jetzt\" gibt es noch nicht.");
-MARLET_RESOURCESTRING(SCmdNoSubstitutionPlan, "Den Vertretungsplan gibt es noch nicht.");
 MARLET_RESOURCESTRING(SCmdNoRoomResources, "Die Ansicht \"Raum-Ressourcen\" gibt es noch nicht.");
 MARLET_RESOURCESTRING(SCmdNoCalendar, "Den Kalender gibt es noch nicht.");
 MARLET_RESOURCESTRING(SCmdNoCourseChoice, "Die Fachwahl gibt es noch nicht.");
@@ -383,10 +382,6 @@ const TCmdPending CmdPending[] = {
     {"HilfeUpdateCommand", &SCmdNoUpdate},
     {"CalendarCommand", &SCmdNoView},
     // The navigation's screens that are still to come.
-    {"NavBarItem_KlassenJetzt", &SCmdNoNowList},
-    {"NavBarItem_LehrerJetzt", &SCmdNoNowList},
-    {"NavBarItem_RaeumeJetzt", &SCmdNoNowList},
-    {"NavBarItem_Vertretungsplan", &SCmdNoSubstitutionPlan},
     {"NavBarItem_RaumRessourcen", &SCmdNoRoomResources},
     {"NavBarItem_Kalender", &SCmdNoCalendar},
     {"NavBarItem_Aufgaben", &SCmdNoCalendar},
@@ -417,6 +412,10 @@ const char* const CmdReady[] = {"OpenFileCommand",
                                 "MyScheduleCommand",
                                 "AuswahlCommand",
                                 "NavBarItem_Stundenplan",
+                                "NavBarItem_KlassenJetzt",
+                                "NavBarItem_LehrerJetzt",
+                                "NavBarItem_RaeumeJetzt",
+                                "NavBarItem_Vertretungsplan",
                                 "MRUListCommand"};
 
 // The point size of a widget's font; a font given in pixels is converted
@@ -564,9 +563,16 @@ public:
     void SetSkinName(const QString& AName)
     {
         const platform::TSkinColors colors = platform::SkinColorsByName(AName);
+        // A link whose command is not available is drawn half way between
+        // text and face, as the ribbon draws its unavailable commands.
+        const QColor face = ColorToQColor(colors.RibbonFace), text = ColorToQColor(colors.RibbonText);
+        const QColor grey((face.red() + text.red()) / 2, (face.green() + text.green()) / 2,
+                          (face.blue() + text.blue()) / 2);
         setStyleSheet(QStringLiteral("#NavBar, #NavBar QToolBox, #NavBar QListWidget, #NavBarGroup_Welcome "
-                                     "{ background: %1; color: %2; }")
-                          .arg(platform::ColorToCssName(colors.RibbonFace), platform::ColorToCssName(colors.RibbonText)));
+                                     "{ background: %1; color: %2; } "
+                                     "#NavBar QListWidget::item:disabled { color: %3; }")
+                          .arg(platform::ColorToCssName(colors.RibbonFace), platform::ColorToCssName(colors.RibbonText),
+                               grey.name()));
     }
 
     std::function<void(int AGroup)> OnGroupClick;

@@ -144,13 +144,18 @@ void TMarletFormStorage::Shown(TFormPosition APosition, const std::function<void
         const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
         if (screen) {
             const QRect area = screen->availableGeometry();
-            const QSize size = FWindow->size().boundedTo(area.size());
+            // The frame counts: its edges stay on the screen too.
+            const QSize frame = (FWindow->frameGeometry().size() - FWindow->size()).expandedTo(QSize(0, 0));
+            // A window of its own keeps the size its host gave it unless it
+            // asked to fit (the main window).
+            const QSize size = owner || FFitToScreen ? FWindow->size().boundedTo(area.size() - frame) : FWindow->size();
             if (size != FWindow->size())
                 FWindow->resize(size);
-            QRect placed(QPoint(), size);
+            const QSize outer = size + frame;
+            QRect placed(QPoint(), outer);
             placed.moveCenter(owner ? owner->frameGeometry().center() : area.center());
-            placed.moveLeft(std::clamp(placed.left(), area.left(), area.left() + area.width() - size.width()));
-            placed.moveTop(std::clamp(placed.top(), area.top(), area.top() + area.height() - size.height()));
+            placed.moveLeft(std::clamp(placed.left(), area.left(), std::max(area.left(), area.left() + area.width() - outer.width())));
+            placed.moveTop(std::clamp(placed.top(), area.top(), std::max(area.top(), area.top() + area.height() - outer.height())));
             FWindow->move(placed.topLeft());
         }
     }

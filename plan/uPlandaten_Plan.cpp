@@ -281,6 +281,29 @@ void TZETPlan::ReadProperties(TMarletDataObjectReader& AReader)
     FProductVersion = AReader.ReadString(QStringLiteral("ProductRelease"), QString());
     FInternalVersion = AReader.ReadString(QStringLiteral("InternalRelease"), QString());
 
+    // A well-formed document that is no plan (another program's file, an
+    // options file) names no data format and holds none of the plan's
+    // lists: it is refused before anything of the open plan is replaced,
+    // instead of opening as an empty plan. An old plan without the format
+    // still has its lists. Asking for a tag does not move a text reader on;
+    // the binary form always carries the format.
+    if (!withFormat && !dynamic_cast<TMarletDataObjectBinReader*>(&AReader)) {
+        bool any = false;
+        for (const char* tag : {"Groups", "Changes", "Totals", "SupervisionAreas", "Building", "Blocks", "Subjects",
+                                "AbsenceTimes", "Classes", "Teacher", "Periods", "Rooms", "Resources",
+                                "TimePreferenceTemplates", "Students", "LessonsTable", "Events", "TimeWindowList",
+                                "TimeFrame", "AssignmentList"}) {
+            try {
+                AReader.ReadString(QLatin1String(tag));
+                any = true;
+                break;
+            } catch (const EMarletException&) {
+            }
+        }
+        if (!any)
+            throw EDataFormatError(QString::fromUtf8(SNoPlanFile));
+    }
+
     AReader.ReadDataList(QStringLiteral("Groups"), FTeams);
     AReader.ReadDataList(QStringLiteral("Changes"), FAenderungen);
     AReader.ReadDataList(QStringLiteral("Totals"), FAnrechnungen);
@@ -307,21 +330,6 @@ void TZETPlan::ReadProperties(TMarletDataObjectReader& AReader)
     AReader.ReadDataList(QStringLiteral("TimeFrame"), FZeitrahmen);
     AReader.ReadDataList(QStringLiteral("AssignmentList"), FZuweisungen);
 
-    // A well-formed XML document that is no plan (another program's file, an
-    // options file) names no data format and fills none of the plan's lists:
-    // it is refused instead of opening as an empty plan. An old plan without
-    // the format still has its lists.
-    if (!withFormat) {
-        bool any = false;
-        for (const TMarletDataList* list :
-             std::initializer_list<const TMarletDataList*>{FTeams, FAenderungen, FAnrechnungen, FAufsichtsbereiche,
-                 FGebaeude, FBlockungen, FFaecher, FFehlzeiten, FKlassen, FLehrer, FPerioden, FRaeume, FRessourcen,
-                 FZeitpraeferenzvorlagen, FSchueler, FStundentafeln, FVeranstaltungen, FZeitraeume, FZeitrahmen,
-                 FZuweisungen})
-            any = any || (list && list->Count() > 0);
-        if (!any)
-            throw EDataFormatError(QString::fromUtf8(SNoPlanFile));
-    }
 
     // A reference that no object of the file answers keeps an empty
     // stand-in of the named class, which the storage owns and frees; its ID

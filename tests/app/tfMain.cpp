@@ -506,6 +506,23 @@ TEST_F(fMain, StartsOnTheTimetableOfTheFirstClassAndFloatingCopiesFollowPlanChan
     EXPECT_EQ(Form->FloatFormsList().front(), view);
 }
 
+TEST_F(fMain, TheStartPaintsTheFirstTimetableOnceAndAppliesTheSkinOnce)
+{
+    const platform::ScopedClock now(plantests::DatumUhr(2026, 9, 16, 10, 0));
+    GetOptions()->SetStartFile(Copy(ExamplePlan(), QStringLiteral("Beispiel.tesmar")));
+    Create()->resize(1280, 720);
+    Form->show();
+    QCoreApplication::processEvents();
+    ASSERT_NE(Form->EmbeddedOndoMainView(), nullptr);
+    auto* view = dynamic_cast<TStundenplanViewForm*>(Form->EmbeddedOndoMainView()->EmbeddedScreen());
+    ASSERT_NE(view, nullptr);
+    EXPECT_GT(view->Scheduler()->Items()->Count(), 0);
+    // The views fill the grid several times while the window comes up; it
+    // is painted when it is first shown.
+    EXPECT_EQ(view->Scheduler()->PaintCount(), 1);
+    EXPECT_EQ(Form->SkinApplications(), 1);
+}
+
 namespace tfMain_ {
 
 // A fixed start file at an https (or http, ftp) address is downloaded into

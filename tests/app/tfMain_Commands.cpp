@@ -38,6 +38,7 @@
 #include <QAction>
 #include <QFile>
 #include <QLabel>
+#include <QListWidget>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -249,7 +250,6 @@ TEST_F(fMain_Commands, TheLiveStateIsOfflineWithEveryRightAndCommandsWithoutThei
     EXPECT_TRUE(Form->Commands()->WantedEnabled(QStringLiteral("ServerConnectCommand")));
     for (const char* name : {"ServerConnectCommand", "PrintCommand", "TesmarOptionsCommand", "GotoKlasseCommand",
                              "TagesansichtCommand", "HilfeManualCommand",
-                             "NavBarItem_KlassenJetzt", "NavBarItem_RaeumeJetzt", "NavBarItem_Vertretungsplan",
                              "NavBarItem_RaumRessourcen", "NavBarItem_Fachwahl"}) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(Cmd(name)->isEnabled());
@@ -258,7 +258,8 @@ TEST_F(fMain_Commands, TheLiveStateIsOfflineWithEveryRightAndCommandsWithoutThei
     }
     for (const char* name : {"OpenFileCommand", "ExitCommand", "FullScreenInteractCommand", "SystemInfoCommand",
                              "HilfeAboutCommand", "SkinsCommand", "EigenschaftenCommand", "KlassenlehrerlisteCommand",
-                             "KonferenzlisteCommand", "ZeitpunktCommand"})
+                             "KonferenzlisteCommand", "ZeitpunktCommand", "NavBarItem_KlassenJetzt",
+                             "NavBarItem_RaeumeJetzt", "NavBarItem_Vertretungsplan"})
         EXPECT_TRUE(Cmd(name)->isEnabled()) << name;
 
     // Views find the commands and tabs by name.
@@ -985,4 +986,43 @@ TEST_F(fMain_Commands, TheSkinIsAppliedAgainOnlyWhenItChanged)
     Form->setFont(font);
     Form->ApplySettings();
     EXPECT_EQ(Form->SkinApplications(), started + 2);
+}
+
+// A link whose command is not there yet looks unavailable, as its ribbon
+// and button twins do.
+TEST_F(fMain_Commands, UnavailableNavigationLinksAreDrawnGreyed)
+{
+    Create();
+    Form->resize(1280, 720);
+    Form->show();
+    LoadExample();
+    Form->StundenplanView(nullptr);
+    QCoreApplication::processEvents();
+    auto* links = Form->NavBar()->findChild<QListWidget*>();
+    ASSERT_NE(links, nullptr);
+    QListWidgetItem* ready = nullptr;
+    QListWidgetItem* pending = nullptr;
+    for (int i = 0; i < links->count(); ++i) {
+        if (links->item(i)->text() == QStringLiteral("Stundenplan"))
+            ready = links->item(i);
+        if (links->item(i)->text() == QStringLiteral("Raum-Ressourcen"))
+            pending = links->item(i);
+    }
+    ASSERT_TRUE(ready && pending);
+    ASSERT_FALSE(pending->flags() & Qt::ItemIsEnabled);
+    links->clearSelection();
+    links->setCurrentItem(nullptr);
+    const QImage image = links->viewport()->grab().toImage();
+    // The darkest pixel of a link is its text.
+    auto darkest = [&](QListWidgetItem* AItem) {
+        int least = 255 * 3;
+        const QRect r = links->visualItemRect(AItem).intersected(image.rect());
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                least = std::min(least, c.red() + c.green() + c.blue());
+            }
+        return least;
+    };
+    EXPECT_GT(darkest(pending), darkest(ready) + 120);
 }
