@@ -1,6 +1,7 @@
 #include "calendar/MarletOutlookCal.h"
 
 #include <QListWidget>
+#include <QTimeZone>
 
 #include <algorithm>
 #include <cmath>
@@ -118,6 +119,69 @@ void SetOutlookBackend(std::shared_ptr<TOutlookBackend> ABackend)
 
 // ---------------------------------------------------------------------------
 
+namespace MarletOutlookCal_ {
+// Local day numbers and UTC ones (times after 1899, where the line is straight).
+double ToUtc(double ALocal)
+{
+    return ALocal - double(platform::DateTimeToQDateTime(ALocal).offsetFromUtc()) / 86400.0;
+}
+double FromUtc(double AUtc)
+{
+    const QDateTime utc = platform::DateTimeToQDateTime(AUtc, Qt::UTC);
+    return platform::QDateTimeToDateTime(utc.toLocalTime());
+}
+} // namespace MarletOutlookCal_
+
+TMarletOutlookTimezone::TMarletOutlookTimezone(double AnInstant)
+{
+    const QTimeZone zone = QTimeZone::systemTimeZone();
+    const QDateTime at = platform::DateTimeToQDateTime(AnInstant);
+    const int standard = zone.standardTimeOffset(at);
+    Bias = -standard / 60;
+    DaylightBias = zone.hasDaylightTime() ? -(zone.daylightTimeOffset(at) / 60) : 0;
+    if (DaylightBias == 0 && zone.hasDaylightTime())
+        DaylightBias = -60;
+    ID = QString::fromUtf8(zone.id());
+    Name = zone.displayName(at, QTimeZone::LongName);
+    StandardDesignation = zone.displayName(QTimeZone::StandardTime, QTimeZone::LongName);
+    DaylightDesignation = zone.displayName(QTimeZone::DaylightTime, QTimeZone::LongName);
+    const QTimeZone::OffsetDataList changes =
+        zone.transitions(QDateTime(QDate(at.date().year(), 1, 1), QTime(0, 0)),
+                         QDateTime(QDate(at.date().year(), 12, 31), QTime(23, 59)));
+    for (const QTimeZone::OffsetData& change : changes) {
+        const double when = platform::QDateTimeToDateTime(change.atUtc.toLocalTime());
+        if (change.daylightTimeOffset != 0)
+            DaylightDate = when;
+        else
+            StandardDate = when;
+    }
+}
+
+TMarletOutlookRecurrencePattern::TMarletOutlookRecurrencePattern(TMarletOutlookAppointment* AnAppointment,
+                                                                 std::shared_ptr<platform::TOutlookItem> AnItem)
+    : FAppointment(AnAppointment), FItem(std::move(AnItem))
+{
+}
+
+platform::TOutlookRecurrenceData& TMarletOutlookRecurrencePattern::Data() const
+{
+    if (FItem->Deleted)
+        throw EMarletOutlookError(platform::ResStr(MarletOutlookCal_::SOutlookGone));
+    return FItem->Working.Recurrence;
+}
+
+TMarletOutlookDayOfWeeks TMarletOutlookRecurrencePattern::DayOfWeekMask() const
+{
+    return TMarletOutlookDayOfWeeks::FromBits(Data().DayOfWeekMask & 0x7Fu);
+}
+
+void TMarletOutlookRecurrencePattern::SetDayOfWeekMask(TMarletOutlookDayOfWeeks Value)
+{
+    Data().DayOfWeekMask = Value.Bits();
+}
+
+// ---------------------------------------------------------------------------
+
 TMarletOutlookAppointment::TMarletOutlookAppointment(TMarletOutlook* AnApplication,
                                                      std::shared_ptr<platform::TOutlookItem> AnItem)
     : FApplication(AnApplication), FItem(std::move(AnItem))
@@ -167,6 +231,48 @@ void TMarletOutlookAppointment::Delete()
         items.erase(std::remove(items.begin(), items.end(), FItem), items.end());
     }
     FItem->Deleted = true;
+}
+
+std::unique_ptr<TMarletOutlookRecurrencePattern> TMarletOutlookAppointment::GetRecurrencePattern()
+{
+    Data().IsRecurring = true;
+    return std::make_unique<TMarletOutlookRecurrencePattern>(this, FItem);
+}
+
+void TMarletOutlookAppointment::ClearRecurrencePattern()
+{
+    Data().IsRecurring = false;
+    Data().Recurrence = platform::TOutlookRecurrenceData();
+}
+
+std::unique_ptr<TMarletOutlookTimezone> TMarletOutlookAppointment::StartTimezone() const
+{
+    return std::make_unique<TMarletOutlookTimezone>(Data().Start);
+}
+
+std::unique_ptr<TMarletOutlookTimezone> TMarletOutlookAppointment::FinishTimezone() const
+{
+    return std::make_unique<TMarletOutlookTimezone>(Data().End);
+}
+
+double TMarletOutlookAppointment::StartUTC() const
+{
+    return MarletOutlookCal_::ToUtc(Data().Start);
+}
+
+void TMarletOutlookAppointment::SetStartUTC(double Value)
+{
+    SetStart(MarletOutlookCal_::FromUtc(Value));
+}
+
+double TMarletOutlookAppointment::FinishUTC() const
+{
+    return MarletOutlookCal_::ToUtc(Data().End);
+}
+
+void TMarletOutlookAppointment::SetFinishUTC(double Value)
+{
+    SetFinish(MarletOutlookCal_::FromUtc(Value));
 }
 
 bool TMarletOutlookAppointment::AllDayEvent() const { return Data().AllDayEvent; }

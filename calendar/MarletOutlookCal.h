@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "foundation/MarletExceptions.h"
+#include "platform/TSet.h"
 
 class QListWidget;
 
@@ -27,8 +28,27 @@ public:
 
 enum class TMarletOutlookSensitivity { osNormal, osPersonal, osPrivate, osConfidential };
 enum class TMarletOutlookRecurrenceState { orsApptMaster, orsApptNotRecurring, orsApptOccurrence, orsApptException };
+// Outlook's weekday flags: Sunday 1, Monday 2, ... Saturday 64.
+enum class TMarletOutlookDayOfWeek { odwSunday, odwMonday, odwTuesday, odwWednesday, odwThursday, odwFriday, odwSaturday };
+using TMarletOutlookDayOfWeeks = TSet<TMarletOutlookDayOfWeek, uint32_t>;
 
 namespace platform {
+
+struct TOutlookRecurrenceData
+{
+    uint32_t DayOfMonth = 0;
+    uint32_t Duration = 0;
+    uint32_t Instance = 0;
+    uint32_t Interval = 1;
+    uint32_t MonthOfYear = 0;
+    uint32_t Occurrences = 0;
+    bool NoEndDate = true;
+    double StartTime = 0;
+    double EndTime = 0;
+    double PatternStartDate = 0;
+    double PatternEndDate = 0;
+    uint32_t DayOfWeekMask = 0;
+};
 
 // The state of one appointment as Outlook keeps it.
 struct TOutlookAppointmentData
@@ -46,6 +66,7 @@ struct TOutlookAppointmentData
     bool ReminderSet = true;
     bool IsRecurring = false;
     int32_t Sensitivity = 0;
+    TOutlookRecurrenceData Recurrence;
 };
 
 struct TOutlookFolder;
@@ -115,6 +136,7 @@ void SetOutlookBackend(std::shared_ptr<TOutlookBackend> ABackend);
 } // namespace platform
 
 class TMarletOutlook;
+class TMarletOutlookAppointment;
 class TMarletOutlookCalendar;
 
 class TMarletOutlookObject
@@ -124,6 +146,64 @@ public:
     // Free slots for the caller.
     void* DataObject = nullptr;
     uint32_t DataTag = 0;
+};
+
+// A time zone as Outlook describes it (this machine's zone); read-only.
+class TMarletOutlookTimezone : public TMarletOutlookObject
+{
+public:
+    // The zone in force at the local time AnInstant.
+    explicit TMarletOutlookTimezone(double AnInstant);
+    // Minutes to add to local time for UTC.
+    int32_t Bias = 0;
+    int32_t StandardBias = 0;
+    int32_t DaylightBias = 0;
+    double StandardDate = 0;
+    double DaylightDate = 0;
+    QString ID;
+    QString Name;
+    QString StandardDesignation;
+    QString DaylightDesignation;
+};
+
+class TMarletOutlookRecurrencePattern : public TMarletOutlookObject
+{
+public:
+    TMarletOutlookRecurrencePattern(TMarletOutlookAppointment* AnAppointment, std::shared_ptr<platform::TOutlookItem> AnItem);
+    TMarletOutlookAppointment* Appointment() const { return FAppointment; }
+
+    uint32_t DayOfMonth() const { return Data().DayOfMonth; }
+    void SetDayOfMonth(uint32_t Value) { Data().DayOfMonth = Value; }
+    uint32_t Duration() const { return Data().Duration; }
+    void SetDuration(uint32_t Value) { Data().Duration = Value; }
+    uint32_t Instance() const { return Data().Instance; }
+    void SetInstance(uint32_t Value) { Data().Instance = Value; }
+    uint32_t Interval() const { return Data().Interval; }
+    void SetInterval(uint32_t Value) { Data().Interval = Value; }
+    uint32_t MonthOfYear() const { return Data().MonthOfYear; }
+    void SetMonthOfYear(uint32_t Value) { Data().MonthOfYear = Value; }
+    uint32_t Occurrences() const { return Data().Occurrences; }
+    void SetOccurrences(uint32_t Value) { Data().Occurrences = Value; }
+    bool NoEndDate() const { return Data().NoEndDate; }
+    void SetNoEndDate(bool Value) { Data().NoEndDate = Value; }
+    double StartTime() const { return Data().StartTime; }
+    void SetStartTime(double Value) { Data().StartTime = Value; }
+    double EndTime() const { return Data().EndTime; }
+    void SetEndTime(double Value) { Data().EndTime = Value; }
+    double PatternStartDate() const { return Data().PatternStartDate; }
+    void SetPatternStartDate(double Value) { Data().PatternStartDate = Value; }
+    double PatternEndDate() const { return Data().PatternEndDate; }
+    void SetPatternEndDate(double Value) { Data().PatternEndDate = Value; }
+    // Sent and read as the sum of the weekday flags.
+    TMarletOutlookDayOfWeeks DayOfWeekMask() const;
+    void SetDayOfWeekMask(TMarletOutlookDayOfWeeks Value);
+    uint32_t DayOfWeekMaskValue() const { return Data().DayOfWeekMask; }
+
+private:
+    platform::TOutlookRecurrenceData& Data() const;
+
+    TMarletOutlookAppointment* FAppointment;
+    std::shared_ptr<platform::TOutlookItem> FItem;
 };
 
 class TMarletOutlookAppointment : public TMarletOutlookObject
@@ -138,6 +218,16 @@ public:
     // Saves (true) or discards (false) the unsaved changes.
     void Close(bool SaveChanges);
     void Delete();
+    // The pattern makes the appointment recurring; clearing ends that.
+    std::unique_ptr<TMarletOutlookRecurrencePattern> GetRecurrencePattern();
+    void ClearRecurrencePattern();
+    std::unique_ptr<TMarletOutlookTimezone> StartTimezone() const;
+    std::unique_ptr<TMarletOutlookTimezone> FinishTimezone() const;
+    // Outlook's UTC forms of Start and Finish.
+    double StartUTC() const;
+    void SetStartUTC(double Value);
+    double FinishUTC() const;
+    void SetFinishUTC(double Value);
 
     bool AllDayEvent() const;
     void SetAllDayEvent(bool Value);

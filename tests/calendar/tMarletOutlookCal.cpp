@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QListWidget>
 
 #include "calendar/MarletOutlookCal.h"
@@ -79,6 +80,25 @@ TEST_F(MarletOutlookCal, FoldersAndAppointmentsBehaveAsOutlooksDo)
     EXPECT_EQ(folder->GetAppointment(0)->ID(), second->ID());
     EXPECT_NE(MessageOf<EMarletOutlookError>([&] { folder->GetAppointment(1); }), QStringLiteral("<nothing raised>"));
     EXPECT_NE(MessageOf<EMarletOutlookError>([&] { first->Subject(); }), QStringLiteral("<nothing raised>"));
+
+    // Weekday flags go as their sum; the pattern makes the item recurring.
+    {
+        std::unique_ptr<TMarletOutlookRecurrencePattern> pattern = second->GetRecurrencePattern();
+        pattern->SetDayOfWeekMask({TMarletOutlookDayOfWeek::odwMonday, TMarletOutlookDayOfWeek::odwFriday});
+        EXPECT_EQ(pattern->DayOfWeekMaskValue(), 34u);
+        EXPECT_EQ(pattern->DayOfWeekMask(),
+                  (TMarletOutlookDayOfWeeks{TMarletOutlookDayOfWeek::odwMonday, TMarletOutlookDayOfWeek::odwFriday}));
+        EXPECT_EQ(pattern->Appointment(), second.get());
+        EXPECT_EQ(second->RecurrenceState(), TMarletOutlookRecurrenceState::orsApptMaster);
+        second->ClearRecurrencePattern();
+        EXPECT_FALSE(second->IsRecurring());
+        // UTC forms: local time less the zone's offset at that time.
+        second->SetStart(TMarletDateTime::Create(2026, 7, 1, 12, 0, 0, 0).Value());
+        const QDateTime local(QDate(2026, 7, 1), QTime(12, 0));
+        EXPECT_NEAR(second->StartUTC(),
+                    second->Start() - double(local.offsetFromUtc()) / 86400.0, 1e-9);
+        EXPECT_FALSE(second->StartTimezone()->ID.isEmpty());
+    }
 
     // Wrappers handed out stay usable after the connection closed; a new
     // connection attaches again.

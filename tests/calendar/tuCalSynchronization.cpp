@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
 #include <QTimeZone>
 
 #include "calendar/MarletGoogleCalendar.h"
@@ -10,6 +11,7 @@
 #include "calendar/uCalSynchronization.h"
 #include "plan/uPlandaten.h"
 #include "plan/uPlandaten_Kalender.h"
+#include "plan/uZusatzkalender.h"
 #include "remote/MarletWinInet.h"
 #include "tests/peers/LoopbackPeers.h"
 #include "tests/plan/PlanFixture.h"
@@ -165,6 +167,59 @@ TEST_F(OutlookSync, MergeUpdatesItsAppointmentsAndImportTakesOnlyForeignOnes)
 
     EXPECT_THROW(sync.MergeCalendar(QStringLiteral("unbekannt"), Plan()->Kalender()), EMarletOutlookError);
     sync.Disconnect();
+}
+
+TEST_F(OutlookSync, AdditionalCalendarsGoOutAndComeInAndAreSaved)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("privat.TesmarCal"));
+    TMarletDataPtr<TZETZusatzkalender> privat(NewDataObject<TZETZusatzkalender>());
+    privat->SetFileName(file);
+    auto* arzt = plantests::AddTo<TZETKalendereintrag>(privat->Eintraege());
+    arzt->SetAnzeige(QStringLiteral("Arzt"));
+    arzt->SetStart(DatumUhr(2025, 10, 1, 9, 0));
+    arzt->SetEnde(DatumUhr(2025, 10, 1, 10, 0));
+
+    TOutlookCalendarSynchronizer sync;
+    sync.Connect();
+    // Twice: an additional calendar's export leaves the first one alone.
+    sync.CreateCalendar(privat.get(), QStringLiteral("Privat"));
+    sync.CreateCalendar(privat.get(), QStringLiteral("Privat"));
+    ASSERT_EQ(Root->Folders.size(), 2u);
+    EXPECT_EQ(Root->Folders[1]->Name, QStringLiteral("Privat"));
+    // The new OID reached the file.
+    {
+        TMarletDataPtr<TZETZusatzkalender> again(NewDataObject<TZETZusatzkalender>());
+        again->LoadFromFile(file);
+        ASSERT_EQ(again->Eintraege()->Count(), 1);
+        EXPECT_EQ(again->Eintraege()->GetItem(0)->OID(), arzt->OID());
+        EXPECT_FALSE(arzt->OID().isEmpty());
+    }
+    const QString target = Root->Folders[1]->EntryID;
+    sync.MergeCalendar(privat.get(), target);
+    EXPECT_EQ(Root->Folders[1]->Items.size(), 1u);
+    // Back in: the linked appointment updates its entry, nothing is added.
+    Root->Folders[1]->Items[0]->Saved.Subject = QStringLiteral("Zahnarzt");
+    Root->Folders[1]->Items[0]->Working.Subject = QStringLiteral("Zahnarzt");
+    sync.MergeCalendar(target, privat.get());
+    EXPECT_EQ(privat->Eintraege()->Count(), 1);
+    EXPECT_EQ(arzt->Anzeige(), QStringLiteral("Zahnarzt"));
+    TMarletDataPtr<TZETZusatzkalender> again(NewDataObject<TZETZusatzkalender>());
+    again->LoadFromFile(file);
+    EXPECT_EQ(again->Eintraege()->GetItem(0)->Anzeige(), QStringLiteral("Zahnarzt"));
+}
+
+TEST_F(OutlookSync, AnEmptyPlanCalendarRemovesTheOldCalendarAndMakesNoNewOne)
+{
+    TOutlookCalendarSynchronizer sync;
+    sync.Connect();
+    sync.CreateCalendar(S.K5a);
+    ASSERT_NE(Folder(QStringLiteral("5a*")), nullptr);
+    while (Entries()->Count() > 0)
+        Entries()->Delete(0);
+    sync.CreateCalendar(S.K5a);
+    EXPECT_EQ(Folder(QStringLiteral("5a*")), nullptr);
+    EXPECT_NE(Folder(QStringLiteral("5a")), nullptr);
 }
 
 // ---------------------------------------------------------------------------
