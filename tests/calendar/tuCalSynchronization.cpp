@@ -11,6 +11,7 @@
 #include "calendar/uCalSynchronization.h"
 #include "plan/uPlandaten.h"
 #include "plan/uPlandaten_Kalender.h"
+#include "plan/uPlandaten_Ressourcen.h"
 #include "plan/uZusatzkalender.h"
 #include "remote/MarletWinInet.h"
 #include "tests/peers/LoopbackPeers.h"
@@ -165,6 +166,17 @@ TEST_F(OutlookSync, MergeUpdatesItsAppointmentsAndImportTakesOnlyForeignOnes)
     EXPECT_DOUBLE_EQ(double(imported->Start()), DatumUhr(2025, 12, 1, 9, 0));
     EXPECT_EQ(TCustomCalendarSynchronizer::FindEintragByOID(Entries(), plan->ID()), nullptr);
 
+    // An entry with participants keeps all its values on import.
+    auto* p = plantests::AddTo<TZETTeilnehmer>(S.Konferenz->Teilnehmer());
+    p->SetArt(TZETTeilnehmerArt::tnLehrer);
+    p->SetDataObject(S.MUE);
+    p->SetDataObjectID(S.MUE->ID());
+    target->FindAppointmentByID(S.Konferenz->OID())->SetSubject(QStringLiteral("anders"));
+    target->FindAppointmentByID(S.Konferenz->OID())->Save();
+    const QString before2 = S.Konferenz->Anzeige();
+    sync.MergeCalendar(target->ID(), Plan()->Kalender());
+    EXPECT_EQ(S.Konferenz->Anzeige(), before2);
+
     EXPECT_THROW(sync.MergeCalendar(QStringLiteral("unbekannt"), Plan()->Kalender()), EMarletOutlookError);
     sync.Disconnect();
 }
@@ -213,6 +225,12 @@ TEST_F(OutlookSync, AnEmptyPlanCalendarRemovesTheOldCalendarAndMakesNoNewOne)
 {
     TOutlookCalendarSynchronizer sync;
     sync.Connect();
+    // A teacher without plan entries (the standard school's appointments
+    // name no teacher): an empty folder of its code.
+    sync.CreateCalendar(S.MUE);
+    ASSERT_NE(Folder(QStringLiteral("MUE")), nullptr);
+    EXPECT_TRUE(Folder(QStringLiteral("MUE"))->Items.empty());
+    EXPECT_NE(Folder(QStringLiteral("MUE*")), nullptr);
     sync.CreateCalendar(S.K5a);
     ASSERT_NE(Folder(QStringLiteral("5a*")), nullptr);
     while (Entries()->Count() > 0)
