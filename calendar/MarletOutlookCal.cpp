@@ -400,6 +400,34 @@ std::unique_ptr<TMarletOutlookAppointment> TMarletOutlookCalendar::FindAppointme
     return nullptr;
 }
 
+std::unique_ptr<TMarletOutlookAppointment> TMarletOutlookCalendar::AppointmentAt(int32_t AIndex)
+{
+    FCursor = AIndex;
+    if (AIndex < 0 || AIndex >= AppointmentCount())
+        return nullptr;
+    return GetAppointment(AIndex);
+}
+
+std::unique_ptr<TMarletOutlookAppointment> TMarletOutlookCalendar::GetFirstAppointment()
+{
+    return AppointmentAt(0);
+}
+
+std::unique_ptr<TMarletOutlookAppointment> TMarletOutlookCalendar::GetLastAppointment()
+{
+    return AppointmentAt(AppointmentCount() - 1);
+}
+
+std::unique_ptr<TMarletOutlookAppointment> TMarletOutlookCalendar::GetNextAppointment()
+{
+    return AppointmentAt(std::min(FCursor + 1, AppointmentCount()));
+}
+
+std::unique_ptr<TMarletOutlookAppointment> TMarletOutlookCalendar::GetPreviousAppointment()
+{
+    return AppointmentAt(std::max(FCursor - 1, -1));
+}
+
 QString TMarletOutlookCalendar::Name() const { return Folder().Name; }
 void TMarletOutlookCalendar::SetName(const QString& Value) { Folder().Name = Value; }
 QString TMarletOutlookCalendar::Description() const { return Folder().Description; }
@@ -510,6 +538,34 @@ std::unique_ptr<TMarletOutlookCalendar> TMarletOutlook::FindCalendarByName(const
             return calendar;
     }
     return nullptr;
+}
+
+std::unique_ptr<TMarletOutlookCalendar> TMarletOutlook::CalendarAt(int32_t AIndex)
+{
+    FCursor = AIndex;
+    if (AIndex < 0 || AIndex >= CalendarCount())
+        return nullptr;
+    return GetCalendar(AIndex);
+}
+
+std::unique_ptr<TMarletOutlookCalendar> TMarletOutlook::GetFirstCalendar()
+{
+    return CalendarAt(0);
+}
+
+std::unique_ptr<TMarletOutlookCalendar> TMarletOutlook::GetLastCalendar()
+{
+    return CalendarAt(CalendarCount() - 1);
+}
+
+std::unique_ptr<TMarletOutlookCalendar> TMarletOutlook::GetNextCalendar()
+{
+    return CalendarAt(std::min(FCursor + 1, CalendarCount()));
+}
+
+std::unique_ptr<TMarletOutlookCalendar> TMarletOutlook::GetPreviousCalendar()
+{
+    return CalendarAt(std::max(FCursor - 1, -1));
 }
 
 // ---------------------------------------------------------------------------

@@ -278,6 +278,12 @@ public:
     void RemoveAppointment(int32_t AIndex);
     // The first appointment whose ID is AnID exactly; nullptr when none.
     std::unique_ptr<TMarletOutlookAppointment> FindAppointmentByID(const QString& AnID) const;
+    // Walking the items: First and Last set the cursor, Next and Previous
+    // move it; nullptr past either end.
+    std::unique_ptr<TMarletOutlookAppointment> GetFirstAppointment();
+    std::unique_ptr<TMarletOutlookAppointment> GetLastAppointment();
+    std::unique_ptr<TMarletOutlookAppointment> GetNextAppointment();
+    std::unique_ptr<TMarletOutlookAppointment> GetPreviousAppointment();
 
     QString Name() const;
     void SetName(const QString& Value);
@@ -291,8 +297,11 @@ public:
 private:
     platform::TOutlookFolder& Folder() const;
 
+    std::unique_ptr<TMarletOutlookAppointment> AppointmentAt(int32_t AIndex);
+
     TMarletOutlook* FApplication;
     std::shared_ptr<platform::TOutlookFolder> FFolder;
+    int32_t FCursor = -1;
 };
 
 class TMarletOutlook
@@ -323,12 +332,19 @@ public:
     void RemoveCalendar(int32_t AIndex);
     // The first calendar whose Name is AName exactly; nullptr when none.
     std::unique_ptr<TMarletOutlookCalendar> FindCalendarByName(const QString& AName) const;
+    // Walking the calendars below the default one, as for appointments.
+    std::unique_ptr<TMarletOutlookCalendar> GetFirstCalendar();
+    std::unique_ptr<TMarletOutlookCalendar> GetLastCalendar();
+    std::unique_ptr<TMarletOutlookCalendar> GetNextCalendar();
+    std::unique_ptr<TMarletOutlookCalendar> GetPreviousCalendar();
 
     platform::TOutlookBackend* Backend() const { return FBackend.get(); }
 
 private:
     platform::TOutlookFolder& Default() const;
+    std::unique_ptr<TMarletOutlookCalendar> CalendarAt(int32_t AIndex);
 
+    int32_t FCursor = -1;
     std::shared_ptr<platform::TOutlookBackend> FBackend;
     std::shared_ptr<platform::TOutlookFolder> FDefault;
 };

@@ -100,6 +100,20 @@ TEST_F(MarletOutlookCal, FoldersAndAppointmentsBehaveAsOutlooksDo)
         EXPECT_FALSE(second->StartTimezone()->ID.isEmpty());
     }
 
+    // Walking: first, next past the end, last, previous.
+    std::unique_ptr<TMarletOutlookAppointment> third = folder->AddAppointment();
+    third->SetSubject(QStringLiteral("Zeugniskonferenz"));
+    third->Save();
+    EXPECT_EQ(folder->GetFirstAppointment()->ID(), second->ID());
+    EXPECT_EQ(folder->GetNextAppointment()->ID(), third->ID());
+    EXPECT_EQ(folder->GetNextAppointment(), nullptr);
+    EXPECT_EQ(folder->GetLastAppointment()->ID(), third->ID());
+    EXPECT_EQ(folder->GetPreviousAppointment()->ID(), second->ID());
+    EXPECT_EQ(folder->GetPreviousAppointment(), nullptr);
+    EXPECT_EQ(outlook.GetFirstCalendar()->ID(), folder->ID());
+    EXPECT_EQ(outlook.GetNextCalendar(), nullptr);
+    EXPECT_EQ(outlook.GetLastCalendar()->Name(), QStringLiteral("MUE"));
+
     // Wrappers handed out stay usable after the connection closed; a new
     // connection attaches again.
     outlook.Disconnect();

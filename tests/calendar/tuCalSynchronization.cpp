@@ -374,6 +374,12 @@ TEST_F(GoogleSync, ExportReplacesMergeUpdatesAndImportAddsNothingTwice)
 
 TEST_F(GoogleSync, PlanEntriesGoMarkedAbortStopsAndForeignCalendarsStay)
 {
+    // A teacher without plan entries: an empty calendar of its code.
+    Connected()->CreateCalendar(S.MUE);
+    ASSERT_FALSE(IdOf(QStringLiteral("MUE")).isEmpty());
+    EXPECT_TRUE(EventsOf(IdOf(QStringLiteral("MUE"))).isEmpty());
+    EXPECT_FALSE(IdOf(QStringLiteral("MUE*")).isEmpty());
+
     // A class's plan entries, marked, and its visible entries.
     Connected()->CreateCalendar(S.K5a);
     const QString plan = IdOf(QStringLiteral("5a"));
