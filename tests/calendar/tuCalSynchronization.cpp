@@ -10,6 +10,7 @@
 #include "calendar/MarletOutlookCal.h"
 #include "calendar/uCalSynchronization.h"
 #include "plan/uPlandaten.h"
+#include "plan/uPlandaten_Einstellungen.h"
 #include "plan/uPlandaten_Kalender.h"
 #include "plan/uPlandaten_Ressourcen.h"
 #include "plan/uZusatzkalender.h"
@@ -380,13 +381,15 @@ TEST_F(GoogleSync, PlanEntriesGoMarkedAbortStopsAndForeignCalendarsStay)
     EXPECT_TRUE(EventsOf(IdOf(QStringLiteral("MUE"))).isEmpty());
     EXPECT_FALSE(IdOf(QStringLiteral("MUE*")).isEmpty());
 
-    // A class's plan entries, marked, and its visible entries.
+    // A class's plan entries, marked, and its visible entries (over a
+    // shorter validity, to keep the run short).
+    Plan()->Einstellungen()->SetGueltigBis(TZETDate(Datum(2025, 10, 31)));
     Connected()->CreateCalendar(S.K5a);
     const QString plan = IdOf(QStringLiteral("5a"));
     const QString entries = IdOf(QStringLiteral("5a*"));
     ASSERT_FALSE(plan.isEmpty());
     const QJsonArray planEvents = EventsOf(plan);
-    ASSERT_GT(planEvents.size(), 60);
+    ASSERT_GT(planEvents.size(), 20);
     EXPECT_EQ(planEvents[0][QStringLiteral("extendedProperties")][QStringLiteral("private")]
                         [QStringLiteral("tesmarTag")]
                   .toString(),
