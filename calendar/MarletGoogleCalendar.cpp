@@ -314,6 +314,11 @@ void TMarletGoogleEvent::ReadJson(const QJsonObject& AJson)
     const QJsonValue sequence = AJson.value(QLatin1String("sequence"));
     Sequence = sequence.isDouble() ? int32_t(sequence.toInteger(0)) : 0;
     Locked = True(AJson, "locked");
+    Tag = Str(AJson.value(QLatin1String("extendedProperties"))
+                  .toObject()
+                  .value(QLatin1String("private"))
+                  .toObject(),
+              "tesmarTag");
 }
 
 QByteArray TMarletGoogleEvent::ToJson() const
@@ -341,6 +346,13 @@ QByteArray TMarletGoogleEvent::ToJson() const
     w.Text("iCalUID", ICalUID);
     w.Number("sequence", Sequence);
     w.Bool("locked", Locked);
+    if (!Tag.isEmpty()) {
+        TJsonWriter own;
+        own.String("tesmarTag", Tag);
+        TJsonWriter properties;
+        properties.Object("private", own.Done());
+        w.Object("extendedProperties", properties.Done());
+    }
     return w.Done();
 }
 
@@ -462,6 +474,18 @@ bool TMarletGoogleCalendarClient::GetEvents(const QString& ACalendarId, TMarletG
 {
     return ReadPages(QStringLiteral("/calendar/v3/calendars/") + MarletGoogleCalendar_::Enc(ACalendarId)
                          + QStringLiteral("/events?maxResults=250"),
+                     AList, [&ACalendarId](const QJsonObject& AJson) {
+                         return std::make_unique<TMarletGoogleEvent>(ACalendarId, AJson);
+                     });
+}
+
+bool TMarletGoogleCalendarClient::GetEvents(const QString& ACalendarId, TMarletGoogleEventList& AList,
+                                            TMarletDateTime ATimeMin, TMarletDateTime ATimeMax)
+{
+    using MarletGoogleCalendar_::Enc;
+    return ReadPages(QStringLiteral("/calendar/v3/calendars/") + Enc(ACalendarId)
+                         + QStringLiteral("/events?maxResults=250&singleEvents=true&timeMin=")
+                         + Enc(ATimeMin.ToISO8601(true)) + QStringLiteral("&timeMax=") + Enc(ATimeMax.ToISO8601(true)),
                      AList, [&ACalendarId](const QJsonObject& AJson) {
                          return std::make_unique<TMarletGoogleEvent>(ACalendarId, AJson);
                      });

@@ -68,8 +68,8 @@ public:
     TMarletGoogleEvent(const QString& ACalendarId, const QJsonObject& AJson);
 
     void ReadJson(const QJsonObject& AJson);
-    // The keys in Google's documented order; read-only fields and the tag
-    // and empty texts are left out; every character below 32 and above 127
+    // The keys in Google's documented order; read-only fields and empty
+    // texts are left out; every character below 32 and above 127
     // as \u.
     QByteArray ToJson() const;
 
@@ -97,7 +97,8 @@ public:
     QString Description;
     QString Location;
     QString ColorId;
-    // The caller's marker; never sent.
+    // The caller's marker: kept by the service as a private extended
+    // property of the event, so that it comes back on reading.
     QString Tag;
     bool EndTimeUnspecified = false;
     bool Locked = false;
@@ -181,6 +182,9 @@ public:
     void ClearCalendar(const TMarletGoogleCalendar* ACalendar);
 
     bool GetEvents(const QString& ACalendarId, TMarletGoogleEventList& AList);
+    // Recurring events expanded into their occurrences between the times.
+    bool GetEvents(const QString& ACalendarId, TMarletGoogleEventList& AList, TMarletDateTime ATimeMin,
+                   TMarletDateTime ATimeMax);
     bool GetEvents(const TMarletGoogleCalendar& ACalendar, TMarletGoogleEventList& AList);
     std::unique_ptr<TMarletGoogleEvent> GetEvent(const QString& ACalendarId, const QString& AnEventId);
     void InsertEvent(TMarletGoogleEvent& AnEvent);

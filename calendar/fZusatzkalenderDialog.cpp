@@ -1,5 +1,7 @@
 #include "calendar/fZusatzkalenderDialog.h"
 
+#include <algorithm>
+
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -72,6 +74,8 @@ TZusatzkalenderDialog::TZusatzkalenderDialog(QWidget* AOwner)
     buttons->addWidget(FOKButton);
     buttons->addWidget(FCancelButton);
     layout->addLayout(buttons);
+    // A small form: as high as its rows, not the default window size.
+    resize(std::max(480, sizeHint().width()), sizeHint().height());
 
     for (QLineEdit* edit : {FTitel, FAdresse})
         connect(edit, &QLineEdit::textChanged, this, [this] {

@@ -1,5 +1,7 @@
 #pragma once
 // Helpers of the calendar tests.
+#include <QString>
+
 #include "plan/PlanOptions.h"
 #include "plan/uDetailkalender.h"
 
@@ -12,5 +14,17 @@ public:
     TZETDetailkalenderListe* List = nullptr;
     TZETDetailkalenderListe* Detailkalender() const override { return List; }
 };
+
+// The message of the E that AFunction raises; a marker text when none.
+template <class E, class F>
+QString MessageOf(F AFunction)
+{
+    try {
+        AFunction();
+    } catch (const E& e) {
+        return e.Message();
+    }
+    return QStringLiteral("<nothing raised>");
+}
 
 } // namespace calendartest

@@ -20,6 +20,7 @@
 #include "platform/Registry.h"
 #include "platform/SecretStore.h"
 #include "remote/MarletWinInet.h"
+#include "tests/calendar/CalendarTestSupport.h"
 #include "tests/peers/LoopbackPeers.h"
 #include "views/ViewsShell.h"
 
@@ -180,16 +181,7 @@ struct GoogleCalendar : ::testing::Test
     }
 };
 
-template <class E, class F>
-QString MessageOf(F AFunction)
-{
-    try {
-        AFunction();
-    } catch (const E& e) {
-        return e.Message();
-    }
-    return QStringLiteral("<nothing raised>");
-}
+using calendartest::MessageOf;
 
 double Local(const QDateTime& AnInstant)
 {
@@ -356,7 +348,6 @@ TEST_F(GoogleCalendar, IdsReachTheFakeIntactAndEventsGoThereAndBack)
     event.Summary = QStringLiteral("Prüfung \"Deutsch\"\n2. Stunde");
     event.SetStartDate(TMarletDate::Create(2026, 3, 2));
     event.SetEndDate(TMarletDate::Create(2026, 3, 3));
-    event.Tag = QStringLiteral("nur-für-uns");
     Client.InsertEvent(event);
     EXPECT_FALSE(event.ID().isEmpty());
     EXPECT_FALSE(event.HtmlLink.isEmpty());
@@ -365,7 +356,7 @@ TEST_F(GoogleCalendar, IdsReachTheFakeIntactAndEventsGoThereAndBack)
     EXPECT_EQ(event.StartDate(), TMarletDate::Create(2026, 3, 2));
     EXPECT_EQ(event.Summary, QStringLiteral("Prüfung \"Deutsch\"\n2. Stunde"));
 
-    // The body: keys in order, no read-only or empty fields, no tag,
+    // The body: keys in order, no read-only or empty fields,
     // everything outside printable ASCII as \u.
     const QJsonObject posted = Requests().last().toObject();
     EXPECT_EQ(posted[QStringLiteral("path")].toString(),
@@ -383,6 +374,7 @@ TEST_F(GoogleCalendar, IdsReachTheFakeIntactAndEventsGoThereAndBack)
     event.Visibility = TMarletGoogleEventVisibility::evPrivate;
     event.Sequence = 3;
     event.ColorId = QStringLiteral("5");
+    event.Tag = QStringLiteral("P");
     EXPECT_FALSE(event.AllDayEvent());
     EXPECT_TRUE(event.StartDate().IsEmpty());
     Client.UpdateEvent(event);
@@ -393,6 +385,8 @@ TEST_F(GoogleCalendar, IdsReachTheFakeIntactAndEventsGoThereAndBack)
     EXPECT_EQ(back->Visibility, TMarletGoogleEventVisibility::evPrivate);
     EXPECT_EQ(back->Sequence, 3);
     EXPECT_EQ(back->ColorId, QStringLiteral("5"));
+    // The tag travels as a private extended property.
+    EXPECT_EQ(back->Tag, QStringLiteral("P"));
     EXPECT_EQ(back->ETag(), QStringLiteral("\"5\""));
 
     // The fake decoded every id it was named exactly as it was given.

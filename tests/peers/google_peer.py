@@ -19,11 +19,13 @@ Only what the calendar client needs, with the checks a real server makes:
                                 {"malformed": n}      the next n API answers are no JSON
                                 {"no_refresh_token": true}
                                 {"seed": [calendar id, n]} n events in a calendar
+                                {"add_event": [calendar id, event]}
                                 {"empty_last_page": true}
   GET  /_/state                 the calendars, the ids the API requests named
                                 (decoded) and the token requests, as JSON
 
-Client id "test-client.apps", secret "test-secret".
+Client id "test-client.apps", secret "test-secret"; the refresh token
+"rt-fixed-for-tests" is always taken.
 """
 import base64
 import hashlib
@@ -45,7 +47,8 @@ class State:
     lock = threading.Lock()
     codes = {}            # code -> (challenge, redirect_uri)
     access = set()
-    refresh = set()
+    # A refresh token the tests may hand to a client without signing in.
+    refresh = {"rt-fixed-for-tests"}
     calendars = {}        # id -> {"calendar": {...}, "events": [ {...} ]}
     named_ids = []        # the ids API requests named, decoded
     token_requests = []   # grant types in order
@@ -115,6 +118,11 @@ class GoogleHandler(http_peer.PeerHandler):
             State.malformed = order.get("malformed", State.malformed)
             State.no_refresh_token = order.get("no_refresh_token", State.no_refresh_token)
             State.empty_last_page = order.get("empty_last_page", State.empty_last_page)
+            if "add_event" in order:
+                cal_id, event = order["add_event"]
+                event = dict(event)
+                event.setdefault("id", next_id("ev"))
+                State.calendars[cal_id]["events"].append(event)
             if "seed" in order:
                 cal_id, count = order["seed"]
                 if cal_id not in State.calendars:
