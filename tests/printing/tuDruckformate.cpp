@@ -216,7 +216,7 @@ QStringList ItemKeys(const QString& AText, int AnItem)
     if (at < 0)
         return keys;
     const int end = AText.indexOf(QStringLiteral("\n      </Item>"), at);
-    const QRegularExpression key(QStringLiteral("\n        <([A-Za-z]+)[ >/]"));
+    const QRegularExpression key(QStringLiteral("\n        <([^\\s>/]+)[ >/]"));
     for (QRegularExpressionMatchIterator it = key.globalMatch(AText.mid(at, end - at)); it.hasNext();)
         keys << it.next().captured(1);
     return keys;
@@ -226,7 +226,7 @@ QStringList Keys(std::initializer_list<const char*> ANames)
 {
     QStringList keys;
     for (const char* name : ANames)
-        keys << QString::fromLatin1(name);
+        keys << QString::fromUtf8(name);
     return keys;
 }
 
@@ -332,7 +332,7 @@ QStringList ChildKeys(const QString& AText, int AnIndent, const QString& ATag, i
         return {QStringLiteral("<missing %1>").arg(ATag)};
     const int end = AText.indexOf(QStringLiteral("\n%1</%2>").arg(pad, ATag), at);
     QStringList keys;
-    const QRegularExpression key(QStringLiteral("\n%1  <([A-Za-z]+)[ >/]").arg(pad));
+    const QRegularExpression key(QStringLiteral("\n%1  <([^\\s>/]+)[ >/]").arg(pad));
     for (QRegularExpressionMatchIterator it = key.globalMatch(AText.mid(at, end - at)); it.hasNext();)
         keys << it.next().captured(1);
     return keys;
@@ -480,6 +480,65 @@ TEST_F(Druckformate, FontsKeepFamilySizeStyleAndColour)
     EXPECT_EQ(plan2->Titel()->Schriftart(), font);
     EXPECT_EQ(plan2->PageFooter()->Font(), font);
     EXPECT_EQ(plan2->Termin()->Schriftart(), font);
+}
+
+// The list and collective formats, their tables, columns and infos write the
+// keys of their tables in order.
+TEST_F(Druckformate, ListFormatsWriteTheirKeysInTableOrder)
+{
+    const QStringList common = Keys({"Changed", "Created"});
+    const QStringList base =
+        Keys({"Name", "Background", "DMPaper", "NamePatternHeader", "NamePatternCell", "PageFooter", "PageHeader",
+              "PageMargins", "PageHeight", "PageWidth", "PaperSource", "TimeFormat"});
+    const QStringList table = Keys({"Ausrichtung", "Schriftart", "Spalten", "ÜberschriftAusrichtung",
+                                    "ÜberschriftHintergrundfarbe", "ÜberschriftSchriftart"});
+    QStringList eventTable = table;
+    eventTable.insert(5, QStringLiteral("HeaderLayout"));
+    const QStringList column = Keys({"Inhalt", "Überschrift"});
+    struct Case
+    {
+        TMarletDataClass Class;
+        QStringList Keys;
+        QStringList TableKeys;
+    };
+    const QStringList eventList = Keys({"Infos", "Tabelle", "Titel", "Zusatzinfos", "Kontoinfos"});
+    const QStringList substitutionList = Keys({"Bemerkung", "Infos", "Tabelle", "Titel"});
+    const Case cases[] = {
+        {TZETLehrerSollIstVergleichDruckformat::StaticDataClass(), Keys({"Infos", "Tabelle", "Titel"}), table},
+        {TZETKlassenVeranstaltungslisteDruckformat::StaticDataClass(), eventList, eventTable},
+        {TZETLehrerVeranstaltungslisteDruckformat::StaticDataClass(), eventList, eventTable},
+        {TZETRaumVeranstaltungslisteDruckformat::StaticDataClass(), eventList, eventTable},
+        {TZETFachVeranstaltungslisteDruckformat::StaticDataClass(), eventList, eventTable},
+        {TZETKurslisteDruckformat::StaticDataClass(), eventList, eventTable},
+        {TZETKlassenVertretungslisteDruckformat::StaticDataClass(), substitutionList, table},
+        {TZETLehrerVertretungslisteDruckformat::StaticDataClass(), substitutionList, table},
+        {TZETVertretungslehrerlisteDruckformat::StaticDataClass(), substitutionList, table},
+        {TZETTagesvertretungslisteNachKlassenDruckformat::StaticDataClass(), substitutionList, table},
+        {TZETTagesvertretungslisteNachLehrerDruckformat::StaticDataClass(), substitutionList, table},
+        {TZETTagesvertretungslisteNachStundenDruckformat::StaticDataClass(), substitutionList, table},
+        {TZETSammeldruckformat::StaticDataClass(), {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Class->PublicClassName);
+        Storage storage = NewStorage(Path(QStringLiteral("Tesmar.pfm")));
+        storage->Formate()->Add(CheckedDataCast<TZETDruckformat>(c.Class->Create(storage->Formate())));
+        const QString text = Saved(storage.get());
+        EXPECT_EQ(ItemKeys(text, 0), common + base + c.Keys);
+        if (c.TableKeys.isEmpty())
+            continue;
+        EXPECT_EQ(ChildKeys(text, 8, QStringLiteral("Tabelle")), common + c.TableKeys);
+        EXPECT_EQ(ChildKeys(text, 14, QStringLiteral("Item")), common + column);
+        EXPECT_EQ(ChildKeys(text, 8, QStringLiteral("Titel")), common + Keys({"Schriftart"}));
+        // The substitution lists' infos follow below.
+        if (!c.Keys.contains(QStringLiteral("Bemerkung"))) {
+            EXPECT_EQ(ChildKeys(text, 8, QStringLiteral("Infos")), common + Keys({"Schriftart"}));
+        }
+    }
+    // The substitution-list infos.
+    Storage storage = NewStorage(Path(QStringLiteral("Tesmar.pfm")));
+    Add<TZETLehrerVertretungslisteDruckformat>(storage.get(), QStringLiteral("V"));
+    EXPECT_EQ(ChildKeys(Saved(storage.get()), 8, QStringLiteral("Infos")),
+              common + Keys({"FehlendeKlassenUeberschrift", "FehlendeLehrerUeberschrift", "Schriftart"}));
 }
 
 TEST_F(Druckformate, SubstitutionListColumnsAndMissingHeadings)
