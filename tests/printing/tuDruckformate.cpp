@@ -216,7 +216,7 @@ QStringList ItemKeys(const QString& AText, int AnItem)
     if (at < 0)
         return keys;
     const int end = AText.indexOf(QStringLiteral("\n      </Item>"), at);
-    const QRegularExpression key(QStringLiteral("\n        <([A-Za-z]+)[ >/]"));
+    const QRegularExpression key(QStringLiteral("\n        <([^\\s>/]+)[ >/]"));
     for (QRegularExpressionMatchIterator it = key.globalMatch(AText.mid(at, end - at)); it.hasNext();)
         keys << it.next().captured(1);
     return keys;
@@ -226,7 +226,7 @@ QStringList Keys(std::initializer_list<const char*> ANames)
 {
     QStringList keys;
     for (const char* name : ANames)
-        keys << QString::fromLatin1(name);
+        keys << QString::fromUtf8(name);
     return keys;
 }
 
@@ -332,7 +332,7 @@ QStringList ChildKeys(const QString& AText, int AnIndent, const QString& ATag, i
         return {QStringLiteral("<missing %1>").arg(ATag)};
     const int end = AText.indexOf(QStringLiteral("\n%1</%2>").arg(pad, ATag), at);
     QStringList keys;
-    const QRegularExpression key(QStringLiteral("\n%1  <([A-Za-z]+)[ >/]").arg(pad));
+    const QRegularExpression key(QStringLiteral("\n%1  <([^\\s>/]+)[ >/]").arg(pad));
     for (QRegularExpressionMatchIterator it = key.globalMatch(AText.mid(at, end - at)); it.hasNext();)
         keys << it.next().captured(1);
     return keys;
@@ -482,6 +482,65 @@ TEST_F(Druckformate, FontsKeepFamilySizeStyleAndColour)
     EXPECT_EQ(plan2->Termin()->Schriftart(), font);
 }
 
+// The list and collective formats, their tables, columns and infos write the
+// keys of their tables in order.
+TEST_F(Druckformate, ListFormatsWriteTheirKeysInTableOrder)
+{
+    const QStringList common = Keys({"Changed", "Created"});
+    const QStringList base =
+        Keys({"Name", "Background", "DMPaper", "NamePatternHeader", "NamePatternCell", "PageFooter", "PageHeader",
+              "PageMargins", "PageHeight", "PageWidth", "PaperSource", "TimeFormat"});
+    const QStringList table = Keys({"Ausrichtung", "Schriftart", "Spalten", "ÜberschriftAusrichtung",
+                                    "ÜberschriftHintergrundfarbe", "ÜberschriftSchriftart"});
+    QStringList eventTable = table;
+    eventTable.insert(5, QStringLiteral("HeaderLayout"));
+    const QStringList column = Keys({"Inhalt", "Überschrift"});
+    struct Case
+    {
+        TMarletDataClass Class;
+        QStringList Keys;
+        QStringList TableKeys;
+    };
+    const QStringList eventList = Keys({"Infos", "Tabelle", "Titel", "Zusatzinfos", "Kontoinfos"});
+    const QStringList substitutionList = Keys({"Bemerkung", "Infos", "Tabelle", "Titel"});
+    const Case cases[] = {
+        {TZETLehrerSollIstVergleichDruckformat::StaticDataClass(), Keys({"Infos", "Tabelle", "Titel"}), table},
+        {TZETKlassenVeranstaltungslisteDruckformat::StaticDataClass(), eventList, eventTable},
+        {TZETLehrerVeranstaltungslisteDruckformat::StaticDataClass(), eventList, eventTable},
+        {TZETRaumVeranstaltungslisteDruckformat::StaticDataClass(), eventList, eventTable},
+        {TZETFachVeranstaltungslisteDruckformat::StaticDataClass(), eventList, eventTable},
+        {TZETKurslisteDruckformat::StaticDataClass(), eventList, eventTable},
+        {TZETKlassenVertretungslisteDruckformat::StaticDataClass(), substitutionList, table},
+        {TZETLehrerVertretungslisteDruckformat::StaticDataClass(), substitutionList, table},
+        {TZETVertretungslehrerlisteDruckformat::StaticDataClass(), substitutionList, table},
+        {TZETTagesvertretungslisteNachKlassenDruckformat::StaticDataClass(), substitutionList, table},
+        {TZETTagesvertretungslisteNachLehrerDruckformat::StaticDataClass(), substitutionList, table},
+        {TZETTagesvertretungslisteNachStundenDruckformat::StaticDataClass(), substitutionList, table},
+        {TZETSammeldruckformat::StaticDataClass(), {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Class->PublicClassName);
+        Storage storage = NewStorage(Path(QStringLiteral("Tesmar.pfm")));
+        storage->Formate()->Add(CheckedDataCast<TZETDruckformat>(c.Class->Create(storage->Formate())));
+        const QString text = Saved(storage.get());
+        EXPECT_EQ(ItemKeys(text, 0), common + base + c.Keys);
+        if (c.TableKeys.isEmpty())
+            continue;
+        EXPECT_EQ(ChildKeys(text, 8, QStringLiteral("Tabelle")), common + c.TableKeys);
+        EXPECT_EQ(ChildKeys(text, 14, QStringLiteral("Item")), common + column);
+        EXPECT_EQ(ChildKeys(text, 8, QStringLiteral("Titel")), common + Keys({"Schriftart"}));
+        // The substitution lists' infos follow below.
+        if (!c.Keys.contains(QStringLiteral("Bemerkung"))) {
+            EXPECT_EQ(ChildKeys(text, 8, QStringLiteral("Infos")), common + Keys({"Schriftart"}));
+        }
+    }
+    // The substitution-list infos.
+    Storage storage = NewStorage(Path(QStringLiteral("Tesmar.pfm")));
+    Add<TZETLehrerVertretungslisteDruckformat>(storage.get(), QStringLiteral("V"));
+    EXPECT_EQ(ChildKeys(Saved(storage.get()), 8, QStringLiteral("Infos")),
+              common + Keys({"FehlendeKlassenUeberschrift", "FehlendeLehrerUeberschrift", "Schriftart"}));
+}
+
 TEST_F(Druckformate, SubstitutionListColumnsAndMissingHeadings)
 {
     Storage storage = NewStorage(Path(QStringLiteral("Tesmar.pfm")));
@@ -601,19 +660,33 @@ TEST_F(Druckformate, FreeingAFormatDropsTheReferencesToIt)
     sammel->AddFormat(klasse);
     sammel->AddFormat(lehrer);
 
+    lehrer->SetVeranstaltungsliste(liste);
     storage->Formate()->Delete(0); // the time account
     EXPECT_EQ(lehrer->LehrerSollIstVergleich(), nullptr);
     EXPECT_EQ(liste->Zeitkonto(), nullptr);
+    EXPECT_EQ(lehrer->Veranstaltungsliste(), liste);
     storage->Formate()->Remove(klasse);
     ASSERT_EQ(sammel->Formate()->Count(), 1);
     EXPECT_EQ(sammel->Formate()->GetItem(0), lehrer);
+    // A duplicate made for a dialog stands in no storage: freeing it leaves
+    // the stored references alone.
+    {
+        TMarletDataPtr<TZETLehrerVeranstaltungslisteDruckformat> copy(
+            NewDataObject<TZETLehrerVeranstaltungslisteDruckformat>());
+        copy->Assign(liste);
+    }
+    EXPECT_EQ(lehrer->Veranstaltungsliste(), liste);
+    storage->Formate()->Remove(liste);
+    EXPECT_EQ(lehrer->Veranstaltungsliste(), nullptr);
 
     // The file written afterwards holds no dangling references.
     Storage back = Loaded(Saved(storage.get()));
-    ASSERT_EQ(back->Formate()->Count(), 3);
-    EXPECT_EQ(DataCast<TZETLehrerEinzelplanDruckformat>(back->Formate()->GetItem(0))->LehrerSollIstVergleich(),
-              nullptr);
-    EXPECT_EQ(DataCast<TZETSammeldruckformat>(back->Formate()->GetItem(2))->Formate()->Count(), 1);
+    ASSERT_EQ(back->Formate()->Count(), 2);
+    auto* lehrer2 = DataCast<TZETLehrerEinzelplanDruckformat>(back->Formate()->GetItem(0));
+    ASSERT_TRUE(lehrer2);
+    EXPECT_EQ(lehrer2->LehrerSollIstVergleich(), nullptr);
+    EXPECT_EQ(lehrer2->Veranstaltungsliste(), nullptr);
+    EXPECT_EQ(DataCast<TZETSammeldruckformat>(back->Formate()->GetItem(1))->Formate()->Count(), 1);
 }
 
 TEST_F(Druckformate, CollectiveFormatRefusesWhatItCannotPrintWhenItIsMade)
@@ -1030,6 +1103,68 @@ TEST_F(Druckformate, TransfersToAReportLinkAndBack)
     TTestKontoLink kontoLink;
     konto->AssignToReportLink(&kontoLink);
     EXPECT_EQ(kontoLink.RealPrinterPage().ScaleFactor, 100);
+}
+
+class TTestVertretungLink : public TZETVertretungslisteReportLink
+{
+protected:
+    void AddReportObjects() override {}
+};
+class TTestLehrerListeLink : public TZETLehrerVeranstaltungslisteReportLink
+{
+protected:
+    void AddReportObjects() override {}
+};
+
+TEST_F(Druckformate, ListFormatsMoveTheirOwnSettingsToTheirLinksAndBack)
+{
+    Storage storage = NewStorage(Path(QStringLiteral("Tesmar.pfm")));
+    auto* vertretung = Add<TZETTagesvertretungslisteNachLehrerDruckformat>(storage.get(), QStringLiteral("V"));
+    vertretung->SetHeuteMorgen(true);
+    vertretung->SetNamePatternHeader(QStringLiteral("%N"));
+    vertretung->SetNamePatternCell(QStringLiteral("%K"));
+    vertretung->Infos()->SetFehlendeLehrer(true);
+    vertretung->Tabelle()->SetAutoOffset(false);
+    vertretung->Bemerkung()->SetSchriftart(druckformat_detail::MakeFont("Arial", 11, 0, true));
+    TTestVertretungLink vLink;
+    vertretung->AssignToReportLink(&vLink);
+    EXPECT_TRUE(vLink.HeuteMorgen());
+    EXPECT_EQ(vLink.NamePatternHeader(), QStringLiteral("%N"));
+    EXPECT_EQ(vLink.NamePatternCell(), QStringLiteral("%K"));
+    EXPECT_TRUE(vLink.Infos()->FehlendeLehrer());
+    EXPECT_FALSE(vLink.Tabelle()->AutoOffset());
+    EXPECT_EQ(vLink.Tabelle()->Spalten()->Count(), 25);
+    EXPECT_EQ(vLink.Bemerkung()->Schriftart().Size, 11);
+    auto* back = Add<TZETTagesvertretungslisteNachLehrerDruckformat>(storage.get(), QStringLiteral("W"));
+    back->AssignFromReportLink(&vLink);
+    EXPECT_TRUE(back->HeuteMorgen());
+    EXPECT_EQ(back->NamePatternCell(), QStringLiteral("%K"));
+    EXPECT_TRUE(back->Infos()->FehlendeLehrer());
+    EXPECT_FALSE(back->Tabelle()->AutoOffset());
+
+    auto* konto = Add<TZETLehrerSollIstVergleichDruckformat>(storage.get(), QStringLiteral("Konto"));
+    konto->SetNamePatternHeader(QStringLiteral("%V %N"));
+    TTestKontoLink kLink;
+    konto->AssignToReportLink(&kLink);
+    EXPECT_EQ(kLink.NamePatternHeader(), QStringLiteral("%V %N"));
+    EXPECT_EQ(kLink.Tabelle()->Spalten()->Count(), konto->Tabelle()->Spalten()->Count());
+
+    auto* liste = Add<TZETLehrerVeranstaltungslisteDruckformat>(storage.get(), QStringLiteral("Liste"));
+    liste->SetZeitkonto(konto);
+    liste->SetZeitkontoAufNeuerSeite(true);
+    liste->SetZusatzinfos(true);
+    liste->SetNamePatternHeader(QStringLiteral("%N"));
+    TTestLehrerListeLink lLink;
+    liste->AssignToReportLink(&lLink);
+    EXPECT_EQ(lLink.Zeitkonto(), konto);
+    EXPECT_TRUE(lLink.ZeitkontoAufNeuerSeite());
+    EXPECT_TRUE(lLink.Zusatzinfos());
+    EXPECT_EQ(lLink.NamePatternHeader(), QStringLiteral("%N"));
+    auto* liste2 = Add<TZETLehrerVeranstaltungslisteDruckformat>(storage.get(), QStringLiteral("Liste 2"));
+    liste2->AssignFromReportLink(&lLink);
+    EXPECT_EQ(liste2->Zeitkonto(), konto);
+    EXPECT_TRUE(liste2->ZeitkontoAufNeuerSeite());
+    EXPECT_TRUE(liste2->Zusatzinfos());
 }
 
 } // namespace tuDruckformate_
