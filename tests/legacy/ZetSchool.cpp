@@ -37,7 +37,7 @@ TLesson ZsLesson(int32_t id, int32_t klasse, int32_t fach, int32_t teacher, int3
 
 } // namespace
 
-TZetFile Build(int AClasses)
+TZetFile Build(int AClasses, int ALessons, int AStudents, const TStaff& AStaff)
 {
     TZetFile f;
     f.Release = 124;
@@ -226,26 +226,55 @@ TZetFile Build(int AClasses)
     b.Name = QStringLiteral("Block");
     Append(f.Lists[lsBloecke], WriteBlock(b, f));
 
-    // The bigger schools for the benchmark: copies of 5a with lessons of
-    // their own, IDs from 1000 on.
+    // The bigger schools for the benchmark: extra teachers, rooms and
+    // subjects (IDs from 500000, 600000 and 700000 on), copies of 5a with
+    // lessons of their own (IDs from 1000 on) spread over them.
+    std::vector<int32_t> teachers{idMue, idSch};
+    std::vector<int32_t> rooms{idR1, idR2};
+    std::vector<int32_t> subjects{idMa, idDe};
+    for (int i = 0; i < AStaff.Teachers; ++i) {
+        TTeacher t;
+        t.Id = 500000 + i;
+        t.Kuerzel = QStringLiteral("L%1").arg(i);
+        t.Nachname = t.Kuerzel;
+        Append(f.Lists[lsLehrer], WriteTeacher(t, f));
+        teachers.push_back(t.Id);
+    }
+    for (int i = 0; i < AStaff.Rooms; ++i) {
+        TRoom r = r1;
+        r.Id = 600000 + i;
+        r.Kuerzel = QStringLiteral("X%1").arg(i);
+        Append(f.Lists[lsRaeume], WriteRoom(r, f));
+        rooms.push_back(r.Id);
+    }
+    for (int i = 0; i < AStaff.Subjects; ++i) {
+        TSubject sub;
+        sub.Id = 700000 + i;
+        sub.Kuerzel = QStringLiteral("F%1").arg(i);
+        sub.Fachstatus = idPflicht;
+        Append(f.Lists[lsFaecher], WriteSubject(sub, f));
+        subjects.push_back(sub.Id);
+    }
+    const auto pick = [](const std::vector<int32_t>& pool, int n) { return pool[size_t(n) % pool.size()]; };
+    const int32_t stride = 2 * ALessons + 2;
     for (int i = 1; i < AClasses; ++i) {
-        const int32_t base = 1000 + i * 20;
+        const int32_t base = 1000 + i * stride;
         TClass copy = c5;
         copy.Id = base;
         copy.Kuerzel = QStringLiteral("K%1").arg(i);
         copy.Elemente.clear();
         copy.Students.clear();
-        for (int j = 0; j < 10; ++j) {
+        for (int j = 0; j < AStudents; ++j) {
             TStudent st = s1;
             st.Nachname = QStringLiteral("S%1_%2").arg(i).arg(j);
             copy.Students.push_back(st);
         }
         Append(f.Lists[lsKlassen], WriteClass(copy, f));
-        for (int j = 0; j < 6; ++j) {
-            TLesson l = ZsLesson(base + 1 + j, base, j % 2 == 0 ? idMa : idDe, j % 3 == 0 ? idMue : idSch,
-                                 j % 2 == 0 ? idR1 : idR2);
-            l.Termine = {ZsAppointment(base + 10 + j, base + 1 + j, uint8_t(1 + j % 5), 1 + j % 6, 1, l.Lehrer,
-                                       l.Raum)};
+        for (int j = 0; j < ALessons; ++j) {
+            TLesson l = ZsLesson(base + 1 + j, base, pick(subjects, i * 3 + j), pick(teachers, i * 7 + j),
+                                 pick(rooms, i + j / 10));
+            l.Termine = {ZsAppointment(base + 1 + ALessons + j, base + 1 + j, uint8_t(1 + j % 5), 1 + (j / 5) % 6,
+                                       1, l.Lehrer, l.Raum)};
             Append(f.Lists[lsElemente], WriteElement(l, f));
         }
     }
@@ -296,7 +325,7 @@ TZetFile Build(int AClasses)
 
 } // namespace zetfixture::zetschoolbuild
 
-zetfixture::TZetFile zetschool::School(int AClasses)
+zetfixture::TZetFile zetschool::School(int AClasses, int ALessons, int AStudents, const TStaff& AStaff)
 {
-    return zetfixture::zetschoolbuild::Build(AClasses);
+    return zetfixture::zetschoolbuild::Build(AClasses, ALessons, AStudents, AStaff);
 }

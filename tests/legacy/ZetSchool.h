@@ -21,8 +21,16 @@ enum : int32_t {
     idTMa = 90, idTDe = 91, idTEn = 92, idTSperr = 93, idTPh1 = 94, idTPh2 = 95, idTAufsicht = 96,
 };
 
-// Scales the school: AClasses copies of class 5a with their lessons (for
-// the benchmark); 1 gives the school the tests describe.
-zetfixture::TZetFile School(int AClasses = 1);
+// Extra teachers, rooms and subjects of a bigger school.
+struct TStaff
+{
+    int Teachers = 0, Rooms = 0, Subjects = 0;
+};
+
+// Scales the school for the benchmark: AClasses − 1 copies of class 5a,
+// each with ALessons lessons of one appointment and AStudents students,
+// taught by the school's and AStaff's teachers in their rooms; the
+// defaults give the school the tests describe.
+zetfixture::TZetFile School(int AClasses = 1, int ALessons = 6, int AStudents = 10, const TStaff& AStaff = {});
 
 } // namespace zetschool

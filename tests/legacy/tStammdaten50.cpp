@@ -357,6 +357,54 @@ TEST_F(TStammdaten50Test, OlderReleasesOfRoomsSubjectsCurriculaStudentsAndBlocks
     }
 }
 
+TEST_F(TStammdaten50Test, ClassModesAndLevelsOfOlderReleases)
+{
+    // Up to release 57 the modes were numbered apart: a stored course mode
+    // (1) is the weighted mode (2) of later releases and converts in course
+    // mode; the standard mode with a course block becomes course mode (1),
+    // which is no course mode of the plan. Release 58 keeps what it stores.
+    // Up to release 21 bit 0 of the flags stands for level 11.
+    struct Case { int release; uint8_t mode; bool courseBlock; uint8_t flags; bool course; int level; };
+    const Case cases[] = {
+        {57, 1, false, 0, true, 0}, {57, 0, true, 0, false, 0}, {58, 1, false, 0, false, 0},
+        {58, 2, false, 0, true, 0}, {21, 0, false, 1, false, 11}, {21, 0, false, 0, false, 0},
+    };
+    for (const Case& x : cases) {
+        SCOPED_TRACE(testing::Message() << x.release << " mode " << int(x.mode));
+        ClearNodes();
+        TZetFile f;
+        f.Release = uint16_t(x.release);
+        f.Settings.Rows = {{480, 525, false, false, 0}};
+        f.Settings.Planraster = {45, 1, 1, 1, 0};
+        zetfixture::TClass c;
+        c.Id = id11a;
+        c.Kuerzel = QStringLiteral("K");
+        c.Kursmodus = x.mode;
+        c.MerkmalFlags = x.flags;
+        if (x.courseBlock)
+            c.Kurs = {idBlock};
+        zetfixture::Append(f.Lists[zetfixture::lsKlassen], zetfixture::WriteClass(c, f));
+        if (x.courseBlock) {
+            zetfixture::TBlock b;
+            b.Id = idBlock;
+            b.Jahrgang = id11a;
+            zetfixture::Append(f.Lists[zetfixture::lsBloecke], zetfixture::WriteBlock(b, f));
+        }
+        const QString path = Save(f);
+        {
+            const auto file = Load(path);
+            ASSERT_EQ(file->Klassenliste->Count(), 1);
+        }
+        ClearNodes();
+        TMarletDataPtr<TZETPlan> plan(NewDataObject<TZETPlan>());
+        ConvertFrom5(path, plan.get());
+        ASSERT_EQ(plan->Klassen()->Count(), 1);
+        const TZETKlasse* k = plan->Klassen()->GetItem(0);
+        EXPECT_EQ(k->Modus() == TZETKlassenmodus::cmCourse, x.course);
+        EXPECT_EQ(int(k->Stufe()), x.level);
+    }
+}
+
 TEST_F(TStammdaten50Test, ATeachersSymbolIsABitmapImage)
 {
     QImage image(4, 3, QImage::Format_RGB32);
