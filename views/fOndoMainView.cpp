@@ -25,6 +25,7 @@
 #include "plan/uPlaneintraege_Zeit.h"
 #include "views/ViewsShell.h"
 #include "views/fKeyboardFindDialog.h"
+#include "views/fOndoEinsatzplanView.h"
 #include "views/fOndoRaumplanView.h"
 #include "views/fOndoStundenplanView.h"
 #include "views/fOndoVertretungsplanView.h"
@@ -493,13 +494,15 @@ void TOndoMainViewForm::RessourcenView()
 void TOndoMainViewForm::EinsatzplanView(TZETOndoStartView AStartView)
 {
     const fOndoMainView_::TOndoUpdateLockScope lock(fOndoMainView_::OndoLockWindow(this));
-    // The matrix layout of these screens is not there yet: the list stands
-    // in for it.
+    // The layout "Matrix" (JetztLayout off) shows the deployment matrix,
+    // otherwise the lists.
     TTesmarOptions* options = GetOptions();
     options->SetOndoStartView(AStartView);
     options->SetStartView(TZETStartView::vWillkommen);
-    if (auto* screen = static_cast<TOndoRaumplanViewForm*>(
-            EmbedScreen(TOndoRaumplanViewForm::StaticFormClass(), true)))
+    const TMarletFormClass screenClass = options->JetztLayout() == 0
+                                             ? TOndoEinsatzplanViewForm::StaticFormClass()
+                                             : TOndoRaumplanViewForm::StaticFormClass();
+    if (auto* screen = dynamic_cast<TTesmarViewForm*>(EmbedScreen(screenClass, true)))
         screen->UpdateContent(nullptr);
     UpdateButtons();
 }
