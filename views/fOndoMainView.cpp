@@ -27,6 +27,7 @@
 #include "views/fKeyboardFindDialog.h"
 #include "views/fOndoEinsatzplanView.h"
 #include "views/fOndoRaumplanView.h"
+#include "views/fOndoRessourcenView.h"
 #include "views/fOndoStundenplanView.h"
 #include "views/fOndoVertretungsplanView.h"
 #include "views/fStundenplanView.h"
@@ -79,7 +80,7 @@ const TOndoButtonDef OndoButtonDefs[TOndoMainViewForm::ButtonCount] = {
     { u"Lehrer jetzt", "LehrerAktuellButton", true },
     { u"Klassen jetzt", "KlassenAktuellButton", true },
     { u"Räume jetzt", "RaeumeAktuellButton", true },
-    { u"Raum-Ressourcen", "RessourcenButton", false },
+    { u"Raum-Ressourcen", "RessourcenButton", true },
 };
 
 constexpr TColor OndoStundenSektorFarbe = 0xFF4A4A;
@@ -488,6 +489,9 @@ void TOndoMainViewForm::RessourcenView()
 {
     const fOndoMainView_::TOndoUpdateLockScope lock(fOndoMainView_::OndoLockWindow(this));
     SelectLink(fOndoMainView_::OndoLinkRessourcen);
+    if (auto* screen = static_cast<TOndoRessourcenViewForm*>(
+            EmbedScreen(TOndoRessourcenViewForm::StaticFormClass(), true)))
+        screen->UpdateContent(nullptr);
     UpdateButtons();
 }
 

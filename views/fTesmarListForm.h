@@ -7,14 +7,14 @@
 // its reason.
 #include "views/fTesmarView.h"
 
+#include <QAbstractItemView>
+#include <QAction>
+#include <QDialog>
 #include <QPointer>
 #include <QString>
 
 #include <vector>
 
-class QAbstractItemView;
-class QAction;
-class QDialog;
 class QListWidget;
 
 class TTesmarListForm : public TTesmarViewForm
