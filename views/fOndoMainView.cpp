@@ -25,7 +25,9 @@
 #include "plan/uPlaneintraege_Zeit.h"
 #include "views/ViewsShell.h"
 #include "views/fKeyboardFindDialog.h"
+#include "views/fOndoEinsatzplanView.h"
 #include "views/fOndoRaumplanView.h"
+#include "views/fOndoRessourcenView.h"
 #include "views/fOndoStundenplanView.h"
 #include "views/fOndoVertretungsplanView.h"
 #include "views/fStundenplanView.h"
@@ -79,7 +81,7 @@ const TOndoButtonDef OndoButtonDefs[TOndoMainViewForm::ButtonCount] = {
     { u"Lehrer jetzt", "LehrerAktuellButton", true },
     { u"Klassen jetzt", "KlassenAktuellButton", true },
     { u"Räume jetzt", "RaeumeAktuellButton", true },
-    { u"Raum-Ressourcen", "RessourcenButton", false },
+    { u"Raum-Ressourcen", "RessourcenButton", true },
 };
 
 constexpr TColor OndoStundenSektorFarbe = 0xFF4A4A;
@@ -499,19 +501,24 @@ void TOndoMainViewForm::RessourcenView()
 {
     const fOndoMainView_::TOndoUpdateLockScope lock(fOndoMainView_::OndoLockWindow(this));
     SelectLink(fOndoMainView_::OndoLinkRessourcen);
+    if (auto* screen = static_cast<TOndoRessourcenViewForm*>(
+            EmbedScreen(TOndoRessourcenViewForm::StaticFormClass(), true)))
+        screen->UpdateContent(nullptr);
     UpdateButtons();
 }
 
 void TOndoMainViewForm::EinsatzplanView(TZETOndoStartView AStartView)
 {
     const fOndoMainView_::TOndoUpdateLockScope lock(fOndoMainView_::OndoLockWindow(this));
-    // The matrix layout of these screens is not there yet: the list stands
-    // in for it.
+    // The layout "Matrix" (JetztLayout off) shows the deployment matrix,
+    // otherwise the lists.
     TTesmarOptions* options = GetOptions();
     options->SetOndoStartView(AStartView);
     options->SetStartView(TZETStartView::vWillkommen);
-    if (auto* screen = static_cast<TOndoRaumplanViewForm*>(
-            EmbedScreen(TOndoRaumplanViewForm::StaticFormClass(), true)))
+    const TMarletFormClass screenClass = options->JetztLayout() == 0
+                                             ? TOndoEinsatzplanViewForm::StaticFormClass()
+                                             : TOndoRaumplanViewForm::StaticFormClass();
+    if (auto* screen = dynamic_cast<TTesmarViewForm*>(EmbedScreen(screenClass, true)))
         screen->UpdateContent(nullptr);
     UpdateButtons();
 }

@@ -8,6 +8,7 @@
 #include "plan/uPlandaten_Lehrer.h"
 #include "plan/uPlandaten_Raeume.h"
 #include "plan/uPlandaten_Ressourcen.h"
+#include "plan/uSchluessel.h"
 #include "plan/uPlaneintraege_Texte.h"
 #include "views/uReferences.h"
 

@@ -388,13 +388,13 @@ TEST_F(fOndoMainView, ButtonsPerModeAndOptions)
         EXPECT_EQ(shown, QString::fromLatin1(c.Expected));
     }
     // The screens that are not there yet cannot be chosen, and say why.
-    for (TMarletButton* button : { View->KalenderViewButton(), View->RessourcenButton() }) {
+    for (TMarletButton* button : { View->KalenderViewButton() }) {
         EXPECT_FALSE(button->isEnabled());
         EXPECT_EQ(button->toolTip(), QStringLiteral("Diese Ansicht gibt es noch nicht."));
     }
     for (TMarletButton* button : { View->StundenplanViewButton(), View->FindButton(), View->VertretungsplanButton(),
                                    View->LehrerAktuellButton(), View->KlassenAktuellButton(),
-                                   View->RaeumeAktuellButton() })
+                                   View->RaeumeAktuellButton(), View->RessourcenButton() })
         EXPECT_TRUE(button->isEnabled());
 }
 
