@@ -12,6 +12,8 @@
 #endif
 #if __has_include("remote/RemoteInit.h")
 #include "remote/RemoteInit.h"
+#include "remote/fConnectToServerDialog.h"
+#include "remote/fServerFileOpenDialog.h"
 #define ONDO_MAIN_REMOTE 1
 #endif
 #include "views/ViewsInit.h"
@@ -61,6 +63,11 @@ int main(int argc, char** argv)
     InitializeViews();
     InitializePrinting();
     InitializeApp();
+#ifdef ONDO_MAIN_REMOTE
+    // The connect road of the main window runs through the server dialogs.
+    TMainForm::OnExecuteConnectToServerDialog = [] { return ExecuteConnectToServerDialog(); };
+    TMainForm::OnExecuteServerFileOpenDialog = ExecuteServerFileOpenDialog;
+#endif
 
     int result = 0;
     {

@@ -4,6 +4,11 @@
 #include "app/fServerPasswordDialog.h"
 #include "controls/MarletCommands.h"
 #include "remote/fChangePasswordDialog.h"
+#include "remote/fConnectToServerDialog.h"
+#include "remote/fServerFileOpenDialog.h"
+#include "support/ScopedTesmarPaths.h"
+#include "views/fOndoMainView.h"
+#include "views/fStundenplanView.h"
 #include "remote/fServerInfoDialog.h"
 #include "app/uStorageModule.h"
 #include "foundation/MarletDataObjects.h"
@@ -35,6 +40,8 @@
 #include <QProgressDialog>
 #include <QTimer>
 #include <QPushButton>
+#include <QComboBox>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -542,4 +549,95 @@ TEST_F(fMainConnection, TheServerCommandsWorkWhileConnected)
     EXPECT_FALSE(Form->Connected());
     EXPECT_FALSE(commands->Command(QStringLiteral("ServerDisconnectCommand"))->isEnabled());
     EXPECT_EQ(Form->StatusText(2), QStringLiteral("Offline"));
+}
+
+TEST_F(fMainConnection, StartedWithoutAPlanItConnectsThroughTheDialogsAndAWrongPasswordOpensNothing)
+{
+    // The dialogs save the login data: into the test's folder.
+    const testsupport::TScopedTesmarPaths paths(Dir.path());
+    TMainForm::OnExecuteConnectToServerDialog = [] { return ExecuteConnectToServerDialog(); };
+    TMainForm::OnExecuteServerFileOpenDialog = ExecuteServerFileOpenDialog;
+    const auto restore = qScopeGuard([] {
+        TMainForm::OnExecuteConnectToServerDialog = nullptr;
+        TMainForm::OnExecuteServerFileOpenDialog = nullptr;
+    });
+    // The example school's plan as a document of the server.
+    const TMarletGuid schoolID = TMarletGuid::NewGuid();
+    Storage.AddDocumentFile(schoolID, QStringLiteral(ONDO_TEST_DATA "/../../examples/Beispiel.tesmar"));
+    TMarletRemoteUserWorkspace profile;
+    profile.SetUserName(QStringLiteral("anna"));
+    auto* document = new TMarletRemoteUserWorkspaceDocument();
+    document->SetID(schoolID);
+    document->SetName(QStringLiteral("Beispiel"));
+    document->SetDescription(QStringLiteral("Stundenplan der Schule"));
+    document->Permissions()->Add(new TMarletRemoteUserWorkspacePermission(QStringLiteral("TesmarOndo.Login"), 2));
+    profile.FileSpace()->Documents()->Add(document);
+    Server.SetLoginProfile(&profile);
+    auto* server = NewDataObject<TZETServer>(Network()->Servers());
+    Network()->Servers()->Add(server);
+    server->SetName(QStringLiteral("Schulserver"));
+    server->SetAddress(QStringLiteral("127.0.0.1"));
+    server->SetPort(Server.Port());
+    LoginData()->SetServerName(QStringLiteral("Schulserver"));
+    LoginData()->SetPlanFileID(TMarletGuid());
+    LoginData()->SetPlanFileName(QString());
+    GetOptions()->SetStartFileMode(TTesmarStartFileMode::spmNone);
+    Start();
+    ASSERT_FALSE(Form->Connected());
+    QAction* connectCommand = Form->Commands()->Command(QStringLiteral("ServerConnectCommand"));
+    ASSERT_TRUE(connectCommand->isEnabled());
+
+    const auto typeCredentials = [](const QString& APassword) {
+        shelltest::WhenShown<TConnectToServerDialog>([APassword](TConnectToServerDialog* ADialog) {
+            EXPECT_EQ(ADialog->ServerComboBox()->currentText(), QStringLiteral("Schulserver"));
+            ADialog->UserNameEdit()->clear();
+            QTest::keyClicks(ADialog->UserNameEdit(), QStringLiteral("anna"));
+            QTest::keyClicks(ADialog->PasswordEdit(), APassword);
+            QTest::keyClick(ADialog->PasswordEdit(), Qt::Key_Return);
+        });
+    };
+    // A wrong password: the login error, the dialog again (cancelled), no
+    // document, no file dialog.
+    typeCredentials(QStringLiteral("falsch"));
+    shelltest::WhenShown<TConnectToServerDialog>([](TConnectToServerDialog* ADialog) { ADialog->CancelButton()->click(); },
+                                                 400);
+    connectCommand->trigger();
+    EXPECT_TRUE(shelltest::WaitForPendingSteps());
+    ASSERT_EQ(Boxes.Texts.size(), 1);
+    EXPECT_EQ(Boxes.Captions.front(), QStringLiteral("Tesmar SERVER Login"));
+    EXPECT_TRUE(Boxes.Texts.front().startsWith(QStringLiteral("Login konnte nicht erfolgreich ausgeführt werden. "
+                                                              "Möglicherweise ist der Benutzername oder das "
+                                                              "Kennwort falsch.")))
+        << Boxes.Texts.front().toStdString();
+    EXPECT_FALSE(Form->Connected());
+    EXPECT_EQ(GetPlan()->Raeume()->Count(), 0);
+
+    // The right one: the server file dialog lists the document; OK opens it
+    // and the timetable shows.
+    Boxes.Texts.clear();
+    typeCredentials(QStringLiteral("Anna-Kennwort1"));
+    shelltest::WhenShown<TServerFileOpenDialog>(
+        [](TServerFileOpenDialog* ADialog) {
+            ASSERT_EQ(ADialog->FileList()->topLevelItemCount(), 1);
+            EXPECT_EQ(ADialog->FileList()->topLevelItem(0)->text(0), QStringLiteral("Beispiel"));
+            EXPECT_EQ(ADialog->FileList()->topLevelItem(0)->text(1), QStringLiteral("Stundenplan der Schule"));
+            ADialog->OkButton()->click();
+        },
+        400);
+    connectCommand->trigger();
+    EXPECT_TRUE(shelltest::WaitForPendingSteps());
+    EXPECT_TRUE(Boxes.Texts.isEmpty()) << Boxes.Texts.join(QLatin1Char('\n')).toStdString();
+    ASSERT_TRUE(Form->Connected());
+    EXPECT_EQ(Form->StatusText(2), QStringLiteral("Online (angemeldet als anna)"));
+    EXPECT_EQ(LoginData()->PlanFileID(), schoolID);
+    EXPECT_EQ(LoginData()->PlanFileName(), QStringLiteral("Beispiel"));
+    ASSERT_GT(GetPlan()->Klassen()->Count(), 0);
+    // As after opening a file, the user picks the timetable.
+    QAction* timetableCommand = Form->Commands()->Command(QStringLiteral("NavBarItem_Stundenplan"));
+    ASSERT_TRUE(timetableCommand->isEnabled());
+    timetableCommand->trigger();
+    ASSERT_NE(Form->EmbeddedOndoMainView(), nullptr);
+    auto* timetable = dynamic_cast<TStundenplanViewForm*>(Form->EmbeddedOndoMainView()->EmbeddedScreen());
+    ASSERT_NE(timetable, nullptr);
+    EXPECT_EQ(timetable->Stammobjekt(), GetPlan()->Klassen()->GetItem(0));
 }
