@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes to the client's side of the plan-server exchange:
 // the test plan server sends the input as its answer, to the login when
 // the input's first byte is even and to a request after a good login when
-// it is odd. Every failure must be one of the library's errors; the client
-// must stay usable for the next exchange.
+// it is odd. Every failure must be one of the library's errors, and the
+// client must still log off.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
