@@ -17,6 +17,9 @@
 #include "remote/MarletRemoteClient.h"
 #include "remote/fChangePasswordDialog.h"
 #include "remote/fSMSStatusDialog.h"
+#include "app/fNamePatternDialog.h"
+#include "views/fEmergencyMessageDialog.h"
+#include "views/fSendMessageDialog.h"
 #include "remote/fServerInfoDialog.h"
 #include "remote/uRemoteClient.h"
 #include "controls/MarletCommands.h"
@@ -95,7 +98,6 @@ MARLET_RESOURCESTRING(SCmdNoCalendarSync, "Der Abgleich mit externen Kalendern f
 MARLET_RESOURCESTRING(SCmdNoOptions, "Der Dialog \"Optionen\" fehlt noch.");
 MARLET_RESOURCESTRING(SCmdNoProperties, "Der Dialog \"Eigenschaften\" fehlt noch.");
 MARLET_RESOURCESTRING(SCmdNoLists, "Die Listen fehlen noch.");
-MARLET_RESOURCESTRING(SCmdNoMessages, "Mitteilungen und SMS fehlen noch.");
 MARLET_RESOURCESTRING(SCmdNoUpdate, "Die Prüfung auf Aktualisierungen fehlt noch.");
 MARLET_RESOURCESTRING(SCmdNoAddress, "Keine Adresse eingestellt.");
 MARLET_RESOURCESTRING(SCmdNoSelection, "Der Auswahldialog fehlt noch.");
@@ -374,8 +376,6 @@ const TCmdPending CmdPending[] = {
     {"KlassenlehrerlisteCommand", &SCmdNoLists},
     {"KonferenzlisteCommand", &SCmdNoLists},
     {"ZeitpunktCommand", &SCmdNoLists},
-    {"SendGroupMessageCommand", &SCmdNoMessages},
-    {"EmergencyMessageCommand", &SCmdNoMessages},
     {"HilfeUpdateCommand", &SCmdNoUpdate},
     {"AuswahlCommand", &SCmdNoSelection},
     {"CalendarCommand", &SCmdNoView},
@@ -715,6 +715,11 @@ void TMainForm::ConnectCommands()
     };
     on("OpenFileCommand", [this] { OpenFile(); });
     on("ExitCommand", [this] { close(); });
+    // The message dialog's pattern button opens the name-pattern editor.
+    TSendMessageDialog::SetNamePatternEditor([](const QString& APattern, QString& AResult) {
+        EditNamePattern(APattern, AResult);
+        return true;
+    });
     on("TesmarOptionsCommand", [this] { OpenOptions(TZETOptionsTabs::optDefault); });
     on("OptionenCommand", [this] { OpenOptions(TZETOptionsTabs::optDefault); });
     on("FullScreenOptionsCommand", [this] { OpenOptions(TZETOptionsTabs::optVollbild); });
@@ -738,16 +743,10 @@ void TMainForm::ConnectCommands()
         }
     });
     on("SMSLogCommand", [] {
-        const TTesmarOptions* options = GetOptions();
-        TSMSAccount account;
-        account.ApiID = options->SMSPassword();
-        account.Username = options->SMSUserName();
-        account.Password = SMSGatewayPasswordSetting();
-        account.Sender = options->SMSAbsender();
-        account.LogFileName = ::SMSFile();
-        account.BaseUrl = SMSGatewayUrlSetting();
-        ExecuteSMSStatusDialog(account);
+        ExecuteSMSStatusDialog(SMSAccountFromOptions());
     });
+    on("SendGroupMessageCommand", [] { ExecuteSendMessageDialog(nullptr); });
+    on("EmergencyMessageCommand", [] { ExecuteEmergencyMessageDialog(); });
     on("ChangePasswordCommand", [] { ExecuteChangePasswordDialog(); });
     on("SystemInfoCommand", [] { ExecuteSysteminfoDialog(); });
     on("HilfeAboutCommand", [] {
