@@ -426,40 +426,39 @@ int32_t TMessageDialogBase::SendSMSMessages(bool AWithRecipientNames)
     broker.LogFileName = account.LogFileName;
     broker.BaseUrl = account.BaseUrl;
     broker.LoadMessages();
-    // What was sent before an error stays in the SMS message file.
-    struct TSave
-    {
-        TMarletSMSBroker& Broker;
-        ~TSave()
-        {
-            try {
-                Broker.SaveMessages();
-            } catch (...) {
-            }
-        }
-    } save{broker};
     TMarletProgressDialog* progress = FProgressDialog.get();
     progress->SetLine1(platform::ResStr(SSMSAuth));
-    const ProgressRun run(progress, ReceiverCount());
-    broker.Authenticate();
-    progress->SetTitle(platform::ResStr(SSMSSendTitle));
     int32_t count = 0;
-    for (int32_t row = 0; row < ReceiverCount(); ++row) {
-        progress->SetCompleted(progress->Completed() + 1);
-        ProcessPending();
-        if (!RowHasSMS(row))
-            continue;
-        TZETDataObject* object = ReceiverObject(row);
-        progress->SetLine1(GetObjektAnzeigetext(object, false));
-        QString number;
-        NormalizeSMSNumber(ObjectPhone(object), number);
-        const QString text = options->SMSPraefix() + FMessageEdit->toPlainText();
-        if (AWithRecipientNames)
-            broker.SendMessage(number, GetObjektAnzeigetext(object, true), GetObjektArtText(object), text);
-        else
-            broker.SendMessage(number, QString(), QString(), text);
-        ++count;
+    try {
+        const ProgressRun run(progress, ReceiverCount());
+        broker.Authenticate();
+        progress->SetTitle(platform::ResStr(SSMSSendTitle));
+        for (int32_t row = 0; row < ReceiverCount(); ++row) {
+            progress->SetCompleted(progress->Completed() + 1);
+            ProcessPending();
+            if (!RowHasSMS(row))
+                continue;
+            TZETDataObject* object = ReceiverObject(row);
+            progress->SetLine1(GetObjektAnzeigetext(object, false));
+            QString number;
+            NormalizeSMSNumber(ObjectPhone(object), number);
+            const QString text = options->SMSPraefix() + FMessageEdit->toPlainText();
+            if (AWithRecipientNames)
+                broker.SendMessage(number, GetObjektAnzeigetext(object, true), GetObjektArtText(object), text);
+            else
+                broker.SendMessage(number, QString(), QString(), text);
+            ++count;
+        }
+    } catch (...) {
+        // What was sent before the error stays in the SMS message file; the
+        // sending error is the one the user sees.
+        try {
+            broker.SaveMessages();
+        } catch (...) {
+        }
+        throw;
     }
+    broker.SaveMessages();
     return count;
 }
 

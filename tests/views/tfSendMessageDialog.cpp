@@ -26,7 +26,10 @@
 #include "foundation/MarletStorage.h"
 #include "platform/Registry.h"
 #include "peers/LoopbackPeers.h"
+#include "foundation/TesmarPaths.h"
+#include "platform/SecretStore.h"
 #include "plan/uPlandaten.h"
+#include "remote/MarletSMSBroker.h"
 #include "plan/uPlaneintraege_Texte.h"
 #include "remote/MarletWinInet.h"
 #include "tests/plan/PlanFixture.h"
@@ -458,6 +461,91 @@ TEST_F(fSendMessageDialog, WithoutTeachersAndStudentsTheEmergencyCannotBeSent)
     d->show();
     EXPECT_EQ(d->ReceiverCount(), 0);
     EXPECT_FALSE(d->SendButton()->isEnabled());
+}
+
+// The SMS runs against the fake gateway, whose address and password stand in
+// the installation settings of this test; the SMS message file is kept in a
+// folder of the test.
+struct fSendMessageDialogSMS : fSendMessageDialog
+{
+    std::unique_ptr<peers::LoopbackPeer> Gateway;
+
+    void SetUp() override
+    {
+        fSendMessageDialog::SetUp();
+        ASSERT_TRUE(peers::TestCA::Shared().Made());
+        Gateway = peers::StartSmsGateway();
+        ASSERT_TRUE(Gateway->Started()) << Gateway->Errors().toStdString();
+        TMarletINetSession::SetDefaultCaFile(peers::TestCA::Shared().CaFile());
+        platform::SetRegistryFolder(platform::RegistryScope::LocalMachine, Ordner.filePath(QStringLiteral("machine")));
+        platform::TTesmarPathsSources sources;
+        for (const char* folder : {"bin", "common", "user/Korbel Systems/Tesmar 6", "docs"})
+            QDir().mkpath(Ordner.filePath(QString::fromLatin1(folder)));
+        sources.ProgramFolder = Ordner.filePath(QStringLiteral("bin"));
+        sources.CommonAppData = Ordner.filePath(QStringLiteral("common"));
+        sources.UserAppData = Ordner.filePath(QStringLiteral("user"));
+        sources.CommonDocuments = Ordner.filePath(QStringLiteral("docs"));
+        FinalizeTesmarPaths();
+        InitializeTesmarPaths(sources);
+        platform::SetSecretStore(platform::CreateFileSecretStore(Ordner.filePath(QStringLiteral("keys/t.key"))));
+        platform::Registry machine(platform::RegistryScope::LocalMachine, false);
+        ASSERT_TRUE(machine.OpenKey(QStringLiteral("\\Software\\Korbel Systems\\Tesmar 6\\Ondo"), true));
+        machine.WriteString(QStringLiteral("SMSGatewayUrl"),
+                            peers::PeerUrl(QStringLiteral("https"), Gateway->Port(), QString()));
+        machine.WriteString(QStringLiteral("SMSGatewayPassword"),
+                            platform::SecretStore()->Protect(QStringLiteral("SMSGatewayPassword"), QStringLiteral("geheim")));
+        GetOptions()->SetSMSPassword(QStringLiteral("api1"));
+        GetOptions()->SetSMSUserName(QStringLiteral("schule"));
+    }
+    void TearDown() override
+    {
+        platform::SetSecretStore(nullptr);
+        platform::SetRegistryFolder(platform::RegistryScope::LocalMachine, QString());
+        FinalizeTesmarPaths();
+        InitializeTesmarPaths();
+        fSendMessageDialog::TearDown();
+    }
+
+    // Name, kind and text of each SMS in the message file.
+    static QStringList Logged()
+    {
+        TMarletSMSBroker broker;
+        broker.LoadMessagesFromFile(SMSFile());
+        QStringList lines;
+        TMarletSMSMessageList* list = broker.LockMessages();
+        for (int32_t i = 0; i < list->Count(); ++i)
+            lines << list->GetItem(i)->RecipientName + QLatin1Char('|') + list->GetItem(i)->RecipientType +
+                         QLatin1Char('|') + list->GetItem(i)->Text;
+        broker.UnlockMessages();
+        return lines;
+    }
+};
+
+TEST_F(fSendMessageDialogSMS, TheEmergencyRecordsEachSMSWithTheRecipientsTextAndKind)
+{
+    GetOptions()->SetEmergencyMessage(QStringLiteral("Feueralarm!"));
+    auto d = EmergencyDialog();
+    d->show();
+    d->EmailCheckBox()->setChecked(false);
+    d->SendButton()->click();
+    EXPECT_EQ(d->ModalResult(), int(mrOk)) << Boxes.Texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(d->ResSMSCount, 4); // three teachers and Ben
+    const QStringList logged = Logged();
+    ASSERT_EQ(logged.size(), 4);
+    EXPECT_EQ(logged.at(0), QStringLiteral("MUE|Lehrer|Tesmar:Feueralarm!"));
+    EXPECT_TRUE(logged.at(3).endsWith(QStringLiteral("|Schüler|Tesmar:Feueralarm!"))) << logged.at(3).toStdString();
+}
+
+TEST_F(fSendMessageDialogSMS, TheSendDialogRecordsItsSMSWithoutNameAndKind)
+{
+    auto d = SendDialog();
+    d->AddReceiver(S->SCH);
+    d->show();
+    d->EmailCheckBox()->setChecked(false);
+    d->MessageEdit()->setPlainText(QStringLiteral("Bitte ins Büro"));
+    d->SendButtonClick();
+    EXPECT_EQ(d->ResSMSCount, 1) << Boxes.Texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Logged(), QStringList{QStringLiteral("||Tesmar:Bitte ins Büro")});
 }
 
 } // namespace tfSendMessageDialog_
