@@ -261,7 +261,7 @@ TEST(uICalendarExchangeKalender, ExportKalenderTakesTheVisibleAdditionalCalendar
     plantests::TPlanBuilder b(GetPlan());
     b.Zeitraum(Datum(2027, 8, 1), Datum(2028, 7, 31));
     b.Kalendereintrag(QStringLiteral("Plan"), DatumUhr(2027, 9, 1, 8, 0), DatumUhr(2027, 9, 1, 9, 0), false, false);
-    TMarletDataPtr<TZETDetailkalenderListe> details(NewDataObject<TZETDetailkalenderListe>());
+    TMarletDataPtr<TZETDetailkalenderListe> details(NewDataList<TZETDetailkalenderListe>(nullptr, true));
     TDetailOptions options;
     options.List = details.get();
     platform::SetPlanOptions(&options);
