@@ -21,6 +21,9 @@
 #include "remote/MarletRemoteClient.h"
 #include "remote/fChangePasswordDialog.h"
 #include "remote/fSMSStatusDialog.h"
+#include "app/fNamePatternDialog.h"
+#include "views/fEmergencyMessageDialog.h"
+#include "views/fSendMessageDialog.h"
 #include "remote/fServerInfoDialog.h"
 #include "remote/uRemoteClient.h"
 #include "controls/VclColors.h"
@@ -103,7 +106,6 @@ MARLET_RESOURCESTRING(SCmdNoServer, "Die Verbindung zum Tesmar SERVER gibt es no
 MARLET_RESOURCESTRING(SCmdNoPrint, "Drucken gibt es noch nicht.");
 MARLET_RESOURCESTRING(SCmdNoCalendarSync, "Der Abgleich mit externen Kalendern fehlt noch.");
 MARLET_RESOURCESTRING(SCmdNoOptions, "Der Dialog \"Optionen\" fehlt noch.");
-MARLET_RESOURCESTRING(SCmdNoMessages, "Mitteilungen und SMS fehlen noch.");
 MARLET_RESOURCESTRING(SCmdNoUpdate, "Die Prüfung auf Aktualisierungen fehlt noch.");
 MARLET_RESOURCESTRING(SCmdNoAddress, "Keine Adresse eingestellt.");
 
@@ -377,8 +379,6 @@ const TCmdPending CmdPending[] = {
     {"SyncMyCalCommand", &SCmdNoCalendarSync},
     {"SyncNachOutlookCommand", &SCmdNoCalendarSync},
     {"SyncVonOutlookCommand", &SCmdNoCalendarSync},
-    {"SendGroupMessageCommand", &SCmdNoMessages},
-    {"EmergencyMessageCommand", &SCmdNoMessages},
     {"HilfeUpdateCommand", &SCmdNoUpdate},
     {"CalendarCommand", &SCmdNoView},
     // The navigation's screens that are still to come.
@@ -737,6 +737,11 @@ void TMainForm::ConnectCommands()
     };
     on("OpenFileCommand", [this] { OpenFile(); });
     on("ExitCommand", [this] { close(); });
+    // The message dialog's pattern button opens the name-pattern editor.
+    TSendMessageDialog::SetNamePatternEditor([](const QString& APattern, QString& AResult) {
+        EditNamePattern(APattern, AResult);
+        return true;
+    });
     on("TesmarOptionsCommand", [this] { OpenOptions(TZETOptionsTabs::optDefault); });
     on("OptionenCommand", [this] { OpenOptions(TZETOptionsTabs::optDefault); });
     on("FullScreenOptionsCommand", [this] { OpenOptions(TZETOptionsTabs::optVollbild); });
@@ -760,16 +765,10 @@ void TMainForm::ConnectCommands()
         }
     });
     on("SMSLogCommand", [] {
-        const TTesmarOptions* options = GetOptions();
-        TSMSAccount account;
-        account.ApiID = options->SMSPassword();
-        account.Username = options->SMSUserName();
-        account.Password = SMSGatewayPasswordSetting();
-        account.Sender = options->SMSAbsender();
-        account.LogFileName = ::SMSFile();
-        account.BaseUrl = SMSGatewayUrlSetting();
-        ExecuteSMSStatusDialog(account);
+        ExecuteSMSStatusDialog(SMSAccountFromOptions());
     });
+    on("SendGroupMessageCommand", [] { ExecuteSendMessageDialog(nullptr); });
+    on("EmergencyMessageCommand", [] { ExecuteEmergencyMessageDialog(); });
     on("ChangePasswordCommand", [] { ExecuteChangePasswordDialog(); });
     on("SystemInfoCommand", [] { ExecuteSysteminfoDialog(); });
     on("EigenschaftenCommand", [] { ShowEigenschaftenDialog(0, true); });
