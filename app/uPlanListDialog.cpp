@@ -2,6 +2,7 @@
 
 #include "app/uStorageModule.h"
 #include "foundation/MarletI18n.h"
+#include "views/mExport.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -15,13 +16,6 @@ namespace uPlanListDialog_ {
 MARLET_RESOURCESTRING(SListClose, "Schließen");
 MARLET_RESOURCESTRING(SListCopy, "In Ablage kopieren");
 MARLET_RESOURCESTRING(SListExport, "Exportieren...");
-MARLET_RESOURCESTRING(SListNoExport, "Der Export fehlt noch.");
-
-TGridExport& ExportHook()
-{
-    static TGridExport hook;
-    return hook;
-}
 } // namespace uPlanListDialog_
 
 TObjectLinesDS::TObjectLinesDS(const TObjectLines* ALines, const QStringList& AHeaders, TObjectText AObjectText,
@@ -91,16 +85,6 @@ QString GridClipboardText(const QAbstractItemModel* AModel, const QTableView* AV
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
-void SetGridExport(TGridExport AExport)
-{
-    uPlanListDialog_::ExportHook() = std::move(AExport);
-}
-
-const TGridExport& GridExport()
-{
-    return uPlanListDialog_::ExportHook();
-}
-
 TPlanListDialog::TPlanListDialog(QWidget* AOwner) : TAbstractForm(AOwner)
 {
     using namespace uPlanListDialog_;
@@ -112,10 +96,6 @@ TPlanListDialog::TPlanListDialog(QWidget* AOwner) : TAbstractForm(AOwner)
     FCopyButton->setObjectName(QStringLiteral("CopyButton"));
     FExportButton = new QPushButton(platform::ResStr(SListExport), this);
     FExportButton->setObjectName(QStringLiteral("ExportButton"));
-    if (!GridExport()) {
-        FExportButton->setEnabled(false);
-        FExportButton->setToolTip(platform::ResStr(SListNoExport));
-    }
     FCloseButton = new QPushButton(platform::ResStr(SListClose), this);
     FCloseButton->setObjectName(QStringLiteral("CloseButton"));
     FCloseButton->setDefault(true);
@@ -164,6 +144,6 @@ void TPlanListDialog::CopyToClipboard()
 void TPlanListDialog::Export()
 {
     QTableView* grid = ShownGrid();
-    if (grid && GridExport())
-        GridExport()(grid, windowTitle());
+    if (grid)
+        ExportGridToExcel(grid, false);
 }

@@ -68,12 +68,6 @@ public:
 // out when a view is given).
 QString GridClipboardText(const QAbstractItemModel* AModel, const QTableView* AView = nullptr);
 
-// Hands a grid to the spreadsheet export: set by the export module when it
-// is linked in; while unset, "Exportieren..." is disabled with its reason.
-using TGridExport = std::function<void(const QTableView* AGrid, const QString& ACaption)>;
-void SetGridExport(TGridExport AExport);
-const TGridExport& GridExport();
-
 // The base of the list dialogs: its content on top, the button row
 // "Schließen", "In Ablage kopieren" and "Exportieren..." below.
 class TPlanListDialog : public TAbstractForm

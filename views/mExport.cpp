@@ -3,6 +3,7 @@
 #include "foundation/MarletExceptions.h"
 #include "foundation/MarletFileLaunch.h"
 #include "foundation/MarletI18n.h"
+#include "foundation/MarletMsgBox.h"
 #include "foundation/MarletUtils.h"
 #include "views/ViewsShell.h"
 
@@ -341,5 +342,12 @@ TExportModule* ExportModule()
 
 bool ExportGridToExcel(const QAbstractItemView* AGrid, bool ASelectedOnly)
 {
-    return ExportModule()->ExportToExcel(AGrid, ASelectedOnly);
+    // Called from buttons and commands: a file that cannot be written is
+    // told in a box instead of leaving the event loop with an exception.
+    try {
+        return ExportModule()->ExportToExcel(AGrid, ASelectedOnly);
+    } catch (const EMarletException& error) {
+        ShowErrorMessage(error.Message());
+        return false;
+    }
 }

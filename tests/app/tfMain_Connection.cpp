@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/fEigenschaftenDialog.h"
 #include "app/fMain.h"
 #include "app/fServerPasswordDialog.h"
 #include "controls/MarletCommands.h"
@@ -219,6 +220,21 @@ TEST_F(fMainConnection, ConnectedStartStaysInSyncAndKeepsThePlanWhenTheServerGoe
     EXPECT_EQ(Form->StatusImage(2), 3);
     EXPECT_EQ(Form->StatusPicture(2), Images.ImageListSmall()->at(3));
     EXPECT_TRUE(Boxes.Texts.isEmpty());
+}
+
+TEST_F(fMainConnection, ThePropertiesOfAServerPlanNameItsDocumentAndHost)
+{
+    Start();
+    ASSERT_TRUE(Form->Connected()) << Boxes.Texts.join(QLatin1Char('\n')).toStdString();
+    QStringList rows;
+    for (const TEigenschaftZeile& row : GetAllgemeinZeilen(GetPlan()))
+        rows << row.Caption + QLatin1Char(' ') + row.Wert;
+    const QString text = rows.join(QLatin1Char('\n'));
+    EXPECT_TRUE(rows.contains(QStringLiteral("Dateiname: Plan"))) << text.toStdString();
+    EXPECT_TRUE(rows.contains(QStringLiteral("Datei GUID: ") + PlanID.ToString())) << text.toStdString();
+    EXPECT_TRUE(rows.contains(QStringLiteral("Host: 127.0.0.1"))) << text.toStdString();
+    EXPECT_TRUE(rows.contains(QStringLiteral("ETag: ") + QString::number(GetPlan()->FileVersion())))
+        << text.toStdString();
 }
 
 TEST_F(fMainConnection, ClosingSendsTheLastEditThenDisconnects)

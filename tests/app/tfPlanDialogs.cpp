@@ -16,6 +16,7 @@
 #include "plan/uPlandaten.h"
 #include "platform/Registry.h"
 #include "support/BoxRecorder.h"
+#include "views/mExport.h"
 #include "views/uOptions.h"
 
 #include <QApplication>
@@ -330,6 +331,33 @@ TEST_F(tfPlanDialogs, ClassTeacherListNamesFirstAndSecondClassTeachers)
     ASSERT_GE(clip.size(), 3);
     EXPECT_EQ(clip[0], QStringLiteral("Klassenlehrer\tin Klassen"));
     EXPECT_TRUE(clip[1].endsWith(QStringLiteral("\t5a, 6b(2)"))) << clip[1].toStdString();
+
+    // "Exportieren..." hands the grid to the export module: a text file
+    // with ";" between the values.
+    QTemporaryDir dir;
+    QString file = dir.filePath(QStringLiteral("klassenlehrer.txt"));
+    TExportModule::OnSaveDialog = [&](const QStringList&, int32_t& AIndex, QString& AFileName) {
+        AIndex = int32_t(TExportFormat::efText);
+        AFileName = file;
+        return true;
+    };
+    TExportModule::OnOpenFile = [](const QString&) {};
+    ASSERT_TRUE(dialog->ExportButton()->isEnabled());
+    dialog->ExportButton()->click();
+    // A file that cannot be written is told in a box; the dialog goes on.
+    const QString written0 = file;
+    const int boxes = int(Boxes.Texts.size());
+    file = dir.filePath(QStringLiteral("fehlt/klassenlehrer.txt"));
+    dialog->ExportButton()->click();
+    EXPECT_EQ(int(Boxes.Texts.size()), boxes + 1);
+    file = written0;
+    TExportModule::OnSaveDialog = nullptr;
+    TExportModule::OnOpenFile = nullptr;
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(written.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("Klassenlehrer;in Klassen"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral(";5a, 6b(2)"))) << text.toStdString();
 }
 
 TEST_F(tfPlanDialogs, ConferenceListsFilterBySubjectClassAndAvailability)
