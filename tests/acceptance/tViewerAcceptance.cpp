@@ -356,8 +356,10 @@ TEST_F(ViewerAcceptanceConnected, ViewersSeeEachOthersRoomChangeAndKeepThePlanWh
         FSession.TypeKeys({QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"),
                            QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Return")});
         if (!WaitFor([&] { return !FSession.WindowsTitled(QStringLiteral("Auswählen")).isEmpty(); }, PictureTimeoutMs,
-                     250))
+                     250)) {
+            KeepPicture(FSession.Screenshot(), QStringLiteral("raumaendern-ohne-auswahl"));
             return false;
+        }
         // xdotool matches the window name without its umlaut.
         QStringList keys{QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
                          QStringLiteral("^Ausw"), QStringLiteral("windowfocus"), QStringLiteral("--sync"),
