@@ -25,6 +25,7 @@
 #include "remote/uRechte.h"
 #include "views/ViewsShell.h"
 #include "views/fAuswaehlenDialog.h"
+#include "views/fFehlzeitDialog.h"
 #include "views/fTerminRessourcenDialog.h"
 #include "views/uOptions.h"
 #include "views/uReferences.h"
@@ -132,6 +133,7 @@ TOndoStundenplanViewForm::TDialogs& TOndoStundenplanViewForm::Dialogs()
         TDialogs d;
         d.Auswaehlen = &ExecuteAuswaehlenDialog;
         d.TerminRessourcen = &ExecuteTerminRessourcenDialog;
+        d.Fehlzeit = &ExecuteFehlzeitDialog;
         return d;
     }();
     return dialogs;
