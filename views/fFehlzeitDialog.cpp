@@ -61,19 +61,6 @@ MARLET_RESOURCESTRING(SFZLehrerGeaendert, "Lehrer-Fehlzeit geändert");
 MARLET_RESOURCESTRING(SFZRaumGeaendert, "Raum-Fehlzeit geändert");
 MARLET_RESOURCESTRING(SFZKlasseGeaendert, "Klassen-Fehlzeit geändert");
 
-QDate FZDate(TZETDateTime AValue)
-{
-    int y = 0, m = 0, d = 0;
-    platform::DecodeDate(std::floor(AValue), y, m, d);
-    return QDate(y, m, d);
-}
-
-QTime FZTime(TZETDateTime AValue)
-{
-    const int minutes = int(std::lround((AValue - std::floor(AValue)) * 24 * 60)) % (24 * 60);
-    return QTime(minutes / 60, minutes % 60);
-}
-
 TZETDateTime FZTimeValue(const QTime& ATime)
 {
     return (ATime.hour() * 60 + ATime.minute()) / (24.0 * 60);
@@ -81,7 +68,7 @@ TZETDateTime FZTimeValue(const QTime& ATime)
 
 bool FZMidnight(TZETDateTime AValue)
 {
-    return FZTime(AValue) == QTime(0, 0);
+    return TagesZeit(AValue) == QTime(0, 0);
 }
 
 QString FZPanelStyle(int R1, int G1, int B1, int R2, int G2, int B2, const QString& AFrame)
@@ -479,40 +466,38 @@ void TFehlzeitDialog::LoadControls()
     }
 
     OrdneVonBis(FStart, FFinish);
-    const TZETZeitrahmen* zr = Zeitrahmen();
     if (FFehlzeit) {
         const TZETDateTime start = FFehlzeit->Start();
         const TZETDateTime ende = FFehlzeit->Ende();
-        FDateStart->setDate(FZDate(start));
+        FDateStart->setDate(TagesDatum(start));
         // An end at midnight is the end of the day before: shown as that day.
-        FDateFinish->setDate(FZDate(FZMidnight(ende) ? ende - 1 : ende));
+        FDateFinish->setDate(TagesDatum(FZMidnight(ende) ? ende - 1 : ende));
         FFinishAllDay->setChecked(FZMidnight(ende));
-        FTimeStart->setTime(FZTime(start));
-        FTimeFinish->setTime(FZTime(ende));
+        FTimeStart->setTime(TagesZeit(start));
+        FTimeFinish->setTime(TagesZeit(ende));
         FBemerkung->setText(FFehlzeit->Bemerkung());
         FNotPublic->setChecked(FFehlzeit->NotPublic());
         FStartAllDay->setChecked(FZMidnight(start));
     } else if (SelectedObject()) {
         if (FStart != 0) {
-            FDateStart->setDate(FZDate(FStart));
-            FDateFinish->setDate(FZDate(FZMidnight(FFinish) && FFinish > FStart ? FFinish - 1 : FFinish));
+            FDateStart->setDate(TagesDatum(FStart));
+            FDateFinish->setDate(TagesDatum(FZMidnight(FFinish) && FFinish > FStart ? FFinish - 1 : FFinish));
         } else {
-            FDateStart->setDate(FZDate(platform::Clock::Today()));
-            FDateFinish->setDate(FZDate(platform::Clock::Today()));
+            FDateStart->setDate(TagesDatum(platform::Clock::Today()));
+            FDateFinish->setDate(TagesDatum(platform::Clock::Today()));
         }
-        FTimeStart->setTime(FZTime(FStart));
-        FTimeFinish->setTime(FZTime(FFinish));
+        FTimeStart->setTime(TagesZeit(FStart));
+        FTimeFinish->setTime(TagesZeit(FFinish));
         FStartAllDay->setChecked(FZMidnight(FStart));
         FFinishAllDay->setChecked(FZMidnight(FFinish));
     } else {
         if (FStart > 0)
-            FDateStart->setDate(FZDate(FStart));
+            FDateStart->setDate(TagesDatum(FStart));
         if (FFinish > 0)
-            FDateFinish->setDate(FZDate(FFinish));
-        FTimeStart->setTime(FZTime(GetOptions()->WorkTimeStart()));
-        FTimeFinish->setTime(FZTime(GetOptions()->WorkTimeFinish()));
+            FDateFinish->setDate(TagesDatum(FFinish));
+        FTimeStart->setTime(TagesZeit(GetOptions()->WorkTimeStart()));
+        FTimeFinish->setTime(TagesZeit(GetOptions()->WorkTimeFinish()));
     }
-    (void)zr;
     TimesToPeriods();
 }
 
@@ -520,9 +505,9 @@ void TFehlzeitDialog::PeriodsToTimes()
 {
     const TZETZeitrahmen* zr = Zeitrahmen();
     if (FStartPos->currentIndex() >= 0)
-        FTimeStart->setTime(fFehlzeitDialog_::FZTime(GetZeileStart(zr, FStartPos->currentIndex())));
+        FTimeStart->setTime(TagesZeit(GetZeileStart(zr, FStartPos->currentIndex())));
     if (FFinishPos->currentIndex() >= 0)
-        FTimeFinish->setTime(fFehlzeitDialog_::FZTime(GetZeileEnde(zr, FFinishPos->currentIndex())));
+        FTimeFinish->setTime(TagesZeit(GetZeileEnde(zr, FFinishPos->currentIndex())));
 }
 
 void TFehlzeitDialog::TimesToPeriods()
@@ -549,7 +534,7 @@ void TFehlzeitDialog::UpdateControls()
         FTimeStart->setTime(QTime(0, 0));
         FStartPos->setCurrentIndex(-1);
     } else if (FTimeStart->time() == QTime(0, 0)) {
-        FTimeStart->setTime(FZTime(GetZeitrahmenBeginn(zr)));
+        FTimeStart->setTime(TagesZeit(GetZeitrahmenBeginn(zr)));
     }
     FTimeStart->setEnabled(!FStartAllDay->isChecked());
     FStartPos->setEnabled(!FStartAllDay->isChecked());
@@ -557,7 +542,7 @@ void TFehlzeitDialog::UpdateControls()
         FTimeFinish->setTime(QTime(0, 0));
         FFinishPos->setCurrentIndex(-1);
     } else if (FTimeFinish->time() == QTime(0, 0)) {
-        FTimeFinish->setTime(FZTime(GetZeitrahmenEnde(zr)));
+        FTimeFinish->setTime(TagesZeit(GetZeitrahmenEnde(zr)));
     }
     FTimeFinish->setEnabled(!FFinishAllDay->isChecked());
     FFinishPos->setEnabled(!FFinishAllDay->isChecked());
@@ -741,6 +726,8 @@ bool TFehlzeitDialog::Post()
     const auto dateiVersion = plan->FileVersion();
     const auto geaendertAm = plan->Changed();
     const auto listenVersion = plan->Fehlzeiten()->Version();
+    const auto objektVersion = objekt->Version();
+    const auto objektListenVersion = objekt->Fehlzeiten()->Version();
 
     const bool neu = FFehlzeit == nullptr;
     TZETFehlzeit* fehlzeit = FFehlzeit;
@@ -783,6 +770,8 @@ bool TFehlzeitDialog::Post()
                     plan->SetFileVersion(dateiVersion);
                     plan->SetChanged(geaendertAm);
                     plan->Fehlzeiten()->SetVersion(listenVersion);
+                    objekt->SetVersion(objektVersion);
+                    objekt->Fehlzeiten()->SetVersion(objektListenVersion);
                     if (!warGeaendert)
                         plan->SetModified(false);
                 } else {

@@ -27,6 +27,19 @@
 #include <memory>
 #include <vector>
 
+QDate TagesDatum(TZETDateTime AValue)
+{
+    int y = 0, m = 0, d = 0;
+    platform::DecodeDate(std::floor(AValue), y, m, d);
+    return QDate(y, m, d);
+}
+
+QTime TagesZeit(TZETDateTime AValue)
+{
+    const int minutes = int(std::lround((AValue - std::floor(AValue)) * 24 * 60)) % (24 * 60);
+    return QTime(minutes / 60, minutes % 60);
+}
+
 namespace fKlasseFehltDialog_ {
 
 MARLET_RESOURCESTRING(SKFCaption, "Klasse \"%1\" fehlt");
@@ -43,13 +56,6 @@ MARLET_RESOURCESTRING(SKFWeitereLehrer, "Weitere Lehrer");
 
 // Day numbers and the editors' values: a date cell holds a QDate, a time
 // cell a QTime or nothing (midnight).
-QDate KFToDate(TZETDateTime AValue)
-{
-    int y = 0, m = 0, d = 0;
-    platform::DecodeDate(std::floor(AValue), y, m, d);
-    return QDate(y, m, d);
-}
-
 TZETDateTime KFFromDate(const QVariant& AValue)
 {
     const QDate date = AValue.toDate();
@@ -58,10 +64,8 @@ TZETDateTime KFFromDate(const QVariant& AValue)
 
 QVariant KFTimeVar(TZETDateTime AValue)
 {
-    const int minutes = int(std::lround((AValue - std::floor(AValue)) * 24 * 60)) % (24 * 60);
-    if (minutes == 0)
-        return {};
-    return QTime(minutes / 60, minutes % 60);
+    const QTime time = TagesZeit(AValue);
+    return time == QTime(0, 0) ? QVariant() : QVariant(time);
 }
 
 TZETDateTime KFFromTime(const QVariant& AValue)
@@ -210,10 +214,10 @@ QTreeWidgetItem* TKlasseFehltDialog::AddRow(TZETLehrer* ALehrer, bool AMarkiert,
     item->setCheckState(scMarkiert, AMarkiert ? Qt::Checked : Qt::Unchecked);
     item->setText(scName, GetKuerzel(ALehrer));
     item->setData(scName, KFObjectRole, QVariant::fromValue<void*>(ALehrer));
-    item->setData(scVon, Qt::EditRole, KFToDate(AVon));
+    item->setData(scVon, Qt::EditRole, TagesDatum(AVon));
     item->setData(scZeitVon, Qt::EditRole, KFTimeVar(AVon));
     // An end at midnight shows as the day before, without a time.
-    item->setData(scBis, Qt::EditRole, KFToDate(KFIsMidnight(ABis) ? ABis - 1 : ABis));
+    item->setData(scBis, Qt::EditRole, TagesDatum(KFIsMidnight(ABis) ? ABis - 1 : ABis));
     item->setData(scZeitBis, Qt::EditRole, KFTimeVar(ABis));
     item->setData(scStunden, Qt::EditRole, double(AStunden));
     item->setData(scAnrechnen, Qt::EditRole, double(AStunden));

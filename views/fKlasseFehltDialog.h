@@ -8,6 +8,8 @@
 #include "controls/fAbstractForm.h"
 #include "plan/uDateTime.h"
 
+#include <QDate>
+#include <QTime>
 #include <QVariant>
 
 class QPushButton;
@@ -82,6 +84,10 @@ private:
     bool FShown = false;
     int32_t FFilling = 0;
 };
+
+// The date and the clock time (hours and minutes) of a day number.
+QDate TagesDatum(TZETDateTime AValue);
+QTime TagesZeit(TZETDateTime AValue);
 
 // Runs the dialog for the class absence AFehlzeit of AKlasse over AStart ..
 // AFinish; true exactly when it closed with OK (and so wrote its rows).
