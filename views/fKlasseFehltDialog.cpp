@@ -18,6 +18,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QComboBox>
+#include <QLocale>
+#include <QStyledItemDelegate>
 #include <QShowEvent>
 #include <QTime>
 #include <QTreeWidget>
@@ -95,6 +98,60 @@ T* KFObject(const QTreeWidgetItem* AItem, int AColumn)
     return static_cast<T*>(AItem->data(AColumn, KFObjectRole).value<void*>());
 }
 
+// The editors of the teacher list: the name, the times and the lost hours
+// are read-only, the hours show three decimals, and the reason is chosen
+// from the plan's teacher absence reasons.
+class TKFDelegate : public QStyledItemDelegate
+{
+public:
+    TKFDelegate(TKlasseFehltDialog* ADialog) : QStyledItemDelegate(ADialog), FDialog(ADialog) {}
+
+    QString displayText(const QVariant& AValue, const QLocale& ALocale) const override
+    {
+        if (AValue.typeId() == QMetaType::Double)
+            return ALocale.toString(AValue.toDouble(), 'f', 3);
+        return QStyledItemDelegate::displayText(AValue, ALocale);
+    }
+    QWidget* createEditor(QWidget* AParent, const QStyleOptionViewItem& AOption,
+                          const QModelIndex& AIndex) const override
+    {
+        switch (AIndex.column()) {
+        case TKlasseFehltDialog::scMarkiert:
+        case TKlasseFehltDialog::scName:
+        case TKlasseFehltDialog::scZeitVon:
+        case TKlasseFehltDialog::scZeitBis:
+        case TKlasseFehltDialog::scStunden:
+            return nullptr;
+        case TKlasseFehltDialog::scFehlgrund: {
+            auto* box = new QComboBox(AParent);
+            box->addItem(QString(), QVariant::fromValue<void*>(nullptr));
+            if (const TZETPlan* plan = GetPlan()) {
+                const TMarletDataList* gruende = plan->Verzeichnisse()->Lehrerfehlgruende();
+                for (int32_t i = 0; gruende && i < gruende->Count(); ++i)
+                    if (auto* g = dynamic_cast<TZETLehrerfehlgrund*>(gruende->Item(i)))
+                        box->addItem(g->GetDisplayName(), QVariant::fromValue<void*>(g));
+            }
+            return box;
+        }
+        default:
+            return QStyledItemDelegate::createEditor(AParent, AOption, AIndex);
+        }
+    }
+    void setModelData(QWidget* AEditor, QAbstractItemModel* AModel, const QModelIndex& AIndex) const override
+    {
+        if (AIndex.column() == TKlasseFehltDialog::scFehlgrund) {
+            auto* box = static_cast<QComboBox*>(AEditor);
+            auto* grund = static_cast<TZETLehrerfehlgrund*>(box->currentData().value<void*>());
+            FDialog->SetFehlgrund(FDialog->LehrerListe()->topLevelItem(AIndex.row()), grund);
+            return;
+        }
+        QStyledItemDelegate::setModelData(AEditor, AModel, AIndex);
+    }
+
+private:
+    TKlasseFehltDialog* FDialog;
+};
+
 } // namespace fKlasseFehltDialog_
 
 TKlasseFehltDialog::TKlasseFehltDialog(QWidget* AOwner) : TAbstractForm(AOwner)
@@ -125,6 +182,7 @@ TKlasseFehltDialog::TKlasseFehltDialog(QWidget* AOwner) : TAbstractForm(AOwner)
                                    QStringLiteral("Stunden"), QStringLiteral("Anrechnen"),
                                    QStringLiteral("Bemerkung"), QStringLiteral("Fehlgrund")});
     FLehrerListe->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    FLehrerListe->setItemDelegate(new TKFDelegate(this));
     layout->addWidget(FLehrerListe, 1);
     connect(FLehrerListe, &QTreeWidget::itemChanged, this,
             [this](QTreeWidgetItem* AItem, int AColumn) { ItemChanged(AItem, AColumn); });

@@ -388,3 +388,39 @@ TEST_F(fFehlzeitDialog, AClassTripSplitsIntoMonthPiecesAndMergesWhoGoesAlong)
     EXPECT_EQ(ZETCompareDateTimes(a->Start(), von), 0);
     EXPECT_EQ(ZETCompareDateTimes(a->Ende(), Datum(2026, 4, 2)), 0);
 }
+
+// Choosing a reason without first checking "Fährt mit" marks the row but
+// keeps "Anrechnen": on OK the teacher gets an absence with that reason and
+// the lost hour is accounted too.
+TEST_F(fFehlzeitDialog, AReasonMarksTheRowAndKeepsTheAccounting)
+{
+    const double di = Datum(2025, 9, 16);
+    TZETKlassenfehlzeit* ausflug = B->Klassenfehlzeit(S->K5a, di, di + 1);
+    ErzeugeFehlzeitVertretungen(ausflug, false, false, nullptr, nullptr, nullptr);
+    auto* grund = NewDataObject<TZETLehrerfehlgrund>(Plan()->Verzeichnisse()->Lehrerfehlgruende());
+    Plan()->Verzeichnisse()->Lehrerfehlgruende()->Add(grund);
+
+    std::unique_ptr<TKlasseFehltDialog, void (*)(TKlasseFehltDialog*)> dialog(
+        TMarletForm::CreateForm<TKlasseFehltDialog>(nullptr),
+        [](TKlasseFehltDialog* ADialog) { TMarletForm::FreeForm(ADialog); });
+    dialog->Klasse = S->K5a;
+    dialog->Fehlzeit = ausflug;
+    dialog->Start = di;
+    dialog->Ende = di + 1;
+    dialog->FormShow();
+    ASSERT_EQ(dialog->LehrerListe()->topLevelItemCount(), 1);
+    QTreeWidgetItem* sch = dialog->LehrerListe()->topLevelItem(0);
+    dialog->SetFehlgrund(sch, grund);
+    EXPECT_EQ(sch->checkState(TKlasseFehltDialog::scMarkiert), Qt::Checked);
+    EXPECT_EQ(sch->data(TKlasseFehltDialog::scAnrechnen, Qt::EditRole).toDouble(), -1.0);
+    dialog->Apply();
+
+    ASSERT_EQ(S->SCH->Fehlzeiten()->Count(), 1);
+    auto* f = dynamic_cast<TZETLehrerfehlzeit*>(S->SCH->Fehlzeiten()->GetItem(0));
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->Fehlgrund(), grund);
+    EXPECT_EQ(f->KlassenFehlzeit(), ausflug);
+    ASSERT_EQ(Plan()->Anrechnungen()->Count(), 1);
+    EXPECT_FLOAT_EQ(Plan()->Anrechnungen()->GetItem(0)->Stunden(), -1.0f);
+    EXPECT_EQ(Plan()->Anrechnungen()->GetItem(0)->Lehrer(), S->SCH);
+}
