@@ -4,6 +4,7 @@
 #include "foundation/MarletDateTime.h"
 #include "foundation/MarletI18n.h"
 #include "foundation/MarletMsgBox.h"
+#include "foundation/MarletStorage.h"
 #include "plan/uPlandaten.h"
 #include "plan/uPlandaten_Aenderungen.h"
 #include "plan/uPlandaten_Fehlzeiten.h"
@@ -37,6 +38,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <vector>
 #include <memory>
 
 namespace fFehlzeitDialog_ {
@@ -293,6 +295,25 @@ TFehlzeitDialog::TFehlzeitDialog(QWidget* AOwner) : TAbstractForm(AOwner)
             DataChange();
     });
     connect(FVorbesetzen, &QPushButton::clicked, this, [this] { VorbesetzenButtonClick(); });
+    // These choices come back the next time the dialog opens.
+    const auto remembered = [this] {
+        return std::vector<QAbstractButton*>{FNichtVerfuegbar, FNurKurs,    FResetKonflikte,
+                                             FKlasseFehlt,     FLehrerFehlt, FRaumFehlt};
+    };
+    OnLoadProperties = [this, remembered](TMarletForm*) {
+        if (!Storage())
+            return;
+        for (QAbstractButton* button : remembered())
+            button->setChecked(Storage()->ReadBoolean(StorageKey(), button->objectName() + QStringLiteral(".Checked"),
+                                                      button->isChecked()));
+    };
+    OnSaveProperties = [this, remembered](TMarletForm*) {
+        if (!Storage())
+            return;
+        for (QAbstractButton* button : remembered())
+            Storage()->WriteBoolean(StorageKey(), button->objectName() + QStringLiteral(".Checked"),
+                                    button->isChecked());
+    };
     connect(FPostButton, &QPushButton::clicked, this, [this] { btnPostClick(); });
     connect(FPostExitButton, &QPushButton::clicked, this, [this] { btnPostExitClick(); });
 }

@@ -424,3 +424,77 @@ TEST_F(fFehlzeitDialog, AReasonMarksTheRowAndKeepsTheAccounting)
     EXPECT_FLOAT_EQ(Plan()->Anrechnungen()->GetItem(0)->Stunden(), -1.0f);
     EXPECT_EQ(Plan()->Anrechnungen()->GetItem(0)->Lehrer(), S->SCH);
 }
+
+// Opened from MathA's Wednesday lesson, a class absence can be limited to
+// that course; such an absence does not block a second class absence of 5a
+// over the same span.
+TEST_F(fFehlzeitDialog, ACourseLimitedClassAbsenceDoesNotBlockAnother)
+{
+    const double mi = Datum(2025, 9, 17);
+    TDialogPtr erster(TMarletForm::CreateForm<TFehlzeitDialog>(nullptr),
+                      [](TFehlzeitDialog* ADialog) { TMarletForm::FreeForm(ADialog); });
+    erster->FDefaultPlanobjekt = S->K5a;
+    erster->FTermin = S->MathAMi;
+    erster->FStart = mi + Uhr(8, 50);
+    erster->FFinish = mi + Uhr(10, 40);
+    erster->FormShow();
+    ASSERT_TRUE(erster->cbxNurKurs()->isVisibleTo(erster.get()));
+    EXPECT_TRUE(erster->cbxNurKurs()->text().startsWith(QStringLiteral("Nur Kurs \"")));
+    erster->cbxNurKurs()->setChecked(true);
+    bool seen = false;
+    WhenKlasseFehlt([](TKlasseFehltDialog* AKlasse) { AKlasse->OkButton()->click(); }, &seen);
+    ASSERT_TRUE(erster->Post());
+    EXPECT_TRUE(seen);
+    ASSERT_EQ(S->K5a->Fehlzeiten()->Count(), 1);
+    EXPECT_EQ(dynamic_cast<TZETKlassenfehlzeit*>(S->K5a->Fehlzeiten()->GetItem(0))->Kurs(), S->MathA);
+
+    auto zweiter = Dialog(S->K5a, mi + Uhr(8, 50), mi + Uhr(10, 40));
+    EXPECT_FALSE(zweiter->cbxNurKurs()->isVisibleTo(zweiter.get()));
+    seen = false;
+    WhenKlasseFehlt([](TKlasseFehltDialog* AKlasse) { AKlasse->OkButton()->click(); }, &seen);
+    EXPECT_TRUE(zweiter->Post());
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(Boxen.Texts.isEmpty()) << Boxen.Texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(S->K5a->Fehlzeiten()->Count(), 2);
+}
+
+// From the timetable the object is fixed: no kind row, no other object, and
+// the public and credit options are hidden or disabled.
+TEST_F(fFehlzeitDialog, WithoutTheRightToChooseTheObjectIsFixed)
+{
+    TDialogPtr dialog(TMarletForm::CreateForm<TFehlzeitDialog>(nullptr),
+                      [](TFehlzeitDialog* ADialog) { TMarletForm::FreeForm(ADialog); });
+    dialog->FDefaultPlanobjekt = S->MUE;
+    dialog->FStart = DatumUhr(2025, 9, 17, 8, 0);
+    dialog->FFinish = DatumUhr(2025, 9, 17, 12, 0);
+    dialog->FPlanobjektChange = false;
+    dialog->FormShow();
+    EXPECT_FALSE(dialog->TopPanel()->isVisibleTo(dialog.get()));
+    EXPECT_FALSE(dialog->cbxName()->isEnabled());
+    EXPECT_EQ(dialog->SelectedObject(), S->MUE);
+    EXPECT_FALSE(dialog->cbxAbsenceNotPublic()->isVisibleTo(dialog.get()));
+    EXPECT_FALSE(dialog->cbxVerrechnen()->isEnabled());
+    EXPECT_FALSE(dialog->VorbesetzenButton()->isVisibleTo(dialog.get()));
+    EXPECT_TRUE(dialog->PostButton()->isEnabled());
+}
+
+// "Anrechnen" presets the credited hours with the lessons MUE loses on
+// Wednesday 17 September 08:00-12:00 (MathA 2nd-3rd: 2); posting stores them.
+TEST_F(fFehlzeitDialog, CreditedHoursArePresetWithTheLostLessons)
+{
+    auto dialog = Dialog(S->MUE, DatumUhr(2025, 9, 17, 8, 0), DatumUhr(2025, 9, 17, 12, 0));
+    EXPECT_EQ(dialog->edtAnrechenStd()->value(), 0.0);
+    dialog->cbxVerrechnen()->setChecked(true);
+    EXPECT_DOUBLE_EQ(dialog->edtAnrechenStd()->value(), 2.0);
+    dialog->cbxVerrechnen()->setChecked(false);
+    EXPECT_EQ(dialog->edtAnrechenStd()->value(), 0.0);
+    dialog->cbxVerrechnen()->setChecked(true);
+    ASSERT_TRUE(dialog->Post());
+    TZETLehrerfehlzeit* neu = nullptr;
+    for (int32_t i = 0; i < S->MUE->Fehlzeiten()->Count(); ++i)
+        if (S->MUE->Fehlzeiten()->GetItem(i) != S->FehlzeitMUE)
+            neu = dynamic_cast<TZETLehrerfehlzeit*>(S->MUE->Fehlzeiten()->GetItem(i));
+    ASSERT_NE(neu, nullptr);
+    EXPECT_TRUE(neu->Verrechnung());
+    EXPECT_FLOAT_EQ(neu->AnrechenStd(), 2.0f);
+}
