@@ -18,6 +18,7 @@
 #include "remote/fChangePasswordDialog.h"
 #include "remote/fSMSStatusDialog.h"
 #include "app/fNamePatternDialog.h"
+#include "app/fUpdateAssist.h"
 #include "views/fEmergencyMessageDialog.h"
 #include "views/fSendMessageDialog.h"
 #include "remote/fServerInfoDialog.h"
@@ -98,7 +99,6 @@ MARLET_RESOURCESTRING(SCmdNoCalendarSync, "Der Abgleich mit externen Kalendern f
 MARLET_RESOURCESTRING(SCmdNoOptions, "Der Dialog \"Optionen\" fehlt noch.");
 MARLET_RESOURCESTRING(SCmdNoProperties, "Der Dialog \"Eigenschaften\" fehlt noch.");
 MARLET_RESOURCESTRING(SCmdNoLists, "Die Listen fehlen noch.");
-MARLET_RESOURCESTRING(SCmdNoUpdate, "Die Prüfung auf Aktualisierungen fehlt noch.");
 MARLET_RESOURCESTRING(SCmdNoAddress, "Keine Adresse eingestellt.");
 MARLET_RESOURCESTRING(SCmdNoSelection, "Der Auswahldialog fehlt noch.");
 
@@ -376,7 +376,6 @@ const TCmdPending CmdPending[] = {
     {"KlassenlehrerlisteCommand", &SCmdNoLists},
     {"KonferenzlisteCommand", &SCmdNoLists},
     {"ZeitpunktCommand", &SCmdNoLists},
-    {"HilfeUpdateCommand", &SCmdNoUpdate},
     {"AuswahlCommand", &SCmdNoSelection},
     {"CalendarCommand", &SCmdNoView},
 };
@@ -746,6 +745,15 @@ void TMainForm::ConnectCommands()
         ExecuteSMSStatusDialog(SMSAccountFromOptions());
     });
     on("SendGroupMessageCommand", [] { ExecuteSendMessageDialog(nullptr); });
+    on("HilfeUpdateCommand", [this] {
+        // A started setup replaces the program: it ends.
+        try {
+            if (ExecuteUpdateAssist(false))
+                close();
+        } catch (const EMarletException& error) {
+            ShowErrorMessage(error.Message());
+        }
+    });
     on("EmergencyMessageCommand", [] { ExecuteEmergencyMessageDialog(); });
     on("ChangePasswordCommand", [] { ExecuteChangePasswordDialog(); });
     on("SystemInfoCommand", [] { ExecuteSysteminfoDialog(); });

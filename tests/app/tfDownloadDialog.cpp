@@ -12,23 +12,13 @@
 
 #include "app/fDownloadDialog.h"
 #include "foundation/MarletMsgBox.h"
+#include "support/BoxRecorder.h"
 #include "peers/LoopbackPeers.h"
 #include "remote/MarletURLDownload.h"
 #include "remote/MarletWinInet.h"
 
 namespace tfDownloadDialog_ {
 
-// Answers Yes to every question and keeps the texts.
-class TYesBoxes : public platform::MessageBoxPresenter
-{
-public:
-    QStringList Texts;
-    QMessageBox::StandardButton Show(const platform::MessageBoxRequest& Request) override
-    {
-        Texts << Request.Text;
-        return QMessageBox::Yes;
-    }
-};
 
 TEST(MarletURLDownload, AddressesAndErrorTexts)
 {
@@ -56,6 +46,7 @@ protected:
         FPeer = peers::StartHttp(FRoot.path(), peers::TPeerTls::Valid);
         ASSERT_TRUE(FPeer->Started()) << FPeer->Errors().toStdString();
         TMarletINetSession::SetDefaultCaFile(peers::TestCA::Shared().CaFile());
+        FBoxes.Answer = QMessageBox::Yes; // every question answered Yes
         platform::SetMessageBoxPresenter(&FBoxes);
         // The download cache of the test mode, not the user's.
         QStandardPaths::setTestModeEnabled(true);
@@ -83,7 +74,7 @@ protected:
 
     QTemporaryDir FRoot;
     std::unique_ptr<peers::LoopbackPeer> FPeer;
-    TYesBoxes FBoxes;
+    testsupport::TBoxRecorder FBoxes;
 };
 
 TEST_F(fDownloadDialog, ADownloadGoesIntoTheCacheAndClosesTheDialog)

@@ -16,13 +16,15 @@ public:
     QStringList Captions;
     // Runs while a box is up, as the user interface would go on meanwhile.
     std::function<void()> WhileShown;
+    // The button every box is answered with.
+    QMessageBox::StandardButton Answer = QMessageBox::Ok;
     QMessageBox::StandardButton Show(const platform::MessageBoxRequest& Request) override
     {
         Captions << Request.Caption;
         Texts << Request.Text;
         if (WhileShown)
             WhileShown();
-        return QMessageBox::Ok;
+        return Answer;
     }
 };
 
