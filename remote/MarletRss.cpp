@@ -24,6 +24,16 @@ int32_t RssInteger(const pugi::xml_node& ANode)
     return value;
 }
 
+// A date the RFC 822 reader cannot take fails the parse like a bad size.
+double RssDate(const pugi::xml_node& ANode)
+{
+    try {
+        return RFC822ToDateTime(RssText(ANode));
+    } catch (const EMarletException& error) {
+        throw EMarletRssParserError(QStringLiteral("'%1' ist kein gültiges Datum: %2").arg(RssText(ANode), error.Message()));
+    }
+}
+
 void RssReadImage(const pugi::xml_node& ANode, TMarletRssImage& AImage)
 {
     for (const pugi::xml_node& child : ANode.children()) {
@@ -62,7 +72,7 @@ void RssReadItem(const pugi::xml_node& ANode, TMarletRssItem& AItem)
         else if (name == "guid")
             AItem.ID = RssText(child);
         else if (name == "pubDate")
-            AItem.PubDate = RFC822ToDateTime(RssText(child));
+            AItem.PubDate = RssDate(child);
         else if (name == "category")
             AItem.Categories << RssText(child);
     }
@@ -94,9 +104,9 @@ void RssReadChannel(const pugi::xml_node& ANode, TMarletRssChannel& AChannel)
         if (done)
             continue;
         if (name == "pubDate")
-            AChannel.PubDate = RFC822ToDateTime(RssText(child));
+            AChannel.PubDate = RssDate(child);
         else if (name == "lastBuildDate")
-            AChannel.LastBuildDate = RFC822ToDateTime(RssText(child));
+            AChannel.LastBuildDate = RssDate(child);
         else if (name == "category")
             AChannel.Categories << RssText(child);
         else if (name == "image") {

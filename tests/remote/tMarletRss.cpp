@@ -60,6 +60,8 @@ TEST(MarletRss, BadDocumentsRaiseTheReadersError)
         R"(<feed xmlns="http://www.w3.org/2005/Atom"><title>x</title></feed>)",
         "<rss><channel><title>offen</rss>",
         "<rss><channel><image><width>breit</width></image></channel></rss>",
+        // A line break inside the month: no date (found by fuzzing).
+        "<rss><channel><item><pubDate>Mon, 03 \nar 2025 08:05:00 +0100</pubDate></item></channel></rss>",
         "",
     };
     TMarletRssReader reader;
