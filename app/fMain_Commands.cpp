@@ -19,6 +19,7 @@
 #include "remote/fSMSStatusDialog.h"
 #include "app/fNamePatternDialog.h"
 #include "app/fUpdateAssist.h"
+#include "app/fWelcomeView.h"
 #include "views/fEmergencyMessageDialog.h"
 #include "views/fSendMessageDialog.h"
 #include "remote/fServerInfoDialog.h"
@@ -572,7 +573,7 @@ QWidget* TMainForm::CreateNavBar(QWidget* AParent)
     FNavBar = new TMainNavBar(FCommands.get(), AParent);
     FNavBar->OnGroupClick = [this](int AGroup) {
         if (AGroup == 0)
-            WelcomeView();
+            ShowWelcomePage();
         else
             GotoPlan();
     };
@@ -1079,7 +1080,31 @@ void TMainForm::OpenOptions(TZETOptionsTabs AStartTab)
 // timetable is there, and a screen that is not there yet leaves the one
 // shown (the timetable when none is).
 
+// At start the timetable stays the first screen of the viewer (its start
+// views are decided by the start sequence); the welcome page comes when the
+// user asks for it.
 void TMainForm::WelcomeView() {}
+
+void TMainForm::ShowWelcomePage()
+{
+    if (!dynamic_cast<TWelcomeViewForm*>(FFormContainer->EmbeddedForm()))
+        FFormContainer->CreateEmbeddedForm(TWelcomeViewForm::StaticFormClass(), false, true);
+    auto* view = dynamic_cast<TWelcomeViewForm*>(FFormContainer->EmbeddedForm());
+    if (!view)
+        return;
+    view->OnOpenExample = [this](const QString& AFileName) { LoadFile(AFileName); };
+    view->OnOpenTimetable = [this] { StundenplanView(nullptr); };
+    // The start tab in front; what belongs to the timetable and the calendar
+    // goes while the page is shown.
+    FCommands->SetTabVisible(QStringLiteral("StartRibbonTab"), true);
+    if (TMarletRibbon* ribbon = FCommands->Ribbon())
+        ribbon->SetActiveTab(FCommands->FindTab(QStringLiteral("StartRibbonTab")));
+    FCommands->SetTabVisible(QStringLiteral("StundenplanRibbonTab"), false);
+    FCommands->SetTabVisible(QStringLiteral("CalendarRibbonTab"), false);
+    FCommands->SetVisible(QStringLiteral("FullScreenCommand"), false);
+    FCommands->SetVisible(QStringLiteral("SpaltenEinblendenCommand"), false);
+    FCommands->SetVisible(QStringLiteral("AuswahlCommand"), true);
+}
 
 TOndoMainViewForm* TMainForm::EmbeddedOndoMainView() const
 {

@@ -28,7 +28,8 @@ MARLET_RESOURCESTRING(SBeispieldateien, "Beispieldateien");
 const QEvent::Type OpenTimetableEvent = QEvent::Type(QEvent::User + 601);
 
 TWelcomeViewForm* gCurrent = nullptr;
-QString gFeedUrl = QStringLiteral("https://news.tesmar.invalid/news.rss.de.xml");
+// Empty until the installation names the feed: no request then.
+QString gFeedUrl;
 
 struct TLink
 {

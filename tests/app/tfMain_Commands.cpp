@@ -8,6 +8,9 @@
 #include "app/uMainStatusPanel.h"
 #include "views/fFullScreenPasswordDialog.h"
 #include "views/fOndoMainView.h"
+#include "app/fWelcomeView.h"
+#include "controls/MarletPanels.h"
+#include <QLabel>
 #include "views/fOndoVertretungsplanView.h"
 #include "views/fOndoStundenplanView.h"
 #include "views/fStundenplanView.h"
@@ -885,4 +888,23 @@ TEST_F(fMain_Commands, ThePlanButtonsDropDownTheObjectsOfTheirKind)
     auto* timetable = dynamic_cast<TStundenplanViewForm*>(view->EmbeddedScreen());
     ASSERT_NE(timetable, nullptr);
     EXPECT_EQ(timetable->Stammobjekt(), plan->Raeume()->GetItem(1));
+}
+
+TEST_F(fMain_Commands, TheWelcomePageComesWhenAskedForWithTheStartTabInFront)
+{
+    Create();
+    // Without a feed address of the installation no request is made.
+    TWelcomeViewForm::SetNewsFeedUrl(QString());
+    Form->ShowWelcomePage();
+    auto* view = dynamic_cast<TWelcomeViewForm*>(Form->FormContainer()->EmbeddedForm());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(TWelcomeViewForm::Current(), view);
+    EXPECT_TRUE(Form->Commands()->TabVisible(QStringLiteral("StartRibbonTab")));
+    EXPECT_FALSE(Form->Commands()->TabVisible(QStringLiteral("StundenplanRibbonTab")));
+    EXPECT_FALSE(Cmd("FullScreenCommand")->isVisible());
+    EXPECT_TRUE(Cmd("AuswahlCommand")->isVisible());
+    EXPECT_EQ(view->NewsCaption()->text(), QStringLiteral("Nachrichten konnten nicht abgerufen werden"));
+    // Its open-timetable message brings the timetable.
+    view->OnOpenTimetable();
+    EXPECT_NE(dynamic_cast<TOndoMainViewForm*>(Form->FormContainer()->EmbeddedForm()), nullptr);
 }
