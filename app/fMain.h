@@ -199,6 +199,9 @@ public:
 
     // View switching
     void WelcomeView();
+    // The welcome page ("Willkommen") in the form container, with the start
+    // tab in front.
+    void ShowWelcomePage();
     void StundenplanView(TZETPlanobjekt* AItem = nullptr);
     void VertretungsplanView();
     void RessourcenView();

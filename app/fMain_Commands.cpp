@@ -22,6 +22,8 @@
 #include "remote/fChangePasswordDialog.h"
 #include "remote/fSMSStatusDialog.h"
 #include "app/fNamePatternDialog.h"
+#include "app/fUpdateAssist.h"
+#include "app/fWelcomeView.h"
 #include "views/fEmergencyMessageDialog.h"
 #include "views/fSendMessageDialog.h"
 #include "remote/fServerInfoDialog.h"
@@ -106,7 +108,6 @@ MARLET_RESOURCESTRING(SCmdNoServer, "Die Verbindung zum Tesmar SERVER gibt es no
 MARLET_RESOURCESTRING(SCmdNoPrint, "Drucken gibt es noch nicht.");
 MARLET_RESOURCESTRING(SCmdNoCalendarSync, "Der Abgleich mit externen Kalendern fehlt noch.");
 MARLET_RESOURCESTRING(SCmdNoOptions, "Der Dialog \"Optionen\" fehlt noch.");
-MARLET_RESOURCESTRING(SCmdNoUpdate, "Die Prüfung auf Aktualisierungen fehlt noch.");
 MARLET_RESOURCESTRING(SCmdNoAddress, "Keine Adresse eingestellt.");
 
 QString gManualAddress;
@@ -379,7 +380,6 @@ const TCmdPending CmdPending[] = {
     {"SyncMyCalCommand", &SCmdNoCalendarSync},
     {"SyncNachOutlookCommand", &SCmdNoCalendarSync},
     {"SyncVonOutlookCommand", &SCmdNoCalendarSync},
-    {"HilfeUpdateCommand", &SCmdNoUpdate},
     {"CalendarCommand", &SCmdNoView},
     // The navigation's screens that are still to come.
     {"NavBarItem_RaumRessourcen", &SCmdNoRoomResources},
@@ -591,7 +591,7 @@ QWidget* TMainForm::CreateNavBar(QWidget* AParent)
     FNavBar = new TMainNavBar(FCommands.get(), AParent);
     FNavBar->OnGroupClick = [this](int AGroup) {
         if (AGroup == 0)
-            WelcomeView();
+            ShowWelcomePage();
         else
             GotoPlan();
     };
@@ -768,6 +768,15 @@ void TMainForm::ConnectCommands()
         ExecuteSMSStatusDialog(SMSAccountFromOptions());
     });
     on("SendGroupMessageCommand", [] { ExecuteSendMessageDialog(nullptr); });
+    on("HilfeUpdateCommand", [this] {
+        // A started setup replaces the program: it ends.
+        try {
+            if (ExecuteUpdateAssist(false))
+                close();
+        } catch (const EMarletException& error) {
+            ShowErrorMessage(error.Message());
+        }
+    });
     on("EmergencyMessageCommand", [] { ExecuteEmergencyMessageDialog(); });
     on("ChangePasswordCommand", [] { ExecuteChangePasswordDialog(); });
     on("SystemInfoCommand", [] { ExecuteSysteminfoDialog(); });
@@ -1117,7 +1126,31 @@ void TMainForm::OpenOptions(TZETOptionsTabs AStartTab)
 // timetable is there, and a screen that is not there yet leaves the one
 // shown (the timetable when none is).
 
+// At start the timetable stays the first screen of the viewer (its start
+// views are decided by the start sequence); the welcome page comes when the
+// user asks for it.
 void TMainForm::WelcomeView() {}
+
+void TMainForm::ShowWelcomePage()
+{
+    if (!dynamic_cast<TWelcomeViewForm*>(FFormContainer->EmbeddedForm()))
+        FFormContainer->CreateEmbeddedForm(TWelcomeViewForm::StaticFormClass(), false, true);
+    auto* view = dynamic_cast<TWelcomeViewForm*>(FFormContainer->EmbeddedForm());
+    if (!view)
+        return;
+    view->OnOpenExample = [this](const QString& AFileName) { LoadFile(AFileName); };
+    view->OnOpenTimetable = [this] { StundenplanView(nullptr); };
+    // The start tab in front; what belongs to the timetable and the calendar
+    // goes while the page is shown.
+    FCommands->SetTabVisible(QStringLiteral("StartRibbonTab"), true);
+    if (TMarletRibbon* ribbon = FCommands->Ribbon())
+        ribbon->SetActiveTab(FCommands->FindTab(QStringLiteral("StartRibbonTab")));
+    FCommands->SetTabVisible(QStringLiteral("StundenplanRibbonTab"), false);
+    FCommands->SetTabVisible(QStringLiteral("CalendarRibbonTab"), false);
+    FCommands->SetVisible(QStringLiteral("FullScreenCommand"), false);
+    FCommands->SetVisible(QStringLiteral("SpaltenEinblendenCommand"), false);
+    FCommands->SetVisible(QStringLiteral("AuswahlCommand"), true);
+}
 
 TOndoMainViewForm* TMainForm::EmbeddedOndoMainView() const
 {

@@ -9,6 +9,9 @@
 #include "views/fFullScreenPasswordDialog.h"
 #include "views/fAuswahlDialog.h"
 #include "views/fOndoMainView.h"
+#include "app/fWelcomeView.h"
+#include "controls/MarletPanels.h"
+#include <QLabel>
 #include "views/fOndoVertretungsplanView.h"
 #include "views/fOndoStundenplanView.h"
 #include "views/fStundenplanView.h"
@@ -1025,4 +1028,22 @@ TEST_F(fMain_Commands, UnavailableNavigationLinksAreDrawnGreyed)
         return least;
     };
     EXPECT_GT(darkest(pending), darkest(ready) + 120);
+
+TEST_F(fMain_Commands, TheWelcomePageComesWhenAskedForWithTheStartTabInFront)
+{
+    Create();
+    // Without a feed address of the installation no request is made.
+    TWelcomeViewForm::SetNewsFeedUrl(QString());
+    Form->ShowWelcomePage();
+    auto* view = dynamic_cast<TWelcomeViewForm*>(Form->FormContainer()->EmbeddedForm());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(TWelcomeViewForm::Current(), view);
+    EXPECT_TRUE(Form->Commands()->TabVisible(QStringLiteral("StartRibbonTab")));
+    EXPECT_FALSE(Form->Commands()->TabVisible(QStringLiteral("StundenplanRibbonTab")));
+    EXPECT_FALSE(Cmd("FullScreenCommand")->isVisible());
+    EXPECT_TRUE(Cmd("AuswahlCommand")->isVisible());
+    EXPECT_EQ(view->NewsCaption()->text(), QStringLiteral("Nachrichten konnten nicht abgerufen werden"));
+    // Its open-timetable message brings the timetable.
+    view->OnOpenTimetable();
+    EXPECT_NE(dynamic_cast<TOndoMainViewForm*>(Form->FormContainer()->EmbeddedForm()), nullptr);
 }
