@@ -25,6 +25,7 @@
 #include "remote/uRechte.h"
 #include "views/ViewsShell.h"
 #include "views/fAuswaehlenDialog.h"
+#include "views/fRaumbuchungDialog.h"
 #include "views/fTerminRessourcenDialog.h"
 #include "views/uOptions.h"
 #include "views/uReferences.h"
@@ -126,6 +127,7 @@ TOndoStundenplanViewForm::TDialogs& TOndoStundenplanViewForm::Dialogs()
         TDialogs d;
         d.Auswaehlen = &ExecuteAuswaehlenDialog;
         d.TerminRessourcen = &ExecuteTerminRessourcenDialog;
+        d.Raumbuchung = &ExecuteRaumbuchungDialog;
         return d;
     }();
     return dialogs;
