@@ -371,6 +371,13 @@ void TRaumbuchungDialog::FormShow()
     for (const auto& [list, data] : tabs)
         FPages->setTabVisible(FPages->indexOf(list->parentWidget()), data->Count() > 0);
     if (FNeu) {
+        // Where the change log and the modified flag stood, so that a
+        // cancelled booking leaves no trace in either.
+        FLogMark = plan->ChangeLog() ? plan->ChangeLog()->OperationCount() : -1;
+        FWarGeaendert = plan->Modified();
+        FDateiVersion = plan->FileVersion();
+        FListenVersion = plan->Aenderungen()->Version();
+        FGeaendertAm = plan->Changed();
         FTermin = NewDataObject<TZETZusatzunterricht>(plan->Aenderungen());
         if (FStart != 0) {
             FTermin->SetStart(FStart);
@@ -657,10 +664,30 @@ bool TRaumbuchungDialog::Confirm()
 void TRaumbuchungDialog::Discard()
 {
     if (FNeu && !FDone && FTermin) {
-        if (TZETPlan* plan = GetPlan())
-            plan->Aenderungen()->Remove(FTermin);
+        if (TZETPlan* plan = GetPlan()) {
+            TMarletDataChangeLog* log = plan->ChangeLog();
+            // While the log still holds everything recorded since the
+            // booking was made, those records go with it; once they were
+            // sent, the removal is recorded like any other.
+            if (log && FLogMark >= 0 && log->OperationCount() >= FLogMark) {
+                log->Lock();
+                plan->Aenderungen()->Remove(FTermin);
+                log->Unlock();
+                while (log->Enabled() && log->OperationCount() > FLogMark)
+                    log->DropLastOperation();
+                // Nobody saw those versions: the counters go back too.
+                plan->SetFileVersion(FDateiVersion);
+                plan->Aenderungen()->SetVersion(FListenVersion);
+                plan->SetChanged(FGeaendertAm);
+                if (!FWarGeaendert)
+                    plan->SetModified(false);
+            } else {
+                plan->Aenderungen()->Remove(FTermin);
+            }
+        }
         FTermin = nullptr;
     }
+    FLogMark = -1;
     FNeu = false;
 }
 

@@ -102,6 +102,11 @@ private:
     bool FDone = false;
     int FUpdating = 0;
     int FAktuelleDauer = 0;
+    int32_t FLogMark = -1;
+    bool FWarGeaendert = false;
+    int64_t FDateiVersion = 0;
+    int64_t FListenVersion = 0;
+    double FGeaendertAm = 0;
 
     TMarletPanel* FMessagePanel = nullptr;
     QLabel* FMessageLabel = nullptr;

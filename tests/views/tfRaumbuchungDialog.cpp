@@ -15,7 +15,9 @@
 
 #include <memory>
 
+#include "foundation/MarletDataObjects.h"
 #include "foundation/MarletDateTime.h"
+#include "foundation/MarletIO.h"
 #include "plan/uPlandaten.h"
 #include "plan/uPlandaten_Aenderungen.h"
 #include "plan/uPlandaten_Plan.h"
@@ -71,12 +73,11 @@ struct fRaumbuchungDialog : ::testing::Test
         dialog->FormShow();
         return dialog;
     }
-    static QStringList Texts(const QListWidget* AList)
+    static QByteArray LogBytes(TMarletDataChangeLog* ALog)
     {
-        QStringList texts;
-        for (int i = 0; i < AList->count(); ++i)
-            texts << AList->item(i)->text();
-        return texts;
+        TMarletMemoryStream stream;
+        ALog->SaveToStream(stream);
+        return stream.ToByteArray();
     }
     static QListWidgetItem* ItemOf(const QListWidget* AList, const TZETStammobjekt* AObjekt)
     {
@@ -98,6 +99,16 @@ struct fRaumbuchungDialog : ::testing::Test
 
 TEST_F(fRaumbuchungDialog, ANewBookingLivesInThePlanWhileOpenAndGoesOnCancel)
 {
+    TMarletDataChangeLog* log = GetPlan()->ChangeLog();
+    log->SetActive(true);
+    GetPlan()->SetModified(false);
+    // One earlier edit: the log is not empty, and what it holds stays.
+    S->Zusatzunterricht->SetInformation(QStringLiteral("vorher"));
+    GetPlan()->SetModified(false);
+    const QByteArray logImage = LogBytes(log);
+    const QByteArray planImage = plantests::SaveBin(GetPlan());
+    const int32_t operations = log->OperationCount();
+    ASSERT_EQ(operations, 1);
     const int32_t before = GetPlan()->Aenderungen()->Count();
     const double start = DatumUhr(2025, 9, 15, 8, 0);
     const double finish = DatumUhr(2025, 9, 15, 8, 45);
@@ -118,6 +129,11 @@ TEST_F(fRaumbuchungDialog, ANewBookingLivesInThePlanWhileOpenAndGoesOnCancel)
     EXPECT_EQ(termin, nullptr);
     EXPECT_EQ(GetPlan()->Aenderungen()->Count(), before);
     EXPECT_EQ(Booking(S->TH, start), nullptr);
+    EXPECT_EQ(log->OperationCount(), operations);
+    EXPECT_EQ(LogBytes(log), logImage);
+    EXPECT_EQ(plantests::SaveBin(GetPlan()), planImage);
+    EXPECT_FALSE(GetPlan()->Modified());
+    log->SetActive(false);
 }
 
 TEST_F(fRaumbuchungDialog, OKStoresSpanTextsAndPublishesTheBooking)
