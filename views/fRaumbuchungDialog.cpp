@@ -69,6 +69,8 @@ MARLET_RESOURCESTRING(SRbErstellt, "Erstellt von %s");
 MARLET_RESOURCESTRING(SRbGeaendert, "Zuletzt geändert  am %s");
 MARLET_RESOURCESTRING(SRbVergangenheit, "Dieser Termin liegt in der Vergangenheit.");
 MARLET_RESOURCESTRING(SRbOK, "OK");
+MARLET_RESOURCESTRING(SRbEmail, "E-Mail senden");
+MARLET_RESOURCESTRING(SRbEmailFehlt, "Das Versenden per E-Mail ist in dieser Ausgabe noch nicht verfügbar.");
 MARLET_RESOURCESTRING(SRbAbbrechen, "Abbrechen");
 MARLET_RESOURCESTRING(SRb5, "5 Minuten");
 MARLET_RESOURCESTRING(SRb10, "10 Minuten");
@@ -274,6 +276,12 @@ TRaumbuchungDialog::TRaumbuchungDialog(QWidget* AOwner)
     FButtonPanel = new QWidget(this);
     FButtonPanel->setObjectName(QStringLiteral("ButtonPanel"));
     auto* buttons = new QHBoxLayout(FButtonPanel);
+    // Mailing a booking needs the mail road, which this edition lacks yet.
+    auto* email = new QPushButton(ResStr(SRbEmail), FButtonPanel);
+    email->setObjectName(QStringLiteral("EmailButton"));
+    email->setEnabled(false);
+    email->setToolTip(ResStr(SRbEmailFehlt));
+    buttons->addWidget(email);
     buttons->addStretch(1);
     FOKButton = new QPushButton(ResStr(SRbOK), FButtonPanel);
     FOKButton->setObjectName(QStringLiteral("OKButton"));
