@@ -27,6 +27,7 @@
 #include "views/fAuswaehlenDialog.h"
 #include "views/fRaumbuchungDialog.h"
 #include "views/fTerminRessourcenDialog.h"
+#include "views/fZusatzunterrichtDialog.h"
 #include "views/uOptions.h"
 #include "views/uReferences.h"
 #include "views/uScheduler.h"
@@ -128,6 +129,7 @@ TOndoStundenplanViewForm::TDialogs& TOndoStundenplanViewForm::Dialogs()
         d.Auswaehlen = &ExecuteAuswaehlenDialog;
         d.TerminRessourcen = &ExecuteTerminRessourcenDialog;
         d.Raumbuchung = &ExecuteRaumbuchungDialog;
+        d.Zusatzunterricht = &ExecuteZusatzunterrichtDialog;
         return d;
     }();
     return dialogs;

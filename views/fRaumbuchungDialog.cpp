@@ -170,6 +170,7 @@ TRaumbuchungDialog::TRaumbuchungDialog(QWidget* AOwner)
     root->addWidget(FMessagePanel);
 
     auto* form = new QFormLayout;
+    FForm = form;
     FInformation = new QLineEdit(this);
     FInformation->setObjectName(QStringLiteral("edtInformation"));
     FMitteilung = new QPlainTextEdit(this);
@@ -248,6 +249,8 @@ TRaumbuchungDialog::TRaumbuchungDialog(QWidget* AOwner)
         AList->setViewMode(QListView::ListMode);
         layout->addWidget(AList, 1);
         auto* checks = new QHBoxLayout;
+        if (AList == FRaeume)
+            FRaumChecks = checks;
         for (const auto& [box, caption] : AChecks) {
             *box = new QCheckBox(platform::ResStr(*caption), widget);
             connect(*box, &QCheckBox::toggled, this, [this] {
@@ -277,11 +280,11 @@ TRaumbuchungDialog::TRaumbuchungDialog(QWidget* AOwner)
     FButtonPanel->setObjectName(QStringLiteral("ButtonPanel"));
     auto* buttons = new QHBoxLayout(FButtonPanel);
     // Mailing a booking needs the mail road, which this edition lacks yet.
-    auto* email = new QPushButton(ResStr(SRbEmail), FButtonPanel);
-    email->setObjectName(QStringLiteral("EmailButton"));
-    email->setEnabled(false);
-    email->setToolTip(ResStr(SRbEmailFehlt));
-    buttons->addWidget(email);
+    FEmailButton = new QPushButton(ResStr(SRbEmail), FButtonPanel);
+    FEmailButton->setObjectName(QStringLiteral("EmailButton"));
+    FEmailButton->setEnabled(false);
+    FEmailButton->setToolTip(ResStr(SRbEmailFehlt));
+    buttons->addWidget(FEmailButton);
     buttons->addStretch(1);
     FOKButton = new QPushButton(ResStr(SRbOK), FButtonPanel);
     FOKButton->setObjectName(QStringLiteral("OKButton"));
@@ -391,10 +394,7 @@ void TRaumbuchungDialog::FormShow()
             FTermin->SetStart(FStart);
             FTermin->SetEnde(FFinish);
         }
-        if (FPlanobjekt)
-            AddZusatzunterrichtOriginal(FTermin, FPlanobjekt);
-        if (TZETLehrer* lehrer = FindLehrerByUserName(plan, FTermin->ChangedBy()))
-            AddZusatzunterrichtOriginal(FTermin, lehrer);
+        NeueTeilnehmer(plan);
         AddAenderung(FTermin);
     }
     FZeitrahmen = FPlanobjekt ? FPlanobjekt->Timeframe() : plan->Einstellungen()->Zeitrahmen();
@@ -420,6 +420,7 @@ void TRaumbuchungDialog::FormShow()
     UpdateMessage();
     TimesToPositions();
     RefreshDauer();
+    WerteAnzeigen();
     --FUpdating;
     // Read-only: everything shows, nothing changes.
     FAuswahlGroup->setVisible(FEditable);
@@ -515,13 +516,7 @@ void TRaumbuchungDialog::FillAuswahl()
         return !(FNurFreie->isChecked() && HatZeitkonflikt(lehrer, true, true, FTermin, true, von, bis));
     });
     fill(FRaeume, plan->Raeume(), [&](TZETPlanobjekt* AObjekt) {
-        const auto* raum = static_cast<const TZETRaum*>(AObjekt);
-        if (FNurTeamraeume->isChecked() && team && !IstInTeam(raum, team))
-            return false;
-        // An occupied room is never offered.
-        if (HatZeitkonflikt(raum, true, true, FTermin, true, von, bis))
-            return false;
-        return !(FNurKapazitaet->isChecked() && raum->Kapazitaet() < groesse);
+        return RaumAnbieten(static_cast<const TZETRaum*>(AObjekt), team, groesse, von, bis);
     });
 }
 
@@ -590,12 +585,46 @@ void TRaumbuchungDialog::UpdateButtons()
     FAddButton->setEnabled(FEditable && !ActiveList()->selectedItems().isEmpty());
     FRemoveButton->setEnabled(FEditable && teilnehmer);
     FReplaceButton->setEnabled(FEditable && teilnehmer);
-    bool raum = false;
-    const TZETPlanobjektliste* original = FTermin->Original();
-    for (int32_t i = 0; original && i < original->Count() && !raum; ++i)
-        raum = dynamic_cast<const TZETRaum*>(original->GetItem(i)) != nullptr;
     // An end before the start cannot be confirmed either.
-    FOKButton->setEnabled(raum && CurrentFinish() > CurrentStart());
+    FOKButton->setEnabled(Bestaetigbar() && CurrentFinish() > CurrentStart());
+}
+
+void TRaumbuchungDialog::NeueTeilnehmer(TZETPlan* APlan)
+{
+    if (FPlanobjekt)
+        AddZusatzunterrichtOriginal(FTermin, FPlanobjekt);
+    if (TZETLehrer* lehrer = FindLehrerByUserName(APlan, FTermin->ChangedBy()))
+        AddZusatzunterrichtOriginal(FTermin, lehrer);
+}
+
+bool TRaumbuchungDialog::RaumAnbieten(const TZETRaum* ARaum, const TZETTeam* ATeam, int32_t AGroesse, double AVon,
+                                      double ABis) const
+{
+    if (FNurTeamraeume->isChecked() && ATeam && !IstInTeam(ARaum, ATeam))
+        return false;
+    // An occupied room is never offered.
+    if (HatZeitkonflikt(ARaum, true, true, FTermin, true, AVon, ABis))
+        return false;
+    return !(FNurKapazitaet->isChecked() && ARaum->Kapazitaet() < AGroesse);
+}
+
+bool TRaumbuchungDialog::Bestaetigbar() const
+{
+    const TZETPlanobjektliste* original = FTermin->Original();
+    for (int32_t i = 0; original && i < original->Count(); ++i)
+        if (dynamic_cast<const TZETRaum*>(original->GetItem(i)))
+            return true;
+    return false;
+}
+
+QString TRaumbuchungDialog::Warnung(bool AVergangen) const
+{
+    return AVergangen ? platform::ResStr(fRaumbuchungDialog_::SRbVergangenheit) : QString();
+}
+
+void TRaumbuchungDialog::Uebernehmen()
+{
+    FTermin->SetAenderungsstatus(TZETAenderungsStatus::aePublished);
 }
 
 void TRaumbuchungDialog::TimesToPositions()
@@ -642,9 +671,9 @@ void TRaumbuchungDialog::ChooseDuration(int AIndex)
 
 void TRaumbuchungDialog::UpdateMessage()
 {
-    const bool vergangen = FTermin && platform::Clock::Now() > CurrentFinish();
-    FMessageLabel->setText(vergangen ? platform::ResStr(fRaumbuchungDialog_::SRbVergangenheit) : QString());
-    FMessagePanel->setVisible(vergangen);
+    const QString text = FTermin ? Warnung(platform::Clock::Now() > CurrentFinish()) : QString();
+    FMessageLabel->setText(text);
+    FMessagePanel->setVisible(!text.isEmpty());
 }
 
 bool TRaumbuchungDialog::Confirm()
@@ -662,7 +691,7 @@ bool TRaumbuchungDialog::Confirm()
     FTermin->SetInformation(FInformation->text());
     FTermin->SetMitteilung(FMitteilung->toPlainText());
     FTermin->SetBemerkung(FBemerkung->text());
-    FTermin->SetAenderungsstatus(TZETAenderungsStatus::aePublished);
+    Uebernehmen();
     if (TZETPlan* plan = GetPlan())
         plan->Aenderungen()->Sort();
     FDone = true;

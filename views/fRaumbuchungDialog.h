@@ -18,7 +18,12 @@ class QPushButton;
 class QTabWidget;
 class QTimeEdit;
 class TMarletPanel;
+class QFormLayout;
+class QHBoxLayout;
 class TZETAenderung;
+class TZETPlan;
+class TZETRaum;
+class TZETTeam;
 class TZETStammobjekt;
 class TZETZeitrahmen;
 class TZETZusatzunterricht;
@@ -79,7 +84,21 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* AEvent) override;
 
-private:
+    // What a twin of this dialog (the additional lesson) does otherwise.
+    // A new booking's first participants.
+    virtual void NeueTeilnehmer(TZETPlan* APlan);
+    // Fills the twin's own controls at the end of opening.
+    virtual void WerteAnzeigen() {}
+    // Whether a room goes into the selection list.
+    virtual bool RaumAnbieten(const TZETRaum* ARaum, const TZETTeam* ATeam, int32_t AGroesse, double AVon,
+                              double ABis) const;
+    // Whether the booking may be confirmed as it stands.
+    virtual bool Bestaetigbar() const;
+    // The warning line (AVergangen: the end lies before now).
+    virtual QString Warnung(bool AVergangen) const;
+    // Writes the rest on OK, after span and texts.
+    virtual void Uebernehmen();
+
     double CurrentStart() const;
     double CurrentFinish() const;
     void FillTeilnehmer();
@@ -108,6 +127,9 @@ private:
     int64_t FListenVersion = 0;
     double FGeaendertAm = 0;
 
+    QFormLayout* FForm = nullptr;
+    QHBoxLayout* FRaumChecks = nullptr;
+    QPushButton* FEmailButton = nullptr;
     TMarletPanel* FMessagePanel = nullptr;
     QLabel* FMessageLabel = nullptr;
     QLineEdit* FInformation = nullptr;

@@ -3,6 +3,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDoubleSpinBox>
+#include <QSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -26,7 +28,10 @@
 #include "tests/app/ShellTestSupport.h"
 #include "tests/plan/PlanFixture.h"
 #include "tests/plan/PlanFixtureSupport.h"
+#include "plan/uPlaneintraege_Texte.h"
 #include "views/fRaumbuchungDialog.h"
+#include "views/fZusatzunterrichtDialog.h"
+#include "views/uDialogUtils.h"
 #include "views/uOptions.h"
 
 namespace tfRaumbuchungDialog_ {
@@ -78,6 +83,22 @@ struct fRaumbuchungDialog : ::testing::Test
         TMarletMemoryStream stream;
         ALog->SaveToStream(stream);
         return stream.ToByteArray();
+    }
+    using TLessonPtr = std::unique_ptr<TZusatzunterrichtDialog, void (*)(TZusatzunterrichtDialog*)>;
+    static TLessonPtr Lesson(TZETAenderung* ATermin, TZETStammobjekt* AObjekt, TZETFehlzeit* AFehlzeit,
+                             bool ASetPublic, double AStart, double AFinish)
+    {
+        TLessonPtr dialog(TMarletForm::CreateForm<TZusatzunterrichtDialog>(nullptr),
+                          [](TZusatzunterrichtDialog* ADialog) { TMarletForm::FreeForm(ADialog); });
+        dialog->SetupLesson(ATermin, AObjekt, AFehlzeit, ASetPublic, AStart, AFinish);
+        dialog->FormShow();
+        return dialog;
+    }
+    static void SelectFach(QComboBox* ABox, const TZETFach* AFach)
+    {
+        for (int i = 0; i < ABox->count(); ++i)
+            if (VarToObject(ABox->itemData(i)) == AFach)
+                ABox->setCurrentIndex(i);
     }
     static QListWidgetItem* ItemOf(const QListWidget* AList, const TZETStammobjekt* AObjekt)
     {
@@ -269,6 +290,73 @@ TEST_F(fRaumbuchungDialog, AReadOnlyBookingChangesNothing)
     // Closing an existing booking leaves it in the plan.
     EXPECT_EQ(GetPlan()->Aenderungen()->Count(), before);
     EXPECT_TRUE(GetPlan()->Aenderungen()->Contains(booking));
+}
+
+TEST_F(fRaumbuchungDialog, ANewLessonNeedsASubjectNoRoomAndIsPublished)
+{
+    const int32_t before = GetPlan()->Aenderungen()->Count();
+    auto dialog = Lesson(nullptr, S->K5a, nullptr, true, DatumUhr(2025, 9, 10, 10, 45), DatumUhr(2025, 9, 10, 11, 30));
+    EXPECT_EQ(GetPlan()->Aenderungen()->Count(), before + 1);
+    EXPECT_TRUE(dialog->NotPublicBox()->isHidden());
+    EXPECT_TRUE(dialog->FehlzeitLabel()->isHidden());
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Neuer Zusatzunterricht"));
+    EXPECT_FALSE(dialog->OKButton()->isEnabled());
+    // The first tab is the classes'.
+    EXPECT_EQ(dialog->AuswahlPages()->currentWidget(), dialog->KlassenList()->parentWidget());
+    // R102 holds the other lesson then: offered all the same, unless only free rooms are wanted.
+    EXPECT_NE(ItemOf(dialog->RaeumeList(), S->R102), nullptr);
+    dialog->NurFreieRaeume()->setChecked(true);
+    EXPECT_EQ(ItemOf(dialog->RaeumeList(), S->R102), nullptr);
+    EXPECT_NE(ItemOf(dialog->RaeumeList(), S->R101), nullptr);
+
+    SelectFach(dialog->FachBox(), S->M);
+    ASSERT_FALSE(dialog->FachBox()->currentText().isEmpty());
+    EXPECT_EQ(dialog->windowTitle(), dialog->FachBox()->currentText() + QStringLiteral(" - Neuer Zusatzunterricht"));
+    EXPECT_TRUE(dialog->OKButton()->isEnabled());
+    EXPECT_TRUE(dialog->KursNrEdit()->text().trimmed().isEmpty());
+    dialog->KursNrEdit()->setValue(3);
+    dialog->AnrechnenEdit()->setValue(1.5);
+    ASSERT_TRUE(dialog->Confirm());
+    TZETZusatzunterricht* lesson = dialog->Termin();
+    dialog.reset();
+    ASSERT_TRUE(GetPlan()->Aenderungen()->Contains(lesson));
+    EXPECT_EQ(lesson->NeuesFach(), S->M);
+    EXPECT_EQ(lesson->KursNr(), 3);
+    EXPECT_FLOAT_EQ(lesson->VerrechneteStd(), 1.5f);
+    EXPECT_EQ(lesson->Aenderungsstatus(), TZETAenderungsStatus::aePublished);
+    EXPECT_FALSE(lesson->NotPublic());
+    EXPECT_TRUE(lesson->Original()->Contains(S->K5a));
+}
+
+TEST_F(fRaumbuchungDialog, AnExistingLessonDecidesNotPublicAndKeepsItsStatus)
+{
+    TZETZusatzunterricht* lesson = S->Zusatzunterricht;
+    lesson->SetAenderungsstatus(TZETAenderungsStatus::aeOpen);
+    auto dialog = Lesson(lesson, S->K5b, nullptr, false, 0, 0);
+    EXPECT_FALSE(dialog->NotPublicBox()->isHidden());
+    EXPECT_EQ(dialog->windowTitle(), dialog->FachBox()->currentText() + QStringLiteral(" - Zusatzunterricht"));
+    dialog->NotPublicBox()->setChecked(true);
+    EXPECT_EQ(dialog->MessageLabel()->text(), QStringLiteral("Dieser Termin ist nicht öffentlich."));
+    ASSERT_TRUE(dialog->Confirm());
+    dialog.reset();
+    EXPECT_TRUE(GetPlan()->Aenderungen()->Contains(lesson));
+    EXPECT_TRUE(lesson->NotPublic());
+    EXPECT_EQ(lesson->Aenderungsstatus(), TZETAenderungsStatus::aeOpen);
+    EXPECT_EQ(lesson->NeuesFach(), S->D);
+}
+
+TEST_F(fRaumbuchungDialog, ALessonForAnAbsenceShowsAndKeepsIt)
+{
+    auto dialog = Lesson(nullptr, S->K5a, S->FehlzeitMUE, true, DatumUhr(2025, 9, 8, 8, 0), DatumUhr(2025, 9, 8, 8, 45));
+    EXPECT_FALSE(dialog->FehlzeitLabel()->isHidden());
+    EXPECT_EQ(dialog->FehlzeitLabel()->text(), GetFehlzeitText(S->FehlzeitMUE));
+    EXPECT_FALSE(dialog->FehlzeitLabel()->text().isEmpty());
+    ASSERT_NE(dialog->Termin(), nullptr);
+    EXPECT_EQ(dialog->Termin()->Fehlzeit(), S->FehlzeitMUE);
+    // Cancelled: the lesson goes again.
+    const int32_t count = GetPlan()->Aenderungen()->Count();
+    dialog.reset();
+    EXPECT_EQ(GetPlan()->Aenderungen()->Count(), count - 1);
 }
 
 } // namespace tfRaumbuchungDialog_
