@@ -121,6 +121,8 @@ struct fRaumbuchungDialog : ::testing::Test
 TEST_F(fRaumbuchungDialog, ANewBookingLivesInThePlanWhileOpenAndGoesOnCancel)
 {
     TMarletDataChangeLog* log = GetPlan()->ChangeLog();
+    // Earlier tests may have left records behind.
+    log->Clear();
     log->SetActive(true);
     GetPlan()->SetModified(false);
     // One earlier edit: the log is not empty, and what it holds stays.
@@ -155,6 +157,7 @@ TEST_F(fRaumbuchungDialog, ANewBookingLivesInThePlanWhileOpenAndGoesOnCancel)
     EXPECT_EQ(plantests::SaveBin(GetPlan()), planImage);
     EXPECT_FALSE(GetPlan()->Modified());
     log->SetActive(false);
+    log->Clear();
 }
 
 TEST_F(fRaumbuchungDialog, OKStoresSpanTextsAndPublishesTheBooking)
