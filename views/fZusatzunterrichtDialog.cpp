@@ -1,5 +1,7 @@
 #include "views/fZusatzunterrichtDialog.h"
 
+#include "controls/MarletPanels.h"
+#include "controls/VclColors.h"
 #include "foundation/MarletI18n.h"
 #include "plan/uPlandaten_Aenderungen.h"
 #include "plan/uPlandaten_Fehlzeiten.h"
@@ -110,7 +112,10 @@ TZusatzunterrichtDialog::TZusatzunterrichtDialog(QWidget* AOwner) : TRaumbuchung
         UpdateButtons();
         UpdateCaption();
     });
-    connect(FNotPublic, &QCheckBox::toggled, this, [this] { UpdateMessage(); });
+    connect(FNotPublic, &QCheckBox::toggled, this, [this] {
+        UpdateMessage();
+        UpdatePanelColors();
+    });
 }
 
 void TZusatzunterrichtDialog::SetupLesson(TZETAenderung* ATermin, TZETStammobjekt* APlanobjekt,
@@ -166,6 +171,18 @@ void TZusatzunterrichtDialog::WerteAnzeigen()
     FNotPublic->setVisible(!FSetPublic);
     UpdateCaption();
     UpdateMessage();
+    UpdatePanelColors();
+}
+
+void TZusatzunterrichtDialog::UpdatePanelColors()
+{
+    // Yellow with an olive frame for a lesson kept from the public, else the
+    // booking's light red.
+    const bool nichtOeffentlich = !FSetPublic && FNotPublic->isChecked();
+    FMessagePanel->Gradient().SetColorBegin(TColor(nichtOeffentlich ? 0x80FFFF : 0xC1C1FF));
+    FMessagePanel->Gradient().SetColorEnd(TColor(nichtOeffentlich ? 0x00FFFF : 0xB0B0FF));
+    FMessagePanel->SetFrameColor(nichtOeffentlich ? clOlive : clRed);
+    FMessagePanel->update();
 }
 
 void TZusatzunterrichtDialog::UpdateCaption()

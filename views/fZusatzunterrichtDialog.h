@@ -40,6 +40,8 @@ protected:
     void Uebernehmen() override;
 
 private:
+    void UpdatePanelColors();
+
     TZETFehlzeit* FFehlzeit = nullptr;
     bool FSetPublic = false;
     QComboBox* FFach = nullptr;

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDoubleSpinBox>
+#include <QImage>
 #include <QSpinBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -340,6 +341,15 @@ TEST_F(fRaumbuchungDialog, AnExistingLessonDecidesNotPublicAndKeepsItsStatus)
     EXPECT_EQ(dialog->windowTitle(), dialog->FachBox()->currentText() + QStringLiteral(" - Zusatzunterricht"));
     dialog->NotPublicBox()->setChecked(true);
     EXPECT_EQ(dialog->MessageLabel()->text(), QStringLiteral("Dieser Termin ist nicht öffentlich."));
+    // The panel turns yellow: probe the label's row on a grab of the dialog.
+    dialog->show();
+    QTest::qWait(50);
+    const QImage image = dialog->grab().toImage();
+    const QPoint probe = dialog->MessageLabel()->mapTo(dialog.get(), QPoint(dialog->MessageLabel()->width() - 2, 1));
+    const QColor colour = image.pixelColor(probe * image.devicePixelRatio());
+    EXPECT_GT(colour.red(), 230);
+    EXPECT_GT(colour.green(), 230);
+    EXPECT_LT(colour.blue(), 140);
     ASSERT_TRUE(dialog->Confirm());
     dialog.reset();
     EXPECT_TRUE(GetPlan()->Aenderungen()->Contains(lesson));
