@@ -2,6 +2,7 @@
 
 #include "controls/MarletPanels.h"
 #include "controls/VclColors.h"
+#include "foundation/MarletPropertySaver.h"
 #include "foundation/MarletI18n.h"
 #include "plan/uPlandaten_Aenderungen.h"
 #include "plan/uPlandaten_Fehlzeiten.h"
@@ -108,6 +109,31 @@ TZusatzunterrichtDialog::TZusatzunterrichtDialog(QWidget* AOwner) : TRaumbuchung
     FGeaendert->hide();
     FEmailButton->hide();
 
+    // Lesson type, hours, the public flag and the filters come back the next
+    // time; the lesson types are in the box already so that its stored index
+    // finds its item.
+    if (const TZETPlan* plan = GetPlan())
+        FillImageComboBox(FUnterrichtsart, plan->Verzeichnisse()->Unterrichtsarten(), nullptr, true);
+    SetStoreComponents(true);
+    auto keep = [this](QObject* AControl, const char* APath, const char* AKey) {
+        TMarletComponentLink* link = StorageLinks()->Add();
+        link->SetComponent(AControl);
+        TMarletPropertyLink* property = link->Properties().Add();
+        property->Path = QLatin1String(APath);
+        property->StoredKey = QLatin1String(AKey);
+        property->StoredName = QLatin1String(APath);
+    };
+    keep(FAnrechnen, "value", "edtAnrechenStd");
+    keep(FUnterrichtsart, "currentIndex", "edtUnterrichtsart");
+    keep(FNotPublic, "checked", "NotPublicCheckbox");
+    keep(FNurKapazitaet, "checked", "NurAusreichendeKapazitaetCheckBox");
+    keep(FNurFachlehrer, "checked", "NurFachLehrerCheckBox");
+    keep(FNurFachraeume, "checked", "NurFachraeumeCheckBox");
+    keep(FNurFreie, "checked", "NurFreieLehrerCheckBox");
+    keep(FNurFreieRaeume, "checked", "NurFreieRaeumeCheckBox");
+    keep(FNurTeamlehrer, "checked", "NurTeamLehrerCheckBox");
+    keep(FNurTeamraeume, "checked", "NurTeamraeumeCheckBox");
+
     connect(FFach, &QComboBox::currentIndexChanged, this, [this] {
         UpdateButtons();
         UpdateCaption();
@@ -146,7 +172,10 @@ void TZusatzunterrichtDialog::WerteAnzeigen()
     FFehlzeitLabel->setVisible(FFehlzeit != nullptr);
     if (QWidget* label = FForm->labelForField(FFehlzeitLabel))
         label->setVisible(FFehlzeit != nullptr);
+    // A new lesson keeps the lesson type of the last use.
+    const int art = FUnterrichtsart->currentIndex();
     FillImageComboBox(FUnterrichtsart, plan->Verzeichnisse()->Unterrichtsarten(), nullptr, true);
+    FUnterrichtsart->setCurrentIndex(art < FUnterrichtsart->count() ? art : -1);
     TMarletDataPtr<TZETTeamsliste> teams(NewDataList<TZETTeamsliste>(nullptr, false));
     GetObjektTeams(FTermin, teams.get());
     FFach->blockSignals(true);

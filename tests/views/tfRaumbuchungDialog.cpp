@@ -21,6 +21,7 @@
 #include "foundation/MarletDataObjects.h"
 #include "foundation/MarletDateTime.h"
 #include "foundation/MarletIO.h"
+#include "foundation/MarletStorage.h"
 #include "plan/uPlandaten.h"
 #include "plan/uPlandaten_Aenderungen.h"
 #include "plan/uPlandaten_Plan.h"
@@ -32,6 +33,7 @@
 #include "plan/uPlaneintraege_Texte.h"
 #include "views/fRaumbuchungDialog.h"
 #include "views/fZusatzunterrichtDialog.h"
+#include "views/ViewsShell.h"
 #include "views/uDialogUtils.h"
 #include "views/uOptions.h"
 
@@ -370,6 +372,37 @@ TEST_F(fRaumbuchungDialog, ALessonForAnAbsenceShowsAndKeepsIt)
     const int32_t count = GetPlan()->Aenderungen()->Count();
     dialog.reset();
     EXPECT_EQ(GetPlan()->Aenderungen()->Count(), count - 1);
+}
+
+TEST_F(fRaumbuchungDialog, ALessonKeepsItsChoicesForTheNextNewOne)
+{
+    TMarletStorage storage;
+    storage.SetStoragePath(QStringLiteral("Korbel Systems\\Tesmar 6\\Ondo"));
+    storage.SetActive(true);
+    ViewsShell().Storage = [&storage] { return &storage; };
+    const double start = DatumUhr(2025, 9, 15, 8, 0);
+    const double finish = DatumUhr(2025, 9, 15, 8, 45);
+    {
+        auto dialog = Lesson(nullptr, S->K5a, nullptr, false, start, finish);
+        dialog->AnrechnenEdit()->setValue(0.75);
+        dialog->NotPublicBox()->setChecked(true);
+        dialog->NurFreieRaeume()->setChecked(true);
+        dialog->NurFachlehrer()->setChecked(true);
+    }
+    {
+        auto dialog = Lesson(nullptr, S->K5a, nullptr, false, start, finish);
+        EXPECT_DOUBLE_EQ(dialog->AnrechnenEdit()->value(), 0.75);
+        EXPECT_TRUE(dialog->NotPublicBox()->isChecked());
+        EXPECT_TRUE(dialog->NurFreieRaeume()->isChecked());
+        EXPECT_TRUE(dialog->NurFachlehrer()->isChecked());
+        EXPECT_FALSE(dialog->NurFreie()->isChecked());
+    }
+    {
+        // An existing lesson shows its own values.
+        auto dialog = Lesson(S->Zusatzunterricht, S->K5b, nullptr, false, 0, 0);
+        EXPECT_FALSE(dialog->NotPublicBox()->isChecked());
+    }
+    ViewsShell().Storage = nullptr;
 }
 
 } // namespace tfRaumbuchungDialog_
