@@ -1028,6 +1028,7 @@ TEST_F(fMain_Commands, UnavailableNavigationLinksAreDrawnGreyed)
         return least;
     };
     EXPECT_GT(darkest(pending), darkest(ready) + 120);
+}
 
 TEST_F(fMain_Commands, TheWelcomePageComesWhenAskedForWithTheStartTabInFront)
 {
