@@ -5,6 +5,7 @@
 #include "controls/MarletCommands.h"
 #include "remote/fChangePasswordDialog.h"
 #include "remote/fConnectToServerDialog.h"
+#include "remote/fManageServerDialog.h"
 #include "remote/fServerFileOpenDialog.h"
 #include "support/ScopedTesmarPaths.h"
 #include "views/fOndoMainView.h"
@@ -557,9 +558,11 @@ TEST_F(fMainConnection, StartedWithoutAPlanItConnectsThroughTheDialogsAndAWrongP
     const testsupport::TScopedTesmarPaths paths(Dir.path());
     TMainForm::OnExecuteConnectToServerDialog = [] { return ExecuteConnectToServerDialog(); };
     TMainForm::OnExecuteServerFileOpenDialog = ExecuteServerFileOpenDialog;
+    TMainForm::OnExecuteManageServerDialog = [] { return ExecuteManageServerDialog(); };
     const auto restore = qScopeGuard([] {
         TMainForm::OnExecuteConnectToServerDialog = nullptr;
         TMainForm::OnExecuteServerFileOpenDialog = nullptr;
+        TMainForm::OnExecuteManageServerDialog = nullptr;
     });
     // The example school's plan as a document of the server.
     const TMarletGuid schoolID = TMarletGuid::NewGuid();
@@ -586,6 +589,18 @@ TEST_F(fMainConnection, StartedWithoutAPlanItConnectsThroughTheDialogsAndAWrongP
     ASSERT_FALSE(Form->Connected());
     QAction* connectCommand = Form->Commands()->Command(QStringLiteral("ServerConnectCommand"));
     ASSERT_TRUE(connectCommand->isEnabled());
+    // "Server verwalten" shows the server list.
+    QAction* manageCommand = Form->Commands()->Command(QStringLiteral("ServerManageCommand"));
+    ASSERT_TRUE(manageCommand->isEnabled());
+    QStringList listed;
+    shelltest::WhenShown<TManageServerDialog>([&](TManageServerDialog* ADialog) {
+        for (int i = 0; i < ADialog->ServerList()->topLevelItemCount(); ++i)
+            listed << ADialog->ServerList()->topLevelItem(i)->text(0);
+        ADialog->CloseButton()->click();
+    });
+    manageCommand->trigger();
+    EXPECT_TRUE(shelltest::WaitForPendingSteps());
+    EXPECT_EQ(listed, QStringList{QStringLiteral("Schulserver")});
 
     const auto typeCredentials = [](const QString& APassword) {
         shelltest::WhenShown<TConnectToServerDialog>([APassword](TConnectToServerDialog* ADialog) {
