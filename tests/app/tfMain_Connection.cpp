@@ -656,3 +656,26 @@ TEST_F(fMainConnection, StartedWithoutAPlanItConnectsThroughTheDialogsAndAWrongP
     ASSERT_NE(timetable, nullptr);
     EXPECT_EQ(timetable->Stammobjekt(), GetPlan()->Klassen()->GetItem(0));
 }
+
+// The server dies while a change is on its way, before taking it, and comes
+// back without its sessions: the change stays on the screen meanwhile and
+// arrives after the restart.
+TEST_F(fMainConnection, AChangeTheServerDiedOnArrivesAfterItsRestart)
+{
+    Start();
+    ASSERT_TRUE(Form->Connected());
+    ConnMoveRoom(GetPlan(), QStringLiteral("R1"), QStringLiteral("R2"));
+    Server.ScriptRawResponse(QByteArray(), true);
+    Form->PostUpdateContent(nullptr);
+    QApplication::processEvents();
+    EXPECT_TRUE(Form->ConnectionLost());
+    EXPECT_EQ(ConnRoomOf(GetPlan()), QStringLiteral("R2"));
+    Server.DropSessions();
+    Form->LoadTimer()->setInterval(20);
+    Form->LoadTimer()->start();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !Form->ConnectionLost() && GetPlan()->ChangeLog()->IsEmpty(); }, 5000));
+    Form->LoadTimer()->stop();
+    EXPECT_EQ(ConnRoomOf(GetPlan()), QStringLiteral("R2"));
+    TConnOtherClient other(Server.Port(), PlanID);
+    EXPECT_EQ(ConnRoomOf(other.Plan.get()), QStringLiteral("R2"));
+}
