@@ -375,7 +375,6 @@ struct TCmdPending
     const platform::ResString* Reason;
 };
 const TCmdPending CmdPending[] = {
-    {"ServerManageCommand", &SCmdNoServer},
     {"PrintCommand", &SCmdNoPrint},
     {"SyncMyCalCommand", &SCmdNoCalendarSync},
     {"SyncNachOutlookCommand", &SCmdNoCalendarSync},
@@ -753,6 +752,10 @@ void TMainForm::ConnectCommands()
     on("CalendarCommand", [this] { KalenderView(); });
     on("ServerSynchronizeCommand", [this] { Synchronize(nullptr); });
     on("ServerConnectCommand", [this] { ConnectToServer(QString(), QString()); });
+    on("ServerManageCommand", [] {
+        if (OnExecuteManageServerDialog)
+            OnExecuteManageServerDialog();
+    });
     on("ServerDisconnectCommand", [this] { DisconnectFromServer(); });
     on("ServerInfoCommand", [] {
         // The application's error box shows what the server did not answer.
@@ -818,6 +821,8 @@ void TMainForm::UpdateCommandAvailability()
     // Connecting from the menu needs the connect dialog.
     FCommands->SetUnavailable(QStringLiteral("ServerConnectCommand"),
                               OnExecuteConnectToServerDialog ? QString() : platform::ResStr(SCmdNoServer));
+    FCommands->SetUnavailable(QStringLiteral("ServerManageCommand"),
+                              OnExecuteManageServerDialog ? QString() : platform::ResStr(SCmdNoServer));
     const QString noOptions = OnExecuteOptionsDialog ? QString() : platform::ResStr(SCmdNoOptions);
     for (const char* name : {"TesmarOptionsCommand", "OptionenCommand", "FullScreenOptionsCommand"})
         FCommands->SetUnavailable(QString::fromLatin1(name), noOptions);
