@@ -22,6 +22,9 @@
 #include "remote/fChangePasswordDialog.h"
 #include "remote/fSMSStatusDialog.h"
 #include "app/fNamePatternDialog.h"
+#include "calendar/fSyncFromCalAssist.h"
+#include "calendar/fSyncMyCalAssist.h"
+#include "calendar/fSyncToCalAssist.h"
 #include "views/fEmergencyMessageDialog.h"
 #include "views/fSendMessageDialog.h"
 #include "remote/fServerInfoDialog.h"
@@ -104,7 +107,6 @@ MARLET_RESOURCESTRING(SCmdNoCalendar, "Den Kalender gibt es noch nicht.");
 MARLET_RESOURCESTRING(SCmdNoCourseChoice, "Die Fachwahl gibt es noch nicht.");
 MARLET_RESOURCESTRING(SCmdNoServer, "Die Verbindung zum Tesmar SERVER gibt es noch nicht.");
 MARLET_RESOURCESTRING(SCmdNoPrint, "Drucken gibt es noch nicht.");
-MARLET_RESOURCESTRING(SCmdNoCalendarSync, "Der Abgleich mit externen Kalendern fehlt noch.");
 MARLET_RESOURCESTRING(SCmdNoOptions, "Der Dialog \"Optionen\" fehlt noch.");
 MARLET_RESOURCESTRING(SCmdNoUpdate, "Die Prüfung auf Aktualisierungen fehlt noch.");
 MARLET_RESOURCESTRING(SCmdNoAddress, "Keine Adresse eingestellt.");
@@ -376,9 +378,6 @@ struct TCmdPending
 const TCmdPending CmdPending[] = {
     {"ServerManageCommand", &SCmdNoServer},
     {"PrintCommand", &SCmdNoPrint},
-    {"SyncMyCalCommand", &SCmdNoCalendarSync},
-    {"SyncNachOutlookCommand", &SCmdNoCalendarSync},
-    {"SyncVonOutlookCommand", &SCmdNoCalendarSync},
     {"HilfeUpdateCommand", &SCmdNoUpdate},
     {"CalendarCommand", &SCmdNoView},
     // The navigation's screens that are still to come.
@@ -416,7 +415,10 @@ const char* const CmdReady[] = {"OpenFileCommand",
                                 "NavBarItem_LehrerJetzt",
                                 "NavBarItem_RaeumeJetzt",
                                 "NavBarItem_Vertretungsplan",
-                                "MRUListCommand"};
+                                "MRUListCommand",
+                                "SyncMyCalCommand",
+                                "SyncNachOutlookCommand",
+                                "SyncVonOutlookCommand"};
 
 // The point size of a widget's font; a font given in pixels is converted
 // at the widget's resolution.
@@ -766,6 +768,13 @@ void TMainForm::ConnectCommands()
     });
     on("SMSLogCommand", [] {
         ExecuteSMSStatusDialog(SMSAccountFromOptions());
+    });
+    // The calendar wizards; after an import the views show the new entries.
+    on("SyncNachOutlookCommand", [] { ExecuteSyncToCalAssist(); });
+    on("SyncMyCalCommand", [] { ExecuteSyncMyCalAssist(); });
+    on("SyncVonOutlookCommand", [this] {
+        if (ExecuteSyncFromCalAssist())
+            UpdateContent(this);
     });
     on("SendGroupMessageCommand", [] { ExecuteSendMessageDialog(nullptr); });
     on("EmergencyMessageCommand", [] { ExecuteEmergencyMessageDialog(); });
