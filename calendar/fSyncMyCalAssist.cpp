@@ -43,7 +43,6 @@ TSyncMyCalAssistForm::TSyncMyCalAssistForm(QWidget* AOwner)
     row->addWidget(FcbxName, 1);
     // Above the service buttons.
     WelcomeLayout()->insertLayout(2, row);
-    WelcomeLayout()->addStretch(1);
 
     // Another teacher's timetable only for administrators: everyone else
     // gets the current teacher alone (or nobody when none is known).

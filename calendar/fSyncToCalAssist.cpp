@@ -95,6 +95,7 @@ TSyncToCalAssistForm::TSyncToCalAssistForm(QWidget* AOwner)
     FKalenderRadioButton->setChecked(true);
     for (QRadioButton* b : {FLehrerRadioButton, FKalenderRadioButton, FRaumRadioButton, FKlassenRadioButton})
         FSourceTabSheet->layout()->addWidget(b);
+    static_cast<QVBoxLayout*>(FSourceTabSheet->layout())->addStretch(1);
 
     FCalendarTabSheet = AddPage(QStringLiteral("CalendarTabSheet"), platform::ResStr(SToCalCalendarHeader),
                                 platform::ResStr(SToCalCalendarText));
@@ -106,6 +107,7 @@ TSyncToCalAssistForm::TSyncToCalAssistForm(QWidget* AOwner)
     calRow->addWidget(calLabel);
     calRow->addWidget(FCalendarComboBox, 1);
     static_cast<QVBoxLayout*>(FCalendarTabSheet->layout())->addLayout(calRow);
+    static_cast<QVBoxLayout*>(FCalendarTabSheet->layout())->addStretch(1);
 
     FObjectsTabSheet = AddPage(QStringLiteral("ObjectsTabSheet"), QString(), QString(), &FObjectsText);
     FObjectsListBox = new QListWidget(FObjectsTabSheet);
@@ -266,12 +268,15 @@ void TSyncToCalAssistForm::UpdateCaptions()
     if (FLehrerRadioButton->isChecked()) {
         SetPageHeader(FObjectsTabSheet, platform::ResStr(SToCalLehrerHeader));
         FObjectsText->setText(platform::ResStr(SToCalLehrerText));
+        FitWrappedLabel(FObjectsText);
     } else if (FKlassenRadioButton->isChecked()) {
         SetPageHeader(FObjectsTabSheet, platform::ResStr(SToCalKlassenHeader));
         FObjectsText->setText(platform::ResStr(SToCalKlassenText));
+        FitWrappedLabel(FObjectsText);
     } else if (FRaumRadioButton->isChecked()) {
         SetPageHeader(FObjectsTabSheet, platform::ResStr(SToCalRaeumeHeader));
         FObjectsText->setText(platform::ResStr(SToCalRaeumeText));
+        FitWrappedLabel(FObjectsText);
     }
 }
 

@@ -30,6 +30,17 @@
 #include "views/uOptions.h"
 
 namespace uSyncAssistFrame_ {
+// The page texts are wrapped in a column narrower than the window, so that
+// a list below them cannot squeeze their lines.
+constexpr int TextWidth = 460;
+} // namespace uSyncAssistFrame_
+
+void FitWrappedLabel(QLabel* ALabel)
+{
+    ALabel->setMinimumHeight(ALabel->text().isEmpty() ? 0 : ALabel->heightForWidth(uSyncAssistFrame_::TextWidth));
+}
+
+namespace uSyncAssistFrame_ {
 MARLET_RESOURCESTRING(SSyncWelcomeHeader, "Kalender-Dienst auswählen");
 MARLET_RESOURCESTRING(SSyncOutlook, "Microsoft Outlook");
 MARLET_RESOURCESTRING(SSyncGoogle, "Google Kalender");
@@ -77,6 +88,7 @@ QLabel* WrappedLabel(const QString& AText, QWidget* AParent)
 {
     auto* label = new QLabel(AText, AParent);
     label->setWordWrap(true);
+    FitWrappedLabel(label);
     return label;
 }
 
@@ -135,7 +147,7 @@ TSyncAssistForm::~TSyncAssistForm() = default;
 void TSyncAssistForm::BuildFrame(const QString& AWelcomeText, const QString& AChooseText)
 {
     using namespace uSyncAssistFrame_;
-    setMinimumSize(520, 380);
+    setMinimumSize(540, 400);
     auto* layout = new QVBoxLayout(this);
     FHeaderLabel = new QLabel(this);
     FHeaderLabel->setObjectName(QStringLiteral("HeaderLabel"));
@@ -161,13 +173,14 @@ void TSyncAssistForm::BuildFrame(const QString& AWelcomeText, const QString& ACh
     FGoogleRadioButton->setObjectName(QStringLiteral("GoogleRadioButton"));
     FWelcomeLayout->addWidget(FOutlookRadioButton);
     FWelcomeLayout->addWidget(FGoogleRadioButton);
+    FWelcomeLayout->addStretch(1);
     connect(FOutlookRadioButton, &QRadioButton::toggled, this, [this] { EditChange(); });
 
     FGoogleLoginTabSheet =
         AddPage(QStringLiteral("GoogleLoginTabSheet"), platform::ResStr(SSyncLoginHeader), platform::ResStr(SSyncLoginText));
     FGoogleSignInButton = new QPushButton(platform::ResStr(SSyncSignIn), FGoogleLoginTabSheet);
     FGoogleSignInButton->setObjectName(QStringLiteral("GoogleSignInButton"));
-    FGoogleLoginTabSheet->layout()->addWidget(FGoogleSignInButton);
+    static_cast<QVBoxLayout*>(FGoogleLoginTabSheet->layout())->addWidget(FGoogleSignInButton, 0, Qt::AlignLeft);
     connect(FGoogleSignInButton, &QPushButton::clicked, this, [this] { GoogleSignInButtonClick(); });
 
     FReadyTabSheet =
@@ -190,6 +203,9 @@ void TSyncAssistForm::BuildFrame(const QString& AWelcomeText, const QString& ACh
     FErrorMessageLabel->setObjectName(QStringLiteral("ErrorMessageLabel"));
     FErrorTabSheet->layout()->addWidget(FErrorMessageLabel);
     FErrorTabSheet->layout()->addWidget(WrappedLabel(platform::ResStr(SSyncCloseText), FErrorTabSheet));
+    // The texts of these pages stay at the top.
+    for (QWidget* page : {FGoogleLoginTabSheet, FReadyTabSheet, FProgressTabSheet, FFinishedTabSheet, FErrorTabSheet})
+        static_cast<QVBoxLayout*>(page->layout())->addStretch(1);
     // The pages added later go before the ready page: the last four stay last.
 
     auto* buttons = new QHBoxLayout;
@@ -510,6 +526,7 @@ void TSyncAssistForm::StartButtonClick()
         ShowPage(FFinishedTabSheet);
     } else {
         FErrorMessageLabel->setText(error);
+        FitWrappedLabel(FErrorMessageLabel);
         ShowPage(FErrorTabSheet);
     }
 }

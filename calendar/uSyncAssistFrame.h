@@ -47,6 +47,9 @@ public:
 TSyncAssistRights* SyncAssistRights();
 void SetSyncAssistRights(TSyncAssistRights* ARights);
 
+// Keeps a wrapped page text tall enough for its lines (after a new text).
+void FitWrappedLabel(QLabel* ALabel);
+
 // The policies and the value they need.
 QString SyncOutlookPolicy();
 QString SyncGooglePolicy();
