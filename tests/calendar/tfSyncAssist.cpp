@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -281,6 +282,35 @@ TEST_F(SyncAssist, AbortingTheRunShowsTheErrorPageAndTouchesNoFurtherObject)
     EXPECT_LT(made, 3);
     Click(form->ExitButton());
     EXPECT_EQ(form->ModalResult(), mrOk);
+}
+
+TEST_F(SyncAssist, TheProgressLabelCountsTheCheckedObjects)
+{
+    auto form = Open<TSyncToCalAssistForm>();
+    Click(form->ForewardButton());
+    Click(form->KlassenRadioButton());
+    Click(form->ForewardButton());
+    Click(form->SelectAllButton());
+    Click(form->ForewardButton());
+    // What the label reads whenever the run lets events through.
+    QStringList seen;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        const QString text = form->ProgressLabel()->text();
+        if (seen.isEmpty() || seen.last() != text)
+            seen << text;
+    });
+    timer.start(0);
+    Click(form->StartButton());
+    timer.stop();
+    ASSERT_EQ(form->ActivePage(), form->FinishedTabSheet()) << form->ErrorMessageLabel()->text().toStdString();
+    const QStringList wanted{QStringLiteral("Verbindung aufbauen"), QStringLiteral("Synchronisation starten"),
+                             QStringLiteral("Synchronisiere Klasse 1 von 2"), QStringLiteral("Synchronisiere Klasse 2 von 2"),
+                             QStringLiteral("Verbindung schließen")};
+    for (const QString& w : wanted)
+        EXPECT_TRUE(seen.contains(w)) << w.toStdString() << " in " << seen.join(QLatin1Char('|')).toStdString();
+    EXPECT_LT(seen.indexOf(wanted[2]), seen.indexOf(wanted[3]));
+    EXPECT_EQ(form->ProgressBar()->value(), 100);
 }
 
 // ---------------------------------------------------------------------------
