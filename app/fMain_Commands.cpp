@@ -24,6 +24,9 @@
 #include "app/fNamePatternDialog.h"
 #include "app/fUpdateAssist.h"
 #include "app/fWelcomeView.h"
+#include "calendar/fSyncFromCalAssist.h"
+#include "calendar/fSyncMyCalAssist.h"
+#include "calendar/fSyncToCalAssist.h"
 #include "views/fEmergencyMessageDialog.h"
 #include "views/fSendMessageDialog.h"
 #include "remote/fServerInfoDialog.h"
@@ -106,7 +109,6 @@ MARLET_RESOURCESTRING(SCmdNoCalendar, "Den Kalender gibt es noch nicht.");
 MARLET_RESOURCESTRING(SCmdNoCourseChoice, "Die Fachwahl gibt es noch nicht.");
 MARLET_RESOURCESTRING(SCmdNoServer, "Die Verbindung zum Tesmar SERVER gibt es noch nicht.");
 MARLET_RESOURCESTRING(SCmdNoPrint, "Drucken gibt es noch nicht.");
-MARLET_RESOURCESTRING(SCmdNoCalendarSync, "Der Abgleich mit externen Kalendern fehlt noch.");
 MARLET_RESOURCESTRING(SCmdNoOptions, "Der Dialog \"Optionen\" fehlt noch.");
 MARLET_RESOURCESTRING(SCmdNoAddress, "Keine Adresse eingestellt.");
 
@@ -376,9 +378,6 @@ struct TCmdPending
 };
 const TCmdPending CmdPending[] = {
     {"PrintCommand", &SCmdNoPrint},
-    {"SyncMyCalCommand", &SCmdNoCalendarSync},
-    {"SyncNachOutlookCommand", &SCmdNoCalendarSync},
-    {"SyncVonOutlookCommand", &SCmdNoCalendarSync},
     {"CalendarCommand", &SCmdNoView},
     // The navigation's screens that are still to come.
     {"NavBarItem_RaumRessourcen", &SCmdNoRoomResources},
@@ -415,7 +414,10 @@ const char* const CmdReady[] = {"OpenFileCommand",
                                 "NavBarItem_LehrerJetzt",
                                 "NavBarItem_RaeumeJetzt",
                                 "NavBarItem_Vertretungsplan",
-                                "MRUListCommand"};
+                                "MRUListCommand",
+                                "SyncMyCalCommand",
+                                "SyncNachOutlookCommand",
+                                "SyncVonOutlookCommand"};
 
 // The point size of a widget's font; a font given in pixels is converted
 // at the widget's resolution.
@@ -769,6 +771,13 @@ void TMainForm::ConnectCommands()
     });
     on("SMSLogCommand", [] {
         ExecuteSMSStatusDialog(SMSAccountFromOptions());
+    });
+    // The calendar wizards; after an import the views show the new entries.
+    on("SyncNachOutlookCommand", [] { ExecuteSyncToCalAssist(); });
+    on("SyncMyCalCommand", [] { ExecuteSyncMyCalAssist(); });
+    on("SyncVonOutlookCommand", [this] {
+        if (ExecuteSyncFromCalAssist())
+            UpdateContent(this);
     });
     on("SendGroupMessageCommand", [] { ExecuteSendMessageDialog(nullptr); });
     on("HilfeUpdateCommand", [this] {

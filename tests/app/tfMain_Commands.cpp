@@ -6,6 +6,7 @@
 #include "app/fMain.h"
 #include "app/fPasswordDialog.h"
 #include "app/uMainStatusPanel.h"
+#include "calendar/uSyncAssistFrame.h"
 #include "views/fFullScreenPasswordDialog.h"
 #include "views/fAuswahlDialog.h"
 #include "views/fOndoMainView.h"
@@ -39,6 +40,8 @@
 #include "platform/Registry.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QTimer>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
@@ -1047,4 +1050,29 @@ TEST_F(fMain_Commands, TheWelcomePageComesWhenAskedForWithTheStartTabInFront)
     // Its open-timetable message brings the timetable.
     view->OnOpenTimetable();
     EXPECT_NE(dynamic_cast<TOndoMainViewForm*>(Form->FormContainer()->EmbeddedForm()), nullptr);
+}
+
+// The three calendar commands act: each opens its wizard modally, and
+// "Abbrechen" on its welcome page closes it.
+TEST_F(fMain_Commands, TheCalendarSynchronisationCommandsOpenTheirWizards)
+{
+    Create();
+    LoadExample();
+    const std::pair<const char*, const char*> wizards[] = {{"SyncNachOutlookCommand", "SyncToCalAssistForm"},
+                                                           {"SyncVonOutlookCommand", "SyncFromCalAssistForm"},
+                                                           {"SyncMyCalCommand", "SyncMyCalAssistForm"}};
+    for (const auto& [command, wizard] : wizards) {
+        SCOPED_TRACE(command);
+        EXPECT_TRUE(Form->Commands()->UnavailableReason(QString::fromLatin1(command)).isEmpty());
+        QString opened;
+        QTimer::singleShot(0, [&opened] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* form = dynamic_cast<TSyncAssistForm*>(w); form && form->isVisible()) {
+                    opened = form->objectName();
+                    form->ExitButtonClick();
+                }
+        });
+        Cmd(command)->trigger();
+        EXPECT_EQ(opened, QString::fromLatin1(wizard));
+    }
 }
