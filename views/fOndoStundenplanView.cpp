@@ -26,7 +26,9 @@
 #include "views/ViewsShell.h"
 #include "views/fAuswaehlenDialog.h"
 #include "views/fFehlzeitDialog.h"
+#include "views/fRaumbuchungDialog.h"
 #include "views/fTerminRessourcenDialog.h"
+#include "views/fZusatzunterrichtDialog.h"
 #include "views/uOptions.h"
 #include "views/uReferences.h"
 #include "views/uScheduler.h"
@@ -133,6 +135,8 @@ TOndoStundenplanViewForm::TDialogs& TOndoStundenplanViewForm::Dialogs()
         TDialogs d;
         d.Auswaehlen = &ExecuteAuswaehlenDialog;
         d.TerminRessourcen = &ExecuteTerminRessourcenDialog;
+        d.Raumbuchung = &ExecuteRaumbuchungDialog;
+        d.Zusatzunterricht = &ExecuteZusatzunterrichtDialog;
         d.Fehlzeit = &ExecuteFehlzeitDialog;
         return d;
     }();
