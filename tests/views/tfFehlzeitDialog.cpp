@@ -34,6 +34,8 @@
 #include "tests/plan/PlanFixture.h"
 #include "tests/plan/PlanFixtureSupport.h"
 #include "tests/support/BoxRecorder.h"
+#include "controls/MarletListView.h"
+#include "views/fAuswaehlenDialog.h"
 #include "views/fFehlzeitDialog.h"
 #include "views/fKlasseFehltDialog.h"
 
@@ -497,4 +499,51 @@ TEST_F(fFehlzeitDialog, CreditedHoursArePresetWithTheLostLessons)
     ASSERT_NE(neu, nullptr);
     EXPECT_TRUE(neu->Verrechnung());
     EXPECT_FLOAT_EQ(neu->AnrechenStd(), 2.0f);
+}
+
+// "Hinzufügen" offers the teachers without a row; the chosen one gets a
+// marked row with 0 hours over the whole span.
+TEST_F(fFehlzeitDialog, AddingATeacherGivesAMarkedRowWithoutHours)
+{
+    const double di = Datum(2025, 9, 16);
+    TZETKlassenfehlzeit* ausflug = B->Klassenfehlzeit(S->K5a, di, di + 1);
+    ErzeugeFehlzeitVertretungen(ausflug, false, false, nullptr, nullptr, nullptr);
+    std::unique_ptr<TKlasseFehltDialog, void (*)(TKlasseFehltDialog*)> dialog(
+        TMarletForm::CreateForm<TKlasseFehltDialog>(nullptr),
+        [](TKlasseFehltDialog* ADialog) { TMarletForm::FreeForm(ADialog); });
+    dialog->Klasse = S->K5a;
+    dialog->Fehlzeit = ausflug;
+    dialog->Start = di;
+    dialog->Ende = di + 1;
+    dialog->FormShow();
+    ASSERT_EQ(dialog->LehrerListe()->topLevelItemCount(), 1);
+
+    QStringList angeboten;
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* picker = dynamic_cast<TAuswaehlenDialog*>(w); picker && picker->isVisible()) {
+                seen = true;
+                QTreeWidgetItem* kra = nullptr;
+                for (int i = 0; i < picker->ListView()->topLevelItemCount(); ++i) {
+                    QTreeWidgetItem* item = picker->ListView()->topLevelItem(i);
+                    angeboten << item->text(0);
+                    if (item->text(0) == QStringLiteral("KRA"))
+                        kra = item;
+                }
+                if (kra)
+                    picker->ListView()->setCurrentItem(kra);
+                picker->OKButton()->click();
+                return;
+            }
+    });
+    dialog->AddButtonClick();
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(angeboten.contains(QStringLiteral("KRA"))) << angeboten.join(QLatin1Char(' ')).toStdString();
+    EXPECT_FALSE(angeboten.contains(QStringLiteral("SCH")));
+    ASSERT_EQ(dialog->LehrerListe()->topLevelItemCount(), 2);
+    const QTreeWidgetItem* neu = dialog->LehrerListe()->topLevelItem(1);
+    EXPECT_EQ(Zeile(neu).join(QLatin1Char(' ')), QStringLiteral("KRA 16.09.2025 16.09.2025 0"));
+    EXPECT_EQ(neu->checkState(TKlasseFehltDialog::scMarkiert), Qt::Checked);
+    EXPECT_EQ(neu->data(TKlasseFehltDialog::scAnrechnen, Qt::EditRole).toDouble(), 0.0);
 }
