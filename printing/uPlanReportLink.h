@@ -1,10 +1,111 @@
 #pragma once
-// The settings side of the report links that print plans and event lists:
-// what a print format moves into a link and takes back. The links own copies
-// of the format's settings objects; their setters copy with Assign.
+// The report links that print plans and lists: what a print format moves
+// into a link and takes back (the links own copies of the format's settings
+// objects; their setters copy with Assign), the selections whose class picks
+// the link, the registry of links, and the builders that turn plan entries
+// into the plates of a timetable grid.
+#include <functional>
+
 #include "printing/MarletDxReportLink.h"
 #include "printing/uListenDruckformate.h"
 #include "printing/uPlanDruckformate.h"
+
+class TMarletDxReportGrid;
+class TMarletDxReportGridPlate;
+class TZETAufsicht;
+class TZETDataObject;
+class TZETPlaneintrag;
+class TZETPlanobjekt;
+class TZETStammobjekt;
+class TZETTeam;
+
+// --- Selections -----------------------------------------------------------------
+
+// The selection of plan-shaped printouts: its items are master-data objects.
+class TZETPlanAuswahl : public TMarletDxReportLinkSelection
+{
+    MARLET_CLASS(TZETPlanAuswahl, TMarletDxReportLinkSelection)
+public:
+    // Raises platform::EInvalidCast for an item of another class.
+    TZETStammobjekt* GetItem(int Index) const;
+};
+
+// The selections of the teacher time account and of the event lists hold
+// plan objects.
+class TZETLehrerSollIstVergleichAuswahl : public TMarletDxReportLinkSelection
+{
+    MARLET_CLASS(TZETLehrerSollIstVergleichAuswahl, TMarletDxReportLinkSelection)
+public:
+    TZETPlanobjekt* GetItem(int Index) const;
+};
+class TZETVeranstaltungslisteAuswahl : public TMarletDxReportLinkSelection
+{
+    MARLET_CLASS(TZETVeranstaltungslisteAuswahl, TMarletDxReportLinkSelection)
+public:
+    TZETPlanobjekt* GetItem(int Index) const;
+};
+
+// A selection class that only tells the printing which link to create.
+#define ZET_AUSWAHL_CLASS(Class, Parent)                                                      \
+    class Class : public Parent                                                               \
+    {                                                                                         \
+        MARLET_CLASS(Class, Parent)                                                           \
+    };
+
+ZET_AUSWAHL_CLASS(TZETKlassenEinzelplanAuswahl, TZETPlanAuswahl)
+ZET_AUSWAHL_CLASS(TZETLehrerEinzelplanAuswahl, TZETPlanAuswahl)
+ZET_AUSWAHL_CLASS(TZETRaumEinzelplanAuswahl, TZETPlanAuswahl)
+ZET_AUSWAHL_CLASS(TZETFachEinzelplanAuswahl, TZETPlanAuswahl)
+ZET_AUSWAHL_CLASS(TZETSchuelerEinzelplanAuswahl, TZETPlanAuswahl)
+ZET_AUSWAHL_CLASS(TZETKlassenGesamtplanAuswahl, TZETPlanAuswahl)
+ZET_AUSWAHL_CLASS(TZETLehrerGesamtplanAuswahl, TZETPlanAuswahl)
+ZET_AUSWAHL_CLASS(TZETRaumGesamtplanAuswahl, TZETPlanAuswahl)
+ZET_AUSWAHL_CLASS(TZETFachGesamtplanAuswahl, TZETPlanAuswahl)
+ZET_AUSWAHL_CLASS(TZETAufsichtsPlanAuswahl, TZETPlanAuswahl)
+ZET_AUSWAHL_CLASS(TZETAufsichtsGesamtplanAuswahl, TZETPlanAuswahl)
+ZET_AUSWAHL_CLASS(TZETKlassenVertretungslisteAuswahl, TZETPlanAuswahl)
+ZET_AUSWAHL_CLASS(TZETLehrerVertretungslisteAuswahl, TZETPlanAuswahl)
+ZET_AUSWAHL_CLASS(TZETVertretungslehrerlisteAuswahl, TZETPlanAuswahl)
+ZET_AUSWAHL_CLASS(TZETTagesvertretungslisteNachKlassenAuswahl, TZETPlanAuswahl)
+ZET_AUSWAHL_CLASS(TZETTagesvertretungslisteNachLehrerAuswahl, TZETPlanAuswahl)
+ZET_AUSWAHL_CLASS(TZETTagesvertretungslisteNachStundenAuswahl, TZETPlanAuswahl)
+ZET_AUSWAHL_CLASS(TZETKlassenVeranstaltungslisteAuswahl, TZETVeranstaltungslisteAuswahl)
+ZET_AUSWAHL_CLASS(TZETLehrerVeranstaltungslisteAuswahl, TZETVeranstaltungslisteAuswahl)
+ZET_AUSWAHL_CLASS(TZETRaumVeranstaltungslisteAuswahl, TZETVeranstaltungslisteAuswahl)
+ZET_AUSWAHL_CLASS(TZETFachVeranstaltungslisteAuswahl, TZETVeranstaltungslisteAuswahl)
+ZET_AUSWAHL_CLASS(TZETKurslisteAuswahl, TZETVeranstaltungslisteAuswahl)
+
+// --- The link registry ----------------------------------------------------------
+
+// One registered printout: the link class by name, the selection class it
+// prints, the name of its design dialog and how to make the link.
+struct TZETReportLinkRegistration
+{
+    const char* LinkClass = nullptr;
+    TMarletClass SelectionClass = nullptr;
+    const char* DesignDialog = nullptr;
+    std::function<TMarletDxReportLink*()> Create;
+};
+
+void RegisterReportLink(const TZETReportLinkRegistration& ARegistration);
+void UnregisterReportLink(const char* ALinkClass, TMarletClass ASelectionClass);
+// The registration for a selection class: the one registered for exactly
+// that class, else the last one registered for one of its ancestors; null
+// when there is none.
+const TZETReportLinkRegistration* FindReportLinkRegistration(TMarletClass ASelectionClass);
+// A new link for the selection (bound to it), or null when no link prints
+// the selection's class. The caller owns the link.
+std::unique_ptr<TMarletDxReportLink> CreateReportLink(TMarletDxReportLinkSelection* ASelection);
+// A selection class by its name (a print format's ComponentClass); null
+// for an unknown name.
+TMarletClass FindSelectionClass(const QString& AClassName);
+// A new selection of the named class, null for an unknown name.
+std::unique_ptr<TMarletDxReportLinkSelection> CreateSelection(const QString& AClassName);
+
+// Registers the selections and every link (printing start-up) and drops
+// them again.
+void InitializePlanReportLinks();
+void FinalizePlanReportLinks();
 
 // A link whose cells and headings follow name patterns.
 class TZETNamePatternLink : public TMarletDxReportLink
@@ -52,18 +153,73 @@ class TZETPlanReportLink : public TZETNamePatternLink
     ZET_LINK_OWNED(TZETPlanTitel, Titel)
     ZET_LINK_OWNED(TZETPlanTrennlinie, Trennlinien)
     ZET_LINK_OWNED(TZETPlanZeitachse, Zeitachse)
+    ZET_LINK_OWNED(TZETPlanKopfzeile, Kopfzeile)
+    ZET_LINK_VALUE(bool, AlleWochen, false)
+    ZET_LINK_VALUE(double, Von, 0)
+    ZET_LINK_VALUE(double, Bis, 0)
+    ZET_LINK_VALUE(bool, Vertretungsplaninfos, false)
+    ZET_LINK_VALUE(TZETTeam*, Team, nullptr)
 public:
     TZETPlanReportLink();
+    void Assign(const platform::TReportLinkBase* Source) override;
+    TZETPlanAuswahl* Auswahl() const { return dynamic_cast<TZETPlanAuswahl*>(Component()); }
 };
 
+// --- The shared builders ----------------------------------------------------------
+
+// Places one plan entry of AObjekt in the grid at (ACol, ARow) over ALength
+// slots: one plate, or one plate a slot (down with AVertikal, else across)
+// when the appointment settings print simultaneous entries one by one.
+void AddPlaneintragPlates(TMarletDxReportGrid* AGrid, const TZETDataObject* AObjekt, const TZETPlaneintrag* AEintrag,
+                          bool AAlleWochen, bool AVertikal, const QString& ANamePattern, const TZETPlanTermin* ATermin,
+                          int ALength, int ATag, int ACol, int ARow);
+// Fills a plate with the entry's texts as the appointment contents say.
+void FillPlaneintragPlate(const TZETDataObject* AObjekt, const TZETPlaneintrag* AEintrag,
+                          TMarletDxReportGridPlate* APlate, bool AAlleWochen, const QString& ANamePattern,
+                          const TZETPlanTermin* ATermin);
+// The teacher label of a supervision duty on a plate; with AMitVertretung a
+// substitution of the duty between AVon and ABis is shown.
+void AddAufsichtLabel(const TZETAufsicht* AAufsicht, bool AMitVertretung, TMarletDxReportGridPlate* APlate,
+                      const QString& ANamePattern, const TZETPlanTermin* ATermin, double AVon, double ABis);
+
+// One timetable grid per selected object and week.
 class TZETEinzelplanReportLink : public TZETPlanReportLink
 {
     ZET_LINK_VALUE(bool, Zusatzinfos, true)
     ZET_LINK_VALUE(TZETUeberschriftLayout, UeberschriftLayout, TZETUeberschriftLayout::hKuerzel)
     ZET_LINK_VALUE(TZETVeranstaltungslisteDruckformat*, Veranstaltungsliste, nullptr)
-    ZET_LINK_VALUE(bool, VeranstaltungslisteAufNeuerSeite, false)
+    ZET_LINK_VALUE(bool, VeranstaltungslisteAufNeuerSeite, true)
     ZET_LINK_VALUE(bool, Legende, false)
     ZET_LINK_VALUE(bool, LegendeNextPage, false)
+public:
+    void Assign(const platform::TReportLinkBase* Source) override;
+
+protected:
+    void AddReportObjects() override;
+    // The supervision labels of a teacher (only the teacher link has them).
+    virtual void AddAufsichten(const TZETStammobjekt* AObjekt, TMarletDxReportGrid* AGrid, double AWochenbeginn);
+    // Whether the grid of the object carries supervision labels.
+    virtual bool MitAufsichten(const TZETStammobjekt* AObjekt) const;
+    // The reports that follow an object's weeks; ALast is the last object added.
+    virtual void AddFolgeberichte(const TZETStammobjekt* AObjekt, TMarletDxReportObject* ALast, bool ALegendeZuletzt);
+    // The event list of an object after its plan (built with the event lists).
+    void AddVeranstaltungslisteFor(const TZETStammobjekt* AObjekt, bool APageBreak);
+
+private:
+    void AddSperrungen(const TZETStammobjekt* AObjekt, TMarletDxReportGrid* AGrid, double AWochenbeginn);
+};
+
+class TZETKlassenEinzelplanReportLink : public TZETEinzelplanReportLink
+{
+};
+class TZETRaumEinzelplanReportLink : public TZETEinzelplanReportLink
+{
+};
+class TZETFachEinzelplanReportLink : public TZETEinzelplanReportLink
+{
+};
+class TZETSchuelerEinzelplanReportLink : public TZETEinzelplanReportLink
+{
 };
 
 class TZETLehrerEinzelplanReportLink : public TZETEinzelplanReportLink
@@ -71,6 +227,13 @@ class TZETLehrerEinzelplanReportLink : public TZETEinzelplanReportLink
     ZET_LINK_OWNED(TZETPlanAufsichten, Aufsichten)
     ZET_LINK_VALUE(TZETLehrerSollIstVergleichDruckformat*, LehrerSollIstVergleich, nullptr)
     ZET_LINK_VALUE(bool, LehrerSollIstVergleichAufNeuerSeite, false)
+public:
+    void Assign(const platform::TReportLinkBase* Source) override;
+
+protected:
+    void AddAufsichten(const TZETStammobjekt* AObjekt, TMarletDxReportGrid* AGrid, double AWochenbeginn) override;
+    bool MitAufsichten(const TZETStammobjekt* AObjekt) const override;
+    void AddFolgeberichte(const TZETStammobjekt* AObjekt, TMarletDxReportObject* ALast, bool ALegendeZuletzt) override;
 };
 
 class TZETGesamtplanReportLink : public TZETPlanReportLink
