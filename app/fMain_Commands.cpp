@@ -34,6 +34,7 @@
 #include "plan/uPlandaten_Plan.h"
 #include "plan/uPlandaten_Raeume.h"
 #include "plan/uPlaneintraege_Zeit.h"
+#include "printing/fDruckenDialog.h"
 #include "views/fOndoMainView.h"
 #include "views/fOndoStundenplanView.h"
 #include "views/fStundenplanView.h"
@@ -88,7 +89,6 @@ MARLET_RESOURCESTRING(SCmdNavSchedule, "Zeitplanung");
 // Why a command cannot run yet.
 MARLET_RESOURCESTRING(SCmdNoView, "Diese Ansicht gibt es noch nicht.");
 MARLET_RESOURCESTRING(SCmdNoServer, "Die Verbindung zum Tesmar SERVER gibt es noch nicht.");
-MARLET_RESOURCESTRING(SCmdNoPrint, "Drucken gibt es noch nicht.");
 MARLET_RESOURCESTRING(SCmdNoCalendarSync, "Der Abgleich mit externen Kalendern fehlt noch.");
 MARLET_RESOURCESTRING(SCmdNoOptions, "Der Dialog \"Optionen\" fehlt noch.");
 MARLET_RESOURCESTRING(SCmdNoProperties, "Der Dialog \"Eigenschaften\" fehlt noch.");
@@ -365,7 +365,6 @@ struct TCmdPending
 const TCmdPending CmdPending[] = {
     {"EigenschaftenCommand", &SCmdNoProperties},
     {"ServerManageCommand", &SCmdNoServer},
-    {"PrintCommand", &SCmdNoPrint},
     {"SyncMyCalCommand", &SCmdNoCalendarSync},
     {"SyncNachOutlookCommand", &SCmdNoCalendarSync},
     {"SyncVonOutlookCommand", &SCmdNoCalendarSync},
@@ -381,6 +380,7 @@ const TCmdPending CmdPending[] = {
 };
 // Commands that run without a later part of the program.
 const char* const CmdReady[] = {"OpenFileCommand",
+                                "PrintCommand",
                                 "ServerDisconnectCommand",
                                 "ServerSynchronizeCommand",
                                 "ServerInfoCommand",
@@ -737,6 +737,7 @@ void TMainForm::ConnectCommands()
     });
     on("ChangePasswordCommand", [] { ExecuteChangePasswordDialog(); });
     on("SystemInfoCommand", [] { ExecuteSysteminfoDialog(); });
+    on("PrintCommand", [this] { ExecuteDruckenDialog(this); });
     on("HilfeAboutCommand", [] {
         ShowAbout();
         FreeInfoWindow();

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "controls/SchedGrd2.h"
 #include "controls/uColors.h"
 #include "foundation/MarletDateTime.h"
 #include "plan/uPlandaten.h"

@@ -244,7 +244,7 @@ TEST_F(fMain_Commands, TheLiveStateIsOfflineWithEveryRightAndCommandsWithoutThei
 
     // The Part's state asks for "Mit Server verbinden", but there is no server yet.
     EXPECT_TRUE(Form->Commands()->WantedEnabled(QStringLiteral("ServerConnectCommand")));
-    for (const char* name : {"ServerConnectCommand", "PrintCommand", "EigenschaftenCommand", "TesmarOptionsCommand",
+    for (const char* name : {"ServerConnectCommand", "EigenschaftenCommand", "TesmarOptionsCommand",
                              "GotoKlasseCommand", "TagesansichtCommand", "HilfeManualCommand"}) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(Cmd(name)->isEnabled());
@@ -252,7 +252,7 @@ TEST_F(fMain_Commands, TheLiveStateIsOfflineWithEveryRightAndCommandsWithoutThei
         EXPECT_TRUE(Cmd(name)->toolTip().contains(Form->Commands()->UnavailableReason(QString::fromLatin1(name))));
     }
     for (const char* name : {"OpenFileCommand", "ExitCommand", "FullScreenInteractCommand", "SystemInfoCommand",
-                             "HilfeAboutCommand", "SkinsCommand"})
+                             "HilfeAboutCommand", "SkinsCommand", "PrintCommand"})
         EXPECT_TRUE(Cmd(name)->isEnabled()) << name;
 
     // Views find the commands and tabs by name.
