@@ -29,6 +29,7 @@
 #include "plan/uPlaneintraege_Texte.h"
 #include "plan/uPlaneintraege_Zeit.h"
 #include "printing/MarletDxReportLink.h"
+#include "printing/fDruckformateDialog.h"
 #include "printing/uListenDruckformate.h"
 #include "printing/uPlanDruckformate.h"
 #include "printing/uPlanReportLink.h"
@@ -37,7 +38,6 @@ namespace {
 
 MARLET_RESOURCESTRING(SDruckenCaption, "Drucken");
 MARLET_RESOURCESTRING(SDruckenNichtGebaut, "Diese Druckart gibt es noch nicht.");
-MARLET_RESOURCESTRING(SDruckformateNichtGebaut, "Die Verwaltung der Druckformate gibt es noch nicht.");
 
 // One kind of printout: its caption, the format classes it offers (exact
 // classes) and the objects it lists.
@@ -136,10 +136,6 @@ TDruckenDialog::TDruckenDialog(QWidget* AParent) : QDialog(AParent)
     DruckformatComboBox->setMaxVisibleItems(24);
     DruckformateButton = new QPushButton(QStringLiteral("Druckformate"), this);
     SelDruckformatButton = new QPushButton(QStringLiteral("Ausgewähltes Druckformat"), this);
-    for (QPushButton* b : {DruckformateButton, SelDruckformatButton}) {
-        b->setEnabled(false);
-        b->setToolTip(platform::ResStr(SDruckformateNichtGebaut));
-    }
     formatRow->addWidget(DruckformatComboBox, 1);
     formatRow->addWidget(DruckformateButton);
     formatRow->addWidget(SelDruckformatButton);
@@ -244,6 +240,17 @@ TDruckenDialog::TDruckenDialog(QWidget* AParent) : QDialog(AParent)
     });
     connect(PreviewButton, &QPushButton::clicked, this, [this] { DoPreview(); });
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(DruckformateButton, &QPushButton::clicked, this, [this] {
+        ExecuteDruckformateDialog(this);
+        RefillFormats();
+        UpdateControls();
+    });
+    connect(SelDruckformatButton, &QPushButton::clicked, this, [this] {
+        if (TZETDruckformat* format = Druckformat(); format && EditDruckformatAvailable(format))
+            EditDruckformat(format, this);
+        RefillFormats();
+        UpdateControls();
+    });
 
     FUpdating = 0;
     RefillFormats();
@@ -382,6 +389,10 @@ void TDruckenDialog::UpdateControls()
     const bool auswahl = !AuswahlListView->selectedItems().isEmpty();
     const bool gebaut = HatLink(format);
     const bool enabled = format && auswahl && gebaut;
+    SelDruckformatButton->setEnabled(format && EditDruckformatAvailable(format));
+    SelDruckformatButton->setToolTip(format && !EditDruckformatAvailable(format)
+                                         ? QStringLiteral("Die Entwurfsfenster der Druckformate gibt es noch nicht.")
+                                         : QString());
     PrintButton->setEnabled(enabled);
     PreviewButton->setEnabled(enabled);
     const QString tip = format && !gebaut ? platform::ResStr(SDruckenNichtGebaut) : QString();

@@ -132,6 +132,15 @@ std::unique_ptr<TMarletDxReportLink> CreateReportLink(TMarletDxReportLinkSelecti
     return link;
 }
 
+std::unique_ptr<TMarletDxReportLink> CreateReportLinkByName(const char* ALinkClass)
+{
+    const auto& registry = LinkRegistry();
+    for (auto it = registry.rbegin(); it != registry.rend(); ++it)
+        if (ALinkClass && qstrcmp(it->LinkClass, ALinkClass) == 0 && it->Create)
+            return std::unique_ptr<TMarletDxReportLink>(it->Create());
+    return nullptr;
+}
+
 TMarletClass FindSelectionClass(const QString& AClassName)
 {
     for (TMarletClass c : SelectionClasses())

@@ -96,6 +96,9 @@ const TZETReportLinkRegistration* FindReportLinkRegistration(TMarletClass ASelec
 // A new link for the selection (bound to it), or null when no link prints
 // the selection's class. The caller owns the link.
 std::unique_ptr<TMarletDxReportLink> CreateReportLink(TMarletDxReportLinkSelection* ASelection);
+// A new link of the named link class (the last one registered under that
+// name), bound to no selection; null for a link class not registered.
+std::unique_ptr<TMarletDxReportLink> CreateReportLinkByName(const char* ALinkClass);
 // A selection class by its name (a print format's ComponentClass); null
 // for an unknown name.
 TMarletClass FindSelectionClass(const QString& AClassName);
