@@ -154,9 +154,13 @@ TDruckenDialog::TDruckenDialog(QWidget* AParent) : QDialog(AParent)
     WorkDaysEdit->setMinimum(0);
     HeuteButton = new QPushButton(QStringLiteral("Heute"), this);
     MorgenButton = new QPushButton(QStringLiteral("Morgen"), this);
-    dates->addWidget(new QLabel(QStringLiteral("&von"), this));
+    auto* vonLabel = new QLabel(QStringLiteral("&von"), this);
+    vonLabel->setBuddy(ZeitraumAbEdit);
+    auto* bisLabel = new QLabel(QStringLiteral("&bis"), this);
+    bisLabel->setBuddy(ZeitraumBisEdit);
+    dates->addWidget(vonLabel);
     dates->addWidget(ZeitraumAbEdit);
-    dates->addWidget(new QLabel(QStringLiteral("&bis"), this));
+    dates->addWidget(bisLabel);
     dates->addWidget(ZeitraumBisEdit);
     dates->addWidget(WorkDaysEdit);
     dates->addWidget(HeuteButton);

@@ -168,11 +168,15 @@ void TDruckformatNameDialog::accept()
         auto* format = static_cast<TZETDruckformat*>(klasse->Create(storage->Formate()));
         format->SetName(NameEdit->text());
         storage->Formate()->Add(format);
-        // A new format starts with the settings of an empty link of its
-        // printout, where that printout exists.
+        // A new format takes what an empty link of its printout has and the
+        // format lacks (its page); its own initial settings (the cell
+        // contents above all) go through the link and come back unchanged,
+        // so that a new format does not print empty cells.
         if (!dynamic_cast<TZETSammeldruckformat*>(format) && format->ReportLinkClass())
-            if (std::unique_ptr<TMarletDxReportLink> link = CreateReportLinkByName(format->ReportLinkClass()))
+            if (std::unique_ptr<TMarletDxReportLink> link = CreateReportLinkByName(format->ReportLinkClass())) {
+                format->AssignToReportLink(link.get());
                 format->AssignFromReportLink(link.get());
+            }
         FDruckformat = format;
         break;
     }
@@ -455,6 +459,7 @@ TDruckformateDialog::TDruckformateDialog(QWidget* AParent) : QDialog(AParent)
             importFile(GetDruckformate()->TemplateFileName());
     });
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    resize(640, 420);
     connect(ListView, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateButtons(); });
     connect(ListView, &QTreeWidget::itemDoubleClicked, this, [this] {
         if (EditButton->isEnabled())

@@ -68,8 +68,12 @@ TEST_F(DruckformateDialog, NewCopyRenameDeleteArePersisted)
     TZETDruckformat* a = Neu(QStringLiteral("Plan A"), 0);
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(Saved(Path(QStringLiteral("Tesmar.pfm"))), QStringList{"Plan A:TZETKlassenEinzelplanDruckformat"});
-    // A new class format takes the defaults of its printout's link.
-    EXPECT_TRUE(static_cast<TZETEinzelplanDruckformat*>(a)->VeranstaltungslisteAufNeuerSeite());
+    // A new class format takes its page from its printout's link and keeps
+    // its own cell contents.
+    EXPECT_GT(a->PageWidth(), 0);
+    EXPECT_GT(a->PageHeight(), 0);
+    const TZETPlanTermininhalte* inhalte = static_cast<TZETPlanDruckformat*>(a)->Termin()->Inhalte();
+    EXPECT_TRUE(inhalte->Fach()->Sichtbar() || inhalte->Lehrer()->Sichtbar() || inhalte->Raum()->Sichtbar());
     auto* sammel = Neu(QStringLiteral("Alles"), 23);
     EXPECT_NE(dynamic_cast<TZETSammeldruckformat*>(sammel), nullptr);
 
