@@ -105,12 +105,15 @@ void SetDate(QDateEdit* AEdit, double AValue)
     AEdit->setDate(platform::DateTimeToQDateTime(std::floor(AValue)).date());
 }
 
-// Whether a link prints the format's selection class.
+// Whether the link the printing finds for the format's selection class is
+// the format's own printout (the ancestor rule would otherwise hand a
+// printout not built yet to the supervision plan, registered for the base).
 bool HatLink(const TZETDruckformat* AFormat)
 {
     const char* name = AFormat ? AFormat->ComponentClass() : nullptr;
     const TMarletClass c = name ? FindSelectionClass(QString::fromLatin1(name)) : nullptr;
-    return c && FindReportLinkRegistration(c);
+    const TZETReportLinkRegistration* r = c ? FindReportLinkRegistration(c) : nullptr;
+    return r && AFormat->ReportLinkClass() && qstrcmp(r->LinkClass, AFormat->ReportLinkClass()) == 0;
 }
 
 } // namespace
@@ -408,7 +411,7 @@ std::unique_ptr<TMarletDxReportLink> TDruckenDialog::PrepareLink(
     std::unique_ptr<TMarletDxReportLinkSelection>& ASelection)
 {
     TZETDruckformat* format = Druckformat();
-    if (!format || !format->ComponentClass())
+    if (!format || !HatLink(format))
         return nullptr;
     ASelection = CreateSelection(QString::fromLatin1(format->ComponentClass()));
     if (!ASelection)

@@ -31,28 +31,8 @@ int32_t EinzelplanMaxEintraege()
 {
     return std::min<int32_t>(8000000, GetMaxPlaneintraege());
 }
+
 constexpr double EineMinute = 60.0 / 86400.0;
-
-// Sunday counts 7, the other days as they are numbered.
-int IsoTag(TMarletDayOfWeek ATag)
-{
-    return ATag == TMarletDayOfWeek::Sunday ? 7 : int(ATag);
-}
-
-// The options' scheduler colour N as stored; clNone when there is none.
-TColor EinzelplanSchedulerColor(int32_t N)
-{
-    const TTesmarOptions* options = GetOptions();
-    if (!options || !options->SchedulerColors() || N < 0 || N >= options->SchedulerColors()->Count())
-        return clNone;
-    return TColor(options->SchedulerColors()->GetValue(N));
-}
-
-platform::TFont ContrastFont(platform::TFont AFont, TColor ABack)
-{
-    AFont.Color = int32_t(GetContrastTextColor(ABack, TColor(AFont.Color)));
-    return AFont;
-}
 
 // The title of an object's plan: a teacher or a student by the name
 // pattern, anything else as the layout says.
@@ -124,8 +104,8 @@ void TZETEinzelplanReportLink::AddReportObjects()
     const TZETPlanZeitachse* achse = Zeitachse();
     const int32_t bisMax = achse->PositionBisMax() < 1 ? 999999 : achse->PositionBisMax();
     const int32_t von = achse->PositionVon();
-    const int ersterTag = IsoTag(Tagesachse()->ErsterTag());
-    const int letzterTag = IsoTag(Tagesachse()->LetzterTag());
+    const int ersterTag = ReportIsoTag(Tagesachse()->ErsterTag());
+    const int letzterTag = ReportIsoTag(Tagesachse()->LetzterTag());
 
     for (int o = 0; o < auswahl->Count(); ++o) {
         const TZETStammobjekt* objekt = auswahl->GetItem(o);
@@ -263,12 +243,12 @@ void TZETEinzelplanReportLink::AddReportObjects()
                                                   w + ersterTag + i - 1));
                 plate->SetAlignment(tage->Ausrichtung());
                 plate->SetColor(tage->Hintergrund());
-                plate->SetFont(ContrastFont(tage->Schriftart(), tage->Hintergrund()));
+                plate->SetFont(ReportContrastFont(tage->Schriftart(), tage->Hintergrund()));
             }
 
             // The time axis.
             const TZETPlanZeitachsenFormat format = achse->Format();
-            const platform::TFont achsenFont = ContrastFont(achse->Schriftart(), achse->Farbe());
+            const platform::TFont achsenFont = ReportContrastFont(achse->Schriftart(), achse->Farbe());
             auto addAxisPlate = [&](TMarletDxReportGridRowHeader* AHeader, const QStringList& ALines, bool AAllSides) {
                 TMarletDxReportGridRowHeaderPlate* plate = AHeader->AddPlate();
                 plate->SetLength(e);
@@ -411,9 +391,9 @@ void TZETEinzelplanReportLink::AddSperrungen(const TZETStammobjekt* AObjekt, TMa
     const TZETZeitrahmen* zeitrahmen = AObjekt->Timeframe();
     const int32_t e = std::max<int32_t>(1, zeitrahmen->EinheitenProStd());
     const int32_t shift = e * (Zeitachse()->PositionVon() - 1);
-    const int ersterTag = IsoTag(Tagesachse()->ErsterTag());
+    const int ersterTag = ReportIsoTag(Tagesachse()->ErsterTag());
     TMarletDxReportGridCells* cells = AGrid->Cells();
-    const TColor scheduler13 = EinzelplanSchedulerColor(13);
+    const TColor scheduler13 = ReportSchedulerColor(13);
     const auto* lehrer = dynamic_cast<const TZETLehrer*>(AObjekt);
     // Lesson-free days and absences are searched over the plan's lists: when
     // none touches the printed days, no slot needs the search.
@@ -468,7 +448,7 @@ void TZETEinzelplanReportLink::AddSperrungen(const TZETStammobjekt* AObjekt, TMa
             plate->SetFont(Termin()->Schriftart());
             TMarletDxReportGridPlateLabel* label = plate->AddLabel();
             label->SetText(text);
-            label->SetFont(ContrastFont(Termin()->Schriftart(), color));
+            label->SetFont(ReportContrastFont(Termin()->Schriftart(), color));
         }
     }
 }
@@ -483,7 +463,7 @@ void TZETLehrerEinzelplanReportLink::AddAufsichten(const TZETStammobjekt* AObjek
     const TZETZeitrahmen* zeitrahmen = lehrer->Timeframe();
     TMarletDxReportGridCells* cells = AGrid->Cells();
     const TZETPlanAufsichten* einstellung = Aufsichten();
-    const TColor color = ColorOrDefault(einstellung->Farbe(), EinzelplanSchedulerColor(9));
+    const TColor color = ColorOrDefault(einstellung->Farbe(), ReportSchedulerColor(9));
     const TTesmarOptions* options = GetOptions();
     const bool mitZeiten = options ? options->SupervisionTimes() : true;
     for (int j = 0; j < cells->ColCount(); ++j) {
@@ -509,7 +489,7 @@ void TZETLehrerEinzelplanReportLink::AddAufsichten(const TZETStammobjekt* AObjek
             TMarletDxReportGridLabel* label = cells->AddLabel();
             label->SetCol(j);
             label->SetRow(k);
-            label->SetFont(ContrastFont(einstellung->Schriftart(), einstellung->Farbe()));
+            label->SetFont(ReportContrastFont(einstellung->Schriftart(), einstellung->Farbe()));
             label->SetAlignment(einstellung->Ausrichtung());
             label->SetColor(color);
             label->SetText(GetAufsichtText(lehrer, aufsicht, vertretung, mitZeiten, fehlzeit));

@@ -14,6 +14,7 @@
 #include "plan/uPlaneintraege_Texte.h"
 #include "plan/uPlaneintraege_Zeit.h"
 #include "printing/MarletDxReportGrid.h"
+#include "views/uOptions.h"
 #include "views/uPlanFarben.h"
 
 namespace {
@@ -183,6 +184,10 @@ std::vector<TZETReportLinkRegistration> PlanLinkRegistrations()
         Registration<TZETSchuelerEinzelplanReportLink>("TZETSchuelerEinzelplanReportLink",
                                                        TZETSchuelerEinzelplanAuswahl::StaticClassInfo(),
                                                        "TKlassenPlanDruckformatDialog"),
+        // Registered for the base class: the supervision-plan format names
+        // TZETAufsichtsPlanAuswahl, which finds it by the ancestor rule.
+        Registration<TZETAufsichtsplanReportLink>("TZETAufsichtsplanReportLink", TZETPlanAuswahl::StaticClassInfo(),
+                                                  "TAufsichtsPlanDruckformatDialog"),
     };
 }
 
@@ -255,6 +260,25 @@ void TZETPlanReportLink::Assign(const platform::TReportLinkBase* Source)
 
 // ---------------------------------------------------------------------------
 // Shared builders
+
+int ReportIsoTag(TMarletDayOfWeek ATag)
+{
+    return ATag == TMarletDayOfWeek::Sunday ? 7 : int(ATag);
+}
+
+TColor ReportSchedulerColor(int32_t N)
+{
+    const TTesmarOptions* options = GetOptions();
+    if (!options || !options->SchedulerColors() || N < 0 || N >= options->SchedulerColors()->Count())
+        return clNone;
+    return TColor(options->SchedulerColors()->GetValue(N));
+}
+
+platform::TFont ReportContrastFont(platform::TFont AFont, TColor ABack)
+{
+    AFont.Color = int32_t(GetContrastTextColor(ABack, TColor(AFont.Color)));
+    return AFont;
+}
 
 void AddPlaneintragPlates(TMarletDxReportGrid* AGrid, const TZETDataObject* AObjekt, const TZETPlaneintrag* AEintrag,
                           bool AAlleWochen, bool AVertikal, const QString& ANamePattern, const TZETPlanTermin* ATermin,

@@ -170,6 +170,13 @@ public:
 
 // --- The shared builders ----------------------------------------------------------
 
+// The ISO number of a weekday (Monday 1 … Sunday 7).
+int ReportIsoTag(TMarletDayOfWeek ATag);
+// The options' scheduler colour N as stored; clNone when there is none.
+TColor ReportSchedulerColor(int32_t N);
+// The font with its colour made readable on ABack.
+platform::TFont ReportContrastFont(platform::TFont AFont, TColor ABack);
+
 // Places one plan entry of AObjekt in the grid at (ACol, ARow) over ALength
 // slots: one plate, or one plate a slot (down with AVertikal, else across)
 // when the appointment settings print simultaneous entries one by one.
@@ -237,6 +244,15 @@ protected:
     void AddAufsichten(const TZETStammobjekt* AObjekt, TMarletDxReportGrid* AGrid, double AWochenbeginn) override;
     bool MitAufsichten(const TZETStammobjekt* AObjekt) const override;
     void AddFolgeberichte(const TZETStammobjekt* AObjekt, TMarletDxReportObject* ALast, bool ALegendeZuletzt) override;
+};
+
+// One grid per supervision area and week, a plate per duty with its
+// teacher; the event-list, legend and information-line settings are not
+// used.
+class TZETAufsichtsplanReportLink : public TZETEinzelplanReportLink
+{
+protected:
+    void AddReportObjects() override;
 };
 
 class TZETGesamtplanReportLink : public TZETPlanReportLink

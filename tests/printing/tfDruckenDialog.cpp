@@ -97,6 +97,7 @@ TEST_F(DruckenDialog, KindsOfferTheirFormatsAndObjects)
     Add<TZETKlassenEinzelplanDruckformat>(QStringLiteral("Aushang"));
     Add<TZETLehrerEinzelplanDruckformat>(QStringLiteral("Lehrer"));
     Add<TZETKlassenVertretungslisteDruckformat>(QStringLiteral("Vertretungen"));
+    Add<TZETAufsichtsplanDruckformat>(QStringLiteral("Pausen"));
     TDruckenDialog dialog;
     // "Klassenpläne": the class formats sorted by name, the classes in plan order.
     EXPECT_EQ(dialog.AuswahlComboBox->currentText(), QStringLiteral("Klassenpläne"));
@@ -128,6 +129,13 @@ TEST_F(DruckenDialog, KindsOfferTheirFormatsAndObjects)
     EXPECT_FALSE(dialog.VertretungsplanInfosCheckBox->isEnabled());
     EXPECT_FALSE(dialog.PrintButton->isEnabled());
     EXPECT_EQ(dialog.PrintButton->toolTip(), QStringLiteral("Diese Druckart gibt es noch nicht."));
+
+    // "Aufsichtspläne": the areas, printed by the supervision plan.
+    dialog.AuswahlComboBox->setCurrentIndex(11);
+    EXPECT_EQ(Items(dialog.DruckformatComboBox), QStringList{"Pausen"});
+    EXPECT_EQ(Items(dialog.AuswahlListView), QStringList{"HOF"});
+    dialog.AlleMarkierenButton->click();
+    EXPECT_TRUE(dialog.PrintButton->isEnabled());
 }
 
 TEST_F(DruckenDialog, PreviewHasThePagesOfThePdfAndTheFormatIsSaved)

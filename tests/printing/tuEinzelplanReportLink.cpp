@@ -129,10 +129,12 @@ TEST_F(EinzelplanLink, RegistryPicksTheLinkOfTheSelectionClass)
     }
     EXPECT_TRUE(dynamic_cast<TZETLehrerEinzelplanReportLink*>(
         CreateReportLink(CreateSelection(QStringLiteral("TZETLehrerEinzelplanAuswahl")).get()).get()));
-    // No link prints an unknown class, and the base selection has none yet.
+    // No selection of an unknown class; the supervision plan is registered
+    // for the base class and found for its own selection by the ancestor rule.
     EXPECT_FALSE(CreateSelection(QStringLiteral("TZETUnbekannteAuswahl")));
-    TZETPlanAuswahl basis;
-    EXPECT_FALSE(CreateReportLink(&basis));
+    EXPECT_STREQ(FindReportLinkRegistration(TZETAufsichtsPlanAuswahl::StaticClassInfo())->LinkClass,
+                 "TZETAufsichtsplanReportLink");
+    EXPECT_EQ(FindReportLinkRegistration(TMarletDxReportLinkSelection::StaticClassInfo()), nullptr);
 
     // The ancestor rule: the last link registered for an ancestor class.
     RegisterReportLink({"TTestBasisLink", TZETPlanAuswahl::StaticClassInfo(), "TTestDialog", nullptr});
@@ -142,7 +144,8 @@ TEST_F(EinzelplanLink, RegistryPicksTheLinkOfTheSelectionClass)
     EXPECT_STREQ(FindReportLinkRegistration(TZETKlassenEinzelplanAuswahl::StaticClassInfo())->LinkClass,
                  "TZETKlassenEinzelplanReportLink");
     UnregisterReportLink("TTestBasisLink", TZETPlanAuswahl::StaticClassInfo());
-    EXPECT_EQ(FindReportLinkRegistration(TZETAufsichtsPlanAuswahl::StaticClassInfo()), nullptr);
+    EXPECT_STREQ(FindReportLinkRegistration(TZETAufsichtsPlanAuswahl::StaticClassInfo())->LinkClass,
+                 "TZETAufsichtsplanReportLink");
 }
 
 TEST_F(EinzelplanLink, SelectionRefusesAnObjectOfAnotherClass)
@@ -399,6 +402,41 @@ TEST_F(EinzelplanLink, WeekPrintsEachLessonInItsColumnAndRows)
             }
         }
     }
+}
+
+TEST_F(EinzelplanLink, SupervisionPlanOfAnArea)
+{
+    std::unique_ptr<TMarletDxReportLinkSelection> auswahl =
+        CreateSelection(QStringLiteral("TZETAufsichtsPlanAuswahl"));
+    auswahl->Add(S.Hof);
+    ASSERT_TRUE(dynamic_cast<TZETAufsichtsplanReportLink*>(CreateReportLink(auswahl.get()).get()));
+    auto owned = std::make_unique<TOpen<TZETAufsichtsplanReportLink>>();
+    TOpen<TZETAufsichtsplanReportLink>* link = owned.get();
+    link->SetComponent(auswahl.get());
+    link->SetScreenCanvas(printing_test::FakeMetrics());
+    // Week 2 (Von on a Wednesday): the Monday duty with its substitute.
+    link->SetVon(Datum(2025, 9, 10));
+    link->SetBis(Datum(2025, 9, 10));
+    link->AddReportObjects();
+    ASSERT_EQ(link->ObjectCount(), 1);
+    const TMarletDxReportGrid* grid = Grid(*link, 0);
+    EXPECT_EQ(grid->Title()->Text(), QStringLiteral("HOF"));
+    EXPECT_EQ(DayHeadings(grid).first(), QStringLiteral("Mo. 08.09."));
+    ASSERT_EQ(grid->Cells()->PlateCount(), 1);
+    const TMarletDxReportGridPlate* plate = grid->Cells()->GetPlate(0);
+    EXPECT_EQ(plate->Col(), 0);
+    ASSERT_EQ(plate->LabelCount(), 1);
+    EXPECT_EQ(plate->GetLabel(0)->Text(), QStringLiteral("+KRA (SCH)"));
+    // Week 3 and the undated plan: the duty's own teacher.
+    link->SetVon(Datum(2025, 9, 15));
+    link->SetBis(Datum(2025, 9, 15));
+    link->AddReportObjects();
+    EXPECT_EQ(Grid(*link, link->ObjectCount() - 1)->Cells()->GetPlate(0)->GetLabel(0)->Text(), QStringLiteral("SCH"));
+    link->SetAlleWochen(true);
+    link->AddReportObjects();
+    const TMarletDxReportGrid* undated = Grid(*link, link->ObjectCount() - 1);
+    EXPECT_EQ(DayHeadings(undated).first(), QStringLiteral("Mo"));
+    EXPECT_EQ(undated->Cells()->GetPlate(0)->GetLabel(0)->Text(), QStringLiteral("SCH"));
 }
 
 // All classes of the example plan: a page each, in plan order, each with
