@@ -113,6 +113,9 @@ bool HatLink(const TZETDruckformat* AFormat)
     const char* name = AFormat ? AFormat->ComponentClass() : nullptr;
     const TMarletClass c = name ? FindSelectionClass(QString::fromLatin1(name)) : nullptr;
     const TZETReportLinkRegistration* r = c ? FindReportLinkRegistration(c) : nullptr;
+    if (const auto* gesamt = dynamic_cast<const TZETGesamtplanDruckformat*>(AFormat);
+        gesamt && !TZETGesamtplanReportLink::FormatGebaut(gesamt->Format()))
+        return false;
     return r && AFormat->ReportLinkClass() && qstrcmp(r->LinkClass, AFormat->ReportLinkClass()) == 0;
 }
 

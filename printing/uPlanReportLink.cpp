@@ -184,6 +184,18 @@ std::vector<TZETReportLinkRegistration> PlanLinkRegistrations()
         Registration<TZETSchuelerEinzelplanReportLink>("TZETSchuelerEinzelplanReportLink",
                                                        TZETSchuelerEinzelplanAuswahl::StaticClassInfo(),
                                                        "TKlassenPlanDruckformatDialog"),
+        Registration<TZETKlassenGesamtplanReportLink>("TZETKlassenGesamtplanReportLink",
+                                                      TZETKlassenGesamtplanAuswahl::StaticClassInfo(),
+                                                      "TKlassenPlanDruckformatDialog"),
+        Registration<TZETLehrerGesamtplanReportLink>("TZETLehrerGesamtplanReportLink",
+                                                     TZETLehrerGesamtplanAuswahl::StaticClassInfo(),
+                                                     "TLehrerPlanDruckformatDialog"),
+        Registration<TZETRaumGesamtplanReportLink>("TZETRaumGesamtplanReportLink",
+                                                   TZETRaumGesamtplanAuswahl::StaticClassInfo(),
+                                                   "TRaumPlanDruckformatDialog"),
+        Registration<TZETFachGesamtplanReportLink>("TZETFachGesamtplanReportLink",
+                                                   TZETFachGesamtplanAuswahl::StaticClassInfo(),
+                                                   "TFachPlanDruckformatDialog"),
         // Registered for the base class: the supervision-plan format names
         // TZETAufsichtsPlanAuswahl, which finds it by the ancestor rule.
         Registration<TZETAufsichtsplanReportLink>("TZETAufsichtsplanReportLink", TZETPlanAuswahl::StaticClassInfo(),

@@ -255,15 +255,42 @@ protected:
     void AddReportObjects() override;
 };
 
+// The timetables of all selected objects side by side in one grid. Only the
+// layout with days and slots on the left (gpfTageStdLinks) is built so far.
 class TZETGesamtplanReportLink : public TZETPlanReportLink
 {
     ZET_LINK_VALUE(TZETGesamtplanFormat, Format, TZETGesamtplanFormat::gpfTageStdLinks)
     ZET_LINK_VALUE(bool, Zusatzinfos, true)
+public:
+    void Assign(const platform::TReportLinkBase* Source) override;
+    // Whether the layout is one this link builds.
+    static bool FormatGebaut(TZETGesamtplanFormat AFormat)
+    {
+        return AFormat == TZETGesamtplanFormat::gpfTageStdLinks;
+    }
+
+protected:
+    void AddReportObjects() override;
+
+private:
+    void AddTageStdLinks();
+};
+
+class TZETKlassenGesamtplanReportLink : public TZETGesamtplanReportLink
+{
+};
+class TZETRaumGesamtplanReportLink : public TZETGesamtplanReportLink
+{
+};
+class TZETFachGesamtplanReportLink : public TZETGesamtplanReportLink
+{
 };
 
 class TZETLehrerGesamtplanReportLink : public TZETGesamtplanReportLink
 {
     ZET_LINK_OWNED(TZETPlanAufsichten, Aufsichten)
+public:
+    void Assign(const platform::TReportLinkBase* Source) override;
 };
 
 class TZETLehrerSollIstVergleichReportLink : public TMarletDxReportLink

@@ -439,6 +439,34 @@ TEST_F(EinzelplanLink, SupervisionPlanOfAnArea)
     EXPECT_EQ(undated->Cells()->GetPlate(0)->GetLabel(0)->Text(), QStringLiteral("SCH"));
 }
 
+TEST_F(EinzelplanLink, OverallPlanWithDayBands)
+{
+    TOpen<TZETKlassenGesamtplanReportLink> link;
+    TZETKlassenGesamtplanAuswahl auswahl;
+    auswahl.Add(S.K5a);
+    auswahl.Add(S.K5b);
+    Prepare(link, auswahl, Datum(2025, 9, 8), Datum(2025, 9, 12));
+    link.Tagesachse()->SetLetzterTag(TMarletDayOfWeek::Friday);
+    link.Termin()->Inhalte()->Lehrer()->SetSichtbar(false);
+    link.Termin()->Inhalte()->Raum()->SetSichtbar(false);
+    link.AddReportObjects();
+    ASSERT_EQ(link.ObjectCount(), 1);
+    const TMarletDxReportGrid* grid = Grid(link, 0);
+    // A column per class, five day bands of six rows.
+    EXPECT_EQ(grid->Cells()->ColCount(), 2);
+    EXPECT_EQ(grid->Cells()->RowCount(), 30);
+    EXPECT_EQ(grid->GetColHeader(0)->GetPlate(1)->Text(), QStringLiteral("5b"));
+    EXPECT_EQ(grid->GetRowHeader(0)->GetPlate(2)->Text(), QStringLiteral("Mi. 10.09."));
+    const QStringList dump = Dump(grid);
+    // Wednesday (band 2): 5a's double maths from the second row, 5b's extra
+    // German lesson in the fourth.
+    EXPECT_TRUE(dump.contains(QStringLiteral("c0 r13 l2 0=M"))) << dump.join('\n').toStdString();
+    bool zusatz = false;
+    for (const QString& line : dump)
+        zusatz = zusatz || (line.startsWith(QStringLiteral("c1 r15 l1 ")) && line.endsWith(QStringLiteral("=D")));
+    EXPECT_TRUE(zusatz) << dump.join('\n').toStdString();
+}
+
 // All classes of the example plan: a page each, in plan order, each with
 // its class as the title.
 TEST(EinzelplanLinkBeispiel, EveryClassOnAPageOfItsOwn)

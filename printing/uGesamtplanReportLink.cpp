@@ -1,0 +1,278 @@
+// The overall plan: the timetables of all selected objects side by side in
+// one grid, one column per object, the days as bands of the shown rows.
+#include <algorithm>
+#include <cmath>
+
+#include "controls/SchedGrd2.h"
+#include "controls/uColors.h"
+#include "foundation/MarletDateTime.h"
+#include "plan/uPlandaten.h"
+#include "plan/uPlaneintraege_Eintrag.h"
+#include "plan/uPlaneintraege_Erzeugen.h"
+#include "plan/uPlaneintraege_Kalender.h"
+#include "plan/uPlaneintraege_Suche.h"
+#include "plan/uPlaneintraege_Texte.h"
+#include "plan/uPlaneintraege_Zeit.h"
+#include "printing/MarletDxReportGrid.h"
+#include "printing/uPlanReportLink.h"
+
+namespace {
+
+// The extra heading of an object: a class's first class teacher, a
+// teacher's room, a room's responsible teacher.
+QString GesamtplanZusatz(const TZETStammobjekt* AObjekt)
+{
+    const TZETDataObject* zusatz = nullptr;
+    if (const auto* k = dynamic_cast<const TZETKlasse*>(AObjekt))
+        zusatz = k->Lehrer1();
+    else if (const auto* l = dynamic_cast<const TZETLehrer*>(AObjekt))
+        zusatz = l->Raum();
+    else if (const auto* r = dynamic_cast<const TZETRaum*>(AObjekt))
+        zusatz = r->Lehrer();
+    return zusatz ? GetKuerzel(zusatz) : QString();
+}
+
+} // namespace
+
+void TZETGesamtplanReportLink::Assign(const platform::TReportLinkBase* Source)
+{
+    TZETPlanReportLink::Assign(Source);
+    if (const auto* link = dynamic_cast<const TZETGesamtplanReportLink*>(Source); link && link != this) {
+        SetFormat(link->Format());
+        SetZusatzinfos(link->Zusatzinfos());
+    }
+}
+
+void TZETLehrerGesamtplanReportLink::Assign(const platform::TReportLinkBase* Source)
+{
+    TZETGesamtplanReportLink::Assign(Source);
+    if (const auto* link = dynamic_cast<const TZETLehrerGesamtplanReportLink*>(Source); link && link != this)
+        SetAufsichten(link->Aufsichten());
+}
+
+void TZETGesamtplanReportLink::AddReportObjects()
+{
+    if (Format() == TZETGesamtplanFormat::gpfTageStdLinks)
+        AddTageStdLinks();
+}
+
+void TZETGesamtplanReportLink::AddTageStdLinks()
+{
+    TZETPlanAuswahl* auswahl = Auswahl();
+    if (!auswahl || auswahl->Count() == 0)
+        return;
+    const TZETStammobjekt* erstes = auswahl->GetItem(0);
+    const TZETPlan* plan = erstes ? erstes->Plan() : nullptr;
+    const TZETZeitrahmen* zeitrahmen = erstes ? erstes->Timeframe() : nullptr;
+    if (!plan || !zeitrahmen)
+        return;
+    const TZETPlanTermin* termin = Termin();
+    const TZETPlanZeitachse* achse = Zeitachse();
+    const TZETPlanTagesachse* tage = Tagesachse();
+    const int32_t e = std::max<int32_t>(1, zeitrahmen->EinheitenProStd());
+    const int32_t zeilen = zeitrahmen->Zeilen() ? zeitrahmen->Zeilen()->Count() : 0;
+    const int32_t von = achse->PositionVon();
+    const int32_t shift = e * (von - 1);
+    const int32_t bisMax = achse->PositionBisMax() < 1 ? 999999 : achse->PositionBisMax();
+    const int ersterTag = ReportIsoTag(tage->ErsterTag());
+    const int letzterTag = ReportIsoTag(tage->LetzterTag());
+    const int daysCount = DayOfWeekSpan(tage->ErsterTag(), tage->LetzterTag());
+    const TZETDay ersterZet = TZETDay(ersterTag);
+    const TZETDay letzterZet = TZETDay(letzterTag);
+    const double erster = std::floor(Von());
+
+    TMarletDxReportGrid* grid = AddGrid();
+    grid->SetPageBreak(Seitenumbruch());
+    grid->Footer()->SetText(Bemerkung()->Text());
+    grid->Footer()->SetFont(Bemerkung()->Schriftart());
+    grid->Edge()->SetColor(achse->Farbe());
+    TMarletDxReportGridCells* cells = grid->Cells();
+    cells->SetFont(termin->Schriftart());
+    cells->SetColor(termin->FarbeKeinTermin());
+    cells->SetFixedColWidth(termin->FixeBreite());
+    cells->SetSizable(termin->Zeitgleiche() == 2 ? TMarletDxReportGridPlateSizable::gpHorizontal
+                                                  : TMarletDxReportGridPlateSizable::gpVertical);
+    cells->SetParallel(TMarletDxReportGridPlateParallel(std::clamp(termin->Zeitgleiche(), 0, 2)));
+    cells->SetColCount(auswahl->Count());
+    int32_t posCount = std::min((achse->PositionBisMin() - von + 1) * e, zeilen);
+    int32_t dayPosCount = posCount * e;
+    cells->SetRowCount(std::max(0, daysCount * dayPosCount));
+
+    int32_t z = std::min(von, zeilen);
+    for (int o = 0; o < auswahl->Count(); ++o) {
+        const TZETStammobjekt* objekt = auswahl->GetItem(o);
+        const TZETZeitrahmen* eigener = objekt ? objekt->Timeframe() : nullptr;
+        if (!eigener)
+            continue;
+        TZETPlanEintragListe eintraege;
+        const int32_t cap = std::min<int32_t>(8000000, GetMaxPlaneintraege());
+        if (AlleWochen())
+            GetSchuelerPlaneintraege(objekt, 0, false, false, &eintraege, false, cap);
+        else
+            GetObjektPlaneintraege(objekt, Vertretungsplaninfos(), false, erster, std::floor(Bis()) + 1, &eintraege,
+                                   nullptr, false, cap, false, false);
+        if (termin->BlockungenZusammenfassen())
+            eintraege.BloeckeZusammenfassen();
+        if (termin->KeineSchatteneintraege())
+            EntferneSchatteneintraege(objekt, &eintraege);
+        for (int32_t i = 0; i < eintraege.Count(); ++i) {
+            const TZETPlaneintrag* eintrag = eintraege.Items(i);
+            int32_t s1 = 0;
+            int32_t s2 = 0;
+            GetZeitrahmenBereich(eigener, s1, s2, eintrag->Start(), eintrag->Finish());
+            const int32_t r1 = s1 - shift;
+            if (r1 >= dayPosCount)
+                continue;
+            const int d = AlleWochen() ? int(GetWochentag(eintrag->Start())) - 1
+                                       : int(std::floor(eintrag->Start()) - erster);
+            const int32_t r2 = s2 - shift;
+            if (r2 < 0 || d < 0)
+                continue;
+            z = std::max(z, r2);
+            if (!IstWochentagImBereich(plan, TZETDay(d + 1), ersterZet, letzterZet))
+                continue;
+            const int32_t row = std::max(r1, 0);
+            AddPlaneintragPlates(grid, objekt, eintrag, AlleWochen(), true, NamePatternCell(), termin,
+                                 r2 - row + 1, GetTagAbstand(plan, TZETDay(d + 1), ersterZet, letzterZet), o, row);
+        }
+    }
+    posCount = std::min(std::max(achse->PositionBisMin(), std::min(bisMax, z + 1)) - von + 1, zeilen);
+    posCount = std::max(0, posCount);
+    dayPosCount = posCount * e;
+    cells->SetRowCount(daysCount * dayPosCount);
+
+    // Blockings: lesson-free days (dated) and time preferences.
+    if (termin->SperrungenSichtbar()) {
+        const TColor scheduler13 = ReportSchedulerColor(13);
+        for (int o = 0; o < auswahl->Count(); ++o) {
+            const TZETStammobjekt* objekt = auswahl->GetItem(o);
+            for (int d = 0; d < daysCount; ++d) {
+                const int32_t woche = AlleWochen() ? 0 : GetWochenIndex(plan, erster + d);
+                for (int32_t n = 0; n < dayPosCount; ++n) {
+                    double start = 0;
+                    double ende = 0;
+                    GetStundeZeitraum(plan, zeitrahmen, woche, d + ersterTag - 1, shift + n, start, ende);
+                    TColor color = clNone;
+                    QString text;
+                    const TZETKalendereintrag* k =
+                        woche != 0 ? FindUnterrichtsfreiEintrag(plan, objekt, start, ende) : nullptr;
+                    if (k) {
+                        color = ColorOrDefault(k->Kategorie() ? TColor(k->Kategorie()->Farbe()) : clNone, scheduler13);
+                        text = k->Anzeige();
+                    } else if (const TZETAbstraktePraeferenz* p = FindZeitpraeferenz(
+                                   objekt, TZETDay(((d + ersterTag - 1) % 256) + 1), 0, nullptr, start, ende)) {
+                        color = ColorOrDefault(termin->SperrungenFarbe(), scheduler13);
+                        text = GetPraeferenzText(p, false);
+                    } else {
+                        continue;
+                    }
+                    int32_t t1 = 0;
+                    int32_t t2 = 0;
+                    GetZeitrahmenBereich(zeitrahmen, t1, t2, start, ende - 60.0 / 86400.0);
+                    TMarletDxReportGridPlate* plate = cells->AddPlate(o, t1 - shift, 0, 1);
+                    plate->SetTag(d);
+                    plate->SetColor(color);
+                    plate->SetFont(termin->Schriftart());
+                    TMarletDxReportGridPlateLabel* label = plate->AddLabel();
+                    label->SetText(text);
+                    label->SetFont(ReportContrastFont(termin->Schriftart(), color));
+                }
+            }
+        }
+    }
+
+    // Separator lines between days and rows.
+    for (int j = 0; j < daysCount; ++j)
+        for (int32_t i = 0; i < posCount; ++i) {
+            if (i == posCount - 1 && j >= 1 && j <= daysCount - 2) {
+                if (Tagestrennlinie()->Sichtbar()) {
+                    TMarletDxReportGridLine* line = grid->AddLine();
+                    line->SetRow(j * dayPosCount);
+                    line->SetColor(Tagestrennlinie()->Farbe());
+                }
+                continue;
+            }
+            if (!Trennlinien()->Sichtbar() || i >= zeilen)
+                continue;
+            const TColor farbe = TColor(zeitrahmen->Zeilen()->GetItem(i)->Trennlinienfarbe());
+            const int32_t row = shift + i + j * dayPosCount + 1;
+            if (farbe == clNone || row >= cells->RowCount())
+                continue;
+            TMarletDxReportGridLine* line = grid->AddLine();
+            line->SetRow(row);
+            line->SetColor(farbe);
+        }
+
+    // The day bands: every plate moves into the band of its day.
+    for (int i = 0; i < cells->PlateCount(); ++i) {
+        TMarletDxReportGridPlate* plate = cells->GetPlate(i);
+        plate->SetRow(plate->Tag() * dayPosCount + plate->Row());
+    }
+
+    // Column headers: the objects, and their extra headings.
+    TMarletDxReportGridColHeader* kopf = grid->AddColHeader();
+    TMarletDxReportGridColHeader* zusatz = Zusatzinfos() ? grid->AddColHeader() : nullptr;
+    for (int o = 0; o < auswahl->Count(); ++o) {
+        const TZETStammobjekt* objekt = auswahl->GetItem(o);
+        TMarletDxReportGridColHeaderPlate* plate = kopf->AddPlate();
+        plate->SetText(GetObjektAnzeigetext(objekt, true));
+        plate->SetAlignment(tage->Ausrichtung());
+        plate->SetColor(tage->Hintergrund());
+        plate->SetFont(ReportContrastFont(Titel()->Schriftart(), tage->Hintergrund()));
+        if (zusatz) {
+            TMarletDxReportGridColHeaderPlate* extra = zusatz->AddPlate();
+            extra->SetText(GesamtplanZusatz(objekt));
+            extra->SetAlignment(tage->Ausrichtung());
+            extra->SetColor(tage->Hintergrund());
+            extra->SetFont(ReportContrastFont(tage->Schriftart(), tage->Hintergrund()));
+        }
+    }
+
+    // Row headers: the day of each band, then the rows of the time axis.
+    const bool kurz = tage->Format() == QStringLiteral("dd");
+    const platform::TFont achsenFont = ReportContrastFont(achse->Schriftart(), achse->Farbe());
+    TMarletDxReportGridRowHeader* tagKopf = grid->AddRowHeader();
+    TMarletDxReportGridRowHeader* zeitKopf = grid->AddRowHeader();
+    for (int d = 0; d < daysCount; ++d) {
+        TMarletDxReportGridRowHeaderPlate* tag = tagKopf->AddPlate();
+        tag->SetLength(std::max(1, dayPosCount));
+        if (AlleWochen())
+            tag->SetText(kurz ? GetPlanWochentagName(plan, ersterTag + d - 1)
+                              : GetPlanWochentagLangname(plan, ersterTag + d - 1));
+        else
+            tag->SetText(platform::FormatDateTime(kurz ? QStringLiteral("ddd dd.mm.") : QStringLiteral("dddd dd.mm."),
+                                                  erster + d));
+        tag->SetAlignment(achse->Ausrichtung());
+        tag->SetColor(achse->Farbe());
+        tag->SetFont(achsenFont);
+        tag->SetSides({TMarletCellSide::csLeft, TMarletCellSide::csTop, TMarletCellSide::csBottom});
+        for (int32_t r = 0; r < posCount; ++r) {
+            const int32_t index = von + r - 1;
+            const TZETZeitrahmenzeile* zeile =
+                index >= 0 && index < zeilen ? zeitrahmen->Zeilen()->GetItem(index) : nullptr;
+            TMarletDxReportGridRowHeaderPlate* plate = zeitKopf->AddPlate();
+            plate->SetLength(e);
+            QStringList lines;
+            switch (achse->Format()) {
+            case TZETPlanZeitachsenFormat::zlfAnfangszeit:
+                lines << (zeile ? GetUhrzeitText(double(zeile->Start())) + QStringLiteral(" ") : QString());
+                break;
+            case TZETPlanZeitachsenFormat::zlfZeitraum:
+                if (zeile)
+                    lines << GetUhrzeitText(double(zeile->Start())) + QStringLiteral(" ")
+                          << QStringLiteral(" ") + GetUhrzeitText(double(zeile->Ende())) + QStringLiteral(" ");
+                break;
+            default:
+                lines << (zeile ? zeile->Bezeichnung() + QStringLiteral(" ") : QString());
+                break;
+            }
+            plate->SetTextLines(lines);
+            plate->SetAlignment(achse->Ausrichtung());
+            plate->SetColor(achse->Farbe());
+            plate->SetFont(achsenFont);
+        }
+    }
+    cells->SetColWidthInMM(termin->Breite());
+    cells->SetPlateWidthInMM(termin->Breite());
+    cells->SetPlateHeightInMM(int(std::lround(double(termin->Hoehe()) / e)));
+}
