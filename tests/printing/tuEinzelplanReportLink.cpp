@@ -465,6 +465,15 @@ TEST_F(EinzelplanLink, OverallPlanWithDayBands)
     for (const QString& line : dump)
         zusatz = zusatz || (line.startsWith(QStringLiteral("c1 r15 l1 ")) && line.endsWith(QStringLiteral("=D")));
     EXPECT_TRUE(zusatz) << dump.join('\n').toStdString();
+
+    // Printed: both classes' headings on the page.
+    link.SetScreenCanvas(platform::CreateScreenTextMeasure(96));
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("gesamtplan.pdf"));
+    link.ExportToPDF(pdf);
+    printing_test::KeepPrint(pdf);
+    const QString text = printing_test::PdfText(pdf, 1, 1);
+    EXPECT_TRUE(text.contains(QStringLiteral("5a")) && text.contains(QStringLiteral("5b")));
 }
 
 // All classes of the example plan: a page each, in plan order, each with
