@@ -52,12 +52,7 @@ void TZETLehrerGesamtplanReportLink::Assign(const platform::TReportLinkBase* Sou
 
 void TZETGesamtplanReportLink::AddReportObjects()
 {
-    if (Format() == TZETGesamtplanFormat::gpfTageStdLinks)
-        AddTageStdLinks();
-}
-
-void TZETGesamtplanReportLink::AddTageStdLinks()
-{
+    // The first object's plan and time frame give the axes of the whole grid.
     TZETPlanAuswahl* auswahl = Auswahl();
     if (!auswahl || auswahl->Count() == 0)
         return;
@@ -66,6 +61,236 @@ void TZETGesamtplanReportLink::AddTageStdLinks()
     const TZETZeitrahmen* zeitrahmen = erstes ? erstes->Timeframe() : nullptr;
     if (!plan || !zeitrahmen)
         return;
+    if (Format() == TZETGesamtplanFormat::gpfTageStdLinks)
+        AddTageStdLinks(plan, zeitrahmen);
+    else if (Format() == TZETGesamtplanFormat::gpfTageObenStdLinks)
+        AddTageObenStdLinks(plan, zeitrahmen);
+}
+
+void TZETGesamtplanReportLink::AddGesamtSperrungen(TMarletDxReportGrid* AGrid, double AErsterTag,
+                                                   int32_t ADayPosCount,
+                                                   const std::function<void(int, int, int32_t, int&, int&)>& APlace)
+{
+    TZETPlanAuswahl* auswahl = Auswahl();
+    const TZETStammobjekt* erstes = auswahl->GetItem(0);
+    const TZETPlan* plan = erstes->Plan();
+    const TZETZeitrahmen* zeitrahmen = erstes->Timeframe();
+    const TZETPlanTermin* termin = Termin();
+    const int32_t e = std::max<int32_t>(1, zeitrahmen->EinheitenProStd());
+    const int32_t shift = e * (Zeitachse()->PositionVon() - 1);
+    const int ersterTag = ReportIsoTag(Tagesachse()->ErsterTag());
+    const int daysCount = DayOfWeekSpan(Tagesachse()->ErsterTag(), Tagesachse()->LetzterTag());
+    const TColor scheduler13 = ReportSchedulerColor(13);
+    TMarletDxReportGridCells* cells = AGrid->Cells();
+    for (int o = 0; o < auswahl->Count(); ++o) {
+        const TZETStammobjekt* objekt = auswahl->GetItem(o);
+        for (int d = 0; d < daysCount; ++d) {
+            const int32_t woche = AlleWochen() ? 0 : GetWochenIndex(plan, AErsterTag + d);
+            for (int32_t n = 0; n < ADayPosCount; ++n) {
+                double start = 0;
+                double ende = 0;
+                GetStundeZeitraum(plan, zeitrahmen, woche, d + ersterTag - 1, shift + n, start, ende);
+                TColor color = clNone;
+                QString text;
+                const TZETKalendereintrag* k =
+                    woche != 0 ? FindUnterrichtsfreiEintrag(plan, objekt, start, ende) : nullptr;
+                if (k) {
+                    color = ColorOrDefault(k->Kategorie() ? TColor(k->Kategorie()->Farbe()) : clNone, scheduler13);
+                    text = k->Anzeige();
+                } else if (const TZETAbstraktePraeferenz* p = FindZeitpraeferenz(
+                               objekt, TZETDay(((d + ersterTag - 1) % 256) + 1), 0, nullptr, start, ende)) {
+                    color = ColorOrDefault(termin->SperrungenFarbe(), scheduler13);
+                    text = GetPraeferenzText(p, false);
+                } else {
+                    continue;
+                }
+                int32_t t1 = 0;
+                int32_t t2 = 0;
+                GetZeitrahmenBereich(zeitrahmen, t1, t2, start, ende - 60.0 / 86400.0);
+                int col = 0;
+                int row = 0;
+                APlace(o, d, t1 - shift, col, row);
+                TMarletDxReportGridPlate* plate = cells->AddPlate(col, row, 0, 1);
+                plate->SetTag(d);
+                plate->SetColor(color);
+                plate->SetFont(termin->Schriftart());
+                TMarletDxReportGridPlateLabel* label = plate->AddLabel();
+                label->SetText(text);
+                label->SetFont(ReportContrastFont(termin->Schriftart(), color));
+            }
+        }
+    }
+}
+
+TMarletDxReportGrid* TZETGesamtplanReportLink::AddGesamtGrid()
+{
+    const TZETPlanTermin* termin = Termin();
+    TMarletDxReportGrid* grid = AddGrid();
+    grid->SetPageBreak(Seitenumbruch());
+    grid->Footer()->SetText(Bemerkung()->Text());
+    grid->Footer()->SetFont(Bemerkung()->Schriftart());
+    grid->Edge()->SetColor(Zeitachse()->Farbe());
+    TMarletDxReportGridCells* cells = grid->Cells();
+    cells->SetFont(termin->Schriftart());
+    cells->SetColor(termin->FarbeKeinTermin());
+    cells->SetFixedColWidth(termin->FixeBreite());
+    cells->SetSizable(termin->Zeitgleiche() == 2 ? TMarletDxReportGridPlateSizable::gpHorizontal
+                                                  : TMarletDxReportGridPlateSizable::gpVertical);
+    cells->SetParallel(TMarletDxReportGridPlateParallel(std::clamp(termin->Zeitgleiche(), 0, 2)));
+    return grid;
+}
+
+void TZETGesamtplanReportLink::LadeGesamtEintraege(const TZETStammobjekt* AObjekt, double AVon, double ABis,
+                                                   TZETPlanEintragListe* AEintraege)
+{
+    const TZETPlanTermin* termin = Termin();
+    const int32_t cap = std::min<int32_t>(8000000, GetMaxPlaneintraege());
+    if (AlleWochen())
+        GetSchuelerPlaneintraege(AObjekt, 0, false, false, AEintraege, false, cap);
+    else
+        GetObjektPlaneintraege(AObjekt, Vertretungsplaninfos(), false, AVon, ABis, AEintraege, nullptr, false, cap,
+                               false, false);
+    if (termin->BlockungenZusammenfassen())
+        AEintraege->BloeckeZusammenfassen();
+    if (termin->KeineSchatteneintraege())
+        EntferneSchatteneintraege(AObjekt, AEintraege);
+}
+
+void TZETGesamtplanReportLink::AddTageObenStdLinks(const TZETPlan* APlan, const TZETZeitrahmen* AZeitrahmen)
+{
+    const TZETPlan* plan = APlan;
+    const TZETZeitrahmen* zeitrahmen = AZeitrahmen;
+    TZETPlanAuswahl* auswahl = Auswahl();
+    const TZETPlanTermin* termin = Termin();
+    const TZETPlanZeitachse* achse = Zeitachse();
+    const TZETPlanTagesachse* tage = Tagesachse();
+    const int32_t e = std::max<int32_t>(1, zeitrahmen->EinheitenProStd());
+    const int32_t zeilen = zeitrahmen->Zeilen() ? zeitrahmen->Zeilen()->Count() : 0;
+    const int32_t von = achse->PositionVon();
+    const int32_t shift = e * (von - 1);
+    const int ersterTag = ReportIsoTag(tage->ErsterTag());
+    const int letzterTag = ReportIsoTag(tage->LetzterTag());
+    const int daysCount = DayOfWeekSpan(tage->ErsterTag(), tage->LetzterTag());
+    const int objekte = auswahl->Count();
+    double w = 0;
+    double wochenEnde = 0;
+    if (!AlleWochen()) {
+        const double tag = std::floor(Von());
+        w = tag - (int(GetWochentag(tag)) - 1);
+        wochenEnde = std::floor(double(GetPlanWochenEnde(plan, w)));
+    }
+
+    TMarletDxReportGrid* grid = AddGesamtGrid();
+    TMarletDxReportGridCells* cells = grid->Cells();
+    cells->SetColCount(objekte * daysCount);
+    int32_t posCount = std::max(0, achse->PositionBisMin() - von + 1);
+    int32_t dayPosCount = posCount * e;
+    cells->SetRowCount(dayPosCount);
+
+    int32_t z = 0;
+    const int32_t bisMax = achse->PositionBisMax();
+    for (int o = 0; o < objekte; ++o) {
+        const TZETStammobjekt* objekt = auswahl->GetItem(o);
+        if (bisMax > 0 && objekt) {
+            TZETPlanEintragListe eintraege;
+            LadeGesamtEintraege(objekt, w, wochenEnde + 1, &eintraege);
+            for (int32_t i = 0; i < eintraege.Count(); ++i) {
+                const TZETPlaneintrag* eintrag = eintraege.Items(i);
+                const int iso = int(GetWochentag(eintrag->Start()));
+                const int d = iso - ersterTag;
+                if (iso < ersterTag || iso > letzterTag || d >= daysCount)
+                    continue;
+                int32_t s1 = 0;
+                int32_t s2 = 0;
+                GetZeitrahmenBereich(zeitrahmen, s1, s2, eintrag->Start(), eintrag->Finish());
+                const int32_t r1 = s1 - shift;
+                z = std::max(z, s2);
+                if (r1 < 0 || r1 >= bisMax * e)
+                    continue;
+                AddPlaneintragPlates(grid, objekt, eintrag, AlleWochen(), true, NamePatternCell(), termin,
+                                     s2 - s1 + 1, 0, objekte * d + o, r1);
+            }
+        }
+        const int32_t grenze = bisMax < 1 ? 999999 : bisMax;
+        posCount = std::max(0, std::min(std::min(std::max(achse->PositionBisMin(), std::min(grenze, z / e + 1)),
+                                                 zeilen) - von + 1,
+                                        zeilen));
+        dayPosCount = posCount * e;
+        cells->SetRowCount(dayPosCount);
+    }
+
+    if (termin->SperrungenSichtbar())
+        AddGesamtSperrungen(grid, w, dayPosCount, [objekte](int AObjekt, int ADay, int32_t ARow, int& ACol, int& ARow2) {
+            ACol = AObjekt + ADay * objekte;
+            ARow2 = ARow;
+        });
+    if (Trennlinien()->Sichtbar())
+        for (int32_t i = 1; i <= std::min(posCount, zeilen); ++i) {
+            const TColor farbe = TColor(zeitrahmen->Zeilen()->GetItem(i - 1)->Trennlinienfarbe());
+            if (farbe == clNone || i * e >= cells->RowCount())
+                continue;
+            TMarletDxReportGridLine* line = grid->AddLine();
+            line->SetRow(i * e);
+            line->SetColor(farbe);
+        }
+
+    // Column headers: the days over their objects, the objects, the extras.
+    const bool kurz = tage->Format() == QStringLiteral("dd");
+    TMarletDxReportGridColHeader* tagKopf = grid->AddColHeader();
+    TMarletDxReportGridColHeader* objektKopf = grid->AddColHeader();
+    TMarletDxReportGridColHeader* zusatzKopf = Zusatzinfos() ? grid->AddColHeader() : nullptr;
+    const platform::TFont tagFont = ReportContrastFont(tage->Schriftart(), tage->Hintergrund());
+    for (int d = 0; d < daysCount; ++d) {
+        TMarletDxReportGridColHeaderPlate* tag = tagKopf->AddPlate();
+        tag->SetLength(objekte);
+        if (AlleWochen())
+            tag->SetText(kurz ? GetPlanWochentagName(plan, ersterTag + d - 1)
+                              : GetPlanWochentagLangname(plan, ersterTag + d - 1));
+        else
+            tag->SetText(platform::FormatDateTime(kurz ? QStringLiteral("ddd dd.mm.") : QStringLiteral("dddd dd.mm."),
+                                                  w + ersterTag + d - 1));
+        tag->SetAlignment(tage->Ausrichtung());
+        tag->SetColor(tage->Hintergrund());
+        tag->SetFont(tagFont);
+        for (int o = 0; o < objekte; ++o) {
+            const TZETStammobjekt* objekt = auswahl->GetItem(o);
+            TMarletDxReportGridColHeaderPlate* plate = objektKopf->AddPlate();
+            plate->SetText(GetObjektAnzeigetext(objekt, true));
+            plate->SetAlignment(tage->Ausrichtung());
+            plate->SetColor(tage->Hintergrund());
+            plate->SetFont(ReportContrastFont(Titel()->Schriftart(), tage->Hintergrund()));
+            if (zusatzKopf) {
+                TMarletDxReportGridColHeaderPlate* extra = zusatzKopf->AddPlate();
+                extra->SetText(GesamtplanZusatz(objekt));
+                extra->SetAlignment(tage->Ausrichtung());
+                extra->SetColor(tage->Hintergrund());
+                extra->SetFont(tagFont);
+            }
+        }
+    }
+    // The time axis.
+    const platform::TFont achsenFont = ReportContrastFont(achse->Schriftart(), achse->Farbe());
+    TMarletDxReportGridRowHeader* zeitKopf = grid->AddRowHeader();
+    for (int32_t r = 0; r < posCount; ++r) {
+        const int32_t index = von + r - 1;
+        const TZETZeitrahmenzeile* zeile = index >= 0 && index < zeilen ? zeitrahmen->Zeilen()->GetItem(index) : nullptr;
+        TMarletDxReportGridRowHeaderPlate* plate = zeitKopf->AddPlate();
+        plate->SetLength(e);
+        plate->SetTextLines({zeile ? zeile->Bezeichnung() + QStringLiteral(" ") : QString()});
+        plate->SetAlignment(achse->Ausrichtung());
+        plate->SetColor(achse->Farbe());
+        plate->SetFont(achsenFont);
+    }
+    cells->SetColWidthInMM(termin->Breite());
+    cells->SetPlateWidthInMM(termin->Breite());
+    cells->SetPlateHeightInMM(int(std::lround(double(termin->Hoehe()) / e)));
+}
+
+void TZETGesamtplanReportLink::AddTageStdLinks(const TZETPlan* APlan, const TZETZeitrahmen* AZeitrahmen)
+{
+    const TZETPlan* plan = APlan;
+    const TZETZeitrahmen* zeitrahmen = AZeitrahmen;
+    TZETPlanAuswahl* auswahl = Auswahl();
     const TZETPlanTermin* termin = Termin();
     const TZETPlanZeitachse* achse = Zeitachse();
     const TZETPlanTagesachse* tage = Tagesachse();
@@ -81,18 +306,8 @@ void TZETGesamtplanReportLink::AddTageStdLinks()
     const TZETDay letzterZet = TZETDay(letzterTag);
     const double erster = std::floor(Von());
 
-    TMarletDxReportGrid* grid = AddGrid();
-    grid->SetPageBreak(Seitenumbruch());
-    grid->Footer()->SetText(Bemerkung()->Text());
-    grid->Footer()->SetFont(Bemerkung()->Schriftart());
-    grid->Edge()->SetColor(achse->Farbe());
+    TMarletDxReportGrid* grid = AddGesamtGrid();
     TMarletDxReportGridCells* cells = grid->Cells();
-    cells->SetFont(termin->Schriftart());
-    cells->SetColor(termin->FarbeKeinTermin());
-    cells->SetFixedColWidth(termin->FixeBreite());
-    cells->SetSizable(termin->Zeitgleiche() == 2 ? TMarletDxReportGridPlateSizable::gpHorizontal
-                                                  : TMarletDxReportGridPlateSizable::gpVertical);
-    cells->SetParallel(TMarletDxReportGridPlateParallel(std::clamp(termin->Zeitgleiche(), 0, 2)));
     cells->SetColCount(auswahl->Count());
     int32_t posCount = std::min((achse->PositionBisMin() - von + 1) * e, zeilen);
     int32_t dayPosCount = posCount * e;
@@ -105,16 +320,7 @@ void TZETGesamtplanReportLink::AddTageStdLinks()
         if (!eigener)
             continue;
         TZETPlanEintragListe eintraege;
-        const int32_t cap = std::min<int32_t>(8000000, GetMaxPlaneintraege());
-        if (AlleWochen())
-            GetSchuelerPlaneintraege(objekt, 0, false, false, &eintraege, false, cap);
-        else
-            GetObjektPlaneintraege(objekt, Vertretungsplaninfos(), false, erster, std::floor(Bis()) + 1, &eintraege,
-                                   nullptr, false, cap, false, false);
-        if (termin->BlockungenZusammenfassen())
-            eintraege.BloeckeZusammenfassen();
-        if (termin->KeineSchatteneintraege())
-            EntferneSchatteneintraege(objekt, &eintraege);
+        LadeGesamtEintraege(objekt, erster, std::floor(Bis()) + 1, &eintraege);
         for (int32_t i = 0; i < eintraege.Count(); ++i) {
             const TZETPlaneintrag* eintrag = eintraege.Items(i);
             int32_t s1 = 0;
@@ -141,45 +347,12 @@ void TZETGesamtplanReportLink::AddTageStdLinks()
     dayPosCount = posCount * e;
     cells->SetRowCount(daysCount * dayPosCount);
 
-    // Blockings: lesson-free days (dated) and time preferences.
-    if (termin->SperrungenSichtbar()) {
-        const TColor scheduler13 = ReportSchedulerColor(13);
-        for (int o = 0; o < auswahl->Count(); ++o) {
-            const TZETStammobjekt* objekt = auswahl->GetItem(o);
-            for (int d = 0; d < daysCount; ++d) {
-                const int32_t woche = AlleWochen() ? 0 : GetWochenIndex(plan, erster + d);
-                for (int32_t n = 0; n < dayPosCount; ++n) {
-                    double start = 0;
-                    double ende = 0;
-                    GetStundeZeitraum(plan, zeitrahmen, woche, d + ersterTag - 1, shift + n, start, ende);
-                    TColor color = clNone;
-                    QString text;
-                    const TZETKalendereintrag* k =
-                        woche != 0 ? FindUnterrichtsfreiEintrag(plan, objekt, start, ende) : nullptr;
-                    if (k) {
-                        color = ColorOrDefault(k->Kategorie() ? TColor(k->Kategorie()->Farbe()) : clNone, scheduler13);
-                        text = k->Anzeige();
-                    } else if (const TZETAbstraktePraeferenz* p = FindZeitpraeferenz(
-                                   objekt, TZETDay(((d + ersterTag - 1) % 256) + 1), 0, nullptr, start, ende)) {
-                        color = ColorOrDefault(termin->SperrungenFarbe(), scheduler13);
-                        text = GetPraeferenzText(p, false);
-                    } else {
-                        continue;
-                    }
-                    int32_t t1 = 0;
-                    int32_t t2 = 0;
-                    GetZeitrahmenBereich(zeitrahmen, t1, t2, start, ende - 60.0 / 86400.0);
-                    TMarletDxReportGridPlate* plate = cells->AddPlate(o, t1 - shift, 0, 1);
-                    plate->SetTag(d);
-                    plate->SetColor(color);
-                    plate->SetFont(termin->Schriftart());
-                    TMarletDxReportGridPlateLabel* label = plate->AddLabel();
-                    label->SetText(text);
-                    label->SetFont(ReportContrastFont(termin->Schriftart(), color));
-                }
-            }
-        }
-    }
+    // Blockings go into their day's band (the tag moves them there below).
+    if (termin->SperrungenSichtbar())
+        AddGesamtSperrungen(grid, erster, dayPosCount, [](int AObjekt, int, int32_t ARow, int& ACol, int& ARow2) {
+            ACol = AObjekt;
+            ARow2 = ARow;
+        });
 
     // Separator lines between days and rows.
     for (int j = 0; j < daysCount; ++j)

@@ -18,6 +18,7 @@ class TZETPlaneintrag;
 class TZETPlanobjekt;
 class TZETStammobjekt;
 class TZETTeam;
+class TZETZeitrahmen;
 
 // --- Selections -----------------------------------------------------------------
 
@@ -255,8 +256,9 @@ protected:
     void AddReportObjects() override;
 };
 
-// The timetables of all selected objects side by side in one grid. Only the
-// layout with days and slots on the left (gpfTageStdLinks) is built so far.
+// The timetables of all selected objects side by side in one grid. The
+// layouts with the slots on the left (gpfTageStdLinks, gpfTageObenStdLinks)
+// are built so far.
 class TZETGesamtplanReportLink : public TZETPlanReportLink
 {
     ZET_LINK_VALUE(TZETGesamtplanFormat, Format, TZETGesamtplanFormat::gpfTageStdLinks)
@@ -266,14 +268,27 @@ public:
     // Whether the layout is one this link builds.
     static bool FormatGebaut(TZETGesamtplanFormat AFormat)
     {
-        return AFormat == TZETGesamtplanFormat::gpfTageStdLinks;
+        return AFormat == TZETGesamtplanFormat::gpfTageStdLinks
+               || AFormat == TZETGesamtplanFormat::gpfTageObenStdLinks;
     }
 
 protected:
     void AddReportObjects() override;
 
 private:
-    void AddTageStdLinks();
+    void AddTageStdLinks(const TZETPlan* APlan, const TZETZeitrahmen* AZeitrahmen);
+    void AddTageObenStdLinks(const TZETPlan* APlan, const TZETZeitrahmen* AZeitrahmen);
+    // A grid with the format's footer, edge and cell settings.
+    TMarletDxReportGrid* AddGesamtGrid();
+    // The object's entries from AVon to ABis (every week when AlleWochen),
+    // with blocks merged and shadow entries dropped as the format says.
+    void LadeGesamtEintraege(const TZETStammobjekt* AObjekt, double AVon, double ABis,
+                             TZETPlanEintragListe* AEintraege);
+    // The blockings of every object and day from AErsterTag on, ADayPosCount
+    // slots a day; APlace gives the plate's column and row for the object
+    // index, the day and the slot row.
+    void AddGesamtSperrungen(TMarletDxReportGrid* AGrid, double AErsterTag, int32_t ADayPosCount,
+                             const std::function<void(int, int, int32_t, int&, int&)>& APlace);
 };
 
 class TZETKlassenGesamtplanReportLink : public TZETGesamtplanReportLink

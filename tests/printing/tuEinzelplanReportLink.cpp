@@ -96,6 +96,17 @@ struct EinzelplanLink : plantests::TPlanFixture
         inhalte->Raum()->SetSichtbar(true);
         inhalte->Raum()->SetZeile(2);
     }
+    // Both classes, Monday to Friday, subjects only.
+    template <class TLink>
+    void PrepareGesamtplan(TLink& ALink, TZETPlanAuswahl& AAuswahl, double AVon, double ABis)
+    {
+        AAuswahl.Add(S.K5a);
+        AAuswahl.Add(S.K5b);
+        Prepare(ALink, AAuswahl, AVon, ABis);
+        ALink.Tagesachse()->SetLetzterTag(TMarletDayOfWeek::Friday);
+        ALink.Termin()->Inhalte()->Lehrer()->SetSichtbar(false);
+        ALink.Termin()->Inhalte()->Raum()->SetSichtbar(false);
+    }
     static TMarletDxReportGrid* Grid(const TMarletDxReportLink& ALink, int AIndex)
     {
         return dynamic_cast<TMarletDxReportGrid*>(ALink.GetObject(AIndex));
@@ -443,12 +454,7 @@ TEST_F(EinzelplanLink, OverallPlanWithDayBands)
 {
     TOpen<TZETKlassenGesamtplanReportLink> link;
     TZETKlassenGesamtplanAuswahl auswahl;
-    auswahl.Add(S.K5a);
-    auswahl.Add(S.K5b);
-    Prepare(link, auswahl, Datum(2025, 9, 8), Datum(2025, 9, 12));
-    link.Tagesachse()->SetLetzterTag(TMarletDayOfWeek::Friday);
-    link.Termin()->Inhalte()->Lehrer()->SetSichtbar(false);
-    link.Termin()->Inhalte()->Raum()->SetSichtbar(false);
+    PrepareGesamtplan(link, auswahl, Datum(2025, 9, 8), Datum(2025, 9, 12));
     link.AddReportObjects();
     ASSERT_EQ(link.ObjectCount(), 1);
     const TMarletDxReportGrid* grid = Grid(link, 0);
@@ -474,6 +480,38 @@ TEST_F(EinzelplanLink, OverallPlanWithDayBands)
     printing_test::KeepPrint(pdf);
     const QString text = printing_test::PdfText(pdf, 1, 1);
     EXPECT_TRUE(text.contains(QStringLiteral("5a")) && text.contains(QStringLiteral("5b")));
+}
+
+TEST_F(EinzelplanLink, OverallPlanWithDaysOnTop)
+{
+    TOpen<TZETKlassenGesamtplanReportLink> link;
+    TZETKlassenGesamtplanAuswahl auswahl;
+    // Von on a Wednesday: the week from its Monday.
+    PrepareGesamtplan(link, auswahl, Datum(2025, 9, 10), Datum(2025, 9, 10));
+    link.SetFormat(TZETGesamtplanFormat::gpfTageObenStdLinks);
+    link.AddReportObjects();
+    ASSERT_EQ(link.ObjectCount(), 1);
+    const TMarletDxReportGrid* grid = Grid(link, 0);
+    // Days × classes across, the six rows down.
+    EXPECT_EQ(grid->Cells()->ColCount(), 10);
+    EXPECT_EQ(grid->Cells()->RowCount(), 6);
+    EXPECT_EQ(grid->GetColHeader(0)->GetPlate(2)->Text(), QStringLiteral("Mi. 10.09."));
+    EXPECT_EQ(grid->GetColHeader(0)->GetPlate(2)->Length(), 2);
+    EXPECT_EQ(grid->GetColHeader(1)->GetPlate(5)->Text(), QStringLiteral("5b"));
+    const QStringList dump = Dump(grid);
+    EXPECT_TRUE(dump.contains(QStringLiteral("c4 r1 l2 0=M"))) << dump.join('\n').toStdString();
+    bool zusatz = false;
+    for (const QString& line : dump)
+        zusatz = zusatz || (line.startsWith(QStringLiteral("c5 r3 l1 ")) && line.endsWith(QStringLiteral("=D")));
+    EXPECT_TRUE(zusatz) << dump.join('\n').toStdString();
+
+    // With no upper limit of rows the layout shows no entries.
+    TOpen<TZETKlassenGesamtplanReportLink> leer;
+    Prepare(leer, auswahl, Datum(2025, 9, 10), Datum(2025, 9, 10));
+    leer.SetFormat(TZETGesamtplanFormat::gpfTageObenStdLinks);
+    leer.Zeitachse()->SetPositionBisMax(0);
+    leer.AddReportObjects();
+    EXPECT_EQ(Grid(leer, 0)->Cells()->PlateCount(), 0);
 }
 
 // All classes of the example plan: a page each, in plan order, each with
