@@ -32,6 +32,17 @@ QString GesamtplanZusatz(const TZETStammobjekt* AObjekt)
     return zusatz ? GetKuerzel(zusatz) : QString();
 }
 
+// The heading of a day: the plan's weekday name (AWochentag, 0 = Monday) in
+// the undated plan, else the date, short or long as the day axis says.
+QString GesamtplanTagText(const TZETPlan* APlan, const TZETPlanTagesachse* ATage, bool AAlleWochen, int AWochentag,
+                          double ADatum)
+{
+    const bool kurz = ATage->Format() == QStringLiteral("dd");
+    if (AAlleWochen)
+        return kurz ? GetPlanWochentagName(APlan, AWochentag) : GetPlanWochentagLangname(APlan, AWochentag);
+    return platform::FormatDateTime(kurz ? QStringLiteral("ddd dd.mm.") : QStringLiteral("dddd dd.mm."), ADatum);
+}
+
 } // namespace
 
 void TZETGesamtplanReportLink::Assign(const platform::TReportLinkBase* Source)
@@ -65,6 +76,8 @@ void TZETGesamtplanReportLink::AddReportObjects()
         AddTageStdLinks(plan, zeitrahmen);
     else if (Format() == TZETGesamtplanFormat::gpfTageObenStdLinks)
         AddTageObenStdLinks(plan, zeitrahmen);
+    else if (Format() == TZETGesamtplanFormat::gpfTageStdOben)
+        AddTageStdOben(plan, zeitrahmen);
 }
 
 void TZETGesamtplanReportLink::AddGesamtSperrungen(TMarletDxReportGrid* AGrid, double AErsterTag,
@@ -235,7 +248,6 @@ void TZETGesamtplanReportLink::AddTageObenStdLinks(const TZETPlan* APlan, const 
         }
 
     // Column headers: the days over their objects, the objects, the extras.
-    const bool kurz = tage->Format() == QStringLiteral("dd");
     TMarletDxReportGridColHeader* tagKopf = grid->AddColHeader();
     TMarletDxReportGridColHeader* objektKopf = grid->AddColHeader();
     TMarletDxReportGridColHeader* zusatzKopf = Zusatzinfos() ? grid->AddColHeader() : nullptr;
@@ -243,12 +255,7 @@ void TZETGesamtplanReportLink::AddTageObenStdLinks(const TZETPlan* APlan, const 
     for (int d = 0; d < daysCount; ++d) {
         TMarletDxReportGridColHeaderPlate* tag = tagKopf->AddPlate();
         tag->SetLength(objekte);
-        if (AlleWochen())
-            tag->SetText(kurz ? GetPlanWochentagName(plan, ersterTag + d - 1)
-                              : GetPlanWochentagLangname(plan, ersterTag + d - 1));
-        else
-            tag->SetText(platform::FormatDateTime(kurz ? QStringLiteral("ddd dd.mm.") : QStringLiteral("dddd dd.mm."),
-                                                  w + ersterTag + d - 1));
+        tag->SetText(GesamtplanTagText(plan, tage, AlleWochen(), ersterTag + d - 1, w + ersterTag + d - 1));
         tag->SetAlignment(tage->Ausrichtung());
         tag->SetColor(tage->Hintergrund());
         tag->SetFont(tagFont);
@@ -402,19 +409,13 @@ void TZETGesamtplanReportLink::AddTageStdLinks(const TZETPlan* APlan, const TZET
     }
 
     // Row headers: the day of each band, then the rows of the time axis.
-    const bool kurz = tage->Format() == QStringLiteral("dd");
     const platform::TFont achsenFont = ReportContrastFont(achse->Schriftart(), achse->Farbe());
     TMarletDxReportGridRowHeader* tagKopf = grid->AddRowHeader();
     TMarletDxReportGridRowHeader* zeitKopf = grid->AddRowHeader();
     for (int d = 0; d < daysCount; ++d) {
         TMarletDxReportGridRowHeaderPlate* tag = tagKopf->AddPlate();
         tag->SetLength(std::max(1, dayPosCount));
-        if (AlleWochen())
-            tag->SetText(kurz ? GetPlanWochentagName(plan, ersterTag + d - 1)
-                              : GetPlanWochentagLangname(plan, ersterTag + d - 1));
-        else
-            tag->SetText(platform::FormatDateTime(kurz ? QStringLiteral("ddd dd.mm.") : QStringLiteral("dddd dd.mm."),
-                                                  erster + d));
+        tag->SetText(GesamtplanTagText(plan, tage, AlleWochen(), ersterTag + d - 1, erster + d));
         tag->SetAlignment(achse->Ausrichtung());
         tag->SetColor(achse->Farbe());
         tag->SetFont(achsenFont);
@@ -448,4 +449,114 @@ void TZETGesamtplanReportLink::AddTageStdLinks(const TZETPlan* APlan, const TZET
     cells->SetColWidthInMM(termin->Breite());
     cells->SetPlateWidthInMM(termin->Breite());
     cells->SetPlateHeightInMM(int(std::lround(double(termin->Hoehe()) / e)));
+}
+
+void TZETGesamtplanReportLink::AddTageStdOben(const TZETPlan* APlan, const TZETZeitrahmen* AZeitrahmen)
+{
+    TZETPlanAuswahl* auswahl = Auswahl();
+    const TZETPlanTermin* termin = Termin();
+    const TZETPlanZeitachse* achse = Zeitachse();
+    const TZETPlanTagesachse* tage = Tagesachse();
+    const int32_t e = std::max<int32_t>(1, AZeitrahmen->EinheitenProStd());
+    const int32_t zeilen = AZeitrahmen->Zeilen() ? AZeitrahmen->Zeilen()->Count() : 0;
+    const int32_t von = achse->PositionVon();
+    const int32_t shift = e * (von - 1);
+    const int ersterTag = ReportIsoTag(tage->ErsterTag());
+    const int letzterTag = ReportIsoTag(tage->LetzterTag());
+    const int daysCount = DayOfWeekSpan(tage->ErsterTag(), tage->LetzterTag());
+    const int objekte = auswahl->Count();
+    const int32_t posCount = std::max(0, std::min(zeilen, achse->PositionBisMin()));
+    const int32_t dayPosCount = posCount * e;
+    const platform::TFont tagFont = ReportContrastFont(tage->Schriftart(), tage->Hintergrund());
+    const platform::TFont achsenFont = ReportContrastFont(achse->Schriftart(), achse->Farbe());
+
+    // A grid a week from the Monday of Von's week, or one undated grid.
+    double w = AlleWochen() ? 0 : std::floor(Von()) - (int(GetWochentag(std::floor(Von()))) - 1);
+    const double bis = std::floor(Bis());
+    do {
+        const double wochenEnde = AlleWochen() ? 0 : std::floor(double(GetPlanWochenEnde(APlan, w)));
+        TMarletDxReportGrid* grid = AddGesamtGrid();
+        grid->Title()->SetFont(Titel()->Schriftart());
+        TMarletDxReportGridCells* cells = grid->Cells();
+        cells->SetSizable(TMarletDxReportGridPlateSizable::gpHorizontal);
+        cells->SetColCount(daysCount * dayPosCount);
+        cells->SetRowCount(objekte);
+        for (int o = 0; o < objekte; ++o) {
+            const TZETStammobjekt* objekt = auswahl->GetItem(o);
+            if (!objekt || achse->PositionBisMax() <= 0)
+                continue;
+            TZETPlanEintragListe eintraege;
+            LadeGesamtEintraege(objekt, w, wochenEnde + 1, &eintraege);
+            for (int32_t i = 0; i < eintraege.Count(); ++i) {
+                const TZETPlaneintrag* eintrag = eintraege.Items(i);
+                const int iso = int(GetWochentag(eintrag->Start()));
+                const int d = iso - ersterTag;
+                if (iso < ersterTag || iso > letzterTag || d >= daysCount)
+                    continue;
+                int32_t s1 = 0;
+                int32_t s2 = 0;
+                GetZeitrahmenBereich(AZeitrahmen, s1, s2, eintrag->Start(), eintrag->Finish());
+                const int32_t r1 = s1 - shift;
+                // Slots past the shown rows would run into the next day.
+                if (r1 < 0 || r1 >= dayPosCount)
+                    continue;
+                AddPlaneintragPlates(grid, objekt, eintrag, AlleWochen(), false, NamePatternCell(), termin,
+                                     std::min(s2 - s1 + 1, dayPosCount - r1), 0, r1 + dayPosCount * d, o);
+            }
+        }
+        if (termin->SperrungenSichtbar())
+            AddGesamtSperrungen(grid, w, dayPosCount,
+                                [dayPosCount](int AObjekt, int ADay, int32_t ARow, int& ACol, int& ARow2) {
+                                    ACol = ADay * dayPosCount + ARow;
+                                    ARow2 = AObjekt;
+                                });
+
+        // Column headers: the days over their slots, the time axis each day.
+        TMarletDxReportGridColHeader* tagKopf = grid->AddColHeader();
+        TMarletDxReportGridColHeader* zeitKopf = grid->AddColHeader();
+        for (int d = 0; d < daysCount; ++d) {
+            TMarletDxReportGridColHeaderPlate* tag = tagKopf->AddPlate();
+            tag->SetLength(dayPosCount);
+            tag->SetText(GesamtplanTagText(APlan, tage, AlleWochen(), ersterTag + d - 1, w + ersterTag + d - 1));
+            tag->SetAlignment(tage->Ausrichtung());
+            tag->SetColor(tage->Hintergrund());
+            tag->SetFont(tagFont);
+            for (int32_t r = 0; r < posCount; ++r) {
+                const int32_t index = von + r - 1;
+                const TZETZeitrahmenzeile* zeile =
+                    index >= 0 && index < zeilen ? AZeitrahmen->Zeilen()->GetItem(index) : nullptr;
+                TMarletDxReportGridColHeaderPlate* plate = zeitKopf->AddPlate();
+                plate->SetLength(e);
+                plate->SetText(zeile ? zeile->Bezeichnung() : QString());
+                plate->SetAlignment(achse->Ausrichtung());
+                plate->SetColor(achse->Farbe());
+                plate->SetFont(achsenFont);
+            }
+        }
+        // Row headers: the objects and their extras.
+        TMarletDxReportGridRowHeader* objektKopf = grid->AddRowHeader();
+        TMarletDxReportGridRowHeader* zusatzKopf = Zusatzinfos() ? grid->AddRowHeader() : nullptr;
+        for (int o = 0; o < objekte; ++o) {
+            const TZETStammobjekt* objekt = auswahl->GetItem(o);
+            TMarletDxReportGridRowHeaderPlate* plate = objektKopf->AddPlate();
+            plate->SetLength(1);
+            plate->SetTextLines({GetObjektAnzeigetext(objekt, true)});
+            plate->SetAlignment(tage->Ausrichtung());
+            plate->SetColor(tage->Hintergrund());
+            plate->SetFont(ReportContrastFont(Titel()->Schriftart(), tage->Hintergrund()));
+            if (zusatzKopf) {
+                TMarletDxReportGridRowHeaderPlate* extra = zusatzKopf->AddPlate();
+                extra->SetLength(1);
+                extra->SetTextLines({GesamtplanZusatz(objekt)});
+                extra->SetAlignment(tage->Ausrichtung());
+                extra->SetColor(tage->Hintergrund());
+                extra->SetFont(tagFont);
+            }
+        }
+        const int breite = std::max(1, int(std::lround(double(termin->Breite()) / e)));
+        cells->SetColWidthInMM(breite);
+        cells->SetPlateWidthInMM(breite);
+        cells->SetPlateHeightInMM(termin->Hoehe());
+        w += 7;
+    } while (!AlleWochen() && w <= bis);
 }

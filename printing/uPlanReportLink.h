@@ -256,9 +256,10 @@ protected:
     void AddReportObjects() override;
 };
 
-// The timetables of all selected objects side by side in one grid. The
-// layouts with the slots on the left (gpfTageStdLinks, gpfTageObenStdLinks)
-// are built so far.
+// The timetables of all selected objects side by side in one grid: days
+// and slots on the left (gpfTageStdLinks), days over the objects with the
+// slots on the left (gpfTageObenStdLinks), or a row per object under the
+// days and slots (gpfTageStdOben, a grid a week).
 class TZETGesamtplanReportLink : public TZETPlanReportLink
 {
     ZET_LINK_VALUE(TZETGesamtplanFormat, Format, TZETGesamtplanFormat::gpfTageStdLinks)
@@ -269,7 +270,8 @@ public:
     static bool FormatGebaut(TZETGesamtplanFormat AFormat)
     {
         return AFormat == TZETGesamtplanFormat::gpfTageStdLinks
-               || AFormat == TZETGesamtplanFormat::gpfTageObenStdLinks;
+               || AFormat == TZETGesamtplanFormat::gpfTageObenStdLinks
+               || AFormat == TZETGesamtplanFormat::gpfTageStdOben;
     }
 
 protected:
@@ -278,6 +280,7 @@ protected:
 private:
     void AddTageStdLinks(const TZETPlan* APlan, const TZETZeitrahmen* AZeitrahmen);
     void AddTageObenStdLinks(const TZETPlan* APlan, const TZETZeitrahmen* AZeitrahmen);
+    void AddTageStdOben(const TZETPlan* APlan, const TZETZeitrahmen* AZeitrahmen);
     // A grid with the format's footer, edge and cell settings.
     TMarletDxReportGrid* AddGesamtGrid();
     // The object's entries from AVon to ABis (every week when AlleWochen),

@@ -514,6 +514,43 @@ TEST_F(EinzelplanLink, OverallPlanWithDaysOnTop)
     EXPECT_EQ(Grid(leer, 0)->Cells()->PlateCount(), 0);
 }
 
+TEST_F(EinzelplanLink, OverallPlanWithDaysAndSlotsOnTop)
+{
+    TOpen<TZETKlassenGesamtplanReportLink> link;
+    TZETKlassenGesamtplanAuswahl auswahl;
+    // Wednesday of week 2 to Monday of week 3: a grid for each week.
+    PrepareGesamtplan(link, auswahl, Datum(2025, 9, 10), Datum(2025, 9, 15));
+    link.SetFormat(TZETGesamtplanFormat::gpfTageStdOben);
+    link.AddReportObjects();
+    ASSERT_EQ(link.ObjectCount(), 2);
+    const TMarletDxReportGrid* grid = Grid(link, 0);
+    // Five days of six slots across, a row per class.
+    EXPECT_EQ(grid->Cells()->ColCount(), 30);
+    EXPECT_EQ(grid->Cells()->RowCount(), 2);
+    EXPECT_EQ(grid->GetColHeader(0)->GetPlate(2)->Text(), QStringLiteral("Mi. 10.09."));
+    EXPECT_EQ(grid->GetColHeader(0)->GetPlate(2)->Length(), 6);
+    EXPECT_EQ(grid->GetColHeader(1)->PlateCount(), 30);
+    EXPECT_EQ(grid->GetRowHeader(0)->GetPlate(1)->TextLines(), QStringList{QStringLiteral("5b")});
+    const QStringList dump = Dump(grid);
+    // Wednesday starts at column 12: 5a's double maths from its second slot,
+    // 5b's extra German lesson in the fourth.
+    EXPECT_TRUE(dump.contains(QStringLiteral("c13 r0 l2 0=M"))) << dump.join('\n').toStdString();
+    bool zusatz = false;
+    for (const QString& line : dump)
+        zusatz = zusatz || (line.startsWith(QStringLiteral("c15 r1 l1 ")) && line.endsWith(QStringLiteral("=D")));
+    EXPECT_TRUE(zusatz) << dump.join('\n').toStdString();
+    EXPECT_EQ(Grid(link, 1)->GetColHeader(0)->GetPlate(0)->Text(), QStringLiteral("Mo. 15.09."));
+
+    // Printed: the classes head their rows.
+    link.SetScreenCanvas(platform::CreateScreenTextMeasure(96));
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("gesamtplan-oben.pdf"));
+    link.ExportToPDF(pdf);
+    printing_test::KeepPrint(pdf);
+    const QString text = printing_test::PdfText(pdf, 1, 1);
+    EXPECT_TRUE(text.contains(QStringLiteral("5a")) && text.contains(QStringLiteral("5b"))) << text.toStdString();
+}
+
 // All classes of the example plan: a page each, in plan order, each with
 // its class as the title.
 TEST(EinzelplanLinkBeispiel, EveryClassOnAPageOfItsOwn)
