@@ -459,40 +459,56 @@ void TZETLehrerEinzelplanReportLink::AddAufsichten(const TZETStammobjekt* AObjek
     const auto* lehrer = dynamic_cast<const TZETLehrer*>(AObjekt);
     if (!lehrer)
         return;
-    const TZETPlan* plan = lehrer->Plan();
-    const TZETZeitrahmen* zeitrahmen = lehrer->Timeframe();
     TMarletDxReportGridCells* cells = AGrid->Cells();
-    const TZETPlanAufsichten* einstellung = Aufsichten();
-    const TColor color = ColorOrDefault(einstellung->Farbe(), ReportSchedulerColor(9));
+    AddLehrerAufsichtLabels(lehrer, cells, Aufsichten(), AlleWochen(), Vertretungsplaninfos(), AWochenbeginn, 0,
+                            cells->ColCount(), 0, cells->RowCount(), [](int ATag, int32_t ASlot, int& ACol, int& ARow) {
+                                ACol = ATag;
+                                ARow = ASlot;
+                            });
+}
+
+void AddLehrerAufsichtLabels(const TZETLehrer* ALehrer, TMarletDxReportGridCells* ACells,
+                             const TZETPlanAufsichten* ASettings, bool AAlleWochen, bool AVertretungsplaninfos,
+                             double AWochenbeginn, int AErsterTag, int ATage, int32_t AShift, int32_t ASlots,
+                             const std::function<void(int, int32_t, int&, int&)>& APlace)
+{
+    const TZETPlan* plan = ALehrer->Plan();
+    const TZETZeitrahmen* zeitrahmen = ALehrer->Timeframe();
+    const TColor color = ColorOrDefault(ASettings->Farbe(), ReportSchedulerColor(9));
     const TTesmarOptions* options = GetOptions();
     const bool mitZeiten = options ? options->SupervisionTimes() : true;
-    for (int j = 0; j < cells->ColCount(); ++j) {
-        const int32_t woche = AlleWochen() ? 0 : GetWochenIndex(plan, AWochenbeginn + j);
+    for (int d = 0; d < ATage; ++d) {
+        const int tag = AErsterTag + d;
+        const int32_t woche = AAlleWochen ? 0 : GetWochenIndex(plan, AWochenbeginn + tag);
         double vorEnde = 0;
-        for (int k = 0; k < cells->RowCount(); ++k) {
+        for (int32_t k = 0; k < ASlots; ++k) {
             double start = 0;
             double ende = 0;
-            GetStundeZeitraum(plan, zeitrahmen, woche, j, k, start, ende);
+            GetStundeZeitraum(plan, zeitrahmen, woche, tag, AShift + k, start, ende);
+            // The first slot looks from midnight on, every other from the end
+            // of the slot before, so breaks between slots are not missed.
             const double fensterVon = k == 0 ? std::floor(start) : vorEnde;
             vorEnde = ende;
             TZETFehlzeit* fehlzeit = nullptr;
             TZETAufsichtsVertretung* vertretung = nullptr;
             TZETAufsicht* aufsicht = nullptr;
             const bool found =
-                AlleWochen()
-                    ? FindLehrerAufsicht(lehrer, GetPlanWochentag(plan, j), false, fehlzeit, vertretung, aufsicht,
-                                         fensterVon, ende)
-                    : FindLehrerAufsicht(lehrer, TZETDay::zetNoDay, Vertretungsplaninfos(), fehlzeit, vertretung,
-                                         aufsicht, fensterVon, ende);
+                AAlleWochen ? FindLehrerAufsicht(ALehrer, GetPlanWochentag(plan, tag), false, fehlzeit, vertretung,
+                                                 aufsicht, fensterVon, ende)
+                            : FindLehrerAufsicht(ALehrer, TZETDay::zetNoDay, AVertretungsplaninfos, fehlzeit,
+                                                 vertretung, aufsicht, fensterVon, ende);
             if (!found || (!aufsicht && !vertretung))
                 continue;
-            TMarletDxReportGridLabel* label = cells->AddLabel();
-            label->SetCol(j);
-            label->SetRow(k);
-            label->SetFont(ReportContrastFont(einstellung->Schriftart(), einstellung->Farbe()));
-            label->SetAlignment(einstellung->Ausrichtung());
+            int col = 0;
+            int row = 0;
+            APlace(d, k, col, row);
+            TMarletDxReportGridLabel* label = ACells->AddLabel();
+            label->SetCol(col);
+            label->SetRow(row);
+            label->SetFont(ReportContrastFont(ASettings->Schriftart(), ASettings->Farbe()));
+            label->SetAlignment(ASettings->Ausrichtung());
             label->SetColor(color);
-            label->SetText(GetAufsichtText(lehrer, aufsicht, vertretung, mitZeiten, fehlzeit));
+            label->SetText(GetAufsichtText(ALehrer, aufsicht, vertretung, mitZeiten, fehlzeit));
         }
     }
 }

@@ -61,6 +61,27 @@ void TZETLehrerGesamtplanReportLink::Assign(const platform::TReportLinkBase* Sou
         SetAufsichten(link->Aufsichten());
 }
 
+void TZETLehrerGesamtplanReportLink::AddGesamtAufsichten(
+    TMarletDxReportGrid* AGrid, double AWochenbeginn, int32_t ADayPosCount,
+    const std::function<void(int, int, int32_t, int&, int&)>& APlace)
+{
+    if (!Aufsichten()->Sichtbar())
+        return;
+    TZETPlanAuswahl* auswahl = Auswahl();
+    const TZETPlanTagesachse* tage = Tagesachse();
+    const TZETZeitrahmen* zeitrahmen = auswahl->GetItem(0)->Timeframe();
+    const int32_t shift = std::max<int32_t>(1, zeitrahmen->EinheitenProStd()) * (Zeitachse()->PositionVon() - 1);
+    for (int o = 0; o < auswahl->Count(); ++o) {
+        const auto* lehrer = dynamic_cast<const TZETLehrer*>(auswahl->GetItem(o));
+        if (!lehrer)
+            continue;
+        AddLehrerAufsichtLabels(lehrer, AGrid->Cells(), Aufsichten(), AlleWochen(), Vertretungsplaninfos(),
+                                AWochenbeginn, ReportIsoTag(tage->ErsterTag()) - 1,
+                                DayOfWeekSpan(tage->ErsterTag(), tage->LetzterTag()), shift, ADayPosCount,
+                                [&](int ATag, int32_t ASlot, int& ACol, int& ARow) { APlace(o, ATag, ASlot, ACol, ARow); });
+    }
+}
+
 void TZETGesamtplanReportLink::AddReportObjects()
 {
     // The first object's plan and time frame give the axes of the whole grid.
@@ -232,11 +253,13 @@ void TZETGesamtplanReportLink::AddTageObenStdLinks(const TZETPlan* APlan, const 
         cells->SetRowCount(dayPosCount);
     }
 
+    const auto obenPlace = [objekte](int AObjekt, int ADay, int32_t ARow, int& ACol, int& ARow2) {
+        ACol = AObjekt + ADay * objekte;
+        ARow2 = ARow;
+    };
     if (termin->SperrungenSichtbar())
-        AddGesamtSperrungen(grid, w, dayPosCount, [objekte](int AObjekt, int ADay, int32_t ARow, int& ACol, int& ARow2) {
-            ACol = AObjekt + ADay * objekte;
-            ARow2 = ARow;
-        });
+        AddGesamtSperrungen(grid, w, dayPosCount, obenPlace);
+    AddGesamtAufsichten(grid, w, dayPosCount, obenPlace);
     if (Trennlinien()->Sichtbar())
         for (int32_t i = 1; i <= std::min(posCount, zeilen); ++i) {
             const TColor farbe = TColor(zeitrahmen->Zeilen()->GetItem(i - 1)->Trennlinienfarbe());
@@ -360,6 +383,12 @@ void TZETGesamtplanReportLink::AddTageStdLinks(const TZETPlan* APlan, const TZET
             ACol = AObjekt;
             ARow2 = ARow;
         });
+    // Labels are not moved by the day bands: they go to their band's row.
+    AddGesamtAufsichten(grid, erster - (ersterTag - 1), dayPosCount,
+                        [dayPosCount](int AObjekt, int ADay, int32_t ARow, int& ACol, int& ARow2) {
+                            ACol = AObjekt;
+                            ARow2 = ADay * dayPosCount + ARow;
+                        });
 
     // Separator lines between days and rows.
     for (int j = 0; j < daysCount; ++j)
@@ -504,12 +533,13 @@ void TZETGesamtplanReportLink::AddTageStdOben(const TZETPlan* APlan, const TZETZ
                                      std::min(s2 - s1 + 1, dayPosCount - r1), 0, r1 + dayPosCount * d, o);
             }
         }
+        const auto obenPlace = [dayPosCount](int AObjekt, int ADay, int32_t ARow, int& ACol, int& ARow2) {
+            ACol = ADay * dayPosCount + ARow;
+            ARow2 = AObjekt;
+        };
         if (termin->SperrungenSichtbar())
-            AddGesamtSperrungen(grid, w, dayPosCount,
-                                [dayPosCount](int AObjekt, int ADay, int32_t ARow, int& ACol, int& ARow2) {
-                                    ACol = ADay * dayPosCount + ARow;
-                                    ARow2 = AObjekt;
-                                });
+            AddGesamtSperrungen(grid, w, dayPosCount, obenPlace);
+        AddGesamtAufsichten(grid, w, dayPosCount, obenPlace);
 
         // Column headers: the days over their slots, the time axis each day.
         TMarletDxReportGridColHeader* tagKopf = grid->AddColHeader();

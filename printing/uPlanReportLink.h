@@ -14,6 +14,8 @@ class TMarletDxReportGrid;
 class TMarletDxReportGridPlate;
 class TZETAufsicht;
 class TZETDataObject;
+class TZETLehrer;
+class TMarletDxReportGridCells;
 class TZETPlaneintrag;
 class TZETPlanobjekt;
 class TZETStammobjekt;
@@ -192,6 +194,16 @@ void FillPlaneintragPlate(const TZETDataObject* AObjekt, const TZETPlaneintrag* 
 // substitution of the duty between AVon and ABis is shown.
 void AddAufsichtLabel(const TZETAufsicht* AAufsicht, bool AMitVertretung, TMarletDxReportGridPlate* APlate,
                       const QString& ANamePattern, const TZETPlanTermin* ATermin, double AVon, double ABis);
+// The teacher's supervision duties as grid labels, ASettings' font, colour
+// and alignment: for ATage days from plan day AErsterTag (0 = Monday) of the
+// week beginning AWochenbeginn and ASlots slots a day from slot AShift, the
+// duty found in each slot (or its substitution, with AVertretungsplaninfos
+// in a dated plan). APlace gives the label's column and row for the day and
+// slot index.
+void AddLehrerAufsichtLabels(const TZETLehrer* ALehrer, TMarletDxReportGridCells* ACells,
+                             const TZETPlanAufsichten* ASettings, bool AAlleWochen, bool AVertretungsplaninfos,
+                             double AWochenbeginn, int AErsterTag, int ATage, int32_t AShift, int32_t ASlots,
+                             const std::function<void(int, int32_t, int&, int&)>& APlace);
 
 // One timetable grid per selected object and week.
 class TZETEinzelplanReportLink : public TZETPlanReportLink
@@ -292,6 +304,15 @@ private:
     // index, the day and the slot row.
     void AddGesamtSperrungen(TMarletDxReportGrid* AGrid, double AErsterTag, int32_t ADayPosCount,
                              const std::function<void(int, int, int32_t, int&, int&)>& APlace);
+
+protected:
+    // The supervision labels of every object for the days from the Monday
+    // AWochenbeginn + the first day, ADayPosCount slots a day; APlace as for
+    // the blockings. Only teachers have them.
+    virtual void AddGesamtAufsichten(TMarletDxReportGrid*, double /*AWochenbeginn*/, int32_t /*ADayPosCount*/,
+                                     const std::function<void(int, int, int32_t, int&, int&)>& /*APlace*/)
+    {
+    }
 };
 
 class TZETKlassenGesamtplanReportLink : public TZETGesamtplanReportLink
@@ -309,6 +330,10 @@ class TZETLehrerGesamtplanReportLink : public TZETGesamtplanReportLink
     ZET_LINK_OWNED(TZETPlanAufsichten, Aufsichten)
 public:
     void Assign(const platform::TReportLinkBase* Source) override;
+
+protected:
+    void AddGesamtAufsichten(TMarletDxReportGrid* AGrid, double AWochenbeginn, int32_t ADayPosCount,
+                             const std::function<void(int, int, int32_t, int&, int&)>& APlace) override;
 };
 
 class TZETLehrerSollIstVergleichReportLink : public TMarletDxReportLink

@@ -551,6 +551,38 @@ TEST_F(EinzelplanLink, OverallPlanWithDaysAndSlotsOnTop)
     EXPECT_TRUE(text.contains(QStringLiteral("5a")) && text.contains(QStringLiteral("5b"))) << text.toStdString();
 }
 
+// SCH's Monday supervision, taken over by KRA, in each layout of the
+// teachers' overall plan: below the second slot of Monday in SCH's column
+// or row (as in SCH's single plan, worked out there).
+TEST_F(EinzelplanLink, OverallTeacherPlanShowsSupervisionsInEveryLayout)
+{
+    const struct {
+        TZETGesamtplanFormat Format;
+        QString Label;
+    } cases[] = {
+        {TZETGesamtplanFormat::gpfTageStdLinks, QStringLiteral("c1 r2 +KRA (HOF)")},
+        {TZETGesamtplanFormat::gpfTageObenStdLinks, QStringLiteral("c1 r2 +KRA (HOF)")},
+        {TZETGesamtplanFormat::gpfTageStdOben, QStringLiteral("c2 r1 +KRA (HOF)")},
+    };
+    for (const auto& c : cases) {
+        TOpen<TZETLehrerGesamtplanReportLink> link;
+        TZETLehrerGesamtplanAuswahl auswahl;
+        auswahl.Add(S.MUE);
+        auswahl.Add(S.SCH);
+        Prepare(link, auswahl, Datum(2025, 9, 8), Datum(2025, 9, 12));
+        link.Tagesachse()->SetLetzterTag(TMarletDayOfWeek::Friday);
+        link.SetFormat(c.Format);
+        link.Aufsichten()->SetSichtbar(true);
+        link.AddReportObjects();
+        ASSERT_EQ(link.ObjectCount(), 1);
+        EXPECT_EQ(Labels(Grid(link, 0)), QStringList{c.Label}) << int(c.Format);
+
+        link.Aufsichten()->SetSichtbar(false);
+        link.AddReportObjects();
+        EXPECT_TRUE(Labels(Grid(link, link.ObjectCount() - 1)).isEmpty()) << int(c.Format);
+    }
+}
+
 // All classes of the example plan: a page each, in plan order, each with
 // its class as the title.
 TEST(EinzelplanLinkBeispiel, EveryClassOnAPageOfItsOwn)
