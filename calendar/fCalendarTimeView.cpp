@@ -80,6 +80,16 @@ TColor ShadowColor(TColor AColor, int32_t APercent)
     return APercent < 0 ? DarkenColor(AColor, -APercent * 240 / 100) : LightenColor(AColor, APercent * 240 / 100);
 }
 
+// Text through the drawing library, which leaves its own state (clip,
+// transform) on the painter: the painter's state is kept around it.
+void DrawText(platform::TPaintCanvas* Canvas, const QString& Text, const QRect& Rect, TAlignment Alignment,
+              TTextLayout Layout, TColor FontColor)
+{
+    Canvas->Painter()->save();
+    DrawTextGP(Canvas, Text, Rect, Alignment, Layout, false, FontColor);
+    Canvas->Painter()->restore();
+}
+
 const char* const SFrage = "Frage";
 const char* const SHinweis = "Hinweis";
 
@@ -579,8 +589,8 @@ void TCalendarTimeViewForm::DrawDayHeader(platform::TPaintCanvas* Canvas, TSched
     Canvas->SetFont(OptionFont(FOptions.SchedulerFontName, FOptions.SchedulerFontSize, FOptions.SchedulerFontStyle));
     Args.Text = QLocale(QLocale::German, QLocale::Germany).toString(date, QStringLiteral("dddd, d. MMMM"));
     if (Args.Done && Args.Bounds.width() > 2)
-        DrawTextGP(Canvas, Args.Text, Args.Bounds.adjusted(1, 1, -1, -1), TAlignment::taCenter, TTextLayout::tlCenter,
-                   false, clBlack);
+        DrawText(Canvas, Args.Text, Args.Bounds.adjusted(1, 1, -1, -1), TAlignment::taCenter, TTextLayout::tlCenter,
+                 clBlack);
 }
 
 void TCalendarTimeViewForm::DrawEvent(platform::TPaintCanvas* Canvas, TSchedulerEventDraw& Args)
@@ -642,8 +652,8 @@ void TCalendarTimeViewForm::DrawEvent(platform::TPaintCanvas* Canvas, TScheduler
                 p.fillRect(b, ColorToQColor(ColorOrDefault(band, label)));
         }
         Canvas->SetFont(OptionFont(FOptions.CaptionFontName, FOptions.CaptionFontSize, FOptions.CaptionFontStyle));
-        DrawTextGP(Canvas, title, b.adjusted(Args.TimeAreaWidth + 2, 0, -12, 0), TAlignment::taLeftJustify,
-                   TTextLayout::tlTop, false, titleColor);
+        DrawText(Canvas, title, b.adjusted(Args.TimeAreaWidth + 2, 0, -12, 0), TAlignment::taLeftJustify,
+                 TTextLayout::tlTop, titleColor);
     }
     Canvas->SetFont(OptionFont(FOptions.SchedulerFontName, FOptions.SchedulerFontSize, FOptions.SchedulerFontStyle));
     const TColor bodyColor = FOptions.SchedulerUseTextComplementColor ? GetContrastTextColor(label, clBlack) : clBlack;
@@ -651,7 +661,7 @@ void TCalendarTimeViewForm::DrawEvent(platform::TPaintCanvas* Canvas, TScheduler
         QRect b(QPoint(bounds.left() + Args.TimeAreaWidth + 2, title.isEmpty() ? bounds.top() + 1 : bounds.top() + h + 2),
                 QPoint(bounds.right(), bounds.bottom() - 2));
         if (b.height() > 0)
-            DrawTextGP(Canvas, body, b, TAlignment::taLeftJustify, TTextLayout::tlTop, false, bodyColor);
+            DrawText(Canvas, body, b, TAlignment::taLeftJustify, TTextLayout::tlTop, bodyColor);
     }
     // Appointment symbols: blocked, single, restricted weeks, fixed.
     if (const auto* pe = dynamic_cast<const TZETPlaneintrag*>(e->Data); pe && pe->Termin()) {

@@ -386,6 +386,9 @@ TEST_F(TimeView, EventsPaintAtTheirRectangles)
         s->SetViewType(view);
         QImage picture;
         s->PaintTo(picture);
+        // TIMEVIEW_PICTURE=<prefix> keeps the pictures to look at.
+        if (const QString prefix = qEnvironmentVariable("TIMEVIEW_PICTURE"); !prefix.isEmpty())
+            picture.save(prefix + QString::number(int(view)) + QStringLiteral(".png"));
         int probed = 0;
         for (const auto& info : s->EventViewInfos()) {
             const QPoint probe(info.Bounds.center().x(), info.Bounds.bottom() - 4);
