@@ -407,6 +407,43 @@ TEST_F(TimeView, EventsPaintAtTheirRectangles)
     }
 }
 
+// Today (the fixed clock's 10 September 2025) has its own header colour,
+// on every day view; 10 October, the same day number of another month, has
+// not. Hour lines (a cell ending on the full hour) are darker than the
+// quarter lines.
+TEST_F(TimeView, TodaysHeaderAndHourLines)
+{
+    Form->Options().WorkTimeStart = Uhr(7, 0);
+    Load(S->MUE);
+    TMarletScheduler* s = Form->Scheduler();
+    const QColor today = ColorToQColor(ColorOrDefault(Form->Options().SchedulerColor(5), 0x8FCCFF));
+    auto headerColour = [s](double ADay) {
+        s->SetDate(ADay);
+        QImage picture;
+        s->PaintTo(picture);
+        for (int x = 0; x < picture.width(); x += 2) {
+            const auto hit = s->HitTest(QPoint(x, 3));
+            if (hit.Kind == TSchedulerHitKind::hkDayHeader && Near(hit.Time, ADay))
+                return QColor(picture.pixel(x + 3, 3));
+        }
+        return QColor();
+    };
+    for (TSchedulerViewType view : {TSchedulerViewType::svDay, TSchedulerViewType::svWorkWeek, TSchedulerViewType::svWeek}) {
+        s->SetViewType(view);
+        EXPECT_EQ(headerColour(Datum(2025, 9, 10)), today) << int(view);
+        EXPECT_NE(headerColour(Datum(2025, 10, 10)), today) << int(view);
+    }
+    // The border is the cell's bottom line.
+    s->SetViewType(TSchedulerViewType::svDay);
+    s->SetDate(Datum(2025, 9, 16));
+    QImage picture;
+    s->PaintTo(picture);
+    const QRect hour = s->CellBounds(Datum(2025, 9, 16) + Uhr(7, 45));
+    const QRect quarter = s->CellBounds(Datum(2025, 9, 16) + Uhr(7, 30));
+    EXPECT_EQ(QColor(picture.pixel(hour.center().x(), hour.bottom())), ColorToQColor(AccentShadowColor));
+    EXPECT_EQ(QColor(picture.pixel(quarter.center().x(), quarter.bottom())), ColorToQColor(AccentShadowLightColor));
+}
+
 TEST_F(TimeView, DragStoresNewTimesThroughTheChangeLog)
 {
     Load(S->MUE);
