@@ -9,7 +9,9 @@
 #include "foundation/MarletMsgBox.h"
 #include "foundation/MarletStrUtils.h"
 #include "plan/PlanOptions.h"
+#include "plan/uDataUtils.h"
 #include "plan/uDateTime.h"
+#include "plan/uPlaneintraege_Format.h"
 #include "plan/uDetailkalender.h"
 #include "plan/uPlandaten.h"
 #include "plan/uPlandaten_Einstellungen.h"
@@ -35,6 +37,7 @@
 
 #include <QDate>
 #include <QLocale>
+#include <QMenu>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -89,6 +92,29 @@ void DrawText(platform::TPaintCanvas* Canvas, const QString& Text, const QRect& 
     DrawTextGP(Canvas, Text, Rect, Alignment, Layout, false, FontColor);
     Canvas->Painter()->restore();
 }
+
+// The event popup menu: text, shortcut, and the reason when the command's
+// feature is not built yet (empty: the view acts itself).
+struct TPopupItem
+{
+    const char* Text;
+    const char* Shortcut;
+    const char* NotYet;
+};
+const char* const SNichtHier = "Der Termindialog steht in dieser Ausgabe noch nicht zur Verfügung.";
+const char* const SNichtKalender = "Der Kalender anderer Planobjekte steht in dieser Ausgabe noch nicht zur Verfügung.";
+const TPopupItem PopupItems[] = {
+    {"Bearbeiten", "", SNichtHier},
+    {"Neues Ereignis", "F2", SNichtHier},
+    {"Neue Aufgabe", "F3", "Der Aufgabendialog steht in dieser Ausgabe noch nicht zur Verfügung."},
+    {"Neues ganztägiges Ereignis", "", SNichtHier},
+    {"Klasse anzeigen", "F4", SNichtKalender},
+    {"Lehrer anzeigen", "F5", SNichtKalender},
+    {"Raum anzeigen", "F6", SNichtKalender},
+    {"Termin entfernen", "", ""},
+    {"Termin duplizieren", "", ""},
+    {"Termin löschen", "", ""},
+};
 
 const char* const SFrage = "Frage";
 const char* const SHinweis = "Hinweis";
@@ -153,6 +179,23 @@ TCalendarTimeViewForm::TCalendarTimeViewForm(QWidget* AParent)
         DrawDayHeader(c, a);
     };
     FScheduler->OnEventDraw = [this](platform::TPaintCanvas* c, TSchedulerEventDraw& a) { DrawEvent(c, a); };
+
+    FPopupMenu = new QMenu(this);
+    for (const TPopupItem& item : PopupItems) {
+        QAction* a = FPopupMenu->addAction(QString::fromUtf8(item.Text));
+        if (*item.Shortcut)
+            a->setShortcut(QKeySequence(QString::fromLatin1(item.Shortcut)));
+        if (*item.NotYet) {
+            a->setEnabled(false);
+            a->setToolTip(QString::fromUtf8(item.NotYet));
+        }
+    }
+    FPopupMenu->setToolTipsVisible(true);
+    connect(PopupAction(QStringLiteral("Termin entfernen")), &QAction::triggered, this, [this] { UnscheduleSelected(); });
+    connect(PopupAction(QStringLiteral("Termin duplizieren")), &QAction::triggered, this, [this] { DuplicateSelected(); });
+    connect(PopupAction(QString::fromUtf8("Termin löschen")), &QAction::triggered, this, [this] { DeleteSelected(); });
+    FScheduler->OnContextPopup = [this](const QPoint& AGlobal) { ShowPopup(AGlobal); };
+    FScheduler->OnSelectionChanged = [this] { UpdateCommands(); };
 
     FTermineLoeschenMsgBox = std::make_unique<TMarletMsgBox>();
     FTermineLoeschenMsgBox->Caption = QString::fromUtf8(SFrage);
@@ -223,6 +266,7 @@ void TCalendarTimeViewForm::UpdateContent()
     try {
         ApplyAppearance();
         LoadEvents();
+        UpdateCommands();
     } catch (...) {
         FUpdating = false;
         throw;
@@ -540,6 +584,64 @@ void TCalendarTimeViewForm::DeleteSelected()
         for (TZETTermin* t : termine)
             if (TZETVeranstaltung* v = t->Veranstaltung(); v && v->Termine())
                 v->Termine()->RemoveItem(t);
+    UpdateContent();
+}
+
+QAction* TCalendarTimeViewForm::PopupAction(const QString& AText) const
+{
+    for (QAction* a : FPopupMenu->actions())
+        if (a->text() == AText)
+            return a;
+    return nullptr;
+}
+
+void TCalendarTimeViewForm::UpdateCommands()
+{
+    const bool any = !FScheduler->SelectedEvents().isEmpty();
+    const bool eintrag = SelectedKalendereintrag() != nullptr;
+    const bool termin = SelectedTermin() != nullptr;
+    const bool loeschen = any && MayEditCalendar();
+    PopupAction(QString::fromUtf8("Termin löschen"))->setEnabled(loeschen);
+    PopupAction(QStringLiteral("Termin entfernen"))->setEnabled(loeschen && termin && MayEditLessons());
+    PopupAction(QStringLiteral("Termin duplizieren"))
+        ->setEnabled((eintrag && MayEditCalendar()) || (termin && MayEditLessons()));
+}
+
+void TCalendarTimeViewForm::ShowPopup(const QPoint& AGlobal)
+{
+    UpdateCommands();
+    // From the keyboard the menu opens at the form's top-left corner.
+    FPopupMenu->popup(AGlobal == QPoint(-1, -1) ? mapToGlobal(QPoint(0, 0)) : AGlobal);
+}
+
+void TCalendarTimeViewForm::DuplicateSelected()
+{
+    if (TZETKalendereintrag* k = SelectedKalendereintrag()) {
+        if (!MayEditCalendar())
+            return;
+        CopyKalendereintrag(k);
+    } else if (TZETTermin* t = SelectedTermin()) {
+        if (!MayEditLessons())
+            return;
+        DuplicateTermin(t);
+    } else {
+        return;
+    }
+    UpdateContent();
+}
+
+void TCalendarTimeViewForm::UnscheduleSelected()
+{
+    if (!MayEditLessons())
+        return;
+    QList<TZETTermin*> termine;
+    for (TSchedulerEvent* e : FScheduler->SelectedEvents())
+        if (auto* p = dynamic_cast<TZETPlaneintrag*>(e->Data); p && p->Termin() && !termine.contains(p->Termin()))
+            termine.append(p->Termin());
+    if (termine.isEmpty())
+        return;
+    for (TZETTermin* t : termine)
+        t->ClearSchedule();
     UpdateContent();
 }
 

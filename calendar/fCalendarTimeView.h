@@ -13,6 +13,8 @@
 #include <functional>
 #include <memory>
 
+class QAction;
+class QMenu;
 class TMarletMsgBox;
 class TMarletObject;
 class TZETAufsicht;
@@ -79,6 +81,17 @@ public:
     // "Tesmar.EditTimeTableEvents" at level 2 and a second yes, the
     // appointments of selected plan entries; supervisions stay.
     void DeleteSelected();
+    // Copies the selected calendar entry (calendar right), else the selected
+    // plan entry's appointment (lesson right).
+    void DuplicateSelected();
+    // Takes the appointments of the selected plan entries out of the
+    // timetable (lesson right).
+    void UnscheduleSelected();
+
+    // The event popup menu; UpdateCommands sets what it enables.
+    QMenu* PopupMenu() const { return FPopupMenu; }
+    QAction* PopupAction(const QString& AText) const;
+    void UpdateCommands();
 
     // The rights check; the signed-in user's rights unless a caller (a test)
     // puts another in.
@@ -106,11 +119,13 @@ private:
     bool AllowDrag(TSchedulerEvent* AnEvent, bool Resizing) const;
     void EventModified(TSchedulerEvent* AnEvent);
 
+    void ShowPopup(const QPoint& AGlobal);
     void DrawContentCell(platform::TPaintCanvas* Canvas, TSchedulerContentCellDraw& Args);
     void DrawDayHeader(platform::TPaintCanvas* Canvas, TSchedulerDayHeaderDraw& Args);
     void DrawEvent(platform::TPaintCanvas* Canvas, TSchedulerEventDraw& Args);
 
     TMarletScheduler* FScheduler = nullptr;
+    QMenu* FPopupMenu = nullptr;
     TCalendarTimeViewOptions FOptions;
     TZETDataObject* FMasterPlanobjekt = nullptr;
     TZETDataObject* FResource = nullptr;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QImage>
 #include <QTest>
 
@@ -15,6 +16,7 @@
 #include "plan/uPlandaten_Termine.h"
 #include "plan/uPlandaten_Veranstaltungen.h"
 #include "plan/uPlaneintraege_Eintrag.h"
+#include "plan/uPlandaten_Plan.h"
 #include "tests/plan/PlanFixture.h"
 #include "tests/support/BoxRecorder.h"
 
@@ -442,6 +444,49 @@ TEST_F(TimeView, TodaysHeaderAndHourLines)
     const QRect quarter = s->CellBounds(Datum(2025, 9, 16) + Uhr(7, 30));
     EXPECT_EQ(QColor(picture.pixel(hour.center().x(), hour.bottom())), ColorToQColor(AccentShadowColor));
     EXPECT_EQ(QColor(picture.pixel(quarter.center().x(), quarter.bottom())), ColorToQColor(AccentShadowLightColor));
+}
+
+// The popup's own commands follow the selection and the rights; a
+// duplicate adds a copy, "Termin entfernen" takes the slot out of the
+// timetable; the dialog commands stay disabled with their reason.
+TEST_F(TimeView, PopupCommandsDuplicateAndUnschedule)
+{
+    Load(S->MUE);
+    TMarletScheduler* s = Form->Scheduler();
+    const double mi = Datum(2025, 9, 17);
+    QAction* loeschen = Form->PopupAction(QString::fromUtf8("Termin löschen"));
+    QAction* entfernen = Form->PopupAction(QStringLiteral("Termin entfernen"));
+    QAction* duplizieren = Form->PopupAction(QStringLiteral("Termin duplizieren"));
+    ASSERT_TRUE(loeschen && entfernen && duplizieren);
+    EXPECT_FALSE(loeschen->isEnabled());
+    EXPECT_FALSE(Form->PopupAction(QStringLiteral("Bearbeiten"))->isEnabled());
+    EXPECT_FALSE(Form->PopupAction(QStringLiteral("Bearbeiten"))->toolTip().isEmpty());
+
+    s->SelectEvent(EventOf(S->Konferenz, mi, mi + 1));
+    EXPECT_TRUE(loeschen->isEnabled());
+    EXPECT_FALSE(entfernen->isEnabled());
+    EXPECT_TRUE(duplizieren->isEnabled());
+    const int32_t entries = GetPlan()->Kalender()->Eintraege()->Count();
+    duplizieren->trigger();
+    EXPECT_EQ(GetPlan()->Kalender()->Eintraege()->Count(), entries + 1);
+    int konferenzen = 0;
+    for (TSchedulerEvent* e : EventsIn(mi, mi + 1))
+        konferenzen += e->Caption == QStringLiteral("Konferenz");
+    EXPECT_EQ(konferenzen, 2);
+
+    s->SelectEvent(EventOfTermin(S->MathAMi, mi, mi + 1));
+    EXPECT_TRUE(entfernen->isEnabled());
+    LessonRight = false;
+    Form->UpdateCommands();
+    EXPECT_FALSE(entfernen->isEnabled());
+    EXPECT_FALSE(duplizieren->isEnabled());
+    entfernen->trigger();   // refused all the same
+    EXPECT_TRUE(S->MathAMi->Scheduled());
+    LessonRight = true;
+    Form->UpdateCommands();
+    entfernen->trigger();
+    EXPECT_FALSE(S->MathAMi->Scheduled());
+    EXPECT_FALSE(EventOfTermin(S->MathAMi, mi, mi + 1));
 }
 
 TEST_F(TimeView, DragStoresNewTimesThroughTheChangeLog)
