@@ -389,8 +389,15 @@ TEST_F(TimeView, EventsPaintAtTheirRectangles)
         QImage picture;
         s->PaintTo(picture);
         // TIMEVIEW_PICTURE=<prefix> keeps the pictures to look at.
-        if (const QString prefix = qEnvironmentVariable("TIMEVIEW_PICTURE"); !prefix.isEmpty())
+        if (const QString prefix = qEnvironmentVariable("TIMEVIEW_PICTURE"); !prefix.isEmpty()) {
             picture.save(prefix + QString::number(int(view)) + QStringLiteral(".png"));
+            // The week with the changes too.
+            s->SetDate(Datum(2025, 9, 8));
+            QImage changes;
+            s->PaintTo(changes);
+            changes.save(prefix + QString::number(int(view)) + QStringLiteral("-changes.png"));
+            s->SetDate(Datum(2025, 9, 17));
+        }
         int probed = 0;
         for (const auto& info : s->EventViewInfos()) {
             const QPoint probe(info.Bounds.center().x(), info.Bounds.bottom() - 4);
