@@ -156,7 +156,7 @@ TOndoStundenplanViewForm::TOndoStundenplanViewForm(QWidget* AOwner) : TStundenpl
     FFontSizeFactor = 1.0;
     TTesmarOptions* options = GetOptions();
     if (options->ViewInfo1())
-        ViewInfo()->Assign(options->ViewInfo1());
+        ViewInfo()->AssignKept(options->ViewInfo1());
     ViewInfo()->SetView(TZETReferenceView::vSchedule);
     ViewInfo()->ResolveReferences();
     QFont font = Scheduler()->GridFont();
@@ -251,7 +251,7 @@ void TOndoStundenplanViewForm::PrepareView()
     TTesmarOptions* options = GetOptions();
     ViewInfo()->ResolveReferences();
     if (!ViewInfo()->Planobjekt() && options->ViewInfo1()) {
-        ViewInfo()->Assign(options->ViewInfo1());
+        ViewInfo()->AssignKept(options->ViewInfo1());
         ViewInfo()->SetView(TZETReferenceView::vSchedule);
         ViewInfo()->ResolveReferences();
     }

@@ -325,8 +325,27 @@ void TZETViewInfo::Assign(const TMarletObject* AnObject)
     SetViewIndex(source->FViewIndex);
     SetFollow(source->FFollow);
     SetName(source->FName);
+    // The list is taken over whole, without comparing with the old one: a
+    // kept view info (the options') may still hold objects of a plan that
+    // has gone.
+    FStammobjektListe->Clear();
     SetStammobjektListe(source->FStammobjektListe);
     FReferences->Assign(source->FReferences);
+}
+
+void TZETViewInfo::AssignKept(const TZETViewInfo* ASource)
+{
+    if (!ASource || ASource == this)
+        return;
+    SetRowIndex(ASource->FRowIndex);
+    SetStufe(ASource->FStufe);
+    SetSelItemIndex(ASource->FSelItemIndex);
+    SetView(ASource->FView);
+    SetViewIndex(ASource->FViewIndex);
+    SetFollow(ASource->FFollow);
+    SetName(ASource->FName);
+    FReferences->Assign(ASource->FReferences);
+    ResolveReferences();
 }
 
 void TZETViewInfo::ReadProperties(TMarletDataObjectReader& AReader)

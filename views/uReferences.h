@@ -123,6 +123,10 @@ public:
     // (the selection dialog and the collections).
     void ResolveRefs();
     void ResolveRefs(const TZETPlan* APlan);
+    // Takes over a view info kept across plans (the options' one): its
+    // fields and references, but not its object list, which may still point
+    // into a plan that has gone; the list is found again in the open plan.
+    void AssignKept(const TZETViewInfo* ASource);
     // Clears references and objects and resets the selection; ViewIndex and
     // Name stay.
     void Clear();

@@ -291,6 +291,31 @@ TEST_F(fOndoStundenplanView, TheScreenShowsAPlanAndKeepsItInTheOptions)
     EXPECT_EQ(View->Stammobjekt(), S->MUE);
 }
 
+// The options keep the shown object across plans: after another plan has
+// replaced the one it came from, a new screen and its closing must not touch
+// the objects that went with the old plan (the sanitizer build sees it).
+TEST_F(fOndoStundenplanView, TheKeptObjectOfAPlanThatWentIsNotTouched)
+{
+    Show();
+    View->GotoPlanobjekt(S->MUE, DatumUhr(2025, 9, 9, 8, 0), false);
+    delete View;
+    View = nullptr;
+    ASSERT_EQ(GetOptions()->ViewInfo1()->Stammobjekt(), S->MUE);
+    B.reset();
+    GetPlan()->Clear();
+    B = std::make_unique<plantests::TPlanBuilder>(GetPlan());
+    S = &B->Schule();
+    Show();
+    const TZETStammobjekt* shown = View->Stammobjekt();
+    if (shown) {
+        const auto* list = DataCast<TZETStammobjektliste>(shown->Owner());
+        ASSERT_NE(list, nullptr);
+        EXPECT_GE(list->IndexOf(shown), 0) << "the screen shows an object of the open plan";
+    }
+    delete View;
+    View = nullptr;
+}
+
 TEST_F(fOndoStundenplanOnline, EditCommandsFollowRightsConnectionAndMode)
 {
     // Class 5a in week 2 (8 to 12 Sept): Monday 1st MathA with SCH standing
