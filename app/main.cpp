@@ -1,6 +1,7 @@
 // The program: unit initialisations in link order, the modules and the main
 // window, the message loop, and the finalisations in reverse order.
 #include "app/fMain.h"
+#include "app/fOptionsDialog.h"
 #include "app/uAutomation.h"
 #include "app/uStorageModule.h"
 #include "foundation/FoundationInit.h"
@@ -68,18 +69,25 @@ int main(int argc, char** argv)
     TMainForm::OnExecuteConnectToServerDialog = [] { return ExecuteConnectToServerDialog(); };
     TMainForm::OnExecuteServerFileOpenDialog = ExecuteServerFileOpenDialog;
 #endif
+    TMainForm::OnExecuteOptionsDialog = ShowOptionsDialog;
 
     int result = 0;
     {
         TStorageModule storage;
         TImagesModule images;
-        auto* mainForm = TMainForm::CreateForm<TMainForm>();
-        mainForm->show();
-        // Other programs drive the viewer over the session bus; without one
-        // (or with another viewer holding the name) it runs without.
-        PublishTesmarAutomation();
-        result = QApplication::exec();
-        delete mainForm;
+        // Options of a version before 6010 lack the owner details this
+        // version needs: the user gives them first, and Cancel ends the start.
+        const bool declined = GetOptions() && GetOptions()->FileVersionID() < 6010
+                              && !ShowOptionsDialog(TZETOptionsTabs::optMeineDaten);
+        if (!declined) {
+            auto* mainForm = TMainForm::CreateForm<TMainForm>();
+            mainForm->show();
+            // Other programs drive the viewer over the session bus; without one
+            // (or with another viewer holding the name) it runs without.
+            PublishTesmarAutomation();
+            result = QApplication::exec();
+            delete mainForm;
+        }
     }
 
     FinalizeApp();
