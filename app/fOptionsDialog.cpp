@@ -506,7 +506,8 @@ void TOptionsDialog::BuildMeineDaten()
             FRegion->setCurrentIndex(Owner() ? FRegion->findText(Owner()->Region()) : -1);
         },
         [this] {
-            const QString region = FRegion->isVisibleTo(this) ? FRegion->currentText() : QString();
+            // The region list is filled for "Deutschland" only.
+            const QString region = FRegion->count() > 0 ? FRegion->currentText() : QString();
             if (TZETBesitzer* owner = Owner(); owner && owner->Region() != region)
                 owner->SetRegion(region);
         });
