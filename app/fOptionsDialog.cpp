@@ -24,6 +24,8 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFormLayout>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -284,7 +286,7 @@ struct TBuilder
 
 TOptionsColorBox::TOptionsColorBox(QWidget* AParent) : QPushButton(AParent)
 {
-    setMinimumWidth(90);
+    setFixedWidth(140);
     connect(this, &QPushButton::clicked, this, [this] {
         const QColor chosen = QColorDialog::getColor(QColor::fromRgba(ColorToARGB(FValue)), this);
         if (chosen.isValid())
@@ -347,7 +349,11 @@ TOptionsDialog::TOptionsDialog(QWidget* AOwner) : TAbstractDialog(AOwner)
     BuildInfozeile();
     BuildJetzt();
     SelectPage(QStringLiteral("Plandatei"));
-    resize(1000, 640);
+    // The pages scroll: the dialog fits a small screen (1280 x 720) as it is.
+    QSize size(1000, 640);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size() * 0.95);
+    resize(size);
 }
 
 QWidget* TOptionsDialog::AddPage(const QString& ACaption)

@@ -399,6 +399,11 @@ TEST_F(fOptionsDialog, TheModalDialogOpensOnItsStartPageAndCancelAppliesNothing)
         shown = true;
         EXPECT_EQ(ADialog->windowTitle(), QStringLiteral("Tesmar Optionen"));
         EXPECT_EQ(ADialog->ActivePage(), QStringLiteral("Vollbild"));
+        // Its pages scroll, so that it fits a screen of 1280 x 720.
+        EXPECT_LE(ADialog->width(), 1280);
+        EXPECT_LE(ADialog->height(), 720);
+        EXPECT_LE(ADialog->minimumSizeHint().width(), 1280);
+        EXPECT_LE(ADialog->minimumSizeHint().height(), 720);
         EXPECT_EQ(ADialog->PageCaptions(),
                   QStringList({"Meine Daten", "Plandatei", "Plananzeige", "Übersichtsplan", "Wochenplan", "Termine",
                                "Farben", "Kalender", "Bezeichnungen", "Auto-Update", "Sprache", "E-Mail",
