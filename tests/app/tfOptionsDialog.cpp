@@ -11,6 +11,7 @@
 #include "plan/uPlandaten_Einstellungen.h"
 #include "plan/uSite.h"
 #include "platform/Registry.h"
+#include "remote/uNetwork.h"
 #include "platform/SecretStore.h"
 #include "support/ScopedTesmarPaths.h"
 #include "views/uOptions.h"
@@ -416,4 +417,45 @@ TEST_F(fOptionsDialog, TheModalDialogOpensOnItsStartPageAndCancelAppliesNothing)
     EXPECT_TRUE(shown);
     EXPECT_EQ(GetOptions()->UserName(), before);
     EXPECT_FALSE(QFile::exists(Path("TesmarOndo.opt")));
+}
+
+TEST_F(fOptionsDialog, StoredValuesOutsideTheItemsAreStoredAsTheBoxShowsThem)
+{
+    GetOptions()->SetViewDayTimeScale(45);
+    GetOptions()->SetViewYearScale(4);
+    GetOptions()->SetSchedulerFontStyle(2); // italic
+    GetOptions()->SetCaptionFontStyle(2);
+    GetOptions()->SetSchedulerTabs(true);
+    GetOptions()->SetOndoStartView(TZETOndoStartView::svStundenplan);
+    Network()->SetStartWithLogin(false);
+    auto dialog = Open();
+    ChooseOwnerCountry(dialog.get(), 0, QString());
+    EXPECT_EQ(static_cast<QComboBox*>(dialog->Control(QStringLiteral("ViewDayTimeScale")))->currentText(),
+              QStringLiteral("60 Minuten"));
+    EXPECT_EQ(static_cast<QComboBox*>(dialog->Control(QStringLiteral("ViewYearScale")))->currentText(),
+              QStringLiteral("Jahr"));
+    EXPECT_EQ(static_cast<QComboBox*>(dialog->Control(QStringLiteral("OndoStartView")))->currentText(),
+              QStringLiteral("Keine Angabe"));
+    // Bold down keeps italic and adds bold; bold up stores no style at all.
+    static_cast<QToolButton*>(dialog->Control(QStringLiteral("SchedulerFontStyle")))->setChecked(true);
+    static_cast<QToolButton*>(dialog->Control(QStringLiteral("CaptionFontStyle")))->setChecked(false);
+    static_cast<QCheckBox*>(dialog->Control(QStringLiteral("NoTeacherSchedule")))->setChecked(true);
+    dialog->StartModeButton(TTesmarStartFileMode::spmServer)->setChecked(true);
+    ASSERT_TRUE(dialog->ApplyAndSave());
+    EXPECT_EQ(GetOptions()->ViewDayTimeScale(), 60);
+    EXPECT_EQ(GetOptions()->ViewYearScale(), 12);
+    EXPECT_EQ(GetOptions()->SchedulerFontStyle(), 3);
+    EXPECT_EQ(GetOptions()->CaptionFontStyle(), 0);
+    // Without the teacher view there are no tabs below, whatever their box says.
+    EXPECT_FALSE(GetOptions()->SchedulerTabs());
+    EXPECT_EQ(GetOptions()->OndoStartView(), TZETOndoStartView::svStundenplan);
+    EXPECT_EQ(GetOptions()->StartFileMode(), TTesmarStartFileMode::spmServer);
+    EXPECT_TRUE(Network()->StartWithLogin());
+    // Another start mode later leaves the server list's start with login.
+    auto again = Open();
+    again->StartModeButton(TTesmarStartFileMode::spmNone)->setChecked(true);
+    ASSERT_TRUE(again->ApplyAndSave());
+    EXPECT_EQ(GetOptions()->StartFileMode(), TTesmarStartFileMode::spmNone);
+    EXPECT_TRUE(Network()->StartWithLogin());
+    Network()->SetStartWithLogin(false);
 }
