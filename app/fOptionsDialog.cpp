@@ -4,10 +4,12 @@
 #include "app/fMRUDialog.h"
 #include "app/fNamePatternDialog.h"
 #include "app/uShellUser.h"
+#include "app/uStorageModule.h"
 #include "controls/uColors.h"
 #include "foundation/MarletContainers.h"
 #include "foundation/MarletI18n.h"
 #include "foundation/MarletMsgBox.h"
+#include "foundation/MarletStorage.h"
 #include "foundation/TesmarPaths.h"
 #include "plan/uPlandaten_Einstellungen.h"
 #include "plan/uPlandaten_Plan.h"
@@ -349,6 +351,23 @@ TOptionsDialog::TOptionsDialog(QWidget* AOwner) : TAbstractDialog(AOwner)
     BuildInfozeile();
     BuildJetzt();
     SelectPage(QStringLiteral("Plandatei"));
+    // The settings keep the page last shown.
+    if (TStorageModule* module = StorageModule())
+        SetStorage(module->Storage());
+    SetStorageKey(QStringLiteral("OptionsDialog"));
+    OnLoadProperties = [this](TMarletForm*) {
+        if (TMarletStorage* storage = Storage()) {
+            const int32_t page = storage->ReadInteger(StorageKey() + QStringLiteral("\\PageControl"),
+                                                      QStringLiteral("ActiveOndoPage"), 0);
+            if (page >= 0 && page < FPageList->count())
+                FPageList->setCurrentRow(page);
+        }
+    };
+    OnSaveProperties = [this](TMarletForm*) {
+        if (TMarletStorage* storage = Storage())
+            storage->WriteInteger(StorageKey() + QStringLiteral("\\PageControl"), QStringLiteral("ActiveOndoPage"),
+                                  FPageList->currentRow());
+    };
     // The pages scroll: the dialog fits a small screen (1280 x 720) as it is.
     QSize size(1000, 640);
     if (const QScreen* screen = QGuiApplication::primaryScreen())

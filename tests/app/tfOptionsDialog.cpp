@@ -6,6 +6,7 @@
 
 #include "ShellTestSupport.h"
 #include "app/fOptionsDialog.h"
+#include "app/uStorageModule.h"
 #include "controls/uColors.h"
 #include "foundation/MarletMsgBox.h"
 #include "plan/uPlandaten_Einstellungen.h"
@@ -95,12 +96,14 @@ struct TOptionsFixture : ::testing::Test
         platform::SetRegistryFolder(platform::RegistryScope::CurrentUser, Path("reg"));
         platform::SetSecretStore(platform::CreateFileSecretStore(Path("keys/TesmarOndo.key")));
         platform::SetMessageBoxPresenter(&Boxes);
+        Storage = std::make_unique<TStorageModule>();
         Reload();
     }
     void TearDown() override
     {
         EXPECT_TRUE(shelltest::WaitForPendingSteps());
         platform::SetMessageBoxPresenter(nullptr);
+        Storage.reset();
         LoadOptions(Path("none.opt"));
         platform::SetSecretStore(nullptr);
         platform::SetRegistryFolder(platform::RegistryScope::CurrentUser, QString());
@@ -133,6 +136,7 @@ struct TOptionsFixture : ::testing::Test
     QTemporaryDir Dir;
     std::unique_ptr<testsupport::TScopedTesmarPaths> Paths;
     testsupport::TBoxRecorder Boxes;
+    std::unique_ptr<TStorageModule> Storage;
 };
 
 // The controls of a dialog that the table goes over: every bound control
@@ -458,4 +462,19 @@ TEST_F(fOptionsDialog, StoredValuesOutsideTheItemsAreStoredAsTheBoxShowsThem)
     EXPECT_EQ(GetOptions()->StartFileMode(), TTesmarStartFileMode::spmNone);
     EXPECT_TRUE(Network()->StartWithLogin());
     Network()->SetStartWithLogin(false);
+}
+
+TEST_F(fOptionsDialog, ThePageLastShownIsShownAgainEvenAfterCancel)
+{
+    {
+        auto dialog = Open();
+        EXPECT_EQ(dialog->ActivePage(), QStringLiteral("Meine Daten"));
+        dialog->SelectPage(QStringLiteral("Kalender"));
+        QTest::mouseClick(dialog->CancelButton(), Qt::LeftButton);
+    }
+    auto dialog = Open();
+    EXPECT_EQ(dialog->ActivePage(), QStringLiteral("Kalender"));
+    // A start page goes before the stored one.
+    dialog->SelectStartPage(TZETOptionsTabs::optTermine);
+    EXPECT_EQ(dialog->ActivePage(), QStringLiteral("Termine"));
 }
