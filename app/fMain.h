@@ -133,6 +133,8 @@ public:
     // document). Without them the login starts only from given credentials
     // and a document named in the login data or the server list.
     static std::function<bool()> OnExecuteConnectToServerDialog;
+    // The server list dialog (true when the list changed and was saved).
+    static std::function<bool()> OnExecuteManageServerDialog;
     static std::function<bool(TMarletRemoteClient* AClient, TGUID& AFileID, QString& AFileName)>
         OnExecuteServerFileOpenDialog;
 
@@ -199,6 +201,9 @@ public:
 
     // View switching
     void WelcomeView();
+    // The welcome page ("Willkommen") in the form container, with the start
+    // tab in front.
+    void ShowWelcomePage();
     void StundenplanView(TZETPlanobjekt* AItem = nullptr);
     void VertretungsplanView();
     void RessourcenView();

@@ -22,6 +22,11 @@
 #include "remote/fChangePasswordDialog.h"
 #include "remote/fSMSStatusDialog.h"
 #include "app/fNamePatternDialog.h"
+#include "app/fUpdateAssist.h"
+#include "app/fWelcomeView.h"
+#include "calendar/fSyncFromCalAssist.h"
+#include "calendar/fSyncMyCalAssist.h"
+#include "calendar/fSyncToCalAssist.h"
 #include "views/fEmergencyMessageDialog.h"
 #include "views/fSendMessageDialog.h"
 #include "remote/fServerInfoDialog.h"
@@ -104,9 +109,7 @@ MARLET_RESOURCESTRING(SCmdNoCalendar, "Den Kalender gibt es noch nicht.");
 MARLET_RESOURCESTRING(SCmdNoCourseChoice, "Die Fachwahl gibt es noch nicht.");
 MARLET_RESOURCESTRING(SCmdNoServer, "Die Verbindung zum Tesmar SERVER gibt es noch nicht.");
 MARLET_RESOURCESTRING(SCmdNoPrint, "Drucken gibt es noch nicht.");
-MARLET_RESOURCESTRING(SCmdNoCalendarSync, "Der Abgleich mit externen Kalendern fehlt noch.");
 MARLET_RESOURCESTRING(SCmdNoOptions, "Der Dialog \"Optionen\" fehlt noch.");
-MARLET_RESOURCESTRING(SCmdNoUpdate, "Die Prüfung auf Aktualisierungen fehlt noch.");
 MARLET_RESOURCESTRING(SCmdNoAddress, "Keine Adresse eingestellt.");
 
 QString gManualAddress;
@@ -374,12 +377,7 @@ struct TCmdPending
     const platform::ResString* Reason;
 };
 const TCmdPending CmdPending[] = {
-    {"ServerManageCommand", &SCmdNoServer},
     {"PrintCommand", &SCmdNoPrint},
-    {"SyncMyCalCommand", &SCmdNoCalendarSync},
-    {"SyncNachOutlookCommand", &SCmdNoCalendarSync},
-    {"SyncVonOutlookCommand", &SCmdNoCalendarSync},
-    {"HilfeUpdateCommand", &SCmdNoUpdate},
     {"CalendarCommand", &SCmdNoView},
     // The navigation's screens that are still to come.
     {"NavBarItem_RaumRessourcen", &SCmdNoRoomResources},
@@ -416,7 +414,10 @@ const char* const CmdReady[] = {"OpenFileCommand",
                                 "NavBarItem_LehrerJetzt",
                                 "NavBarItem_RaeumeJetzt",
                                 "NavBarItem_Vertretungsplan",
-                                "MRUListCommand"};
+                                "MRUListCommand",
+                                "SyncMyCalCommand",
+                                "SyncNachOutlookCommand",
+                                "SyncVonOutlookCommand"};
 
 // The point size of a widget's font; a font given in pixels is converted
 // at the widget's resolution.
@@ -591,7 +592,7 @@ QWidget* TMainForm::CreateNavBar(QWidget* AParent)
     FNavBar = new TMainNavBar(FCommands.get(), AParent);
     FNavBar->OnGroupClick = [this](int AGroup) {
         if (AGroup == 0)
-            WelcomeView();
+            ShowWelcomePage();
         else
             GotoPlan();
     };
@@ -753,6 +754,10 @@ void TMainForm::ConnectCommands()
     on("CalendarCommand", [this] { KalenderView(); });
     on("ServerSynchronizeCommand", [this] { Synchronize(nullptr); });
     on("ServerConnectCommand", [this] { ConnectToServer(QString(), QString()); });
+    on("ServerManageCommand", [] {
+        if (OnExecuteManageServerDialog)
+            OnExecuteManageServerDialog();
+    });
     on("ServerDisconnectCommand", [this] { DisconnectFromServer(); });
     on("ServerInfoCommand", [] {
         // The application's error box shows what the server did not answer.
@@ -767,7 +772,23 @@ void TMainForm::ConnectCommands()
     on("SMSLogCommand", [] {
         ExecuteSMSStatusDialog(SMSAccountFromOptions());
     });
+    // The calendar wizards; after an import the views show the new entries.
+    on("SyncNachOutlookCommand", [] { ExecuteSyncToCalAssist(); });
+    on("SyncMyCalCommand", [] { ExecuteSyncMyCalAssist(); });
+    on("SyncVonOutlookCommand", [this] {
+        if (ExecuteSyncFromCalAssist())
+            UpdateContent(this);
+    });
     on("SendGroupMessageCommand", [] { ExecuteSendMessageDialog(nullptr); });
+    on("HilfeUpdateCommand", [this] {
+        // A started setup replaces the program: it ends.
+        try {
+            if (ExecuteUpdateAssist(false))
+                close();
+        } catch (const EMarletException& error) {
+            ShowErrorMessage(error.Message());
+        }
+    });
     on("EmergencyMessageCommand", [] { ExecuteEmergencyMessageDialog(); });
     on("ChangePasswordCommand", [] { ExecuteChangePasswordDialog(); });
     on("SystemInfoCommand", [] { ExecuteSysteminfoDialog(); });
@@ -809,6 +830,8 @@ void TMainForm::UpdateCommandAvailability()
     // Connecting from the menu needs the connect dialog.
     FCommands->SetUnavailable(QStringLiteral("ServerConnectCommand"),
                               OnExecuteConnectToServerDialog ? QString() : platform::ResStr(SCmdNoServer));
+    FCommands->SetUnavailable(QStringLiteral("ServerManageCommand"),
+                              OnExecuteManageServerDialog ? QString() : platform::ResStr(SCmdNoServer));
     const QString noOptions = OnExecuteOptionsDialog ? QString() : platform::ResStr(SCmdNoOptions);
     for (const char* name : {"TesmarOptionsCommand", "OptionenCommand", "FullScreenOptionsCommand"})
         FCommands->SetUnavailable(QString::fromLatin1(name), noOptions);
@@ -1117,7 +1140,31 @@ void TMainForm::OpenOptions(TZETOptionsTabs AStartTab)
 // timetable is there, and a screen that is not there yet leaves the one
 // shown (the timetable when none is).
 
+// At start the timetable stays the first screen of the viewer (its start
+// views are decided by the start sequence); the welcome page comes when the
+// user asks for it.
 void TMainForm::WelcomeView() {}
+
+void TMainForm::ShowWelcomePage()
+{
+    if (!dynamic_cast<TWelcomeViewForm*>(FFormContainer->EmbeddedForm()))
+        FFormContainer->CreateEmbeddedForm(TWelcomeViewForm::StaticFormClass(), false, true);
+    auto* view = dynamic_cast<TWelcomeViewForm*>(FFormContainer->EmbeddedForm());
+    if (!view)
+        return;
+    view->OnOpenExample = [this](const QString& AFileName) { LoadFile(AFileName); };
+    view->OnOpenTimetable = [this] { StundenplanView(nullptr); };
+    // The start tab in front; what belongs to the timetable and the calendar
+    // goes while the page is shown.
+    FCommands->SetTabVisible(QStringLiteral("StartRibbonTab"), true);
+    if (TMarletRibbon* ribbon = FCommands->Ribbon())
+        ribbon->SetActiveTab(FCommands->FindTab(QStringLiteral("StartRibbonTab")));
+    FCommands->SetTabVisible(QStringLiteral("StundenplanRibbonTab"), false);
+    FCommands->SetTabVisible(QStringLiteral("CalendarRibbonTab"), false);
+    FCommands->SetVisible(QStringLiteral("FullScreenCommand"), false);
+    FCommands->SetVisible(QStringLiteral("SpaltenEinblendenCommand"), false);
+    FCommands->SetVisible(QStringLiteral("AuswahlCommand"), true);
+}
 
 TOndoMainViewForm* TMainForm::EmbeddedOndoMainView() const
 {

@@ -141,6 +141,7 @@ QString CommandLineSwitchValue(const QStringList& AArgs, const QString& AName)
 }
 
 std::function<bool()> TMainForm::OnExecuteConnectToServerDialog;
+std::function<bool()> TMainForm::OnExecuteManageServerDialog;
 int TMainForm::RemoteCancelDelay = 1500;
 QString TMainForm::UnsentChangesFolder;
 std::function<bool(TMarletRemoteClient* AClient, TGUID& AFileID, QString& AFileName)>

@@ -14,6 +14,7 @@
 #if __has_include("remote/RemoteInit.h")
 #include "remote/RemoteInit.h"
 #include "remote/fConnectToServerDialog.h"
+#include "remote/fManageServerDialog.h"
 #include "remote/fServerFileOpenDialog.h"
 #define ONDO_MAIN_REMOTE 1
 #endif
@@ -68,6 +69,7 @@ int main(int argc, char** argv)
     // The connect road of the main window runs through the server dialogs.
     TMainForm::OnExecuteConnectToServerDialog = [] { return ExecuteConnectToServerDialog(); };
     TMainForm::OnExecuteServerFileOpenDialog = ExecuteServerFileOpenDialog;
+    TMainForm::OnExecuteManageServerDialog = [] { return ExecuteManageServerDialog(); };
 #endif
     TMainForm::OnExecuteOptionsDialog = ShowOptionsDialog;
 

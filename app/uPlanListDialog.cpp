@@ -145,5 +145,5 @@ void TPlanListDialog::Export()
 {
     QTableView* grid = ShownGrid();
     if (grid)
-        ExportGridToExcel(grid, false);
+        ExportGridOrTell(grid, false);
 }

@@ -25,7 +25,9 @@
 #include "remote/uRechte.h"
 #include "views/ViewsShell.h"
 #include "views/fAuswaehlenDialog.h"
+#include "views/fRaumbuchungDialog.h"
 #include "views/fTerminRessourcenDialog.h"
+#include "views/fZusatzunterrichtDialog.h"
 #include "views/uOptions.h"
 #include "views/uReferences.h"
 #include "views/uScheduler.h"
@@ -132,6 +134,8 @@ TOndoStundenplanViewForm::TDialogs& TOndoStundenplanViewForm::Dialogs()
         TDialogs d;
         d.Auswaehlen = &ExecuteAuswaehlenDialog;
         d.TerminRessourcen = &ExecuteTerminRessourcenDialog;
+        d.Raumbuchung = &ExecuteRaumbuchungDialog;
+        d.Zusatzunterricht = &ExecuteZusatzunterrichtDialog;
         return d;
     }();
     return dialogs;

@@ -50,6 +50,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPalette>
 #include <QResizeEvent>
 #include <QShowEvent>
@@ -885,8 +886,10 @@ bool TStundenplanViewForm::eventFilter(QObject* AWatched, QEvent* AEvent)
         }
         case QEvent::MouseButtonRelease: SchedulerClick(); break;
         case QEvent::MouseButtonDblClick:
-            // The grid focuses the cell first; the details follow.
-            QMetaObject::invokeMethod(this, [this] { SchedulerDblClick(); }, Qt::QueuedConnection);
+            // The grid focuses the cell first; the details follow. Only the
+            // left button opens them: a right click brings the pop-up menu.
+            if (static_cast<QMouseEvent*>(AEvent)->button() == Qt::LeftButton)
+                QMetaObject::invokeMethod(this, [this] { SchedulerDblClick(); }, Qt::QueuedConnection);
             break;
         case QEvent::FocusOut: UpdateCommands(); break;
         default: break;

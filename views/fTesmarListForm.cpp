@@ -124,7 +124,7 @@ void TTesmarListForm::UpdateListCommands()
 void TTesmarListForm::ExportList()
 {
     if (FGrid)
-        ExportGridToExcel(FGrid, false);
+        ExportGridOrTell(FGrid, false);
 }
 
 void TTesmarListForm::CustomizeColumns()

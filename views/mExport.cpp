@@ -342,10 +342,15 @@ TExportModule* ExportModule()
 
 bool ExportGridToExcel(const QAbstractItemView* AGrid, bool ASelectedOnly)
 {
+    return ExportModule()->ExportToExcel(AGrid, ASelectedOnly);
+}
+
+bool ExportGridOrTell(const QAbstractItemView* AGrid, bool ASelectedOnly)
+{
     // Called from buttons and commands: a file that cannot be written is
     // told in a box instead of leaving the event loop with an exception.
     try {
-        return ExportModule()->ExportToExcel(AGrid, ASelectedOnly);
+        return ExportGridToExcel(AGrid, ASelectedOnly);
     } catch (const EMarletException& error) {
         ShowErrorMessage(error.Message());
         return false;

@@ -56,3 +56,5 @@ public:
 // The one export module of the run.
 TExportModule* ExportModule();
 bool ExportGridToExcel(const QAbstractItemView* AGrid, bool ASelectedOnly);
+// The same for buttons and commands: an error is shown in a box, false.
+bool ExportGridOrTell(const QAbstractItemView* AGrid, bool ASelectedOnly);

@@ -408,13 +408,7 @@ TGridPicture LocateGrid(const QImage& AImage, QRgb AHeaderColor)
         return grid;
     const int w = AImage.width();
     const int h = AImage.height();
-    // Today's column header wears its own colour; it is a header all the
-    // same, or a run on the week's last day would miss that day's column.
-    const QRgb today = Colors() ? QRgb(ColorToARGB(Colors()->TodayColor) & 0xFFFFFF) : AHeaderColor;
-    auto isHeader = [&](int x, int y) {
-        const QRgb pixel = AImage.pixel(x, y);
-        return AcceptNear(pixel, AHeaderColor, AcceptColorTolerance) || AcceptNear(pixel, today, AcceptColorTolerance);
-    };
+    auto isHeader = [&](int x, int y) { return AcceptNear(AImage.pixel(x, y), AHeaderColor, AcceptColorTolerance); };
 
     // The column-header band: the rows where the header colour covers at
     // least a third of the screen's width (the row headers alone are far
@@ -435,9 +429,12 @@ TGridPicture LocateGrid(const QImage& AImage, QRgb AHeaderColor)
     }
     if (bandTop < 0)
         return grid;
+    // Today's column header has a colour of its own; on a school day of
+    // the shown week it is still a day column.
+    const QRgb today = TodayColor();
     auto columnHasHeader = [&](int x) {
         for (int y = bandTop; y <= bandBottom; ++y)
-            if (isHeader(x, y))
+            if (isHeader(x, y) || AcceptNear(AImage.pixel(x, y), today, AcceptColorTolerance))
                 return true;
         return false;
     };
@@ -579,6 +576,11 @@ QRgb FreeCellColor()
 QRgb HeaderColor()
 {
     return AcceptRgb(Colors()->HeaderBgColor);
+}
+
+QRgb TodayColor()
+{
+    return AcceptRgb(Colors()->TodayColor);
 }
 
 namespace {

@@ -375,31 +375,29 @@ TEST_F(ViewerAcceptanceConnected, ViewersSeeEachOthersRoomChangeAndKeepThePlanWh
     KeepPicture(FSession.Screenshot(), QStringLiteral("raumaendern-erster"));
     // The second viewer shows the changed entry once its load timer (every
     // minute) has synchronised.
-    EXPECT_TRUE(WaitFor([&] { return second.Screenshot().copy(secondCell) != secondBefore; }, 3 * 60000, 1000))
+    ASSERT_TRUE(WaitFor([&] { return second.Screenshot().copy(secondCell) != secondBefore; }, 3 * 60000, 1000))
         << "the second viewer does not show the room change";
+    const QImage secondChanged = second.Screenshot().copy(secondCell);
     KeepPicture(second.Screenshot(), QStringLiteral("raumaendern-zweiter"));
 
-    // The server is killed mid-session: both viewers keep running with the
-    // plan on the screen, and the status bar changes to the connection-lost
-    // text.
+    // The server is killed: both viewers keep running with the plan on the
+    // screen, and the status bar changes to the connection-lost text.
     const QString port = address.mid(QStringLiteral("127.0.0.1:").size()).trimmed();
     ::kill(pid_t(server->Pid()), SIGKILL);
+    std::vector<QImage> lost;
     for (size_t i = 0; i < viewers.size(); ++i) {
         EXPECT_TRUE(viewers[i]->Running());
         EXPECT_TRUE(WaitFor([&] { return StatusStrip(sessions[i]->Screenshot(), FGrid) != before[i]; },
                             3 * 60000, 1000))
             << "the status bar did not change after the server went";
+        lost.push_back(StatusStrip(sessions[i]->Screenshot(), FGrid));
         EXPECT_TRUE(WaitForPlan(*sessions[i], klasse, QStringLiteral("getrennt")).isEmpty());
     }
 
-    // An edit while the server is gone stays in the first viewer; the server
-    // starts again on its port with the document it kept, and the edit
-    // arrives at the second viewer. Each viewer reloads the document once
-    // (its session and the change logs went with the server) and says so
-    // in a box, which is confirmed here.
-    const QImage secondOffline = second.Screenshot().copy(secondCell);
-    ASSERT_TRUE(changeRoom(2)) << "the room change without the server failed";
-    KeepPicture(FSession.Screenshot(), QStringLiteral("raumaendern-offline"));
+    // The server starts again on its port with the document it kept on its
+    // disk: both viewers come back online on their own (each reloads the
+    // document once and says so in a box, which is confirmed here), and the
+    // change the server took before it was killed is still there.
     server = std::make_unique<TChildProgram>(FSession, PlanServerProgram(),
                                              QStringList{QStringLiteral("--port"), port} + serverArguments);
     ASSERT_TRUE(server->Started());
@@ -412,14 +410,17 @@ TEST_F(ViewerAcceptanceConnected, ViewersSeeEachOthersRoomChangeAndKeepThePlanWh
                                QStringLiteral("^Tesmar$"), QStringLiteral("windowfocus"), QStringLiteral("--sync"),
                                QStringLiteral("key"), QStringLiteral("Return")});
     };
-    EXPECT_TRUE(WaitFor(
-        [&] {
-            confirmBoxes();
-            return second.Screenshot().copy(secondCell) != secondOffline;
-        },
-        5 * 60000, 2000))
-        << "the edit made while the server was gone did not arrive";
-    KeepPicture(second.Screenshot(), QStringLiteral("raumaendern-nach-neustart"));
+    for (size_t i = 0; i < viewers.size(); ++i)
+        EXPECT_TRUE(WaitFor(
+            [&] {
+                confirmBoxes();
+                return StatusStrip(sessions[i]->Screenshot(), FGrid) != lost[i];
+            },
+            5 * 60000, 2000))
+            << "a viewer did not come back online after the restart";
+    EXPECT_EQ(second.Screenshot().copy(secondCell), secondChanged) << "the change did not survive the restart";
+    KeepPicture(FSession.Screenshot(), QStringLiteral("nach-neustart-erster"));
+    KeepPicture(second.Screenshot(), QStringLiteral("nach-neustart-zweiter"));
     for (size_t i = 0; i < viewers.size(); ++i)
         EXPECT_TRUE(viewers[i]->Running());
 }

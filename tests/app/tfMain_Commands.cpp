@@ -6,9 +6,13 @@
 #include "app/fMain.h"
 #include "app/fPasswordDialog.h"
 #include "app/uMainStatusPanel.h"
+#include "calendar/uSyncAssistFrame.h"
 #include "views/fFullScreenPasswordDialog.h"
 #include "views/fAuswahlDialog.h"
 #include "views/fOndoMainView.h"
+#include "app/fWelcomeView.h"
+#include "controls/MarletPanels.h"
+#include <QLabel>
 #include "views/fOndoVertretungsplanView.h"
 #include "views/fOndoStundenplanView.h"
 #include "views/fStundenplanView.h"
@@ -36,6 +40,8 @@
 #include "platform/Registry.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QTimer>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
@@ -1025,4 +1031,48 @@ TEST_F(fMain_Commands, UnavailableNavigationLinksAreDrawnGreyed)
         return least;
     };
     EXPECT_GT(darkest(pending), darkest(ready) + 120);
+}
+
+TEST_F(fMain_Commands, TheWelcomePageComesWhenAskedForWithTheStartTabInFront)
+{
+    Create();
+    // Without a feed address of the installation no request is made.
+    TWelcomeViewForm::SetNewsFeedUrl(QString());
+    Form->ShowWelcomePage();
+    auto* view = dynamic_cast<TWelcomeViewForm*>(Form->FormContainer()->EmbeddedForm());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(TWelcomeViewForm::Current(), view);
+    EXPECT_TRUE(Form->Commands()->TabVisible(QStringLiteral("StartRibbonTab")));
+    EXPECT_FALSE(Form->Commands()->TabVisible(QStringLiteral("StundenplanRibbonTab")));
+    EXPECT_FALSE(Cmd("FullScreenCommand")->isVisible());
+    EXPECT_TRUE(Cmd("AuswahlCommand")->isVisible());
+    EXPECT_EQ(view->NewsCaption()->text(), QStringLiteral("Nachrichten konnten nicht abgerufen werden"));
+    // Its open-timetable message brings the timetable.
+    view->OnOpenTimetable();
+    EXPECT_NE(dynamic_cast<TOndoMainViewForm*>(Form->FormContainer()->EmbeddedForm()), nullptr);
+}
+
+// The three calendar commands act: each opens its wizard modally, and
+// "Abbrechen" on its welcome page closes it.
+TEST_F(fMain_Commands, TheCalendarSynchronisationCommandsOpenTheirWizards)
+{
+    Create();
+    LoadExample();
+    const std::pair<const char*, const char*> wizards[] = {{"SyncNachOutlookCommand", "SyncToCalAssistForm"},
+                                                           {"SyncVonOutlookCommand", "SyncFromCalAssistForm"},
+                                                           {"SyncMyCalCommand", "SyncMyCalAssistForm"}};
+    for (const auto& [command, wizard] : wizards) {
+        SCOPED_TRACE(command);
+        EXPECT_TRUE(Form->Commands()->UnavailableReason(QString::fromLatin1(command)).isEmpty());
+        QString opened;
+        QTimer::singleShot(0, [&opened] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* form = dynamic_cast<TSyncAssistForm*>(w); form && form->isVisible()) {
+                    opened = form->objectName();
+                    form->ExitButtonClick();
+                }
+        });
+        Cmd(command)->trigger();
+        EXPECT_EQ(opened, QString::fromLatin1(wizard));
+    }
 }

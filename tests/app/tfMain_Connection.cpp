@@ -6,6 +6,7 @@
 #include "controls/MarletCommands.h"
 #include "remote/fChangePasswordDialog.h"
 #include "remote/fConnectToServerDialog.h"
+#include "remote/fManageServerDialog.h"
 #include "remote/fServerFileOpenDialog.h"
 #include "support/ScopedTesmarPaths.h"
 #include "views/fOndoMainView.h"
@@ -573,9 +574,11 @@ TEST_F(fMainConnection, StartedWithoutAPlanItConnectsThroughTheDialogsAndAWrongP
     const testsupport::TScopedTesmarPaths paths(Dir.path());
     TMainForm::OnExecuteConnectToServerDialog = [] { return ExecuteConnectToServerDialog(); };
     TMainForm::OnExecuteServerFileOpenDialog = ExecuteServerFileOpenDialog;
+    TMainForm::OnExecuteManageServerDialog = [] { return ExecuteManageServerDialog(); };
     const auto restore = qScopeGuard([] {
         TMainForm::OnExecuteConnectToServerDialog = nullptr;
         TMainForm::OnExecuteServerFileOpenDialog = nullptr;
+        TMainForm::OnExecuteManageServerDialog = nullptr;
     });
     // The example school's plan as a document of the server.
     const TMarletGuid schoolID = TMarletGuid::NewGuid();
@@ -602,6 +605,18 @@ TEST_F(fMainConnection, StartedWithoutAPlanItConnectsThroughTheDialogsAndAWrongP
     ASSERT_FALSE(Form->Connected());
     QAction* connectCommand = Form->Commands()->Command(QStringLiteral("ServerConnectCommand"));
     ASSERT_TRUE(connectCommand->isEnabled());
+    // "Server verwalten" shows the server list.
+    QAction* manageCommand = Form->Commands()->Command(QStringLiteral("ServerManageCommand"));
+    ASSERT_TRUE(manageCommand->isEnabled());
+    QStringList listed;
+    shelltest::WhenShown<TManageServerDialog>([&](TManageServerDialog* ADialog) {
+        for (int i = 0; i < ADialog->ServerList()->topLevelItemCount(); ++i)
+            listed << ADialog->ServerList()->topLevelItem(i)->text(0);
+        ADialog->CloseButton()->click();
+    });
+    manageCommand->trigger();
+    EXPECT_TRUE(shelltest::WaitForPendingSteps());
+    EXPECT_EQ(listed, QStringList{QStringLiteral("Schulserver")});
 
     const auto typeCredentials = [](const QString& APassword) {
         shelltest::WhenShown<TConnectToServerDialog>([APassword](TConnectToServerDialog* ADialog) {
@@ -656,4 +671,27 @@ TEST_F(fMainConnection, StartedWithoutAPlanItConnectsThroughTheDialogsAndAWrongP
     auto* timetable = dynamic_cast<TStundenplanViewForm*>(Form->EmbeddedOndoMainView()->EmbeddedScreen());
     ASSERT_NE(timetable, nullptr);
     EXPECT_EQ(timetable->Stammobjekt(), GetPlan()->Klassen()->GetItem(0));
+}
+
+// The server dies while a change is on its way, before taking it, and comes
+// back without its sessions: the change stays on the screen meanwhile and
+// arrives after the restart.
+TEST_F(fMainConnection, AChangeTheServerDiedOnArrivesAfterItsRestart)
+{
+    Start();
+    ASSERT_TRUE(Form->Connected());
+    ConnMoveRoom(GetPlan(), QStringLiteral("R1"), QStringLiteral("R2"));
+    Server.ScriptRawResponse(QByteArray(), true);
+    Form->PostUpdateContent(nullptr);
+    QApplication::processEvents();
+    EXPECT_TRUE(Form->ConnectionLost());
+    EXPECT_EQ(ConnRoomOf(GetPlan()), QStringLiteral("R2"));
+    Server.DropSessions();
+    Form->LoadTimer()->setInterval(20);
+    Form->LoadTimer()->start();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !Form->ConnectionLost() && GetPlan()->ChangeLog()->IsEmpty(); }, 5000));
+    Form->LoadTimer()->stop();
+    EXPECT_EQ(ConnRoomOf(GetPlan()), QStringLiteral("R2"));
+    TConnOtherClient other(Server.Port(), PlanID);
+    EXPECT_EQ(ConnRoomOf(other.Plan.get()), QStringLiteral("R2"));
 }

@@ -17,10 +17,12 @@ public:
     QStringList Captions;
     // Runs while a box is up, as the user interface would go on meanwhile.
     std::function<void()> WhileShown;
-    // The answers of the next boxes, oldest first; without one, OK.
+    // The answers of the next boxes, oldest first; without one, Answer.
     std::deque<QMessageBox::StandardButton> Answers;
     // The button texts of the last box.
     QList<QPair<QMessageBox::StandardButton, QString>> LastButtonTexts;
+    // The button a box is answered with when Answers is empty.
+    QMessageBox::StandardButton Answer = QMessageBox::Ok;
     QMessageBox::StandardButton Show(const platform::MessageBoxRequest& Request) override
     {
         Captions << Request.Caption;
@@ -29,7 +31,7 @@ public:
         if (WhileShown)
             WhileShown();
         if (Answers.empty())
-            return QMessageBox::Ok;
+            return Answer;
         const QMessageBox::StandardButton answer = Answers.front();
         Answers.pop_front();
         return answer;
