@@ -8,6 +8,7 @@
 #include "app/fOptionsDialog.h"
 #include "app/uStorageModule.h"
 #include "controls/uColors.h"
+#include "foundation/MarletContainers.h"
 #include "foundation/MarletMsgBox.h"
 #include "plan/uPlandaten_Einstellungen.h"
 #include "plan/uSite.h"
