@@ -373,6 +373,7 @@ TOptionsDialog::TOptionsDialog(QWidget* AOwner) : TAbstractDialog(AOwner)
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         size = size.boundedTo(screen->availableGeometry().size() * 0.95);
     resize(size);
+    SetPosition(TFormPosition::poScreenCenter);
 }
 
 QWidget* TOptionsDialog::AddPage(const QString& ACaption)
