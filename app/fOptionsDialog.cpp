@@ -1542,3 +1542,9 @@ bool ShowOptionsDialog(TZETOptionsTabs AStartTab)
     dialog->SelectStartPage(AStartTab);
     return dialog->Execute();
 }
+
+bool ShowFirstStartOptions()
+{
+    const TTesmarOptions* options = GetOptions();
+    return !options || options->FileVersionID() >= 6010 || ShowOptionsDialog(TZETOptionsTabs::optMeineDaten);
+}

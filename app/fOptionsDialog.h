@@ -146,6 +146,10 @@ private:
 
 // Shows the options dialog on a start page; true when it was closed with OK.
 bool ShowOptionsDialog(TZETOptionsTabs AStartTab);
+// At start: options older than FileVersionID 6010 lack the owner details,
+// so the dialog opens on "Meine Daten" first; false when it was cancelled
+// (the program then ends). True at once for newer options.
+bool ShowFirstStartOptions();
 // The 249 countries of "Land"; "Deutschland" is entry 46.
 const QStringList& OptionsCountryList();
 // The German states of "Region", in the box's order.

@@ -77,11 +77,8 @@ int main(int argc, char** argv)
     {
         TStorageModule storage;
         TImagesModule images;
-        // Options of a version before 6010 lack the owner details this
-        // version needs: the user gives them first, and Cancel ends the start.
-        const bool declined = GetOptions() && GetOptions()->FileVersionID() < 6010
-                              && !ShowOptionsDialog(TZETOptionsTabs::optMeineDaten);
-        if (!declined) {
+        // Cancelling the owner details of old options ends the start.
+        if (ShowFirstStartOptions()) {
             auto* mainForm = TMainForm::CreateForm<TMainForm>();
             mainForm->show();
             // Other programs drive the viewer over the session bus; without one

@@ -479,3 +479,32 @@ TEST_F(fOptionsDialog, ThePageLastShownIsShownAgainEvenAfterCancel)
     dialog->SelectStartPage(TZETOptionsTabs::optTermine);
     EXPECT_EQ(dialog->ActivePage(), QStringLiteral("Termine"));
 }
+
+TEST_F(fOptionsDialog, OptionsOlderThan6010OpenOnMeineDatenAndCancelStopsTheStart)
+{
+    GetOptions()->SaveToFile(Path("TesmarOndo.opt"));
+    // Newer options start at once.
+    EXPECT_TRUE(ShowFirstStartOptions());
+    QByteArray xml = Bytes(Path("TesmarOndo.opt"));
+    const QByteArray current = QByteArray::number(TTesmarOptions::CurrentFileVersion);
+    ASSERT_TRUE(xml.contains(current));
+    xml.replace(current, "6000");
+    {
+        QFile file(Path("TesmarOndo.opt"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(xml);
+    }
+    Reload();
+    ASSERT_EQ(GetOptions()->FileVersionID(), 6000);
+    for (const bool confirm : {false, true}) {
+        QString page;
+        shelltest::WhenShown<TOptionsDialog>([&](TOptionsDialog* ADialog) {
+            page = ADialog->ActivePage();
+            ChooseOwnerCountry(ADialog, 0, QString());
+            QTest::mouseClick(confirm ? ADialog->OkButton() : ADialog->CancelButton(), Qt::LeftButton);
+        });
+        EXPECT_EQ(ShowFirstStartOptions(), confirm);
+        EXPECT_EQ(page, QStringLiteral("Meine Daten"));
+    }
+    EXPECT_EQ(GetSiteInfo()->Besitzer()->Land(), OptionsCountryList().first());
+}
