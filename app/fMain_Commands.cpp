@@ -50,6 +50,7 @@
 #include "plan/uPlandaten_Raeume.h"
 #include "plan/uPlaneintraege_Zeit.h"
 #include "views/fAuswahlDialog.h"
+#include "printing/fDruckenDialog.h"
 #include "views/fOndoMainView.h"
 #include "views/fOndoStundenplanView.h"
 #include "views/fStundenplanView.h"
@@ -108,7 +109,6 @@ MARLET_RESOURCESTRING(SCmdNoRoomResources, "Die Ansicht \"Raum-Ressourcen\" gibt
 MARLET_RESOURCESTRING(SCmdNoCalendar, "Den Kalender gibt es noch nicht.");
 MARLET_RESOURCESTRING(SCmdNoCourseChoice, "Die Fachwahl gibt es noch nicht.");
 MARLET_RESOURCESTRING(SCmdNoServer, "Die Verbindung zum Tesmar SERVER gibt es noch nicht.");
-MARLET_RESOURCESTRING(SCmdNoPrint, "Drucken gibt es noch nicht.");
 MARLET_RESOURCESTRING(SCmdNoOptions, "Der Dialog \"Optionen\" fehlt noch.");
 MARLET_RESOURCESTRING(SCmdNoAddress, "Keine Adresse eingestellt.");
 
@@ -377,7 +377,6 @@ struct TCmdPending
     const platform::ResString* Reason;
 };
 const TCmdPending CmdPending[] = {
-    {"PrintCommand", &SCmdNoPrint},
     {"CalendarCommand", &SCmdNoView},
     // The navigation's screens that are still to come.
     {"NavBarItem_RaumRessourcen", &SCmdNoRoomResources},
@@ -388,6 +387,7 @@ const TCmdPending CmdPending[] = {
 };
 // Commands that run without a later part of the program.
 const char* const CmdReady[] = {"OpenFileCommand",
+                                "PrintCommand",
                                 "ServerDisconnectCommand",
                                 "ServerSynchronizeCommand",
                                 "ServerInfoCommand",
@@ -796,6 +796,7 @@ void TMainForm::ConnectCommands()
     on("KlassenlehrerlisteCommand", [] { ShowKlassenlehrerDialog(); });
     on("KonferenzlisteCommand", [] { ShowKonferenzlisteDialog(); });
     on("ZeitpunktCommand", [] { ShowZeitpunktDialog(platform::Clock::Now()); });
+    on("PrintCommand", [this] { ExecuteDruckenDialog(this); });
     on("HilfeAboutCommand", [] {
         ShowAbout();
         FreeInfoWindow();

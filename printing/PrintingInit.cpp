@@ -1,5 +1,7 @@
 #include "printing/PrintingInit.h"
 
+#include "printing/uPlanReportLink.h"
+
 #include "printing/MarletDxReportLink.h"
 #include "printing/uDruckformate.h"
 
@@ -7,10 +9,12 @@ void InitializePrinting()
 {
     InitializeMarletDxReportLink();
     InitializeDruckformate();
+    InitializePlanReportLinks();
 }
 
 void FinalizePrinting()
 {
+    FinalizePlanReportLinks();
     FinalizeDruckformate();
     FinalizeMarletDxReportLink();
 }

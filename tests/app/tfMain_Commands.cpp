@@ -254,7 +254,7 @@ TEST_F(fMain_Commands, TheLiveStateIsOfflineWithEveryRightAndCommandsWithoutThei
 
     // The Part's state asks for "Mit Server verbinden", but there is no server yet.
     EXPECT_TRUE(Form->Commands()->WantedEnabled(QStringLiteral("ServerConnectCommand")));
-    for (const char* name : {"ServerConnectCommand", "PrintCommand", "TesmarOptionsCommand", "GotoKlasseCommand",
+    for (const char* name : {"ServerConnectCommand", "TesmarOptionsCommand", "GotoKlasseCommand",
                              "TagesansichtCommand", "HilfeManualCommand",
                              "NavBarItem_RaumRessourcen", "NavBarItem_Fachwahl"}) {
         SCOPED_TRACE(name);
@@ -265,7 +265,7 @@ TEST_F(fMain_Commands, TheLiveStateIsOfflineWithEveryRightAndCommandsWithoutThei
     for (const char* name : {"OpenFileCommand", "ExitCommand", "FullScreenInteractCommand", "SystemInfoCommand",
                              "HilfeAboutCommand", "SkinsCommand", "EigenschaftenCommand", "KlassenlehrerlisteCommand",
                              "KonferenzlisteCommand", "ZeitpunktCommand", "NavBarItem_KlassenJetzt",
-                             "NavBarItem_RaeumeJetzt", "NavBarItem_Vertretungsplan"})
+                             "NavBarItem_RaeumeJetzt", "NavBarItem_Vertretungsplan", "PrintCommand"})
         EXPECT_TRUE(Cmd(name)->isEnabled()) << name;
 
     // Views find the commands and tabs by name.
