@@ -376,6 +376,11 @@ TOptionsDialog::TOptionsDialog(QWidget* AOwner) : TAbstractDialog(AOwner)
     SetPosition(TFormPosition::poScreenCenter);
 }
 
+TOptionsDialog::~TOptionsDialog()
+{
+    BeforeDestruction();
+}
+
 QWidget* TOptionsDialog::AddPage(const QString& ACaption)
 {
     auto* scroll = new QScrollArea(FPages);

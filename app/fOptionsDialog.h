@@ -66,6 +66,8 @@ public:
     };
 
     explicit TOptionsDialog(QWidget* AOwner = nullptr);
+    // Keeps the page shown while the page list is still there.
+    ~TOptionsDialog() override;
 
     // Selects the page of a start tab (optDefault keeps the current one).
     void SelectStartPage(TZETOptionsTabs ATab);
