@@ -508,3 +508,30 @@ TEST_F(fOptionsDialog, OptionsOlderThan6010OpenOnMeineDatenAndCancelStopsTheStar
     }
     EXPECT_EQ(GetSiteInfo()->Besitzer()->Land(), OptionsCountryList().first());
 }
+
+TEST_F(fOptionsDialog, UpdateAddressResetAndTheInfoLineSampleFollowTheirButtonsAtOnce)
+{
+    GetOptions()->SetAutoUpdatePackage(QStringLiteral("https://eigener.example.org/update.xml"));
+    auto dialog = Open();
+    auto* address = static_cast<QLineEdit*>(dialog->Control(QStringLiteral("AutoUpdatePackage")));
+    EXPECT_EQ(address->text(), QStringLiteral("https://eigener.example.org/update.xml"));
+    for (QPushButton* button : dialog->findChildren<QPushButton*>())
+        if (button->text() == QStringLiteral("Standardangabe wiederherstellen") && button->parentWidget()
+            && button->parentWidget()->isAncestorOf(address))
+            QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(address->text(), GetDefaultUpdateInfoURL());
+    // Nothing is stored before OK.
+    EXPECT_EQ(GetOptions()->AutoUpdatePackage(), QStringLiteral("https://eigener.example.org/update.xml"));
+
+    auto* text = static_cast<TOptionsColorBox*>(dialog->Control(QStringLiteral("InfolineTextColor")));
+    auto* back = static_cast<TOptionsColorBox*>(dialog->Control(QStringLiteral("InfolineBgColor")));
+    text->SetValue(0x0000FF);  // red
+    back->SetValue(0x00FF00);  // green
+    QLabel* sample = nullptr;
+    for (QLabel* label : dialog->findChildren<QLabel*>())
+        if (label->text() == QStringLiteral("Das ist eine Infozeile"))
+            sample = label;
+    ASSERT_NE(sample, nullptr);
+    EXPECT_TRUE(sample->styleSheet().contains(QStringLiteral("color: #ff0000")));
+    EXPECT_TRUE(sample->styleSheet().contains(QStringLiteral("background-color: #00ff00")));
+}
