@@ -811,6 +811,9 @@ void TOptionsDialog::BuildFarben()
     scheduler(s, "Unpassender Termin", 17);
     scheduler(s, "Unpassende Position", 18);
     scheduler(s, "Markierte Veranstaltung", 33);
+    // The colour storage's own default: its background a shade darker.
+    stored(s, "Überschrift Hintergrund", "headerBgColor", &TZETColors::HeaderBgColor,
+           platform::ShiftColorLuminance(TZETColors::DefaultBackgroundColor, -50));
     QFormLayout* k = AddGroup(page, QStringLiteral("Kursplan"));
     scheduler(k, "Kurs zugeordnet", 43);
     scheduler(k, "Blockkonflikt", 40);
