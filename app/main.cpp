@@ -1,6 +1,7 @@
 // The program: unit initialisations in link order, the modules and the main
 // window, the message loop, and the finalisations in reverse order.
 #include "app/fMain.h"
+#include "app/fOptionsDialog.h"
 #include "app/uAutomation.h"
 #include "app/uStorageModule.h"
 #include "foundation/FoundationInit.h"
@@ -70,18 +71,22 @@ int main(int argc, char** argv)
     TMainForm::OnExecuteServerFileOpenDialog = ExecuteServerFileOpenDialog;
     TMainForm::OnExecuteManageServerDialog = [] { return ExecuteManageServerDialog(); };
 #endif
+    TMainForm::OnExecuteOptionsDialog = ShowOptionsDialog;
 
     int result = 0;
     {
         TStorageModule storage;
         TImagesModule images;
-        auto* mainForm = TMainForm::CreateForm<TMainForm>();
-        mainForm->show();
-        // Other programs drive the viewer over the session bus; without one
-        // (or with another viewer holding the name) it runs without.
-        PublishTesmarAutomation();
-        result = QApplication::exec();
-        delete mainForm;
+        // Cancelling the owner details of old options ends the start.
+        if (ShowFirstStartOptions()) {
+            auto* mainForm = TMainForm::CreateForm<TMainForm>();
+            mainForm->show();
+            // Other programs drive the viewer over the session bus; without one
+            // (or with another viewer holding the name) it runs without.
+            PublishTesmarAutomation();
+            result = QApplication::exec();
+            delete mainForm;
+        }
     }
 
     FinalizeApp();
