@@ -24,6 +24,14 @@ QByteArray Image(TMarletRemoteWorkspace* AWorkspace)
     return out.ToByteArray();
 }
 
+// The content as a document: unlike the image it holds no time of saving.
+QByteArray Document(TMarletRemoteWorkspace* AWorkspace)
+{
+    TMarletMemoryStream out;
+    AWorkspace->SaveToXMLStream(out);
+    return out.ToByteArray();
+}
+
 } // namespace fzMarletRemoteWorkspace_
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -47,14 +55,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         in.SetPosition(0);
         TMarletDataPtr<TMarletRemoteWorkspace> workspace(NewDataObject<TMarletRemoteWorkspace>());
-        const QByteArray before = Image(workspace.get());
+        const QByteArray before = Document(workspace.get());
         try {
             if (form == 0)
                 workspace->LoadFromBinStream(in);
             else
                 workspace->LoadFromZIPStream(in);
         } catch (const EMarletException&) {
-            if (Image(workspace.get()) != before) {
+            if (Document(workspace.get()) != before) {
                 std::fprintf(stderr, "a failed load changed the workspace\n");
                 abort();
             }
