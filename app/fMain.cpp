@@ -4,6 +4,8 @@
 #include "views/ViewsShell.h"
 #include "views/fOndoMainView.h"
 #include "views/fOndoStundenplanView.h"
+#include "views/uScheduler.h"
+#include "plan/uPlaneintraege_Zeit.h"
 #include "views/uImagesModule.h"
 #include "app/uStorageModule.h"
 #include "app/fAboutDialog.h"
@@ -19,7 +21,9 @@
 #include "foundation/MarletMsgBox.h"
 #include "foundation/MarletStorage.h"
 #include "foundation/MarletUtils.h"
+#include "legacy/uConvertFrom5.h"
 #include "plan/uPlandaten_Plan.h"
+#include "printing/uDruckformate.h"
 #include "remote/MarletFileTransfer.h"
 #include "remote/MarletRemoteStorageServiceProxy.h"
 #include "remote/MarletWinInet.h"
@@ -29,6 +33,7 @@
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QFile>
+#include <QProgressDialog>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -46,19 +51,27 @@ namespace {
 
 MARLET_RESOURCESTRING(SMainHint, "Hinweis");
 MARLET_RESOURCESTRING(SMainLoadError, "%s.\nDie Plandatei \"%s\" konnte nicht geladen werden.");
+MARLET_RESOURCESTRING(SMainNoPlanHint,
+                      "Es ist kein Plan geöffnet.\n\nEine Plandatei (.tesmar oder .tesmar.zip) öffnen Sie mit "
+                      "\"Öffnen\" oben links oder im Menü \"Plan\"; dort stehen unter \"Zuletzt verwendete "
+                      "Dateien\" auch die zuletzt geöffneten Pläne.");
 MARLET_RESOURCESTRING(SMainFileNotExist, "Die Datei \"%s\" existiert nicht.");
 MARLET_RESOURCESTRING(SMainOpenTitle, "Datei öffnen");
 MARLET_RESOURCESTRING(SMainOpenFilter,
                       "Tesmar-Dateien (*.tesmar);;Komprimierte Tesmar-Dateien (*.tesmar.zip);;"
                       "tesmar 5-Dateien (*.zet);;Alle Dateien (*)");
-MARLET_RESOURCESTRING(SMainZetUnsupported,
-                      "Plandateien von tesmar 5 (*.zet) kann diese Version noch nicht einlesen");
 
 TMainForm* gMainForm = nullptr;
 
 TZETPlan* MainPlan()
 {
     return GetPlan();
+}
+
+// Plan files of version 5 are converted, not loaded.
+bool MainIsZetFile(const QString& AFileName)
+{
+    return QFileInfo(AFileName).suffix().compare(QStringLiteral("zet"), Qt::CaseInsensitive) == 0;
 }
 
 // The UTC write time of a file as a day number and its size; 0 and -1 for a
@@ -75,6 +88,25 @@ void MainFileStamp(const QString& AFileName, double& AWriteTime, int64_t& ASize)
 }
 
 } // namespace
+
+namespace fMain_ {
+
+// Another plan is shown from the plan week of today, or from its first week
+// when today lies outside it; the week of the plan before means nothing in it.
+void SelectTodaysWeek(TOndoMainViewForm* AMainView)
+{
+    const TZETPlan* plan = GetPlan();
+    int32_t week = GetAktuelleWoche(plan);
+    if (week == 0 && GetPlanWochenAnzahl(plan) > 0)
+        week = 1;
+    GetOptions()->SetViewWeekIndex(week);
+    SchedulerSelection().WeekIndex = week;
+    if (AMainView)
+        if (auto* view = dynamic_cast<TStundenplanViewForm*>(AMainView->EmbeddedScreen()))
+            view->SetSelWeekIndex(week);
+}
+
+} // namespace fMain_
 
 std::function<void(const QString& AStep)> TMainForm::OnStep;
 
@@ -98,6 +130,8 @@ TMainForm::TMainForm(QWidget* AOwner) : TAbstractRibbonForm(AOwner)
     SetStorageKey(QStringLiteral("OndoAppForm"));
     SetStorePlacement(true);
     SetStoreComponents(true);
+    // At a scale factor of 2 the 1024 pixels are wider than many screens.
+    SetFitToScreen(true);
     resize(1024, 720);
 
     CreateCommands();
@@ -116,6 +150,19 @@ TMainForm::TMainForm(QWidget* AOwner) : TAbstractRibbonForm(AOwner)
     FFormContainer = new TMarletFormContainer(FClientPanel);
     FFormContainer->SetColor(clWindow);
     client->addWidget(FFormContainer, 1);
+    FNoPlanHint = new QLabel(platform::ResStr(SMainNoPlanHint), FFormContainer);
+    FNoPlanHint->setObjectName(QStringLiteral("NoPlanHint"));
+    FNoPlanHint->setAlignment(Qt::AlignCenter);
+    FNoPlanHint->setWordWrap(true);
+    FNoPlanHint->setMargin(40);
+    FNoPlanHint->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    {
+        QFont font = FNoPlanHint->font();
+        font.setPointSizeF(font.pointSizeF() * 1.4);
+        FNoPlanHint->setFont(font);
+    }
+    FNoPlanHint->lower();
+    FFormContainer->installEventFilter(this);
     setCentralWidget(FClientPanel);
     const int widths[4] = {200, 200, 280, 20};
     for (int i = 0; i < 4; ++i) {
@@ -203,6 +250,8 @@ void TMainForm::FirstShow()
         return;
     Step(QStringLiteral("ApplySettings"));
     ApplySettings();
+    Step(QStringLiteral("LoadDruckformate"));
+    LoadDruckformate();
     Step(QStringLiteral("OpenCommandLineFile"));
     OpenCommandLineFile();
     Step(QStringLiteral("StartServerLogin"));
@@ -225,6 +274,20 @@ void TMainForm::FirstShow()
     UpdateCommands();
     FStarting = false;
     Step(QStringLiteral("Started"));
+}
+
+void TMainForm::LoadDruckformate()
+{
+    TZETDruckformate* formats = GetDruckformate();
+    if (!formats)
+        return;
+    try {
+        formats->LoadFromFile(formats->FileName());
+    } catch (const EMarletException& e) {
+        // The built-in formats stand in and the file is kept beside; the
+        // start goes on.
+        statusBar()->showMessage(e.Message(), 15000);
+    }
 }
 
 void TMainForm::OpenStartView()
@@ -360,14 +423,11 @@ void TMainForm::OpenFile()
     if (name.isEmpty())
         return;
     const TMarletWaitCursorScope waitCursor;
-    CloseFile();
-    const QString extension = QFileInfo(name).suffix();
-    if (extension.compare(QStringLiteral("zet"), Qt::CaseInsensitive) == 0) {
-        ShowInfoMessage(platform::ResStr(SMainHint), platform::ResStr(SMainZetUnsupported));
-        AfterLoadFile();
-    } else {
-        LoadFile(name);
-    }
+    // A version-5 file replaces the open plan only once it has been
+    // converted: the plan stays open until then.
+    if (!MainIsZetFile(name))
+        CloseFile();
+    LoadFile(name);
 }
 
 void TMainForm::OpenFile(const QString& AFileName)
@@ -384,12 +444,20 @@ void TMainForm::OpenFile(const QString& AFileName)
 
 void TMainForm::LoadFile(const QString& AFileName)
 {
+    if (MainIsZetFile(AFileName)) {
+        ImportZetFile(AFileName);
+        return;
+    }
     AddFileToMRU(PlanFileName());
     // A load makes every plan object anew.
     FPlanobjekt = nullptr;
     TZETPlan* plan = MainPlan();
     auto failed = [&](const QString& AMessage) {
-        ShowInfoMessage(platform::ResStr(SMainHint), platform::ResFormat(SMainLoadError, AMessage, AFileName));
+        // The box puts its own full stop after the reason.
+        QString reason = AMessage.trimmed();
+        while (reason.endsWith(QLatin1Char('.')))
+            reason.chop(1);
+        ShowInfoMessage(platform::ResStr(SMainHint), platform::ResFormat(SMainLoadError, reason, AFileName));
         plan->Clear();
         plan->SetFileName(QString());
     };
@@ -403,11 +471,59 @@ void TMainForm::LoadFile(const QString& AFileName)
         } else {
             plan->LoadFromFile(AFileName);
         }
+        // The file just opened heads the list at once, not only once the
+        // next one is opened.
+        AddFileToMRU(AFileName);
+        if (AFileName != FLoadedFile)
+            fMain_::SelectTodaysWeek(EmbeddedOndoMainView());
+        FLoadedFile = AFileName;
     } catch (const EMarletException& error) {
         failed(error.Message());
     } catch (const std::exception& error) {
         failed(QString::fromUtf8(error.what()));
     }
+    AfterLoadFile();
+}
+
+void TMainForm::UpdateNoPlanHint()
+{
+    if (!FNoPlanHint)
+        return;
+    FNoPlanHint->setGeometry(FFormContainer->rect());
+    FNoPlanHint->setVisible(!FFormContainer->EmbeddedForm());
+    FNoPlanHint->lower();
+}
+
+bool TMainForm::eventFilter(QObject* AWatched, QEvent* AEvent)
+{
+    if (AWatched == FFormContainer) {
+        if (AEvent->type() == QEvent::Resize)
+            UpdateNoPlanHint();
+        // The container takes the screen as a child first and names it as its
+        // screen afterwards: look once the embedding is done.
+        else if (AEvent->type() == QEvent::ChildAdded || AEvent->type() == QEvent::ChildRemoved)
+            QTimer::singleShot(0, this, [this] { UpdateNoPlanHint(); });
+    }
+    return TAbstractRibbonForm::eventFilter(AWatched, AEvent);
+}
+
+void TMainForm::ImportZetFile(const QString& AFileName)
+{
+    // The conversion builds a plan of its own and hands it over only when it
+    // succeeded; on failure the open plan, its objects and its name stay.
+    const QString previous = PlanFileName();
+    try {
+        ConvertFrom5(AFileName, MainPlan());
+    } catch (const EMarletException& error) {
+        ShowInfoMessage(platform::ResStr(SMainHint), platform::ResFormat(SMainLoadError, error.Message(), AFileName));
+        return;
+    } catch (const std::exception& error) {
+        ShowInfoMessage(platform::ResStr(SMainHint),
+                        platform::ResFormat(SMainLoadError, QString::fromUtf8(error.what()), AFileName));
+        return;
+    }
+    AddFileToMRU(previous);
+    FPlanobjekt = nullptr;
     AfterLoadFile();
 }
 

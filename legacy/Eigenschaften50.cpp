@@ -159,6 +159,10 @@ void TEigenschaft5::Load(TZetValueReader& r)
         FPlanraster.StdProTag = r.ReadInt();
         FPlanraster.Stundenbeginn = r.ReadInt();
     }
+    for (const TPlanraster* g : {&FPlanraster, &FAufsichtsraster})
+        if (g->StdProTag < 0 || g->StdProTag > zet5::kMaxLessonsPerDay)
+            throw EReadError(QStringLiteral("Das Stundenraster der Plandatei ist beschädigt (%1 Stunden je Tag).")
+                                 .arg(g->StdProTag));
     if (rel >= 73)
         FMinutenProAnzeigeStd = r.ReadInt();
     if (rel >= 8)

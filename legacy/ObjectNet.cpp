@@ -273,6 +273,13 @@ void TNodeLinkSet::Add(TNode* ANode)
     Insert(Size(), ANode);
 }
 
+void TNodeLinkSet::AddID(int32_t AID)
+{
+    auto link = std::make_unique<TNodeLink>(false);
+    link->SetNodeID(AID);
+    FNodeLinks.push_back(std::move(link));
+}
+
 void TNodeLinkSet::Insert(int APosition, TNode* ANode)
 {
     auto link = std::make_unique<TNodeLink>(false);

@@ -55,6 +55,9 @@ public:
     // error.
     void Load(TZetValueReader& Reader);
     void Save(TZetValueWriter& Writer) const;
+    // Marks an ID the program gave (not the file's): a node of the file that
+    // comes with it later takes it, and this one moves aside.
+    void MarkGenerated() { FLoaded = false; }
 
 private:
     int32_t FID = -1;
@@ -117,6 +120,8 @@ public:
     void Save(TZetValueWriter& Writer) const;
 
     void Add(TNode* ANode);
+    // A link by ID alone, resolved when asked.
+    void AddID(int32_t AID);
     void Insert(int APosition, TNode* ANode);
     void Delete(int APosition);
     void Remove(TNode* ANode);

@@ -18,8 +18,6 @@ const char* const SPlandatei5Newer = "%1: sie stammt von einer neueren Version (
 const char* const SPlandatei5BadCheck = "%1: ihre Kennung stimmt nicht.";
 const char* const SPlandatei5TooShort = "%1: sie ist kürzer als ihr Kopf.";
 const char* const SPlandatei5TooLarge = "Die Datei \"%1\" ist zu groß für eine Plandatei der Version 5.";
-const char* const SPlandatei5NotYet =
-    "Die Plandatei der Version 5 enthält Daten (%1), die diese Version noch nicht einlesen kann.";
 
 TPlandatei50* gCurrentFile5 = nullptr;
 
@@ -41,15 +39,10 @@ double Plandatei5FileDate(const QDateTime& t)
                           time.second() - time.second() % 2, 0);
 }
 
-// A list section whose items this version does not read yet: an empty one
-// reads its count, any item is refused with a clear message.
-std::unique_ptr<TObjectContainer> Plandatei5PendingList(const char* what)
+template<class T> std::unique_ptr<TStammdaten5> Plandatei5List()
 {
-    auto list = std::make_unique<TObjectContainer>();
-    list->OnLoadItem = [what](TZetValueReader&) -> TObject5* {
-        throw EReadError(QString::fromUtf8(SPlandatei5NotYet).arg(QString::fromUtf8(what)));
-    };
-    return list;
+    // ID, number, abbreviation and name: at least 10 bytes.
+    return std::make_unique<TStammdaten5>([] { return new T; }, 10);
 }
 
 } // namespace
@@ -129,35 +122,41 @@ void TPlandatei50::CreateSections()
     Kalender = std::make_unique<TKalender5>();
     Eigenschaft = std::make_unique<TEigenschaft5>();
     VOption = std::make_unique<TVOptionen5>();
-    Blockliste = Plandatei5PendingList("Blöcke");
-    Klassenliste = Plandatei5PendingList("Klassen");
-    LehrerListe = Plandatei5PendingList("Lehrer");
-    FachListe = Plandatei5PendingList("Fächer");
-    RaumListe = Plandatei5PendingList("Räume");
-    AbteilungsListe = Plandatei5PendingList("Abteilungen");
-    GebaeudeListe = Plandatei5PendingList("Gebäude");
-    BereicheListe = Plandatei5PendingList("Aufsichtsbereiche");
-    LehrerSListe = Plandatei5PendingList("Soll-Änderungsschlüssel");
-    PeriodenListe = Plandatei5PendingList("Perioden");
-    StundentafelListe = Plandatei5PendingList("Stundentafeln");
-    Fachkombinationen = Plandatei5PendingList("Fachkombinationen");
-    ElementListe = Plandatei5PendingList("Unterricht");
-    LehrerVEListe = Plandatei5PendingList("Vertretungen");
-    KlassenVEListe = Plandatei5PendingList("Klassenabwesenheiten");
-    ZurueckVEListe = Plandatei5PendingList("Rückgaben");
-    RaumVEListe = Plandatei5PendingList("Raumabwesenheiten");
-    AnrechenStunden = Plandatei5PendingList("Anrechnungsstunden");
+    Blockliste = std::make_unique<TBlockliste5>();
+    Klassenliste = Plandatei5List<TKlasse5>();
+    LehrerListe = Plandatei5List<TLehrer5>();
+    FachListe = Plandatei5List<TFach5>();
+    RaumListe = Plandatei5List<TRaum5>();
+    AbteilungsListe = Plandatei5List<TAbteilung5>();
+    GebaeudeListe = Plandatei5List<TGebaeude5>();
+    BereicheListe = Plandatei5List<TBereich5>();
+    LehrerSListe = Plandatei5List<TLehrer5Schluessel>();
+    PeriodenListe = Plandatei5List<TPeriode5>();
+    StundentafelListe = Plandatei5List<TStundentafel5>();
+    Fachkombinationen = Plandatei5List<TFachkombination5>();
+    ElementListe = std::make_unique<TElementListe5>();
+    // Record part (ID from 42, two strings) and the fields after it.
+    LehrerVEListe = std::make_unique<TLehrerVEListe5>(20);
+    KlassenVEListe = std::make_unique<TKlassenVEListe5>(26);
+    ZurueckVEListe = std::make_unique<TZurueckVEListe5>(14);
+    RaumVEListe = std::make_unique<TRaumVEListe5>(24);
+    AnrechenStunden = std::make_unique<TAnrechenStunden5>(16);
 }
 
 void TPlandatei50::FreeSections()
 {
     {
         const TReleasingNodesScope releasing;
-        for (auto* list : {&Blockliste, &Klassenliste, &LehrerListe, &FachListe, &RaumListe, &AbteilungsListe,
-                           &GebaeudeListe, &BereicheListe, &LehrerSListe, &PeriodenListe, &StundentafelListe,
-                           &Fachkombinationen, &ElementListe, &LehrerVEListe, &KlassenVEListe, &ZurueckVEListe,
-                           &RaumVEListe, &AnrechenStunden})
+        Blockliste.reset();
+        for (auto* list : {&Klassenliste, &LehrerListe, &FachListe, &RaumListe, &AbteilungsListe, &GebaeudeListe,
+                           &BereicheListe, &LehrerSListe, &PeriodenListe, &StundentafelListe, &Fachkombinationen})
             list->reset();
+        ElementListe.reset();
+        LehrerVEListe.reset();
+        KlassenVEListe.reset();
+        ZurueckVEListe.reset();
+        RaumVEListe.reset();
+        AnrechenStunden.reset();
         VOption.reset();
         Eigenschaft.reset();
         Kalender.reset();
@@ -196,13 +195,15 @@ void TPlandatei50::Reset()
     CreateSections();
     FStamp = TSecurityTimeStamp();
     FPassword.clear();
+    FAppointmentCounter = 100000;
 }
 
 void TPlandatei50::ResetVPlandaten()
 {
     const TReleasingNodesScope releasing;
-    for (TObjectContainer* list :
-         {KlassenVEListe.get(), LehrerVEListe.get(), RaumVEListe.get(), ZurueckVEListe.get(), AnrechenStunden.get()})
+    for (TObjectContainer* list : std::initializer_list<TObjectContainer*>{
+             KlassenVEListe.get(), LehrerVEListe.get(), RaumVEListe.get(), ZurueckVEListe.get(),
+             AnrechenStunden.get()})
         list->EraseAll();
 }
 

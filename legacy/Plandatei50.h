@@ -5,7 +5,10 @@
 #include "foundation/MarletExceptions.h"
 #include "legacy/Eigenschaften50.h"
 #include "legacy/Kalenderdaten50.h"
+#include "legacy/Plandaten50.h"
+#include "legacy/Stammdaten50.h"
 #include "legacy/Toolbox.h"
+#include "legacy/VElemente50.h"
 #include "legacy/VOptionen50.h"
 #include "legacy/unitSchluessel50.h"
 #include "legacy/unitSchluesselESTAT50.h"
@@ -109,6 +112,8 @@ public:
     double DateOfCreation() const { return FDateOfCreation; }
     double DateOfLastWriting() const { return FDateOfLastWriting; }
     bool HasStream() const { return FStream != nullptr; }
+    // The numbers of appointments stored without an ID, from 100001 on.
+    int32_t NextAppointmentID() { return ++FAppointmentCounter; }
 
     std::unique_ptr<TSchluessel5> Schluessel;
     std::unique_ptr<TESTATSchluessel5> ESTATSchluessel;
@@ -116,11 +121,16 @@ public:
     std::unique_ptr<TEigenschaft5> Eigenschaft;
     std::unique_ptr<TVOptionen5> VOption;
     // The list sections. Klassenliste and Jahrgangsliste are one list.
-    std::unique_ptr<TObjectContainer> Blockliste, Klassenliste, LehrerListe, FachListe, RaumListe,
-        AbteilungsListe, GebaeudeListe, BereicheListe, LehrerSListe, PeriodenListe, StundentafelListe,
-        Fachkombinationen, ElementListe, LehrerVEListe, KlassenVEListe, ZurueckVEListe, RaumVEListe,
-        AnrechenStunden;
-    TObjectContainer& Jahrgangsliste() { return *Klassenliste; }
+    std::unique_ptr<TBlockliste5> Blockliste;
+    std::unique_ptr<TStammdaten5> Klassenliste, LehrerListe, FachListe, RaumListe, AbteilungsListe,
+        GebaeudeListe, BereicheListe, LehrerSListe, PeriodenListe, StundentafelListe, Fachkombinationen;
+    std::unique_ptr<TElementListe5> ElementListe;
+    std::unique_ptr<TLehrerVEListe5> LehrerVEListe;
+    std::unique_ptr<TKlassenVEListe5> KlassenVEListe;
+    std::unique_ptr<TZurueckVEListe5> ZurueckVEListe;
+    std::unique_ptr<TRaumVEListe5> RaumVEListe;
+    std::unique_ptr<TAnrechenStunden5> AnrechenStunden;
+    TStammdaten5& Jahrgangsliste() { return *Klassenliste; }
 
 private:
     void CreateSections();
@@ -139,6 +149,7 @@ private:
     bool FResetTimeStamp = false;
     QString FProgramVersion, FProgramBuildDateStamp;
     TVersion FVersion;
+    int32_t FAppointmentCounter = 100000;
 };
 
 // The file being read; the section readers take its release.

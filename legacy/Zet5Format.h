@@ -21,6 +21,10 @@ inline constexpr int kAnsiCodePage = 1252;
 // The newest release the reader accepts.
 inline constexpr uint16_t kNewestRelease = 602;
 
+// A day holds at most one lesson per minute: a grid with more lessons per
+// day than that is damaged (its rows would be made one by one).
+inline constexpr int32_t kMaxLessonsPerDay = 1440;
+
 // No date, in every date field of the format.
 inline constexpr double kNoDate = -700000.0;
 

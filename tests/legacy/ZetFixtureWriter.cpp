@@ -585,3 +585,659 @@ bool SaveBytes(const QString& path, const QByteArray& bytes)
 }
 
 } // namespace zetfixture
+
+namespace zetfixture {
+
+namespace {
+
+void ZfwMaster(TValueWriter& w, const TMaster& m, const TZetFile& f)
+{
+    w.Id(m.Id);
+    w.Int(m.IDNr);
+    if (f.Release >= 101)
+        w.Int(m.CustomId);
+    w.Str(m.Kuerzel, f.StrTag);
+    w.Str(m.Langname, f.StrTag);
+}
+
+void ZfwPlanMaster(TValueWriter& w, const TPlanMaster& m, const TZetFile& f)
+{
+    ZfwMaster(w, m, f);
+    w.Str(m.Bemerkung, f.StrTag);
+    w.RawDouble(m.LetzteAenderung);
+    if (f.Release >= 101)
+        w.Date(m.VPlanAenderung);
+    w.Raw4(int32_t(m.Color));
+    w.LinkSet(m.Elemente);
+}
+
+void ZfwRawSingle(TValueWriter& w, float v)
+{
+    uint32_t u = 0;
+    std::memcpy(&u, &v, 4);
+    w.Raw4(int32_t(u));
+}
+
+void ZfwSingleOrInt(TValueWriter& w, float v, bool single)
+{
+    if (single)
+        w.Single(v);
+    else
+        w.Int(int32_t(v));
+}
+
+} // namespace
+
+QByteArray WriteAppointment(const TAppointment& a, const TZetFile& f)
+{
+    const int r = f.Release;
+    TValueWriter w;
+    if (r >= 6)
+        w.Id(a.Id);
+    w.Link(a.Element);
+    w.Raw1(a.Tag);
+    w.Raw4(a.Std);
+    w.Raw4(a.Ein);
+    w.Raw4(a.DauerStd);
+    w.Raw4(a.DauerEin);
+    w.Raw1(a.Merkmale);
+    w.Int(a.Schiene);
+    w.Int(a.Woche);
+    w.Link(a.Raum);
+    if (r >= 4)
+        w.Link(a.Lehrer);
+    if (r >= 7)
+        w.Link(a.Bereich);
+    return w.Data;
+}
+
+QByteArray WriteClass(const TClass& c, const TZetFile& f)
+{
+    const int r = f.Release;
+    TValueWriter w;
+    ZfwPlanMaster(w, c, f);
+    if (r >= 51)
+        w.Str(c.Merkmale, f.StrTag);
+    if (r >= 67)
+        w.Str(c.SchulNr, f.StrTag);
+    w.Raw1(c.Kursmodus);
+    w.LinkSet(c.Kurs);
+    w.LinkSet(c.LK);
+    w.LinkSet(c.GK);
+    w.Int(int32_t(c.Students.size()));
+    for (const TStudent& s : c.Students) {
+        w.Int(s.IDNr);
+        w.Str(s.Nachname, f.StrTag);
+        w.Str(s.Vorname, f.StrTag);
+        if (r >= 11)
+            w.Str(s.MatrikelNr, f.StrTag);
+        w.Int(int32_t(s.Choices.size()));
+        for (const TStudentChoice& k : s.Choices) {
+            w.Link(k.Fach);
+            if (r >= 101)
+                w.Link(k.Fachstatus);
+            else if (r >= 51)
+                w.Raw4(k.Fachstatus);
+            else if (r >= 5)
+                w.Raw1(uint8_t(k.Fachstatus));
+            w.Raw4(k.KursNr);
+            if (r >= 116)
+                w.Link(k.Unterrichtsart);
+            else
+                w.Raw1(uint8_t(k.Unterrichtsart));
+            if (r >= 6)
+                w.Link(k.Kurs);
+            if (r >= 18)
+                w.Raw1(k.Merkmale);
+            if (r >= 107) {
+                w.Link(k.Schwerpunkt);
+                w.Str(k.KursMerkmale, f.StrTag);
+            }
+        }
+        if (r >= 16) {
+            w.Int(s.Merkmale);
+            w.Link(s.Stundentafel);
+        }
+        if (r >= 18)
+            w.Int(s.Lerngruppe);
+        if (r >= 24) {
+            w.Str(s.Schluessel, f.StrTag);
+            w.Str(s.Bemerkung, f.StrTag);
+        }
+        if (r >= 67)
+            w.Str(s.SchulNr, f.StrTag);
+        if (r >= 104)
+            w.Link(s.Tutor);
+        if (r >= 119)
+            w.Int(s.CustomId);
+    }
+    w.Link(c.Lehrer1);
+    w.Link(c.Lehrer2);
+    w.Link(c.Raum);
+    w.Link(c.Abteilung);
+    if (r >= 10)
+        w.Link(c.Periode);
+    w.Link(c.IntegrKlasse);
+    w.Link(c.Stundentafel);
+    w.Int(0); // no block infos
+    if (r >= 13)
+        w.Int(c.Schuelerzahl);
+    if (r >= 6)
+        w.Raw1(c.MerkmalFlags);
+    for (int32_t v : c.Autom)
+        w.Raw4(v);
+    if (r >= 22)
+        w.Raw1(c.Stufe);
+    if (r >= 101) {
+        w.Link(c.Bildungsgang);
+        w.Link(c.Schulform);
+        w.Link(c.Schulstelle);
+        w.Link(c.Gebaeude);
+        w.Link(c.AssoziierteKlasse);
+    }
+    if (r >= 121)
+        w.Link(c.KursMerkmal);
+    return w.Data;
+}
+
+QByteArray WriteTeacher(const TTeacher& t, const TZetFile& f)
+{
+    const int r = f.Release;
+    TValueWriter w;
+    ZfwPlanMaster(w, t, f);
+    if (r >= 25) {
+        w.Str(t.Nachname, f.StrTag);
+        w.Str(t.Vorname, f.StrTag);
+    }
+    if (r >= 103)
+        w.Str(t.Titel, f.StrTag);
+    if (r >= 112)
+        w.Raw1(t.Geschlecht);
+    if (r >= 120)
+        w.Raw1(t.Kategorie);
+    if (r <= 21) {
+        std::vector<int32_t> ids;
+        for (const auto& s : t.Faecher)
+            ids.push_back(s.first);
+        w.LinkSet(ids);
+    } else {
+        w.Int(int32_t(t.Faecher.size()));
+        for (const auto& s : t.Faecher) {
+            w.Link(s.first);
+            w.Int(s.second);
+        }
+    }
+    w.LinkSet(t.Abteilungen);
+    w.Int(int32_t(t.Soll.size()));
+    for (const TSollEntry& s : t.Soll) {
+        w.Float(s.Std);
+        w.Link(s.Schluessel);
+        if (r >= 22)
+            w.Str(s.Statistik, f.StrTag);
+        w.Str(s.Bemerkung, f.StrTag);
+        if (r >= 101) {
+            w.Int(s.CustomId);
+            w.Link(s.Grund);
+            w.Link(s.Schulzweig);
+            w.Link(s.Dienststelle);
+            w.Bool(s.AnDienststelle);
+            w.Bool(s.AusDrittsystem);
+            w.Date(s.Von);
+            w.Date(s.Bis);
+            w.Link(s.Art1);
+            w.Link(s.Art2);
+        }
+        if (r >= 80) {
+            w.Link(s.Reduktion);
+            w.Link(s.Schultyp);
+        }
+    }
+    w.Link(t.Raum);
+    for (int32_t v : t.Autom)
+        w.Raw4(v);
+    if (r >= 6) {
+        if (r >= 26) {
+            w.Int(int32_t(t.Absences.size()));
+            for (const TTeacherAbsence& a : t.Absences) {
+                w.RawDouble(a.Von);
+                w.RawDouble(a.Bis);
+                if (r >= 28) {
+                    w.Int(a.VonPos);
+                    w.Int(a.BisPos);
+                }
+                if (r >= 110)
+                    w.Link(a.Grund);
+                else
+                    w.Raw1(uint8_t(a.Grund));
+                w.Bool(a.Verrechnen);
+            }
+        }
+        if (r >= 68) {
+            for (int32_t v : t.Statistik)
+                w.Raw4(v);
+        } else if (r >= 27) {
+            for (int i = 0; i < 8; ++i)
+                w.Raw4(t.Statistik[size_t(i)]);
+        } else {
+            w.Zeros(4);
+        }
+        for (int32_t v : t.Plus)
+            w.Raw4(v);
+        for (int32_t v : t.Minus)
+            w.Raw4(v);
+    }
+    if (r >= 7) {
+        w.Int(int32_t(t.Aufsichten.size()));
+        for (const TAppointment& a : t.Aufsichten)
+            w.Raw(WriteAppointment(a, f));
+    }
+    if (r >= 67)
+        w.Str(t.SchulNr, f.StrTag);
+    if (r >= 101) {
+        w.Link(t.Lehrerart);
+        w.Int(int32_t(t.Symbol.size()));
+        w.Raw(t.Symbol);
+    }
+    return w.Data;
+}
+
+QByteArray WriteRoom(const TRoom& room, const TZetFile& f)
+{
+    TValueWriter w;
+    ZfwPlanMaster(w, room, f);
+    if (f.Release >= 105)
+        w.Link(room.RaumArt);
+    else
+        w.Raw1(uint8_t(room.RaumArt));
+    w.Link(room.Abteilung);
+    w.Link(room.Gebaeude);
+    if (f.Release >= 101)
+        w.Link(room.Lehrer);
+    w.Int(room.Kapazitaet);
+    return w.Data;
+}
+
+QByteArray WriteArea(const TArea& a, const TZetFile& f)
+{
+    TValueWriter w;
+    ZfwPlanMaster(w, a, f);
+    w.LinkSet(a.Raeume);
+    if (f.Release >= 7)
+        w.LinkSet(a.Aufsichten);
+    return w.Data;
+}
+
+QByteArray WriteDepartment(const TMaster& m, const TZetFile& f)
+{
+    TValueWriter w;
+    ZfwMaster(w, m, f);
+    return w.Data;
+}
+
+QByteArray WriteBuilding(const TMaster& m, int32_t wegzeit, const TZetFile& f)
+{
+    TValueWriter w;
+    ZfwMaster(w, m, f);
+    if (f.Release >= 31)
+        w.Int(wegzeit);
+    return w.Data;
+}
+
+QByteArray WritePeriod(const TPeriod& p, const TZetFile& f)
+{
+    TValueWriter w;
+    ZfwMaster(w, p, f);
+    w.Raw8(p.Wochen);
+    if (f.Release >= 33) {
+        ZfwRawSingle(w, p.Zaehler);
+        ZfwRawSingle(w, p.Nenner);
+    } else if (f.Release == 32) {
+        ZfwRawSingle(w, p.Zaehler);
+        w.Raw2(uint16_t(p.Nenner));
+    } else {
+        w.Raw2(uint16_t(p.Zaehler));
+        w.Raw2(uint16_t(p.Nenner));
+    }
+    if (f.Release >= 34) {
+        ZfwRawSingle(w, p.Zaehler2);
+        ZfwRawSingle(w, p.Nenner2);
+    }
+    return w.Data;
+}
+
+QByteArray WriteKey(const TKey& k, const TZetFile& f)
+{
+    TValueWriter w;
+    ZfwMaster(w, k, f);
+    w.Int(k.Operator);
+    w.Float(k.Faktor);
+    if (f.Release >= 101) {
+        w.Date(k.Von);
+        w.Date(k.Bis);
+        w.Int(k.Kategorie);
+    }
+    if (f.Release >= 121)
+        w.Date(k.LetzteAenderung);
+    return w.Data;
+}
+
+QByteArray WriteSubject(const TSubject& s, const TZetFile& f)
+{
+    const int r = f.Release;
+    TValueWriter w;
+    ZfwPlanMaster(w, s, f);
+    if (r >= 101)
+        w.Link(s.Fachstatus);
+    else if (r >= 51)
+        w.Raw4(s.Fachstatus);
+    else
+        w.Raw1(uint8_t(s.Fachstatus));
+    if (r >= 16) {
+        w.Int(s.Kategorie);
+        w.Int(s.Aufgabenbereich);
+    }
+    w.Bool(s.Hintergrundfarbe);
+    w.Int(s.NachmittagMin);
+    w.Int(s.NachmittagMax);
+    w.Int(s.Fachfolge);
+    w.LinkSet(s.Raeume);
+    if (r <= 66)
+        w.ShortStr(s.Schluessel);
+    else
+        w.Str(s.Schluessel, f.StrTag);
+    w.Link(s.SollSchluessel);
+    return w.Data;
+}
+
+QByteArray WriteCombination(const TCombination& c, const TZetFile& f)
+{
+    TValueWriter w;
+    ZfwMaster(w, c, f);
+    for (const auto& set : c.Sets)
+        w.LinkSet(set);
+    return w.Data;
+}
+
+QByteArray WriteCurriculum(const TCurriculum& c, const TZetFile& f)
+{
+    const int r = f.Release;
+    TValueWriter w;
+    ZfwMaster(w, c, f);
+    w.Int(int32_t(c.Entries.size()));
+    for (const TCurriculumEntry& e : c.Entries) {
+        w.Link(e.Fach);
+        if (r >= 101)
+            w.Link(e.Unterrichtsart);
+        else if (r >= 51)
+            w.Raw4(e.Unterrichtsart);
+        else if (r >= 23)
+            w.Raw1(uint8_t(e.Unterrichtsart));
+        if (r >= 15 && r <= 18) {
+            w.Raw4(int32_t(e.SollStd));
+            w.Zeros(4);
+        } else {
+            w.RawDouble(e.SollStd);
+        }
+        if (r >= 101) {
+            w.RawDouble(e.SollMin);
+            w.RawDouble(e.SollMax);
+        }
+        if (r >= 56)
+            w.RawDouble(e.SollDifferenz);
+        if (r >= 62) {
+            w.RawDouble(e.WertFaktor);
+            w.Str(e.Bemerkung, f.StrTag);
+        }
+        if (r >= 101) {
+            for (int i = 0; i < 6; ++i)
+                w.Link(-1);
+            w.Bool(false);
+        }
+    }
+    if (r >= 101) {
+        w.Link(c.Bildungsgang);
+        w.Link(c.Profil);
+        w.Int(c.Jahrgangsstufe);
+    }
+    if (r >= 118)
+        w.Raw1(c.Einheit);
+    return w.Data;
+}
+
+QByteArray WriteBlock(const TBlock& b, const TZetFile& f)
+{
+    TValueWriter w;
+    w.Id(b.Id);
+    if (f.Release <= 71)
+        w.Int(b.Number);
+    if (f.Release >= 6) {
+        w.Raw1(b.Kursart);
+        w.Link(b.Jahrgang);
+    }
+    w.LinkSet(b.Kopplung);
+    if (f.Release >= 70)
+        w.Str(b.Name, f.StrTag);
+    return w.Data;
+}
+
+QByteArray WriteElement(const TLesson& l, const TZetFile& f)
+{
+    const int r = f.Release;
+    TValueWriter w;
+    w.Int(l.Blocking ? 1 : 0);
+    w.Id(l.Id);
+    if (r >= 2)
+        w.Link(l.Block);
+    if (r >= 113)
+        w.Link(l.Fach);
+    if (r <= 112)
+        w.Link(l.SingleClass);
+    if (r >= 61)
+        w.LinkSet(l.Klassen);
+    w.Link(l.Lehrer);
+    w.Link(l.Raum);
+    w.Int(int32_t(l.Termine.size()));
+    for (const TAppointment& a : l.Termine)
+        w.Raw(WriteAppointment(a, f));
+    w.Link(l.Periode);
+    if (r >= 3)
+        w.Raw8(l.Wochen);
+    else
+        w.Zeros(7);
+    w.Int(l.Schiene);
+    w.Int(l.Schema);
+    w.Str(l.Bemerkung, f.StrTag);
+    if (l.Blocking)
+        return w.Data;
+    if (r <= 112)
+        w.Link(l.Fach);
+    if (r >= 101)
+        w.Link(l.Fachstatus);
+    else if (r >= 51)
+        w.Raw4(l.Fachstatus);
+    else
+        w.Raw1(uint8_t(l.Fachstatus));
+    w.Int(l.KursNr);
+    if (r >= 101)
+        w.Link(l.Unterrichtsart);
+    else
+        w.Int(l.Unterrichtsart);
+    if (r == 1)
+        w.Link(l.Block);
+    w.Raw1(l.Flags);
+    if (r >= 21) {
+        w.Str(l.XLehrer, f.StrTag);
+        w.Str(l.XRaum, f.StrTag);
+    }
+    w.LinkSet(l.Raeume);
+    w.Int(l.Schuelerzahl);
+    if (r >= 57) {
+        w.Int(l.SchuelerMin);
+        w.Int(l.SchuelerMax);
+    }
+    ZfwSingleOrInt(w, l.KlassenZ, r >= 32);
+    ZfwSingleOrInt(w, l.KlassenN, r >= 33);
+    ZfwSingleOrInt(w, l.LehrerZ, r >= 32);
+    ZfwSingleOrInt(w, l.LehrerN, r >= 33);
+    if (r >= 48)
+        w.Raw2(l.PosMerkmale);
+    else
+        w.Raw1(0);
+    w.Int(l.Fachfolge);
+    w.Raw1(l.EckPos);
+    w.Raw1(l.TagesPos);
+    w.Raw1(l.TageZulaessig);
+    w.Raw4(l.DauerStd);
+    w.Raw4(l.DauerEin);
+    w.Int(l.VonStunde);
+    w.Int(l.BisStunde);
+    if (r >= 52)
+        w.Str(l.Nr, f.StrTag);
+    if (r >= 71) {
+        w.RawDouble(l.VonDatum);
+        w.RawDouble(l.BisDatum);
+    }
+    if (r >= 79)
+        w.Str(l.SchulNr, f.StrTag);
+    if (r >= 81)
+        w.Link(l.Gebaeude);
+    if (r >= 108)
+        w.Str(l.Differenzierung, f.StrTag);
+    if (r >= 121) {
+        w.Link(l.Form);
+        w.Link(l.Kategorie);
+        w.Link(l.Schulform);
+        w.Link(l.Merkmal);
+        w.Str(l.Intern, f.StrTag);
+        w.Str(l.Merkmale, f.StrTag);
+    }
+    if (r >= 124)
+        w.Link(l.Schwerpunkt);
+    return w.Data;
+}
+
+} // namespace zetfixture
+
+namespace zetfixture {
+
+namespace {
+
+void ZfwRecordHead(TValueWriter& w, int32_t id, const QString& info, const QString& remark, const TZetFile& f)
+{
+    if (f.Release >= 42)
+        w.Id(id);
+    w.Str(info, f.StrTag);
+    w.Str(remark, f.StrTag);
+}
+
+} // namespace
+
+QByteArray WriteChange(const TChangeRecord& c, const TZetFile& f)
+{
+    const int r = f.Release;
+    TValueWriter w;
+    ZfwRecordHead(w, c.Id, c.Info, c.Bemerkung, f);
+    if (r >= 39)
+        w.Raw1(c.Art);
+    w.Raw1(c.Einsatz);
+    w.Date(c.Datum);
+    if (r >= 41)
+        w.Raw4(c.AbsPos);
+    w.Link(c.Termin);
+    w.Link(c.VFach);
+    w.Link(c.VLehrer);
+    w.Link(c.VRaum);
+    if (r >= 70) {
+        w.Link(c.VKlasse);
+        if (r <= 100)
+            w.Int(c.VArt);
+        else
+            w.Link(c.VArt);
+        w.Int(c.VKursNr);
+    }
+    if (r <= 109)
+        w.Raw1(uint8_t(c.VGrund));
+    else
+        w.Link(c.VGrund);
+    if (r <= 110)
+        w.Zeros(4);
+    w.Bool(c.Widerspruch);
+    w.Date(c.VDatum);
+    if (r >= 35)
+        w.Raw4(c.VAbsPos);
+    if (r >= 45)
+        w.Raw4(c.Zusatz);
+    if (r >= 36)
+        w.Raw4(c.Fehl);
+    w.Link(c.VTermin);
+    if (r >= 42)
+        w.Link(c.KlassenVE);
+    if (r >= 46)
+        w.Link(c.LehrerVE);
+    if (r >= 101) {
+        w.Link(c.VLArt);
+        w.Link(c.VQual);
+    }
+    return w.Data;
+}
+
+namespace {
+
+// Room and class absences share their start up to the absent object.
+void ZfwAbsenceHead(TValueWriter& w, const TAbsenceRecord& a, const TZetFile& f)
+{
+    ZfwRecordHead(w, a.Id, a.Info, a.Bemerkung, f);
+    w.RawDouble(a.Von);
+    w.RawDouble(a.Bis);
+    if (f.Release >= 28) {
+        w.Int(a.VonPos);
+        w.Int(a.BisPos);
+    }
+    w.Link(a.Object);
+}
+
+} // namespace
+
+QByteArray WriteRoomAbsence(const TAbsenceRecord& a, const TZetFile& f)
+{
+    TValueWriter w;
+    ZfwAbsenceHead(w, a, f);
+    if (f.Release >= 37)
+        w.Link(a.NewRoom);
+    return w.Data;
+}
+
+QByteArray WriteClassAbsence(const TAbsenceRecord& a, const TZetFile& f)
+{
+    TValueWriter w;
+    ZfwAbsenceHead(w, a, f);
+    w.LinkSet(a.Begleiter);
+    return w.Data;
+}
+
+QByteArray WriteHoursBack(const THoursBack& h, const TZetFile& f)
+{
+    TValueWriter w;
+    ZfwRecordHead(w, h.Id, h.Info, h.Bemerkung, f);
+    w.Date(h.Datum);
+    if (f.Release <= 27)
+        w.Date(h.Datum);
+    w.Raw1(h.Monat);
+    w.Raw4(h.Einheiten);
+    w.Link(h.Lehrer);
+    if (f.Release >= 45)
+        w.Link(h.KlassenVE);
+    return w.Data;
+}
+
+QByteArray WriteCredit(const TCredit& c, const TZetFile&)
+{
+    TValueWriter w;
+    w.Link(c.Stammdatum);
+    w.RawDouble(c.Datum);
+    w.Int(c.Pos);
+    w.Int(c.Std);
+    return w.Data;
+}
+
+} // namespace zetfixture

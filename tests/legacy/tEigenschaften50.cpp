@@ -307,6 +307,24 @@ TEST_F(TEigenschaften50Test, ShortGridsAndLabelsConvertWithoutFault)
         EXPECT_TRUE(Plan->Einstellungen()->WochenAusgenommen().Contains(w)) << w;
 }
 
+TEST_F(TEigenschaften50Test, AGridWithMoreLessonsThanMinutesIsDamaged)
+{
+    // One lesson per minute of the day is the most a grid can hold; a
+    // damaged count would otherwise make millions of rows.
+    for (int32_t lessons : {1440, 1441, -1, 0x7FFFFFFF}) {
+        SCOPED_TRACE(lessons);
+        for (bool supervision : {false, true}) {
+            TZetFile f = Base(124);
+            (supervision ? f.Settings.Aufsichtsraster : f.Settings.Planraster) = {1, 1, lessons, 1, 0};
+            const QString path = Save(f);
+            if (lessons == 1440)
+                EXPECT_NO_THROW(Load(path));
+            else
+                EXPECT_THROW(Load(path), EMarletException);
+        }
+    }
+}
+
 TEST_F(TEigenschaften50Test, SaveWritesWhatTheReaderReads)
 {
     TZetFile f = Base(124);

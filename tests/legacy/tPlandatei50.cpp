@@ -240,7 +240,7 @@ TEST_F(TPlandatei50Test, TheFuzzSeedsLoad)
 {
     const QDir seeds(testsupport::DataPath(QStringLiteral("legacy/seeds")));
     const QStringList names = seeds.entryList({QStringLiteral("*.zet")});
-    EXPECT_EQ(names.size(), 10);
+    EXPECT_EQ(names.size(), 11);
     for (const QString& name : names) {
         SCOPED_TRACE(name.toStdString());
         const auto file = Load(seeds.filePath(name));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ZetFixtureWriter.h"
+#include "ZetSchool.h"
 #include "support/TestSupport.h"
 
 namespace tZetFixtureWriter_ {
@@ -90,6 +91,8 @@ TEST(ZetFixtureWriter, WritesFuzzSeeds)
         const QString path = QStringLiteral("%1/release%2.zet").arg(dir).arg(s.release);
         EXPECT_TRUE(zetfixture::SaveBytes(path, zetfixture::WriteZet(f)));
     }
+    // A whole school with every list, for the object sections.
+    EXPECT_TRUE(zetfixture::SaveBytes(dir + QStringLiteral("/school124.zet"), zetfixture::WriteZet(zetschool::School())));
 }
 
 } // namespace tZetFixtureWriter_
