@@ -24,6 +24,9 @@ platform::TTestPlanServer& Server()
         s->MaxConnections = std::numeric_limits<int>::max();
         s->IdleTimeout = std::numeric_limits<int>::max();
         s->ReadTimeout = 2000;
+        // The slow-down of wrong logins is deliberate; here it would only
+        // make the runs wait.
+        s->FailedLoginDelay = 0;
         s->Start();
         return s;
     }();

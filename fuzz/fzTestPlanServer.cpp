@@ -40,6 +40,9 @@ TServed& Served()
         s->Server.MaxConnections = std::numeric_limits<int>::max();
         s->Server.IdleTimeout = std::numeric_limits<int>::max();
         s->Server.ReadTimeout = 2000;
+        // The slow-down of wrong logins is deliberate; here it would only
+        // make the runs wait.
+        s->Server.FailedLoginDelay = 0;
         s->Server.SetStorage(&s->Storage);
         s->Server.Start();
         return s;
