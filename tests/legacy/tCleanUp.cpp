@@ -55,6 +55,7 @@ TEST_F(TCleanUpTest, ASoundPlanKeepsWhatItHolds)
     const int32_t lessons = Plan()->Veranstaltungen()->Count();
     const int32_t absences = Plan()->Fehlzeiten()->Count();
     const int32_t entries = Plan()->Kalender()->Eintraege()->Count();
+    const TMarletGuid ids[] = {s.Vertretung->ID(), s.Raumaenderung->ID(), s.Mitteilung->ID()};
     TRecordingSink sink;
     EXPECT_EQ(Run(&sink), TZETCleanupResult::crDone);
     EXPECT_EQ(TZETCleanup::ResultMessage(TZETCleanupResult::crDone),
@@ -67,9 +68,8 @@ TEST_F(TCleanUpTest, ASoundPlanKeepsWhatItHolds)
     EXPECT_EQ(Plan()->Veranstaltungen()->Count(), lessons);
     EXPECT_EQ(Plan()->Fehlzeiten()->Count(), absences);
     EXPECT_EQ(Plan()->Kalender()->Eintraege()->Count(), entries);
-    EXPECT_TRUE(Plan()->Aenderungen()->Contains(s.Vertretung));
-    EXPECT_TRUE(Plan()->Aenderungen()->Contains(s.Raumaenderung));
-    EXPECT_TRUE(Plan()->Aenderungen()->Contains(s.Mitteilung));
+    for (const TMarletGuid& id : ids)
+        EXPECT_TRUE(Plan()->Aenderungen()->Contains(id));
     EXPECT_TRUE(Plan()->LogModification());
 }
 
@@ -102,6 +102,9 @@ TEST_F(TCleanUpTest, TimeFramesCalendarAndLessons)
     // again.
     s.R101->Veranstaltungen()->Remove(s.MathA);
     const int32_t lessons = Plan()->Veranstaltungen()->Count();
+    // Removed objects are gone: they are looked for by their IDs.
+    const TMarletGuid noStartID = noStart->ID();
+    const TMarletGuid earlyID = early->ID();
 
     EXPECT_EQ(Run(), TZETCleanupResult::crDone);
     EXPECT_EQ(none->Zeilen()->Count(), 0);
@@ -109,8 +112,8 @@ TEST_F(TCleanUpTest, TimeFramesCalendarAndLessons)
     EXPECT_NEAR(double(overlap->Zeilen()->GetItem(1)->Start()), Uhr(8, 45), 1e-9);
     EXPECT_NEAR(double(overlap->Zeilen()->GetItem(1)->Ende()), Uhr(8, 45), 1e-9);
     TZETKalenderEintragList* entries = Plan()->Kalender()->Eintraege();
-    EXPECT_FALSE(entries->Contains(noStart));
-    EXPECT_FALSE(entries->Contains(early));
+    EXPECT_FALSE(entries->Contains(noStartID));
+    EXPECT_FALSE(entries->Contains(earlyID));
     ASSERT_TRUE(entries->Contains(noEnd));
     EXPECT_EQ(double(noEnd->Ende()), Datum(2025, 10, 7));
     EXPECT_EQ(Plan()->Veranstaltungen()->Count(), lessons);
@@ -170,15 +173,18 @@ TEST_F(TCleanUpTest, TheChangePasses)
                                                          s.D, {s.K5b}, {s.SCH});
     published->SetAenderungsstatus(TZETAenderungsStatus::aePublished);
 
+    // Removed objects are gone: they are looked for by their IDs.
+    const TMarletGuid emptyID = empty->ID(), zeroID = zero->ID(), backwardsID = backwards->ID(),
+                      noteID = note->ID(), lateID = late->ID(), twinID = twin->ID(), firstID = s.Vertretung->ID();
     EXPECT_EQ(Run(), TZETCleanupResult::crDone);
     TZETAenderungsliste* changes = Plan()->Aenderungen();
-    EXPECT_FALSE(changes->Contains(empty));
-    EXPECT_FALSE(changes->Contains(zero));
-    EXPECT_FALSE(changes->Contains(backwards));
-    EXPECT_TRUE(changes->Contains(note));
-    EXPECT_FALSE(changes->Contains(late));
+    EXPECT_FALSE(changes->Contains(emptyID));
+    EXPECT_FALSE(changes->Contains(zeroID));
+    EXPECT_FALSE(changes->Contains(backwardsID));
+    EXPECT_TRUE(changes->Contains(noteID));
+    EXPECT_FALSE(changes->Contains(lateID));
     // Of the twins exactly one stays.
-    EXPECT_NE(changes->Contains(twin), changes->Contains(s.Vertretung));
+    EXPECT_NE(changes->Contains(twinID), changes->Contains(firstID));
     EXPECT_EQ(s.Zusatzunterricht->Aenderungsstatus(), TZETAenderungsStatus::aeFinished);
     EXPECT_EQ(published->Aenderungsstatus(), TZETAenderungsStatus::aePublished);
 }
@@ -191,13 +197,14 @@ TEST_F(TCleanUpTest, ACancelStopsTheSweepAndLeavesAPlanThatSavesAndLoads)
     TZETVertretung* late = B.Vertretung(s.MathAMo, Datum(2026, 8, 3), {s.MUE}, {s.SCH});
     // Credits come first (none here), then one step per lesson: cancel at
     // the second lesson.
+    const TMarletGuid lateID = late->ID();
     TRecordingSink sink(2);
     EXPECT_EQ(Run(&sink), TZETCleanupResult::crCancelled);
     EXPECT_EQ(TZETCleanup::ResultMessage(TZETCleanupResult::crCancelled),
               QStringLiteral("Das Aufräumen der Plandatei wurde abgebrochen."));
     EXPECT_EQ(sink.Steps, 2);
     EXPECT_EQ(sink.Ended, 1);
-    EXPECT_TRUE(Plan()->Aenderungen()->Contains(late));
+    EXPECT_TRUE(Plan()->Aenderungen()->Contains(lateID));
     EXPECT_TRUE(Plan()->LogModification());
     const QByteArray xml = SaveXml(Plan());
     TMarletDataPtr<TZETPlan> again(NewDataObject<TZETPlan>());
