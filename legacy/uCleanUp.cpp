@@ -279,6 +279,8 @@ void TCleanupRun::Lessons()
             v->SetSchiene(GetSchienenIndex(QStringLiteral("A")));
         if (v->Periode() != nullptr)
             v->SetWochen(v->Periode()->Wochen());
+        if (v->Raumtyp() != nullptr && !P->Verzeichnisse()->Raumtypen()->Contains(v->Raumtyp()))
+            v->SetRaumtyp(nullptr);
         TZETTerminliste* appointments = v->Termine();
         if (appointments != nullptr)
             for (int32_t j = appointments->Count() - 1; j >= 0; --j)
@@ -514,6 +516,14 @@ void TCleanupRun::Teachers()
                 f->SetStufeBis(from);
             }
         }
+        // Target-hour remarks lose their control characters.
+        for (int32_t j = 0; j < t->LehrerSoll()->Count(); ++j) {
+            TZETLehrerSollAenderung* change = t->LehrerSoll()->GetItem(j);
+            QString remark = change->Bemerkung();
+            remark.removeIf([](QChar c) { return c.unicode() < 32; });
+            if (remark != change->Bemerkung())
+                change->SetBemerkung(remark);
+        }
         // Absences of another teacher in this teacher's list.
         for (int32_t j = 0; j < absences->Count(); ++j)
             if (auto* a = dynamic_cast<TZETLehrerfehlzeit*>(absences->GetItem(j)); a != nullptr && a->Lehrer() != t)
@@ -595,16 +605,38 @@ void TCleanupRun::ThirdChangePass()
             changes->Delete(i);
             continue;
         }
-        const bool finished = dynamic_cast<TZETMitteilung*>(c) != nullptr ||
-                              dynamic_cast<TZETZusatzunterricht*>(c) != nullptr ||
-                              (dynamic_cast<TZETVertretung*>(c) != nullptr &&
-                               (static_cast<TZETVertretung*>(c)->Vertretungsmerkmal() !=
-                                    TZETVertretungsmerkmal::vmKein ||
-                                c->Vertretungsentfall() != nullptr));
-        if (finished && c->Aenderungsstatus() == TZETAenderungsStatus::aeOpen)
-            c->SetAenderungsstatus(TZETAenderungsStatus::aeFinished);
         if (c->Fehlzeit() != nullptr && !P->Fehlzeiten()->Contains(c->Fehlzeit()->ID()))
             c->SetFehlzeit(nullptr);
+        bool finished = dynamic_cast<TZETMitteilung*>(c) != nullptr || dynamic_cast<TZETZusatzunterricht*>(c) != nullptr;
+        if (auto* v = dynamic_cast<TZETVertretung*>(c)) {
+            if (v->NeuerTermin() != nullptr && v->NeuerTermin()->Veranstaltung() == nullptr)
+                v->SetNeuerTermin(nullptr);
+            if (v->Fehlstellengrund() == TZETFehlstellengrund::vaLehrerRaumTausch)
+                v->SetVertretungsmerkmal(TZETVertretungsmerkmal::vmLehrerRaumTausch);
+            finished = v->Vertretungsmerkmal() != TZETVertretungsmerkmal::vmKein || v->Vertretungsentfall() != nullptr;
+            const bool moved = v->Fehlstellengrund() == TZETFehlstellengrund::vaWeggezogen ||
+                               v->Fehlstellengrund() == TZETFehlstellengrund::vaVerschoben ||
+                               v->Fehlstellengrund() == TZETFehlstellengrund::vaTausch ||
+                               v->Vertretungsmerkmal() == TZETVertretungsmerkmal::vmVorgezogen;
+            if (v->Termin() == nullptr && v->NeuerTermin() == nullptr && moved) {
+                changes->Delete(i);
+                continue;
+            }
+            if (dynamic_cast<TZETKlassenfehlzeit*>(v->Fehlzeit()) != nullptr) {
+                v->SetVertretungslehrermerkmal(TZETVertretungslehrermerkmal::vlmKein);
+                finished = true;
+            }
+        } else if (auto* r = dynamic_cast<TZETRaumaenderung*>(c)) {
+            finished = r->Raum() != nullptr;
+        } else if (auto* a = dynamic_cast<TZETAufsichtsVertretung*>(c)) {
+            finished = a->Lehrer() != nullptr || a->KeineVertretung();
+            if (a->Aufsicht() == nullptr || a->Aufsicht()->Aufsichtsbereich() == nullptr) {
+                changes->Delete(i);
+                continue;
+            }
+        }
+        if (finished && c->Aenderungsstatus() == TZETAenderungsStatus::aeOpen)
+            c->SetAenderungsstatus(TZETAenderungsStatus::aeFinished);
     }
 }
 

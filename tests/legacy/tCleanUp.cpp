@@ -136,7 +136,12 @@ TEST_F(TCleanUpTest, SupervisionsAndTeachers)
     subject->SetStufeVon(-3);
     subject->SetStufeBis(-5);
     s.KRA->Faecher()->Add(subject);
+    // A target-hour remark with control characters.
+    auto* target = NewDataObject<TZETLehrerSollAenderung>(s.KRA->LehrerSoll());
+    target->SetBemerkung(QStringLiteral("Fach\tleitung\r\n"));
+    s.KRA->LehrerSoll()->Add(target);
     EXPECT_EQ(Run(), TZETCleanupResult::crDone);
+    EXPECT_EQ(target->Bemerkung(), QStringLiteral("Fachleitung"));
     EXPECT_NEAR(double(dated->StoredStart()), Uhr(9, 35), 1e-9);
     EXPECT_NEAR(double(dated->StoredEnde()), Uhr(9, 55), 1e-9);
     EXPECT_TRUE(s.MUE->Aufsichten()->Contains(dated));
@@ -172,6 +177,10 @@ TEST_F(TCleanUpTest, TheChangePasses)
     TZETZusatzunterricht* published = B.Zusatzunterricht(DatumUhr(2025, 9, 24, 10, 45), DatumUhr(2025, 9, 24, 11, 30),
                                                          s.D, {s.K5b}, {s.SCH});
     published->SetAenderungsstatus(TZETAenderungsStatus::aePublished);
+    // An open room change with its room, and an open supervision
+    // substitution with its stand-in, are finished too.
+    s.Raumaenderung->SetAenderungsstatus(TZETAenderungsStatus::aeOpen);
+    s.AufsichtsVertretung->SetAenderungsstatus(TZETAenderungsStatus::aeOpen);
 
     // Removed objects are gone: they are looked for by their IDs.
     const TMarletGuid emptyID = empty->ID(), zeroID = zero->ID(), backwardsID = backwards->ID(),
@@ -187,6 +196,8 @@ TEST_F(TCleanUpTest, TheChangePasses)
     EXPECT_NE(changes->Contains(twinID), changes->Contains(firstID));
     EXPECT_EQ(s.Zusatzunterricht->Aenderungsstatus(), TZETAenderungsStatus::aeFinished);
     EXPECT_EQ(published->Aenderungsstatus(), TZETAenderungsStatus::aePublished);
+    EXPECT_EQ(s.Raumaenderung->Aenderungsstatus(), TZETAenderungsStatus::aeFinished);
+    EXPECT_EQ(s.AufsichtsVertretung->Aenderungsstatus(), TZETAenderungsStatus::aeFinished);
 }
 
 TEST_F(TCleanUpTest, ACancelStopsTheSweepAndLeavesAPlanThatSavesAndLoads)
