@@ -10,6 +10,8 @@
 #include "plan/uPlaneintraege_Zeit.h"
 #include "plan/uSchluessel.h"
 
+#include <QSet>
+
 #include <cmath>
 
 namespace {
@@ -46,14 +48,36 @@ void CleanupTakeOut(TMarletDataList* AList, int32_t AIndex)
     AList->Extract(AIndex);
 }
 
-// Entries of AList that APlanList lacks are dropped.
-void CleanupRetainIn(TMarletDataList* AList, const TMarletDataList* APlanList)
+// The items of a list, for membership tests.
+QSet<const void*> CleanupSet(const TMarletDataList* AList)
+{
+    QSet<const void*> set;
+    for (int32_t i = 0; i < AList->Count(); ++i)
+        set.insert(AList->GetItem(i));
+    return set;
+}
+
+// Entries of AList that the plan's list (as a set) lacks are dropped.
+void CleanupRetainIn(TMarletDataList* AList, const QSet<const void*>& APlanList)
 {
     if (AList == nullptr)
         return;
     for (int32_t i = AList->Count() - 1; i >= 0; --i)
-        if (!APlanList->Contains(AList->GetItem(i)))
+        if (!APlanList.contains(AList->GetItem(i)))
             AList->Extract(i);
+}
+
+// Second occurrences leave the list, the last occurrence stays.
+void CleanupDropRepeats(TMarletDataList* AList)
+{
+    QSet<const void*> seen;
+    for (int32_t i = AList->Count() - 1; i >= 0; --i) {
+        const void* item = AList->GetItem(i);
+        if (seen.contains(item))
+            AList->Extract(i);
+        else
+            seen.insert(item);
+    }
 }
 
 // The three kinds of plan object a change or a lesson names.
@@ -75,16 +99,31 @@ void CleanupRetainObjects(TZETPlan* APlan, TMarletDataList* AList, bool AKeepFir
     }
 }
 
+// The lessons of the plan, for membership tests in passes that remove no
+// lesson.
+QSet<const void*> CleanupLessonSet(const TZETPlan* APlan)
+{
+    QSet<const void*> set;
+    for (int32_t i = 0; i < APlan->Veranstaltungen()->Count(); ++i)
+        set.insert(APlan->Veranstaltungen()->GetItem(i));
+    return set;
+}
+
 // Rule L: a plan object's lesson back-references hold each lesson of the
 // plan once.
-void CleanupRuleL(TZETPlan* APlan, TZETPlanobjekt* AObject)
+void CleanupRuleL(const QSet<const void*>& APlanLessons, TZETPlanobjekt* AObject)
 {
     TZETVeranstaltungsliste* lessons = AObject->Veranstaltungen();
     if (lessons == nullptr)
         return;
+    // From the end: the last occurrence of a lesson stays, the earlier ones
+    // go.
+    QSet<const void*> seen;
     for (int32_t i = lessons->Count() - 1; i >= 0; --i) {
         TZETVeranstaltung* v = lessons->GetItem(i);
-        if (lessons->IndexOf(v) < i || !APlan->Veranstaltungen()->Contains(v) || v->Termine() == nullptr)
+        const bool again = seen.contains(v);
+        seen.insert(v);
+        if (again || !APlanLessons.contains(v) || v->Termine() == nullptr)
             lessons->Extract(i);
     }
 }
@@ -255,21 +294,23 @@ void TCleanupRun::Lessons()
 {
     TZETVeranstaltungsliste* lessons = P->Veranstaltungen();
     // 7. Duplicates keep one entry.
-    for (int32_t i = lessons->Count() - 1; i >= 0; --i)
-        if (lessons->IndexOf(lessons->GetItem(i)) < i)
-            lessons->Extract(i);
+    CleanupDropRepeats(lessons);
     // 8.
     for (int32_t i = lessons->Count() - 1; i >= 0; --i)
         if (CleanupIsEmptyLesson(lessons->GetItem(i)))
             lessons->Delete(i);
     // 9.
+    const QSet<const void*> classes = CleanupSet(P->Klassen());
+    const QSet<const void*> rooms = CleanupSet(P->Raeume());
+    const QSet<const void*> teachers = CleanupSet(P->Lehrer());
+    const QSet<const void*> subjects = CleanupSet(P->Faecher());
     for (int32_t i = 0; i < lessons->Count(); ++i) {
         Step();
         TZETVeranstaltung* v = lessons->GetItem(i);
-        if (v->Fach() != nullptr && !P->Faecher()->Contains(v->Fach()))
+        if (v->Fach() != nullptr && !subjects.contains(v->Fach()))
             v->SetFach(nullptr);
-        else if (v->Fach() != nullptr && !v->Fach()->Veranstaltungen()->Contains(v))
-            v->Fach()->AddReference(v);
+        else if (v->Fach() != nullptr)
+            v->Fach()->AddReference(v); // only when the list lacks it
         CleanupCustomID(v);
         if (v->KursNr() == -1)
             v->SetKursNr(0);
@@ -286,17 +327,17 @@ void TCleanupRun::Lessons()
             for (int32_t j = appointments->Count() - 1; j >= 0; --j)
                 if (CleanupIsEmptyAppointment(appointments->GetItem(j)))
                     appointments->Delete(j);
-        CleanupRetainIn(v->Klassen(), P->Klassen());
-        CleanupRetainIn(v->Raeume(), P->Raeume());
-        CleanupRetainIn(v->Lehrer(), P->Lehrer());
+        CleanupRetainIn(v->Klassen(), classes);
+        CleanupRetainIn(v->Raeume(), rooms);
+        CleanupRetainIn(v->Lehrer(), teachers);
         for (int32_t k = 0; k < v->Klassen()->Count(); ++k)
             v->Klassen()->GetItem(k)->AddReference(v);
         if (appointments == nullptr)
             continue;
         for (int32_t j = appointments->Count() - 1; j >= 0; --j) {
             TZETTermin* t = appointments->GetItem(j);
-            CleanupRetainIn(t->Raeume(), P->Raeume());
-            CleanupRetainIn(t->Lehrer(), P->Lehrer());
+            CleanupRetainIn(t->Raeume(), rooms);
+            CleanupRetainIn(t->Lehrer(), teachers);
             if (t->Veranstaltung() != nullptr && t->Veranstaltung() != v) {
                 appointments->Extract(j);
                 continue;
@@ -344,9 +385,7 @@ void TCleanupRun::Blocks()
 void TCleanupRun::Absences()
 {
     TZETFehlzeitenliste* absences = P->Fehlzeiten();
-    for (int32_t i = absences->Count() - 1; i >= 0; --i)
-        if (absences->IndexOf(absences->GetItem(i)) < i)
-            absences->Extract(i);
+    CleanupDropRepeats(absences);
     for (int32_t i = absences->Count() - 1; i >= 0; --i) {
         TZETFehlzeit* f = absences->GetItem(i);
         TZETPlanobjekt* owner = nullptr;
@@ -408,6 +447,7 @@ void TCleanupRun::FirstChangePass()
 
 void TCleanupRun::MasterData()
 {
+    const QSet<const void*> planLessons = CleanupLessonSet(P);
     // 14, 15.
     for (int32_t i = 0; i < P->Faecher()->Count(); ++i) {
         TZETFach* f = P->Faecher()->GetItem(i);
@@ -415,12 +455,12 @@ void TCleanupRun::MasterData()
         if (name != f->Bezeichnung())
             f->SetBezeichnung(name);
         CleanupCustomID(f);
-        CleanupRuleL(P, f);
+        CleanupRuleL(planLessons, f);
     }
     for (int32_t i = 0; i < P->Raeume()->Count(); ++i) {
         TZETRaum* r = P->Raeume()->GetItem(i);
         CleanupCustomID(r);
-        CleanupRuleL(P, r);
+        CleanupRuleL(planLessons, r);
         if (r->Raumtyp() != nullptr && !P->Verzeichnisse()->Raumtypen()->Contains(r->Raumtyp()))
             r->SetRaumtyp(nullptr);
     }
@@ -435,24 +475,24 @@ void TCleanupRun::MasterData()
         }
     }
     // 17.
+    const QSet<const void*> planStudents = CleanupSet(P->Schueler());
     for (int32_t i = 0; i < P->Klassen()->Count(); ++i) {
         Step();
         TZETKlasse* k = P->Klassen()->GetItem(i);
         CleanupCustomID(k);
-        CleanupRuleL(P, k);
+        CleanupRuleL(planLessons, k);
         TZETSchuelerliste* students = k->Schueler();
-        if (students != nullptr)
-            for (int32_t j = students->Count() - 1; j >= 0; --j)
-                if (!P->Schueler()->Contains(students->GetItem(j)) ||
-                    students->IndexOf(students->GetItem(j)) < j)
-                    students->Extract(j);
+        if (students != nullptr) {
+            CleanupRetainIn(students, planStudents);
+            CleanupDropRepeats(students);
+        }
     }
     // 18, in part: the students' own fields and back-references.
     for (int32_t i = 0; i < P->Schueler()->Count(); ++i) {
         Step();
         TZETSchueler* s = P->Schueler()->GetItem(i);
         CleanupCustomID(s);
-        CleanupRuleL(P, s);
+        CleanupRuleL(planLessons, s);
     }
 }
 
@@ -476,11 +516,12 @@ void TCleanupRun::SupervisionAreas()
 
 void TCleanupRun::Teachers()
 {
+    const QSet<const void*> planLessons = CleanupLessonSet(P);
     for (int32_t i = 0; i < P->Lehrer()->Count(); ++i) {
         Step();
         TZETLehrer* t = P->Lehrer()->GetItem(i);
         CleanupCustomID(t);
-        CleanupRuleL(P, t);
+        CleanupRuleL(planLessons, t);
         // Absences outside the plan leave the teacher's list.
         TZETFehlzeitenliste* absences = t->Fehlzeiten();
         for (int32_t j = absences->Count() - 1; j >= 0; --j)
