@@ -147,7 +147,8 @@ TEST(ZetValueReader, NumbersBeyondTheFormatsRangeAreDamage)
     TZetValueReader e(extended);
     EXPECT_THROW(e.ReadFloat(), EMarletException);
     // The edge of the range still reads: year 9999 and the format's no-date.
-    TZetValueReader ok(raw(2958465.0) + raw(-700000.0));
+    const QByteArray edge = raw(2958465.0) + raw(-700000.0); // the reader keeps a reference
+    TZetValueReader ok(edge);
     EXPECT_EQ(ok.ReadRawDouble(), 2958465.0);
     EXPECT_EQ(ok.ReadRawDouble(), -700000.0);
 }
