@@ -324,7 +324,7 @@ void TLehrer5::ConvertTo6(TZETPlan* APlan)
             total->SetStart(start);
             total->SetEnde(start + 1);
             total->SetBemerkung(QStringLiteral("Version 5"));
-            total->SetStunden(float(pass == 0 ? value : -value));
+            total->SetStunden(pass == 0 ? float(value) : -float(value));
             AddAnrechnung(total);
         }
     }
