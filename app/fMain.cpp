@@ -4,6 +4,8 @@
 #include "views/ViewsShell.h"
 #include "views/fOndoMainView.h"
 #include "views/fOndoStundenplanView.h"
+#include "views/uScheduler.h"
+#include "plan/uPlaneintraege_Zeit.h"
 #include "views/uImagesModule.h"
 #include "app/uStorageModule.h"
 #include "app/fAboutDialog.h"
@@ -22,6 +24,7 @@
 #include "foundation/MarletUtils.h"
 #include "legacy/uConvertFrom5.h"
 #include "plan/uPlandaten_Plan.h"
+#include "printing/uDruckformate.h"
 #include "remote/MarletFileTransfer.h"
 #include "remote/MarletRemoteStorageServiceProxy.h"
 #include "remote/MarletWinInet.h"
@@ -31,6 +34,7 @@
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QFile>
+#include <QProgressDialog>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -48,6 +52,10 @@ namespace {
 
 MARLET_RESOURCESTRING(SMainHint, "Hinweis");
 MARLET_RESOURCESTRING(SMainLoadError, "%s.\nDie Plandatei \"%s\" konnte nicht geladen werden.");
+MARLET_RESOURCESTRING(SMainNoPlanHint,
+                      "Es ist kein Plan geöffnet.\n\nEine Plandatei (.tesmar oder .tesmar.zip) öffnen Sie mit "
+                      "\"Öffnen\" oben links oder im Menü \"Plan\"; dort stehen unter \"Zuletzt verwendete "
+                      "Dateien\" auch die zuletzt geöffneten Pläne.");
 MARLET_RESOURCESTRING(SMainFileNotExist, "Die Datei \"%s\" existiert nicht.");
 MARLET_RESOURCESTRING(SMainOpenTitle, "Datei öffnen");
 MARLET_RESOURCESTRING(SMainOpenFilter,
@@ -111,6 +119,25 @@ void MainFileStamp(const QString& AFileName, double& AWriteTime, int64_t& ASize)
 
 } // namespace
 
+namespace fMain_ {
+
+// Another plan is shown from the plan week of today, or from its first week
+// when today lies outside it; the week of the plan before means nothing in it.
+void SelectTodaysWeek(TOndoMainViewForm* AMainView)
+{
+    const TZETPlan* plan = GetPlan();
+    int32_t week = GetAktuelleWoche(plan);
+    if (week == 0 && GetPlanWochenAnzahl(plan) > 0)
+        week = 1;
+    GetOptions()->SetViewWeekIndex(week);
+    SchedulerSelection().WeekIndex = week;
+    if (AMainView)
+        if (auto* view = dynamic_cast<TStundenplanViewForm*>(AMainView->EmbeddedScreen()))
+            view->SetSelWeekIndex(week);
+}
+
+} // namespace fMain_
+
 std::function<void(const QString& AStep)> TMainForm::OnStep;
 
 TMainForm::TMainForm(QWidget* AOwner) : TAbstractRibbonForm(AOwner)
@@ -133,6 +160,8 @@ TMainForm::TMainForm(QWidget* AOwner) : TAbstractRibbonForm(AOwner)
     SetStorageKey(QStringLiteral("OndoAppForm"));
     SetStorePlacement(true);
     SetStoreComponents(true);
+    // At a scale factor of 2 the 1024 pixels are wider than many screens.
+    SetFitToScreen(true);
     resize(1024, 720);
 
     CreateCommands();
@@ -151,6 +180,19 @@ TMainForm::TMainForm(QWidget* AOwner) : TAbstractRibbonForm(AOwner)
     FFormContainer = new TMarletFormContainer(FClientPanel);
     FFormContainer->SetColor(clWindow);
     client->addWidget(FFormContainer, 1);
+    FNoPlanHint = new QLabel(platform::ResStr(SMainNoPlanHint), FFormContainer);
+    FNoPlanHint->setObjectName(QStringLiteral("NoPlanHint"));
+    FNoPlanHint->setAlignment(Qt::AlignCenter);
+    FNoPlanHint->setWordWrap(true);
+    FNoPlanHint->setMargin(40);
+    FNoPlanHint->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    {
+        QFont font = FNoPlanHint->font();
+        font.setPointSizeF(font.pointSizeF() * 1.4);
+        FNoPlanHint->setFont(font);
+    }
+    FNoPlanHint->lower();
+    FFormContainer->installEventFilter(this);
     setCentralWidget(FClientPanel);
     const int widths[4] = {200, 200, 280, 20};
     for (int i = 0; i < 4; ++i) {
@@ -238,6 +280,8 @@ void TMainForm::FirstShow()
         return;
     Step(QStringLiteral("ApplySettings"));
     ApplySettings();
+    Step(QStringLiteral("LoadDruckformate"));
+    LoadDruckformate();
     Step(QStringLiteral("OpenCommandLineFile"));
     OpenCommandLineFile();
     Step(QStringLiteral("StartServerLogin"));
@@ -260,6 +304,20 @@ void TMainForm::FirstShow()
     UpdateCommands();
     FStarting = false;
     Step(QStringLiteral("Started"));
+}
+
+void TMainForm::LoadDruckformate()
+{
+    TZETDruckformate* formats = GetDruckformate();
+    if (!formats)
+        return;
+    try {
+        formats->LoadFromFile(formats->FileName());
+    } catch (const EMarletException& e) {
+        // The built-in formats stand in and the file is kept beside; the
+        // start goes on.
+        statusBar()->showMessage(e.Message(), 15000);
+    }
 }
 
 void TMainForm::OpenStartView()
@@ -425,7 +483,11 @@ void TMainForm::LoadFile(const QString& AFileName)
     FPlanobjekt = nullptr;
     TZETPlan* plan = MainPlan();
     auto failed = [&](const QString& AMessage) {
-        ShowInfoMessage(platform::ResStr(SMainHint), platform::ResFormat(SMainLoadError, AMessage, AFileName));
+        // The box puts its own full stop after the reason.
+        QString reason = AMessage.trimmed();
+        while (reason.endsWith(QLatin1Char('.')))
+            reason.chop(1);
+        ShowInfoMessage(platform::ResStr(SMainHint), platform::ResFormat(SMainLoadError, reason, AFileName));
         plan->Clear();
         plan->SetFileName(QString());
     };
@@ -439,12 +501,40 @@ void TMainForm::LoadFile(const QString& AFileName)
         } else {
             plan->LoadFromFile(AFileName);
         }
+        // The file just opened heads the list at once, not only once the
+        // next one is opened.
+        AddFileToMRU(AFileName);
+        if (AFileName != FLoadedFile)
+            fMain_::SelectTodaysWeek(EmbeddedOndoMainView());
+        FLoadedFile = AFileName;
     } catch (const EMarletException& error) {
         failed(error.Message());
     } catch (const std::exception& error) {
         failed(QString::fromUtf8(error.what()));
     }
     AfterLoadFile();
+}
+
+void TMainForm::UpdateNoPlanHint()
+{
+    if (!FNoPlanHint)
+        return;
+    FNoPlanHint->setGeometry(FFormContainer->rect());
+    FNoPlanHint->setVisible(!FFormContainer->EmbeddedForm());
+    FNoPlanHint->lower();
+}
+
+bool TMainForm::eventFilter(QObject* AWatched, QEvent* AEvent)
+{
+    if (AWatched == FFormContainer) {
+        if (AEvent->type() == QEvent::Resize)
+            UpdateNoPlanHint();
+        // The container takes the screen as a child first and names it as its
+        // screen afterwards: look once the embedding is done.
+        else if (AEvent->type() == QEvent::ChildAdded || AEvent->type() == QEvent::ChildRemoved)
+            QTimer::singleShot(0, this, [this] { UpdateNoPlanHint(); });
+    }
+    return TAbstractRibbonForm::eventFilter(AWatched, AEvent);
 }
 
 void TMainForm::ImportZetFile(const QString& AFileName)

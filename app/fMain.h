@@ -17,6 +17,7 @@
 #include <vector>
 
 class QAction;
+class QProgressDialog;
 class QImage;
 class QLabel;
 class QMenu;
@@ -115,12 +116,25 @@ public:
     // True while the last exchange with the server failed: the plan stays
     // open and the status bar says that the connection is lost.
     bool ConnectionLost() const { return FConnectionLost; }
+    // What runs on the server now (shown in the status bar), empty when
+    // nothing does.
+    const QString& RemoteActivity() const { return FRemoteActivity; }
+    // How long (ms) a call runs before a box offers to cancel it.
+    static int RemoteCancelDelay;
+    // The file that keeps the changes not yet sent for a server document
+    // (when the program closed or the document went away before they
+    // reached the server); they go out at the next connection to it.
+    static QString UnsentChangesFile(const TGUID& AFileID);
+    // Their folder; empty: the user's data folder (tests set their own).
+    static QString UnsentChangesFolder;
     TMarletRemoteStorageServiceProxy* RemoteStorage() const { return FRemoteStorage.get(); }
     // The connect dialog (true on OK; then the login data, channel and
     // client hold the choice) and the server file dialog (true with a
     // document). Without them the login starts only from given credentials
     // and a document named in the login data or the server list.
     static std::function<bool()> OnExecuteConnectToServerDialog;
+    // The server list dialog (true when the list changed and was saved).
+    static std::function<bool()> OnExecuteManageServerDialog;
     static std::function<bool(TMarletRemoteClient* AClient, TGUID& AFileID, QString& AFileName)>
         OnExecuteServerFileOpenDialog;
 
@@ -155,6 +169,8 @@ public:
     // The skin entries of "Farbschemata", in menu order.
     const std::vector<QAction*>& SkinActions() const { return FSkinActions; }
     void ApplySkinAndFonts();
+    // How often the skin and fonts were really applied (for the tests).
+    int32_t SkinApplications() const { return FSkinApplications; }
     // The image of a status panel (2 online, 3 offline, 14 remark; -1 none).
     int32_t StatusImage(int APanel) const;
     // The picture a status panel shows (null for none) and the panel.
@@ -185,6 +201,9 @@ public:
 
     // View switching
     void WelcomeView();
+    // The welcome page ("Willkommen") in the form container, with the start
+    // tab in front.
+    void ShowWelcomePage();
     void StundenplanView(TZETPlanobjekt* AItem = nullptr);
     void VertretungsplanView();
     void RessourcenView();
@@ -220,6 +239,8 @@ public:
 
     // The first-show sequence (also run by the first showEvent).
     void FirstShow();
+    // Loads the print-format file (or its template) into the process-wide storage.
+    void LoadDruckformate();
     // The destruction steps before the window goes.
     void Shutdown();
 
@@ -229,6 +250,7 @@ public:
 protected:
     void DoCreate() override;
     bool event(QEvent* AEvent) override;
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
     void showEvent(QShowEvent* AEvent) override;
     void keyPressEvent(QKeyEvent* AEvent) override;
 
@@ -242,6 +264,25 @@ private:
     void CreateRemoteStorage();
     void FreeRemoteStorage();
     void SetConnectionLost(bool AValue);
+    // The frame of a call to the plan server: the status bar says what
+    // runs, the window keeps painting while the call waits, and after
+    // RemoteCancelDelay a modal box offers to cancel.
+    void BeginRemoteCall(const QString& AText);
+    void EndRemoteCall();
+    void RemoteWait(bool& Abort);
+    // Writes the unsent changes of the open document to its file (nothing
+    // when there are none); false when that fails.
+    bool KeepUnsentChanges();
+    // Plays kept changes back onto the plan just loaded; they are sent with
+    // the next round, and those that no longer fit are named to the user.
+    void PlayBackUnsentChanges(const QByteArray& AZippedLog);
+    // Loads the document again after a conflict, keeping the changes that
+    // were not sent.
+    void ReloadKeepingChanges();
+    // The document is gone from the server: says so and goes offline.
+    void LoseServerDocument();
+    // Closes the document and the session (also when the server is gone).
+    void DropConnection();
     void OpenStartView();
     // The start view the options choose (the timetable while the other
     // start views are not there yet).
@@ -291,11 +332,17 @@ private:
     TZETScreenMode FMode{};
     QString FInfozeile;
     QStringList FMRUFiles;
+    // The file of the last successful load: another one starts at today's
+    // week, a reload of the same one keeps the week shown.
+    QString FLoadedFile;
     TZETPlanobjekt* FPlanobjekt = nullptr;
 
     QMenu* FApplicationMenu = nullptr;
     QMenu* FMRUMenu = nullptr;
     TMarletFormContainer* FFormContainer = nullptr;
+    // Says how to open a plan while the container holds no screen.
+    class QLabel* FNoPlanHint = nullptr;
+    void UpdateNoPlanHint();
     TMainStatusPanel* FStatusPanels[4] = {};
     int32_t FStatusImages[4] = {-1, -1, -1, -1};
     QTimer* FLoadTimer = nullptr;
@@ -305,6 +352,8 @@ private:
     QWidget* FNavBarWidget = nullptr;
     QWidget* FClientPanel = nullptr;
     QString FNavBarSkinName;
+    QString FAppliedSkinKey;
+    int32_t FSkinApplications = 0;
     bool FBorderless = false;
     // The document open on the server and the server's name, while connected.
     QString FServerDocumentName;
@@ -312,4 +361,9 @@ private:
     std::unique_ptr<TMarletRemoteStorageServiceProxy> FRemoteStorage;
     bool FConnectionLost = false;
     bool FSynchronizing = false;
+    QString FRemoteActivity;
+    int FRemoteCalls = 0;
+    bool FRemoteCancel = false;
+    qint64 FRemoteSince = 0;
+    std::unique_ptr<QProgressDialog> FRemoteProgress;
 };

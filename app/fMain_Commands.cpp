@@ -5,6 +5,10 @@
 
 #include "app/fAboutDialog.h"
 #include "app/fBemerkungDialog.h"
+#include "app/fEigenschaftenDialog.h"
+#include "app/fKlassenlehrerDialog.h"
+#include "app/fKonferenzlisteDialog.h"
+#include "app/fZeitpunktDialog.h"
 #include "app/uMainStatusPanel.h"
 #include "app/fPasswordDialog.h"
 #include "views/fFullScreenPasswordDialog.h"
@@ -16,8 +20,18 @@
 #include "app/uShellUser.h"
 #include "remote/MarletRemoteClient.h"
 #include "remote/fChangePasswordDialog.h"
+#include "remote/fSMSStatusDialog.h"
+#include "app/fNamePatternDialog.h"
+#include "app/fUpdateAssist.h"
+#include "app/fWelcomeView.h"
+#include "calendar/fSyncFromCalAssist.h"
+#include "calendar/fSyncMyCalAssist.h"
+#include "calendar/fSyncToCalAssist.h"
+#include "views/fEmergencyMessageDialog.h"
+#include "views/fSendMessageDialog.h"
 #include "remote/fServerInfoDialog.h"
 #include "remote/uRemoteClient.h"
+#include "controls/VclColors.h"
 #include "controls/MarletCommands.h"
 #include "controls/MarletPanels.h"
 #include "foundation/MarletDateTime.h"
@@ -27,6 +41,7 @@
 #include "foundation/MarletMsgBox.h"
 #include "foundation/MarletStorage.h"
 #include "foundation/MarletUtils.h"
+#include "foundation/TesmarPaths.h"
 #include "plan/uPlandaten_Einstellungen.h"
 #include "plan/uPlandaten_Gruppen.h"
 #include "plan/uPlandaten_Klassen.h"
@@ -34,6 +49,8 @@
 #include "plan/uPlandaten_Plan.h"
 #include "plan/uPlandaten_Raeume.h"
 #include "plan/uPlaneintraege_Zeit.h"
+#include "views/fAuswahlDialog.h"
+#include "printing/fDruckenDialog.h"
 #include "views/fOndoMainView.h"
 #include "views/fOndoStundenplanView.h"
 #include "views/fStundenplanView.h"
@@ -52,6 +69,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScreen>
+#include <algorithm>
 #include <QStatusBar>
 #include <QToolBox>
 #include <QToolButton>
@@ -87,16 +105,12 @@ MARLET_RESOURCESTRING(SCmdNavSchedule, "Zeitplanung");
 
 // Why a command cannot run yet.
 MARLET_RESOURCESTRING(SCmdNoView, "Diese Ansicht gibt es noch nicht.");
+MARLET_RESOURCESTRING(SCmdNoRoomResources, "Die Ansicht \"Raum-Ressourcen\" gibt es noch nicht.");
+MARLET_RESOURCESTRING(SCmdNoCalendar, "Den Kalender gibt es noch nicht.");
+MARLET_RESOURCESTRING(SCmdNoCourseChoice, "Die Fachwahl gibt es noch nicht.");
 MARLET_RESOURCESTRING(SCmdNoServer, "Die Verbindung zum Tesmar SERVER gibt es noch nicht.");
-MARLET_RESOURCESTRING(SCmdNoPrint, "Drucken gibt es noch nicht.");
-MARLET_RESOURCESTRING(SCmdNoCalendarSync, "Der Abgleich mit externen Kalendern fehlt noch.");
 MARLET_RESOURCESTRING(SCmdNoOptions, "Der Dialog \"Optionen\" fehlt noch.");
-MARLET_RESOURCESTRING(SCmdNoProperties, "Der Dialog \"Eigenschaften\" fehlt noch.");
-MARLET_RESOURCESTRING(SCmdNoLists, "Die Listen fehlen noch.");
-MARLET_RESOURCESTRING(SCmdNoMessages, "Mitteilungen und SMS fehlen noch.");
-MARLET_RESOURCESTRING(SCmdNoUpdate, "Die Prüfung auf Aktualisierungen fehlt noch.");
 MARLET_RESOURCESTRING(SCmdNoAddress, "Keine Adresse eingestellt.");
-MARLET_RESOURCESTRING(SCmdNoSelection, "Der Auswahldialog fehlt noch.");
 
 QString gManualAddress;
 QString gSupportAddress;
@@ -363,27 +377,21 @@ struct TCmdPending
     const platform::ResString* Reason;
 };
 const TCmdPending CmdPending[] = {
-    {"EigenschaftenCommand", &SCmdNoProperties},
-    {"ServerManageCommand", &SCmdNoServer},
-    {"PrintCommand", &SCmdNoPrint},
-    {"SyncMyCalCommand", &SCmdNoCalendarSync},
-    {"SyncNachOutlookCommand", &SCmdNoCalendarSync},
-    {"SyncVonOutlookCommand", &SCmdNoCalendarSync},
-    {"KlassenlehrerlisteCommand", &SCmdNoLists},
-    {"KonferenzlisteCommand", &SCmdNoLists},
-    {"ZeitpunktCommand", &SCmdNoLists},
-    {"SendGroupMessageCommand", &SCmdNoMessages},
-    {"EmergencyMessageCommand", &SCmdNoMessages},
-    {"SMSLogCommand", &SCmdNoMessages},
-    {"HilfeUpdateCommand", &SCmdNoUpdate},
-    {"AuswahlCommand", &SCmdNoSelection},
     {"CalendarCommand", &SCmdNoView},
+    // The navigation's screens that are still to come.
+    {"NavBarItem_RaumRessourcen", &SCmdNoRoomResources},
+    {"NavBarItem_Kalender", &SCmdNoCalendar},
+    {"NavBarItem_Aufgaben", &SCmdNoCalendar},
+    {"NavBarItem_Ereignisse", &SCmdNoCalendar},
+    {"NavBarItem_Fachwahl", &SCmdNoCourseChoice},
 };
 // Commands that run without a later part of the program.
 const char* const CmdReady[] = {"OpenFileCommand",
+                                "PrintCommand",
                                 "ServerDisconnectCommand",
                                 "ServerSynchronizeCommand",
                                 "ServerInfoCommand",
+                                "SMSLogCommand",
                                 "ChangePasswordCommand",
                                 "ExitCommand",
                                 "FullScreenCommand",
@@ -393,20 +401,23 @@ const char* const CmdReady[] = {"OpenFileCommand",
                                 "ChangeViewCommand",
                                 "SkinsCommand",
                                 "UebersichtenCommand",
+                                "EigenschaftenCommand",
+                                "KlassenlehrerlisteCommand",
+                                "KonferenzlisteCommand",
+                                "ZeitpunktCommand",
                                 "SystemInfoCommand",
                                 "HilfeAboutCommand",
                                 "MyScheduleCommand",
+                                "AuswahlCommand",
                                 "NavBarItem_Stundenplan",
                                 "NavBarItem_KlassenJetzt",
                                 "NavBarItem_LehrerJetzt",
                                 "NavBarItem_RaeumeJetzt",
-                                "NavBarItem_Aufgaben",
-                                "NavBarItem_Ereignisse",
-                                "NavBarItem_Kalender",
                                 "NavBarItem_Vertretungsplan",
-                                "NavBarItem_RaumRessourcen",
-                                "NavBarItem_Fachwahl",
-                                "MRUListCommand"};
+                                "MRUListCommand",
+                                "SyncMyCalCommand",
+                                "SyncNachOutlookCommand",
+                                "SyncVonOutlookCommand"};
 
 // The point size of a widget's font; a font given in pixels is converted
 // at the widget's resolution.
@@ -466,11 +477,14 @@ public:
             QAction* action = ACommands->Command(QString::fromLatin1(name));
             auto* item = new QListWidgetItem(action->text(), FLinks);
             FItems.push_back({item, action});
-            connect(action, &QAction::changed, this, [item, action] {
+            const auto follow = [item, action] {
                 item->setHidden(!action->isVisible());
                 item->setFlags(action->isEnabled() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags);
                 item->setToolTip(action->toolTip());
-            });
+            };
+            // The state the command has now, then every change of it.
+            follow();
+            connect(action, &QAction::changed, this, follow);
         }
         connect(FLinks, &QListWidget::itemClicked, this, [this](QListWidgetItem* AItem) {
             for (const auto& entry : FItems)
@@ -550,9 +564,16 @@ public:
     void SetSkinName(const QString& AName)
     {
         const platform::TSkinColors colors = platform::SkinColorsByName(AName);
+        // A link whose command is not available is drawn half way between
+        // text and face, as the ribbon draws its unavailable commands.
+        const QColor face = ColorToQColor(colors.RibbonFace), text = ColorToQColor(colors.RibbonText);
+        const QColor grey((face.red() + text.red()) / 2, (face.green() + text.green()) / 2,
+                          (face.blue() + text.blue()) / 2);
         setStyleSheet(QStringLiteral("#NavBar, #NavBar QToolBox, #NavBar QListWidget, #NavBarGroup_Welcome "
-                                     "{ background: %1; color: %2; }")
-                          .arg(platform::ColorToCssName(colors.RibbonFace), platform::ColorToCssName(colors.RibbonText)));
+                                     "{ background: %1; color: %2; } "
+                                     "#NavBar QListWidget::item:disabled { color: %3; }")
+                          .arg(platform::ColorToCssName(colors.RibbonFace), platform::ColorToCssName(colors.RibbonText),
+                               grey.name()));
     }
 
     std::function<void(int AGroup)> OnGroupClick;
@@ -571,7 +592,7 @@ QWidget* TMainForm::CreateNavBar(QWidget* AParent)
     FNavBar = new TMainNavBar(FCommands.get(), AParent);
     FNavBar->OnGroupClick = [this](int AGroup) {
         if (AGroup == 0)
-            WelcomeView();
+            ShowWelcomePage();
         else
             GotoPlan();
     };
@@ -606,6 +627,8 @@ void TMainForm::CreateCommands()
             else
                 menu->addAction(FCommands->Command(QString::fromLatin1(item)));
         }
+        // A disabled entry says why in its tool tip.
+        menu->setToolTipsVisible(true);
         parent->setMenu(menu);
     }
     CreateGotoMenus();
@@ -623,7 +646,9 @@ void TMainForm::CreateCommands()
         else
             FApplicationMenu->addAction(FCommands->Command(QString::fromLatin1(item)));
     }
+    FApplicationMenu->setToolTipsVisible(true);
     FMRUMenu = FApplicationMenu->addMenu(platform::ResStr(SCmdRecentFiles));
+    FMRUMenu->setToolTipsVisible(true);
     FMRUMenu->menuAction()->setObjectName(QStringLiteral("MRUListCommand"));
     FCommands->Register(QStringLiteral("MRUListCommand"), FMRUMenu->menuAction());
     FApplicationMenu->addSeparator();
@@ -713,6 +738,11 @@ void TMainForm::ConnectCommands()
     };
     on("OpenFileCommand", [this] { OpenFile(); });
     on("ExitCommand", [this] { close(); });
+    // The message dialog's pattern button opens the name-pattern editor.
+    TSendMessageDialog::SetNamePatternEditor([](const QString& APattern, QString& AResult) {
+        EditNamePattern(APattern, AResult);
+        return true;
+    });
     on("TesmarOptionsCommand", [this] { OpenOptions(TZETOptionsTabs::optDefault); });
     on("OptionenCommand", [this] { OpenOptions(TZETOptionsTabs::optDefault); });
     on("FullScreenOptionsCommand", [this] { OpenOptions(TZETOptionsTabs::optVollbild); });
@@ -724,6 +754,10 @@ void TMainForm::ConnectCommands()
     on("CalendarCommand", [this] { KalenderView(); });
     on("ServerSynchronizeCommand", [this] { Synchronize(nullptr); });
     on("ServerConnectCommand", [this] { ConnectToServer(QString(), QString()); });
+    on("ServerManageCommand", [] {
+        if (OnExecuteManageServerDialog)
+            OnExecuteManageServerDialog();
+    });
     on("ServerDisconnectCommand", [this] { DisconnectFromServer(); });
     on("ServerInfoCommand", [] {
         // The application's error box shows what the server did not answer.
@@ -735,8 +769,34 @@ void TMainForm::ConnectCommands()
             ShowErrorMessage(QString::fromLocal8Bit(error.what()));
         }
     });
+    on("SMSLogCommand", [] {
+        ExecuteSMSStatusDialog(SMSAccountFromOptions());
+    });
+    // The calendar wizards; after an import the views show the new entries.
+    on("SyncNachOutlookCommand", [] { ExecuteSyncToCalAssist(); });
+    on("SyncMyCalCommand", [] { ExecuteSyncMyCalAssist(); });
+    on("SyncVonOutlookCommand", [this] {
+        if (ExecuteSyncFromCalAssist())
+            UpdateContent(this);
+    });
+    on("SendGroupMessageCommand", [] { ExecuteSendMessageDialog(nullptr); });
+    on("HilfeUpdateCommand", [this] {
+        // A started setup replaces the program: it ends.
+        try {
+            if (ExecuteUpdateAssist(false))
+                close();
+        } catch (const EMarletException& error) {
+            ShowErrorMessage(error.Message());
+        }
+    });
+    on("EmergencyMessageCommand", [] { ExecuteEmergencyMessageDialog(); });
     on("ChangePasswordCommand", [] { ExecuteChangePasswordDialog(); });
     on("SystemInfoCommand", [] { ExecuteSysteminfoDialog(); });
+    on("EigenschaftenCommand", [] { ShowEigenschaftenDialog(0, true); });
+    on("KlassenlehrerlisteCommand", [] { ShowKlassenlehrerDialog(); });
+    on("KonferenzlisteCommand", [] { ShowKonferenzlisteDialog(); });
+    on("ZeitpunktCommand", [] { ShowZeitpunktDialog(platform::Clock::Now()); });
+    on("PrintCommand", [this] { ExecuteDruckenDialog(this); });
     on("HilfeAboutCommand", [] {
         ShowAbout();
         FreeInfoWindow();
@@ -771,6 +831,8 @@ void TMainForm::UpdateCommandAvailability()
     // Connecting from the menu needs the connect dialog.
     FCommands->SetUnavailable(QStringLiteral("ServerConnectCommand"),
                               OnExecuteConnectToServerDialog ? QString() : platform::ResStr(SCmdNoServer));
+    FCommands->SetUnavailable(QStringLiteral("ServerManageCommand"),
+                              OnExecuteManageServerDialog ? QString() : platform::ResStr(SCmdNoServer));
     const QString noOptions = OnExecuteOptionsDialog ? QString() : platform::ResStr(SCmdNoOptions);
     for (const char* name : {"TesmarOptionsCommand", "OptionenCommand", "FullScreenOptionsCommand"})
         FCommands->SetUnavailable(QString::fromLatin1(name), noOptions);
@@ -867,6 +929,7 @@ void TMainForm::UpdateCommands()
 {
     if (!FCommands)
         return;
+    UpdateNoPlanHint();
     UpdateCommandAvailability();
     ApplyMainCommandStates(*FCommands, CommandState());
     const int32_t skin = GetOptions()->Skin();
@@ -908,6 +971,17 @@ void TMainForm::ApplySkinAndFonts()
 {
     using namespace fMain_Commands_;
     SetSkinHost(this);
+    // Every refresh asks for this; the style sheets and fonts are set again
+    // only when the skin or the window font changed since.
+    const QString applied = QStringLiteral("%1|%2|%3|%4")
+                                .arg(GetOptions()->Skin())
+                                .arg(font().toString())
+                                .arg(quintptr(FNavBar))
+                                .arg(quintptr(FClientPanel));
+    if (applied == FAppliedSkinKey)
+        return;
+    FAppliedSkinKey = applied;
+    ++FSkinApplications;
     ApplySkin();
     // The window and its client panel take the accent colour.
     if (FClientPanel) {
@@ -954,7 +1028,9 @@ void TMainForm::LoadNavBarState()
     const QString key = StorageKey() + QStringLiteral("\\OndoNavBar");
     FNavBar->SetExpandedWidth(storage->ReadInteger(key, QStringLiteral("Width"), 166));
     FNavBar->SetCollapsed(storage->ReadBoolean(key, QStringLiteral("Collapsed"), false));
-    FNavBar->SetActiveGroupIndex(storage->ReadInteger(key, QStringLiteral("ActiveGroupIndex"), 0));
+    // The welcome group is empty until the welcome view is there: a first
+    // start opens the group with the links, not an empty pane.
+    FNavBar->SetActiveGroupIndex(storage->ReadInteger(key, QStringLiteral("ActiveGroupIndex"), 1));
     FNavBar->SetSelectedLinkIndex(storage->ReadInteger(key, QStringLiteral("GroupSchedulerSelectedLinkIndex"), 0));
 }
 
@@ -989,6 +1065,9 @@ void TMainForm::FullScreen(TZETScreenMode AValue)
     if (FNavBar)
         FNavBar->hide();
     Ribbon()->hide();
+    // A public display shows the plan only; the other full-screen modes keep
+    // the status bar for the people who use them.
+    statusBar()->setVisible(AValue != TZETScreenMode::smPublicDisplay);
     if (!FBorderless)
         setProperty("ondoNormalGeometry", geometry());
     FBorderless = true;
@@ -1022,11 +1101,14 @@ void TMainForm::StandardScreen()
     const bool visible = isVisible();
     setWindowFlags(Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    statusBar()->show();
     setWindowState(Qt::WindowNoState);
-    if (const QRect normal = property("ondoNormalGeometry").toRect(); normal.isValid())
-        setGeometry(normal);
+    // Shown first, then placed: the window comes back with the size it had
+    // before the full screen, not the screen's.
     if (visible)
         showNormal();
+    if (const QRect normal = property("ondoNormalGeometry").toRect(); normal.isValid())
+        setGeometry(normal);
     FMode = TZETScreenMode::smStandard;
     if (TOndoMainViewForm* view = EmbeddedOndoMainView())
         view->StandardScreen();
@@ -1059,7 +1141,31 @@ void TMainForm::OpenOptions(TZETOptionsTabs AStartTab)
 // timetable is there, and a screen that is not there yet leaves the one
 // shown (the timetable when none is).
 
+// At start the timetable stays the first screen of the viewer (its start
+// views are decided by the start sequence); the welcome page comes when the
+// user asks for it.
 void TMainForm::WelcomeView() {}
+
+void TMainForm::ShowWelcomePage()
+{
+    if (!dynamic_cast<TWelcomeViewForm*>(FFormContainer->EmbeddedForm()))
+        FFormContainer->CreateEmbeddedForm(TWelcomeViewForm::StaticFormClass(), false, true);
+    auto* view = dynamic_cast<TWelcomeViewForm*>(FFormContainer->EmbeddedForm());
+    if (!view)
+        return;
+    view->OnOpenExample = [this](const QString& AFileName) { LoadFile(AFileName); };
+    view->OnOpenTimetable = [this] { StundenplanView(nullptr); };
+    // The start tab in front; what belongs to the timetable and the calendar
+    // goes while the page is shown.
+    FCommands->SetTabVisible(QStringLiteral("StartRibbonTab"), true);
+    if (TMarletRibbon* ribbon = FCommands->Ribbon())
+        ribbon->SetActiveTab(FCommands->FindTab(QStringLiteral("StartRibbonTab")));
+    FCommands->SetTabVisible(QStringLiteral("StundenplanRibbonTab"), false);
+    FCommands->SetTabVisible(QStringLiteral("CalendarRibbonTab"), false);
+    FCommands->SetVisible(QStringLiteral("FullScreenCommand"), false);
+    FCommands->SetVisible(QStringLiteral("SpaltenEinblendenCommand"), false);
+    FCommands->SetVisible(QStringLiteral("AuswahlCommand"), true);
+}
 
 TOndoMainViewForm* TMainForm::EmbeddedOndoMainView() const
 {
@@ -1263,12 +1369,22 @@ void TMainForm::GotoMySchedule()
     }
 }
 
-void TMainForm::Auswahl(TZETViewInfo*)
+void TMainForm::Auswahl(TZETViewInfo* ADefault)
 {
     if (FMode != TZETScreenMode::smStandard && FMode != TZETScreenMode::smKiosk
         && FMode != TZETScreenMode::smTouchScreen)
         return;
-    // The selection dialog comes with the plan views.
+    if (!GetPlan())
+        return;
+    TZETViewInfo* chosen = nullptr;
+    if (!ExecuteAuswahlDialog(ADefault ? ADefault->Stammobjekt() : nullptr, nullptr, chosen) || !chosen)
+        return;
+    // Of several chosen objects the first one is shown.
+    TZETPlanobjekt* objekt = chosen->Planobjekt();
+    if (!objekt && chosen->StammobjektListe()->Count() > 0)
+        objekt = DataCast<TZETPlanobjekt>(chosen->StammobjektListe()->GetItem(0));
+    if (objekt)
+        ShowPlan(objekt);
 }
 
 void TMainForm::FloatEmbeddedForm()
@@ -1341,6 +1457,16 @@ void TMainForm::UpdateStatusBar()
     }
     FStatusPanels[0]->SetPanelText(panel0);
     FStatusPanels[1]->SetPanelText(panel1);
+    // The first two panels are as wide as their text needs (at least their
+    // own width, at most half the window), so that "Stundenplan für: ..."
+    // is not cut on a window that has room for it.
+    for (int i : {0, 1}) {
+        TMainStatusPanel* status = FStatusPanels[i];
+        const int wanted = status->fontMetrics().horizontalAdvance(status->text()) + 16;
+        const int width = std::clamp(wanted, 200, std::max(200, this->width() / 2));
+        status->setFixedWidth(width);
+        status->SetPreferredWidth(width);
+    }
     if (Connected()) {
         const QString user = RemoteClient() ? RemoteClient()->UserName() : QString();
         FStatusPanels[2]->setText(FConnectionLost ? platform::ResStr(SCmdConnectionLost)
@@ -1358,6 +1484,9 @@ void TMainForm::UpdateStatusBar()
         FStatusPanels[2]->setToolTip(QString());
         FStatusImages[2] = ImageSmall::Offline;
     }
+    // A running call says what it waits for.
+    if (!FRemoteActivity.isEmpty())
+        FStatusPanels[2]->setText(FRemoteActivity);
     FStatusImages[3] = HasPlanRemark(settings) ? ImageSmall::Bemerkung : -1;
     for (int i : {2, 3})
         FStatusPanels[i]->SetImage(CmdSmallImage(FStatusImages[i]));

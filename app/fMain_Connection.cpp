@@ -4,6 +4,7 @@
 #include "app/fMain.h"
 
 #include "app/fServerPasswordDialog.h"
+#include "app/uMainStatusPanel.h"
 
 #include "views/uOptions.h"
 #include "foundation/MarletDataObjects.h"
@@ -12,6 +13,8 @@
 #include "foundation/MarletI18n.h"
 #include "foundation/MarletMsgBox.h"
 #include "foundation/MarletUtils.h"
+#include "foundation/MarletSockets.h"
+#include "platform/SystemErrors.h"
 #include "plan/uPlandaten_Plan.h"
 #include "remote/MarletRemoteClient.h"
 #include "remote/MarletRemoteStorageServiceProxy.h"
@@ -22,8 +25,17 @@
 #include "remote/uRemoteClient.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProgressDialog>
+#include <QSaveFile>
+#include <QScopeGuard>
 #include <QTextStream>
 #include <QTimer>
+
+#include "foundation/TesmarPaths.h"
 
 #include <memory>
 
@@ -46,12 +58,45 @@ MARLET_RESOURCESTRING(SConnOutOfSync,
                       "aufgelaufenen Änderungen auf dem Server ist zu groß.\n\n"
                       "Tesmar Ondo lädt daher die gesamte Datei erneut vom Server.");
 
+MARLET_RESOURCESTRING(SConnSynchronizing, "Abgleich mit dem Tesmar SERVER läuft …");
+MARLET_RESOURCESTRING(SConnLoading, "Das Dokument wird vom Tesmar SERVER geladen …");
+MARLET_RESOURCESTRING(SConnLoggingIn, "Anmeldung beim Tesmar SERVER …");
+MARLET_RESOURCESTRING(SConnLoggingOff, "Abmeldung vom Tesmar SERVER …");
+MARLET_RESOURCESTRING(SConnCancel, "Abbrechen");
+MARLET_RESOURCESTRING(SConnNotApplied,
+                      "Folgende Ihrer Änderungen konnten nicht übernommen werden, weil inzwischen jemand anderes "
+                      "dieselben Daten geändert hat:");
+MARLET_RESOURCESTRING(SConnKeptDamaged,
+                      "Die aufbewahrten, noch nicht übertragenen Änderungen können nicht gelesen werden: %s\n\n"
+                      "Sie bleiben in der Datei \"%s\".");
+MARLET_RESOURCESTRING(SConnKeepFailed,
+                      "Die noch nicht übertragenen Änderungen konnten nicht aufbewahrt werden (\"%s\").");
+MARLET_RESOURCESTRING(SConnDocumentGone,
+                      "Das Dokument \"%s\" gibt es auf dem Tesmar SERVER nicht mehr. Tesmar Ondo trennt die "
+                      "Verbindung.%s");
+MARLET_RESOURCESTRING(SConnDocumentGoneKept,
+                      "\n\nIhre noch nicht übertragenen Änderungen werden aufbewahrt und übertragen, sobald Sie "
+                      "dieses Dokument wieder öffnen.");
+MARLET_RESOURCESTRING(SConnUnsentOnClose,
+                      "Einige Ihrer Änderungen sind noch nicht beim Tesmar SERVER angekommen.\n\n"
+                      "Wenn Sie trotzdem schließen, werden sie aufbewahrt und beim nächsten Verbinden mit diesem "
+                      "Dokument übertragen.");
+MARLET_RESOURCESTRING(SConnRetry, "Erneut versuchen");
+MARLET_RESOURCESTRING(SConnCloseAnyway, "Trotzdem schließen");
+
 // The policy that opens a server document, and the level it needs.
 const char* const ConnLoginPolicy = "TesmarOndo.Login";
 constexpr int32_t ConnLoginLevel = 2;
 
 QString ConnErrorText(const std::exception& AError)
 {
+    // The socket layer keeps its English texts for the log; the user reads
+    // the German text of the code.
+    if (const auto* socket = dynamic_cast<const EMarletSocketError*>(&AError)) {
+        const QString german = platform::SystemErrorText(socket->ErrorCode());
+        if (!german.startsWith(QStringLiteral("Unbekannter")))
+            return QStringLiteral("Socketfehler (Fehlercode: %1).\n%2").arg(socket->ErrorCode()).arg(german);
+    }
     if (const auto* marlet = dynamic_cast<const EMarletException*>(&AError))
         return marlet->Message();
     return QString::fromLocal8Bit(AError.what());
@@ -96,6 +141,9 @@ QString CommandLineSwitchValue(const QStringList& AArgs, const QString& AName)
 }
 
 std::function<bool()> TMainForm::OnExecuteConnectToServerDialog;
+std::function<bool()> TMainForm::OnExecuteManageServerDialog;
+int TMainForm::RemoteCancelDelay = 1500;
+QString TMainForm::UnsentChangesFolder;
 std::function<bool(TMarletRemoteClient* AClient, TGUID& AFileID, QString& AFileName)>
     TMainForm::OnExecuteServerFileOpenDialog;
 
@@ -111,6 +159,128 @@ void TMainForm::CreateRemoteStorage()
     };
     FRemoteStorage = std::make_unique<TMarletRemoteStorageServiceProxy>(client, GetPlan());
     SetRemoteStorage(FRemoteStorage.get());
+    if (TMarletTCPRemoteChannel* channel = RemoteChannel()) {
+        // Short rounds, so that the window answers while a call waits; the
+        // whole call is bounded by the channel's call deadline.
+        channel->TimeOut = 100;
+        channel->OnWait = [this](bool& Abort) { RemoteWait(Abort); };
+    }
+}
+
+void TMainForm::BeginRemoteCall(const QString& AText)
+{
+    if (FRemoteCalls++ > 0)
+        return;
+    FRemoteCancel = false;
+    FRemoteSince = QDeadlineTimer::current().deadline();
+    FRemoteActivity = AText;
+    if (FStatusPanels[2])
+        FStatusPanels[2]->setText(AText);
+}
+
+void TMainForm::EndRemoteCall()
+{
+    if (FRemoteCalls == 0 || --FRemoteCalls > 0)
+        return;
+    FRemoteProgress.reset();
+    FRemoteActivity.clear();
+    UpdateStatusBar();
+}
+
+void TMainForm::RemoteWait(bool& Abort)
+{
+    using namespace fMain_Connection_;
+    if (FRemoteCalls == 0)
+        return;
+    if (!FRemoteProgress && QDeadlineTimer::current().deadline() - FRemoteSince >= RemoteCancelDelay) {
+        FRemoteProgress = std::make_unique<QProgressDialog>(FRemoteActivity, platform::ResStr(SConnCancel), 0, 0, this);
+        FRemoteProgress->setWindowTitle(platform::ResStr(SConnTesmar));
+        FRemoteProgress->setWindowModality(Qt::ApplicationModal);
+        FRemoteProgress->setMinimumDuration(0);
+        FRemoteProgress->setAutoClose(false);
+        FRemoteProgress->setAutoReset(false);
+        QObject::connect(FRemoteProgress.get(), &QProgressDialog::canceled, this, [this] { FRemoteCancel = true; });
+        FRemoteProgress->show();
+    }
+    // Until the modal box stands, no input reaches the window: a command
+    // started now would interleave its own exchange with this one.
+    QApplication::processEvents(FRemoteProgress ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+    Abort = FRemoteCancel || (FRemoteProgress && FRemoteProgress->wasCanceled());
+}
+
+QString TMainForm::UnsentChangesFile(const TGUID& AFileID)
+{
+    QString id = TMarletGuid(AFileID).ToString();
+    id.remove(u'{').remove(u'}');
+    return QDir(UnsentChangesFolder.isEmpty() ? UserDataFolder() : UnsentChangesFolder)
+        .filePath(QStringLiteral("Ondo-%1.unsent").arg(id));
+}
+
+bool TMainForm::KeepUnsentChanges()
+{
+    using namespace fMain_Connection_;
+    TZETPlan* plan = GetPlan();
+    if (!FRemoteStorage || !plan || plan->ChangeLog()->IsEmpty())
+        return true;
+    const QString fileName = UnsentChangesFile(FRemoteStorage->FileID());
+    const QByteArray bytes = MarletRemoteStorage::ZippedChangeLog(plan->ChangeLog());
+    QDir().mkpath(QFileInfo(fileName).absolutePath());
+    QSaveFile file(fileName);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+        return true;
+    ConnShowBox(platform::ResStr(SConnTesmar), platform::ResFormat(SConnKeepFailed, fileName),
+                TMarletMsgBoxIcon::mbiError);
+    return false;
+}
+
+void TMainForm::PlayBackUnsentChanges(const QByteArray& AZippedLog)
+{
+    using namespace fMain_Connection_;
+    const QString fileName = FRemoteStorage ? UnsentChangesFile(FRemoteStorage->FileID()) : QString();
+    if (!AZippedLog.isEmpty()) {
+        QStringList notApplied;
+        try {
+            MarletRemoteStorage::ReplayChangeLog(GetPlan(), AZippedLog, notApplied);
+        } catch (const std::exception& error) {
+            // Kept where it is: a failed reading loses nothing of it.
+            ConnShowBox(platform::ResStr(SConnTesmar),
+                        platform::ResFormat(SConnKeptDamaged, ConnErrorText(error), fileName),
+                        TMarletMsgBoxIcon::mbiError);
+            return;
+        }
+        if (!notApplied.isEmpty())
+            ConnShowBox(platform::ResStr(SConnTesmar),
+                        platform::ResStr(SConnNotApplied) + QStringLiteral("\n\n\u2022 ")
+                            + notApplied.join(QStringLiteral("\n\u2022 ")),
+                        TMarletMsgBoxIcon::mbiExclamation);
+    }
+    // Now in the plan's own log: the next round sends them.
+    if (!fileName.isEmpty())
+        QFile::remove(fileName);
+}
+
+void TMainForm::ReloadKeepingChanges()
+{
+    // On disk first: should the reload fail half-way, they are still there
+    // for the next connection.
+    const QByteArray unsent = GetPlan()->ChangeLog()->IsEmpty()
+                                  ? QByteArray()
+                                  : MarletRemoteStorage::ZippedChangeLog(GetPlan()->ChangeLog());
+    if (!unsent.isEmpty() && !KeepUnsentChanges())
+        return; // they stay in the plan's log; the next round tries again
+    FRemoteStorage->Load();
+    PlayBackUnsentChanges(unsent);
+}
+
+void TMainForm::LoseServerDocument()
+{
+    using namespace fMain_Connection_;
+    const bool kept = !GetPlan()->ChangeLog()->IsEmpty() && KeepUnsentChanges();
+    ConnShowBox(platform::ResStr(SConnTesmar),
+                platform::ResFormat(SConnDocumentGone, FServerDocumentName,
+                                    kept ? platform::ResStr(SConnDocumentGoneKept) : QString()),
+                TMarletMsgBoxIcon::mbiExclamation);
+    DropConnection();
 }
 
 void TMainForm::FreeRemoteStorage()
@@ -121,6 +291,8 @@ void TMainForm::FreeRemoteStorage()
         SetRemoteStorage(nullptr);
     if (TMarletRemoteClient* client = RemoteClient())
         client->OnLogin = nullptr;
+    if (TMarletTCPRemoteChannel* channel = RemoteChannel())
+        channel->OnWait = nullptr;
     FRemoteStorage.reset();
 }
 
@@ -203,6 +375,8 @@ bool TMainForm::TryConnect(bool& AAutomatic, const QString& AUserName, const QSt
     try {
         // A session left from a server that went away would make the login
         // a no-op with the old profile; every connect starts afresh.
+        BeginRemoteCall(platform::ResStr(SConnLoggingIn));
+        const auto endCall = qScopeGuard([this] { EndRemoteCall(); });
         if (client->Connected()) {
             client->Logoff();
             client->ForgetSession();
@@ -250,6 +424,8 @@ bool TMainForm::LoadServerDocument(const TGUID& AFileID, const QString& AFileNam
     }
     try {
         const TMarletWaitCursorScope waitCursor;
+        BeginRemoteCall(platform::ResStr(SConnLoading));
+        const auto endCall = qScopeGuard([this] { EndRemoteCall(); });
         FRemoteStorage->Load(AFileID, AFileName);
     } catch (const EMarletRemoteStorageServiceError& error) {
         if (error.ErrorCode() != MarletRemoteStorageError::DocumentNotFound)
@@ -261,6 +437,14 @@ bool TMainForm::LoadServerDocument(const TGUID& AFileID, const QString& AFileNam
     FServerDocumentName = AFileName;
     FServerName = LoginData() ? LoginData()->ServerName() : QString();
     SetConnectionLost(false);
+    // Changes of an earlier run that never reached the server go out now.
+    QFile kept(UnsentChangesFile(AFileID));
+    if (kept.exists() && kept.open(QIODevice::ReadOnly)) {
+        const QByteArray bytes = kept.read(int64_t(256) << 20);
+        kept.close();
+        PlayBackUnsentChanges(bytes);
+        Synchronize(this);
+    }
     PlanChanged(nullptr);
     return true;
 }
@@ -269,9 +453,10 @@ bool TMainForm::DoSynchronize(QObject* Sender)
 {
     using namespace fMain_Connection_;
     // The timer keeps firing while a box of this synchronisation waits for
-    // the user; a second round inside it would play back into a plan that
-    // is about to be reloaded.
-    if (!Connected() || FSynchronizing)
+    // the user, and while a call waits for the server; a second round inside
+    // it would play back into a plan that is about to be reloaded, or
+    // interleave its exchange with the running one.
+    if (!Connected() || FSynchronizing || FRemoteCalls > 0)
         return false;
     FSynchronizing = true;
     const std::unique_ptr<bool, void (*)(bool*)> done(&FSynchronizing, [](bool* AFlag) { *AFlag = false; });
@@ -280,6 +465,8 @@ bool TMainForm::DoSynchronize(QObject* Sender)
         TMarletRemoteStorageSynchronizeResult result;
         {
             const TMarletWaitCursorScope waitCursor;
+            BeginRemoteCall(platform::ResStr(SConnSynchronizing));
+            const auto endCall = qScopeGuard([this] { EndRemoteCall(); });
             result = FRemoteStorage->Synchronize(message);
         }
         SetConnectionLost(false);
@@ -290,19 +477,26 @@ bool TMainForm::DoSynchronize(QObject* Sender)
         case TMarletRemoteStorageSynchronizeResult::ssrConflict:
             ConnShowBox(platform::ResStr(SConnTesmar), platform::ResFormat(SConnConflict, message),
                         TMarletMsgBoxIcon::mbiError);
-            FRemoteStorage->Load();
+            ReloadKeepingChanges();
             PlanChanged(Sender);
             return true;
         case TMarletRemoteStorageSynchronizeResult::ssrChangeLogOutOfSync:
             ConnShowBox(platform::ResStr(SConnTesmar), platform::ResStr(SConnOutOfSync),
                         TMarletMsgBoxIcon::mbiInformation);
-            FRemoteStorage->Load();
+            ReloadKeepingChanges();
             PlanChanged(Sender);
             return true;
         case TMarletRemoteStorageSynchronizeResult::ssrNoNewData: break;
         }
-    } catch (const EMarletRemoteStorageServiceError&) {
-        // The server answered: the connection stands.
+    } catch (const EMarletRemoteStorageServiceError& error) {
+        // The server answered: the connection stands, unless the document
+        // is gone from it.
+        if (error.ErrorCode() == MarletRemoteStorageError::DocumentNotFound) {
+            LoseServerDocument();
+            return true;
+        }
+    } catch (const EMarletStreamAbort&) {
+        // Cancelled by the user: nothing is lost, the next tick tries again.
     } catch (const std::exception&) {
         // The server is not reachable; the plan stays as it is and the next
         // tick tries again.
@@ -313,9 +507,33 @@ bool TMainForm::DoSynchronize(QObject* Sender)
 
 bool TMainForm::CanCloseFile()
 {
+    using namespace fMain_Connection_;
     if (!Connected())
         return true;
-    Synchronize(this);
+    // Bounded: a user who asks to try again and again ends sometime.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        DoSynchronize(this);
+        if (!Connected() || GetPlan()->ChangeLog()->IsEmpty())
+            break;
+        TMarletMsgBox box;
+        box.Caption = platform::ResStr(SConnTesmar);
+        box.Icon = TMarletMsgBoxIcon::mbiExclamation;
+        box.Buttons = TMarletMsgBoxBtns::mbbAbortRetryIgnore;
+        box.DefaultButton = 2;
+        box.ButtonTexts = {{QMessageBox::Abort, platform::ResStr(SConnCancel)},
+                           {QMessageBox::Retry, platform::ResStr(SConnRetry)},
+                           {QMessageBox::Ignore, platform::ResStr(SConnCloseAnyway)}};
+        box.Parent = TMarletMsgBoxParent::mbpMainWindow;
+        box.SetMsgText(QStringList{platform::ResStr(SConnUnsentOnClose)});
+        const TMarletMsgBoxResult answer = box.Execute();
+        if (answer == TMarletMsgBoxResult::mbrRetry)
+            continue;
+        if (answer != TMarletMsgBoxResult::mbrIgnore || !KeepUnsentChanges())
+            return false;
+        // Kept on disk: the plan's log goes with the document.
+        GetPlan()->ChangeLog()->Clear();
+        break;
+    }
     return DisconnectFromServer();
 }
 
@@ -332,14 +550,29 @@ bool TMainForm::DisconnectFromServer()
     FLoadTimer->stop();
     // Runs the synchronisation that closing posted before the plan goes.
     QApplication::processEvents();
+    // Changes that did not reach the server wait for the next connection.
+    if (Connected() && !GetPlan()->ChangeLog()->IsEmpty())
+        KeepUnsentChanges();
+    DropConnection();
+    return true;
+}
+
+void TMainForm::DropConnection()
+{
+    using namespace fMain_Connection_;
+    FLoadTimer->stop();
     FRemoteStorage->Close();
     PlanChanged(nullptr);
-    RemoteClient()->Logoff();
+    {
+        BeginRemoteCall(platform::ResStr(SConnLoggingOff));
+        const auto endCall = qScopeGuard([this] { EndRemoteCall(); });
+        RemoteClient()->Logoff();
+    }
     RemoteClient()->ForgetSession(); // also when the server did not answer
     FServerDocumentName.clear();
     FConnectionLost = false;
+    UpdateLoadTimer();
     UpdateCaption();
     UpdateStatusBar();
     UpdateCommands();
-    return true;
 }

@@ -12,6 +12,9 @@
 #endif
 #if __has_include("remote/RemoteInit.h")
 #include "remote/RemoteInit.h"
+#include "remote/fConnectToServerDialog.h"
+#include "remote/fManageServerDialog.h"
+#include "remote/fServerFileOpenDialog.h"
 #define ONDO_MAIN_REMOTE 1
 #endif
 #include "views/ViewsInit.h"
@@ -20,6 +23,7 @@
 #include "app/AppInit.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QLocale>
 
 #include <cstdio>
@@ -38,8 +42,16 @@ int main(int argc, char** argv)
     // The program speaks German whatever the system's locale: day and month
     // names, number and date formats follow the texts.
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    // Qt's own dialogs and buttons speak German too (without the
+    // translations installed they stay English, and the program runs on).
+    InstallQtTranslations();
     QApplication::setApplicationName(QStringLiteral("Tesmar 6 Ondo"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Tesmar 6 Ondo"));
+    // No display name: the window system would append it to every caption,
+    // and the main window's caption names the product already.
+    // The desktop finds the launcher and the icon the installation put in
+    // place by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("de.korbelsystems.TesmarOndo"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("de.korbelsystems.TesmarOndo")));
 
     InitializeFoundation();
     InitializePlan();
@@ -52,6 +64,12 @@ int main(int argc, char** argv)
     InitializeViews();
     InitializePrinting();
     InitializeApp();
+#ifdef ONDO_MAIN_REMOTE
+    // The connect road of the main window runs through the server dialogs.
+    TMainForm::OnExecuteConnectToServerDialog = [] { return ExecuteConnectToServerDialog(); };
+    TMainForm::OnExecuteServerFileOpenDialog = ExecuteServerFileOpenDialog;
+    TMainForm::OnExecuteManageServerDialog = [] { return ExecuteManageServerDialog(); };
+#endif
 
     int result = 0;
     {

@@ -1,10 +1,13 @@
 // Building plan entries on the large generated plan at half, single and
 // double size (argument: size in halves): one class week and one teacher
-// week (the busiest object of its kind in its fullest week) and the whole
-// school year of every lesson (no object), each with changes and absences
-// applied. Every operation is timed (CPU time of the thread)
-// against the XML load of the same plan measured in the same run; the ratio
-// is that of the fastest of each. Counters: ratio, op_ms, load_ms, entries.
+// week (the busiest object of its kind in its fullest week), the whole
+// school year of every lesson (no object) and of every class, teacher and
+// room, each with changes and absences applied. Every operation is timed
+// (CPU time of the thread) against the XML load of the same plan into a new
+// plan object measured in the same run; the ratio is that of the fastest of
+// each (the years best of three). BM_FirstWeekAfterLoad sets the class week
+// right after a load against the same week warm. Counters: ratio, op_ms,
+// load_ms, entries (cold_ms, warm_ms).
 #include <benchmark/benchmark.h>
 
 #include "foundation/FoundationInit.h"
@@ -166,12 +169,19 @@ void BM_TeacherWeek(benchmark::State& state)
         [](const TZETPlan* p) { VollsteWoche(p, Busiest(p->Lehrer())); });
 }
 
+// The whole school year from the first plan week's start to the last one's end.
+void PlanJahr(const TZETPlan* APlan, TZETDateTime& AVon, TZETDateTime& ABis)
+{
+    TZETDateTime s = 0;
+    GetPlanWochenZeitraum(APlan, 1, AVon, s);
+    GetPlanWochenZeitraum(APlan, std::max(1, GetPlanWochenAnzahl(APlan)), s, ABis);
+}
+
 void BM_WholeYear(benchmark::State& state)
 {
     Run(state, [](const TZETPlan* p) {
-        TZETDateTime von = 0, bis = 0, s = 0;
-        GetPlanWochenZeitraum(p, 1, von, s);
-        GetPlanWochenZeitraum(p, std::max(1, GetPlanWochenAnzahl(p)), s, bis);
+        TZETDateTime von = 0, bis = 0;
+        PlanJahr(p, von, bis);
         TZETPlanEintragListe list;
         ErzeugePlaneintraege(p, nullptr, true, false, von, bis, &list, nullptr, false, GetMaxPlaneintraege(), false,
                              false);
@@ -179,10 +189,74 @@ void BM_WholeYear(benchmark::State& state)
     });
 }
 
+// The whole year of every class, teacher and room, as the views and the
+// exports ask for them one object after another.
+void BM_WholeYearAllObjects(benchmark::State& state)
+{
+    Run(state, [](const TZETPlan* p) {
+        TZETDateTime von = 0, bis = 0;
+        PlanJahr(p, von, bis);
+        int32_t entries = 0;
+        for (const TMarletDataList* objects : {static_cast<const TMarletDataList*>(p->Klassen()),
+                                               static_cast<const TMarletDataList*>(p->Lehrer()),
+                                               static_cast<const TMarletDataList*>(p->Raeume())})
+            for (int32_t i = 0; i < objects->Count(); ++i) {
+                TZETPlanEintragListe list;
+                GetPlaneintraege(static_cast<const TZETPlanobjekt*>(objects->Item(i)), true, false, von, bis, &list,
+                                 false, false, true);
+                entries += list.Count();
+            }
+        return entries;
+    });
+}
+
+// The first class week asked for right after a load, against the same week
+// asked for again: what the caches filled on the first request cost. Each
+// iteration loads the plan file into a new plan object (not timed).
+void BM_FirstWeekAfterLoad(benchmark::State& state)
+{
+    const int32_t halves = int32_t(state.range(0));
+    TLoaded& l = Loaded(halves);
+    const TZETPlanobjekt* busiest = Busiest(l.Plan->Klassen());
+    const int32_t index = l.Plan->Klassen()->IndexOf(busiest);
+    const int32_t week = VollsteWoche(l.Plan.get(), busiest);
+    const QString file = QDir(Folder().path()).filePath(QStringLiteral("plan%1.tesmar").arg(halves));
+    double cold = 1e300, warm = 1e300;
+    int32_t entries = 0;
+    auto weekOf = [&](const TZETPlan* APlan) {
+        TZETDateTime von = 0, bis = 0;
+        GetPlanWochenZeitraum(APlan, week, von, bis);
+        TZETPlanEintragListe list;
+        GetPlaneintraege(static_cast<const TZETPlanobjekt*>(APlan->Klassen()->Item(index)), true, false, von, bis,
+                         &list, false, false, true);
+        return list.Count();
+    };
+    for (auto _ : state) {
+        TMarletDataPtr<TZETPlan> plan(NewDataObject<TZETPlan>());
+        plan->LoadFromFile(file);
+        double t0 = Now();
+        entries = weekOf(plan.get());
+        const double first = Now() - t0;
+        state.SetIterationTime(first);
+        cold = std::min(cold, first);
+        for (int i = 0; i < 5; ++i) {
+            t0 = Now();
+            weekOf(plan.get());
+            warm = std::min(warm, Now() - t0);
+        }
+    }
+    state.counters["cold_ms"] = cold * 1e3;
+    state.counters["warm_ms"] = warm * 1e3;
+    state.counters["ratio"] = cold / warm;
+    state.counters["entries"] = entries;
+}
+
 #define ENTRY_SIZES ->Arg(1)->Arg(2)->Arg(4)->UseManualTime()->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_ClassWeek) ENTRY_SIZES->Iterations(20);
 BENCHMARK(BM_TeacherWeek) ENTRY_SIZES->Iterations(20);
-BENCHMARK(BM_WholeYear) ENTRY_SIZES->Iterations(1);
+BENCHMARK(BM_WholeYear) ENTRY_SIZES->Iterations(3);
+BENCHMARK(BM_WholeYearAllObjects) ENTRY_SIZES->Iterations(3);
+BENCHMARK(BM_FirstWeekAfterLoad) ENTRY_SIZES->Iterations(5);
 #undef ENTRY_SIZES
 
 } // namespace bPlanEntries_

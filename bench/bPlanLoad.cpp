@@ -5,6 +5,7 @@
 // runs twice and its second run is timed (see Warm), so that it does not
 // pay the page faults of memory the load before it gave back:
 //   XML load (from the file, as the program opens plans),
+//   reload (over the loaded plan)        - an XML load into a new plan object
 //   XML save, playback, clear            - a bare pugixml parse of the same XML bytes
 //   zip load                             - libzip extraction of the same archive's entry
 //   zlib binary load                     - inflating the same stream plus a memcpy of the image
@@ -401,6 +402,27 @@ void BM_XmlLoad(benchmark::State& state)
     ReportFresh(state, "XML load", "xml", "parse", f.XmlFile, 0, double(f.Xml.size()));
 }
 
+// Loading over the open plan (the load timer's reload, a second plan
+// opened) against loading the same file into a new plan object.
+void BM_Reload(benchmark::State& state)
+{
+    const TForms& f = Forms(int(state.range(0)));
+    TTimes times;
+    auto plan = NewPlan();
+    plan->LoadFromFile(f.XmlFile);
+    for (auto _ : state) {
+        const double ref = Warm([&] {
+            auto fresh = NewPlan();
+            const double t0 = Clock::now();
+            fresh->LoadFromFile(f.XmlFile);
+            return Seconds(t0);
+        });
+        times.Run(state, ref, [&] { plan->LoadFromFile(f.XmlFile); });
+    }
+    Report(state, times);
+    Record("reload / load into a new plan", int(state.range(0)), times.Op / times.Ref);
+}
+
 void BM_ZipLoad(benchmark::State& state)
 {
     const TForms& f = Forms(int(state.range(0)));
@@ -552,6 +574,7 @@ void BM_Clear(benchmark::State& state)
 // often one that a neighbour on the machine slowed down.
 #define LOAD_SIZES ->Arg(1)->Arg(2)->Arg(4)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10)
 BENCHMARK(BM_XmlLoad) LOAD_SIZES;
+BENCHMARK(BM_Reload) LOAD_SIZES;
 BENCHMARK(BM_ZipLoad) LOAD_SIZES;
 BENCHMARK(BM_ZlibBinaryLoad) LOAD_SIZES;
 BENCHMARK(BM_XmlSave) PLAN_SIZES;

@@ -52,10 +52,14 @@ TStartFigures MeasurePlan(TDisplaySession& ASession, const QString& AFile, int A
 {
     TStartFigures figures;
     for (int round = 0; round < 3; ++round) {
+        // Into a new plan object, as the program's start loads it.
+        TMarletDataPtr<TZETPlan> fresh(NewDataObject<TZETPlan>());
         QElapsedTimer load;
         load.start();
-        GetPlan()->LoadFromFile(AFile);
+        fresh->LoadFromFile(AFile);
         figures.LoadSeconds = std::min(figures.LoadSeconds, load.nsecsElapsed() * 1e-9);
+        if (round == 2)
+            GetPlan()->LoadFromFile(AFile); // what the expected items are read from
     }
     const TZETPlan* plan = GetPlan();
     if (plan->Klassen()->Count() == 0)

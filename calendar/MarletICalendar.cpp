@@ -335,9 +335,28 @@ std::optional<TICalTimeValue> ICalParseTime(const QByteArray& ARaw, bool AValueI
     return result;
 }
 
+// Day numbers before 30.12.1899 are negative and carry the time of day as a
+// positive fraction below the day (-1.25 is 29.12.1899 06:00), so a time is
+// subtracted there; durations are added on the straight line and turned back.
+double ICalFromLinear(double ALinear)
+{
+    const double day = std::floor(ALinear);
+    const double time = ALinear - day;
+    return day < 0 ? day - time : day + time;
+}
+
+double ICalToLinear(double AValue)
+{
+    if (AValue >= 0)
+        return AValue;
+    const double day = std::trunc(AValue);
+    return day + (day - AValue);
+}
+
 double ICalDayNumber(const QDate& ADate, const QTime& ATime)
 {
-    return double(ADate.toJulianDay() - kICalJulianDayOfZero) + double(ATime.msecsSinceStartOfDay()) / 86400000.0;
+    return ICalFromLinear(double(ADate.toJulianDay() - kICalJulianDayOfZero)
+                          + double(ATime.msecsSinceStartOfDay()) / 86400000.0);
 }
 
 double ICalUtcToLocal(const QDate& ADate, const QTime& ATime)
@@ -833,7 +852,7 @@ private:
                     const std::optional<int64_t> d = ICalParseDuration(p.Duration);
                     ok = d.has_value();
                     if (ok)
-                        e.DateEnd = e.DateStart + double(*d) / 86400.0;
+                        e.DateEnd = ICalFromLinear(ICalToLinear(e.DateStart) + double(*d) / 86400.0);
                 } else {
                     e.DateEnd = startIsDate ? e.DateStart + 1 : e.DateStart;
                 }

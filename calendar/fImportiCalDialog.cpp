@@ -1,5 +1,7 @@
 #include "calendar/fImportiCalDialog.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -81,6 +83,8 @@ TImportICALDialog::TImportICALDialog(QWidget* AOwner)
     buttons->addWidget(FOKButton);
     buttons->addWidget(FCancelButton);
     layout->addLayout(buttons);
+    // A small form: as high as its rows, not the default window size.
+    resize(std::max(480, sizeHint().width()), sizeHint().height());
 
     // The last file name comes back the next time.
     TMarletComponentLink* link = StorageLinks()->Add();

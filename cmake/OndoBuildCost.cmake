@@ -8,8 +8,11 @@
 option(ONDO_PCH "Precompile the Qt and standard headers" ON)
 option(ONDO_UNITY "Compile sources in unity batches" ON)
 # A batch is cut after about this many bytes of source, so that an edit
-# recompiles a few files' worth, not a whole folder.
-set(ONDO_UNITY_BYTES 50000 CACHE STRING "Bytes of source per unity batch")
+# recompiles a few files' worth, not a whole folder. Each batch pays for
+# the templates its sources share once: a library built in batches of
+# 120 kB cost about a third less CPU than in batches of 50 kB, and larger
+# batches gained little more while two cores had fewer batches to share.
+set(ONDO_UNITY_BYTES 120000 CACHE STRING "Bytes of source per unity batch")
 # full for local builds that a debugger reads; lines (-g1: enough for the
 # sanitizers' and crash stack traces) or none where nobody debugs, as in CI.
 set(ONDO_DEBUG_INFO full CACHE STRING "Debug information: full, lines or none")
@@ -68,6 +71,7 @@ function(_ondo_pch_owner kind)
     if(kind STREQUAL "test")
       target_link_libraries(${name} PRIVATE GTest::gtest)
       set(_headers ${ONDO_PCH_TEST_HEADERS})
+      _ondo_test_optimisation(${name})
     endif()
   endif()
   target_link_libraries(${name} PRIVATE
@@ -76,9 +80,23 @@ function(_ondo_pch_owner kind)
   target_precompile_headers(${name} PRIVATE ${_headers})
 endfunction()
 
+# Test code is compiled once and run once per build: in the optimised
+# builds it is compiled at -O1, which costs about a quarter less than -O2;
+# the libraries it tests keep the build's level. (Its precompiled header is
+# made with the same level, so that GCC takes it.)
+option(ONDO_TEST_O1 "Compile test programs at -O1 in optimised builds" ON)
+function(_ondo_test_optimisation target)
+  if(ONDO_TEST_O1)
+    target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:-O1>)
+  endif()
+endfunction()
+
 # ondo_speed_up(<target> library|test|program): gives the target the
 # precompiled header of its kind and compiles its sources in unity batches.
 function(ondo_speed_up target kind)
+  if(kind STREQUAL "test")
+    _ondo_test_optimisation(${target})
+  endif()
   if(ONDO_PCH)
     _ondo_pch_owner(${kind})
     target_precompile_headers(${target} REUSE_FROM ondo_pch_${kind})

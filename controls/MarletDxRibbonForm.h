@@ -89,6 +89,7 @@ public:
     TMarletRibbon* Ribbon() const { return FRibbon; }
 
     TMarletStorage* Storage() const { return FFormStorage.Storage(); }
+    void SetFitToScreen(bool Value) { FFormStorage.SetFitToScreen(Value); }
     void SetStorage(TMarletStorage* Value) { FFormStorage.SetStorage(Value); }
     const QString& StorageKey() const { return FFormStorage.StorageKey(); }
     void SetStorageKey(const QString& Value) { FFormStorage.SetStorageKey(Value); }

@@ -1,5 +1,7 @@
 #include "controls/MarletForms.h"
 
+#include <algorithm>
+
 #include "foundation/MarletPropertySaver.h"
 #include "foundation/MarletStorage.h"
 
@@ -132,10 +134,29 @@ void TMarletFormStorage::Shown(TFormPosition APosition, const std::function<void
                                const std::function<void()>& ALoadPlacement)
 {
     if (!FRestored && APosition == TFormPosition::poScreenCenter && FWindow->isWindow()) {
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        // A dialog opens over the window it belongs to, on that window's
+        // screen; a window never larger than the screen's free area and
+        // never partly off it (a scale factor of 2 makes the 1024 pixels of a
+        // main window 2048).
+        const QWidget* owner = FWindow->parentWidget() ? FWindow->parentWidget()->window() : nullptr;
+        if (owner && !owner->isVisible())
+            owner = nullptr;
+        const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+        if (screen) {
             const QRect area = screen->availableGeometry();
-            FWindow->move(area.left() + (area.width() - FWindow->width()) / 2,
-                          area.top() + (area.height() - FWindow->height()) / 2);
+            // The frame counts: its edges stay on the screen too.
+            const QSize frame = (FWindow->frameGeometry().size() - FWindow->size()).expandedTo(QSize(0, 0));
+            // A window of its own keeps the size its host gave it unless it
+            // asked to fit (the main window).
+            const QSize size = owner || FFitToScreen ? FWindow->size().boundedTo(area.size() - frame) : FWindow->size();
+            if (size != FWindow->size())
+                FWindow->resize(size);
+            const QSize outer = size + frame;
+            QRect placed(QPoint(), outer);
+            placed.moveCenter(owner ? owner->frameGeometry().center() : area.center());
+            placed.moveLeft(std::clamp(placed.left(), area.left(), std::max(area.left(), area.left() + area.width() - outer.width())));
+            placed.moveTop(std::clamp(placed.top(), area.top(), std::max(area.top(), area.top() + area.height() - outer.height())));
+            FWindow->move(placed.topLeft());
         }
     }
     AOnShow();

@@ -86,6 +86,10 @@ public:
     void SetStoreComponents(bool Value) { FStoreComponents = Value; }
     bool Restored() const { return FRestored; }
     void SetRestored(bool Value) { FRestored = Value; }
+    // Whether a window without an owner is also kept within the screen's
+    // free area when it first shows (dialogs always are).
+    bool FitToScreen() const { return FFitToScreen; }
+    void SetFitToScreen(bool Value) { FFitToScreen = Value; }
     bool QueryEndSession() const { return FQueryEndSession; }
 
     // The first showing: centred when asked, then the host's show event,
@@ -117,6 +121,7 @@ private:
     bool FStorePlacement = false;
     bool FStoreComponents = false;
     bool FRestored = false;
+    bool FFitToScreen = false;
     bool FQueryEndSession = false;
 };
 

@@ -178,8 +178,10 @@ QBrush TBrushFill::ToQBrush() const
 // ---------------------------------------------------------------------------
 // Brushes
 
+// The base of every brush wrapper; a plain TGPBrush (TGPBrushImpl) holds
+// clones and path gradients, which offer only the common operations.
 template <typename I>
-class TGPBrushBase : public TGdiplusBase<I, TNativeBrush>
+class TGPBrush : public TGdiplusBase<I, TNativeBrush>
 {
 public:
     using TGdiplusBase<I, TNativeBrush>::TGdiplusBase;
@@ -221,30 +223,30 @@ private:
     }
 };
 
-class TGPPlainBrushImpl final : public TGPBrushBase<IGPBrush>
+class TGPBrushImpl final : public TGPBrush<IGPBrush>
 {
 public:
-    using TGPBrushBase::TGPBrushBase;
+    using TGPBrush::TGPBrush;
 };
 
-class TGPSolidBrushImpl final : public TGPBrushBase<IGPSolidBrush>
+class TGPSolidBrushImpl final : public TGPBrush<IGPSolidBrush>
 {
 public:
-    using TGPBrushBase::TGPBrushBase;
+    using TGPBrush::TGPBrush;
     TGPColor GetColor() const override { return Native()->Color; }
     void SetColor(TGPColor Value) override { Native()->Color = Value; }
 };
 
-class TGPHatchBrushImpl final : public TGPBrushBase<IGPHatchBrush>
+class TGPHatchBrushImpl final : public TGPBrush<IGPHatchBrush>
 {
 public:
-    using TGPBrushBase::TGPBrushBase;
+    using TGPBrush::TGPBrush;
     TGPHatchStyle GetHatchStyle() const override { return Native()->HatchStyle; }
     TGPColor GetForegroundColor() const override { return Native()->Color; }
     TGPColor GetBackgroundColor() const override { return Native()->BackColor; }
 };
 
-class TGPTextureBrushImpl final : public TGPTransformOps<TGPBrushBase<IGPTextureBrush>>
+class TGPTextureBrushImpl final : public TGPTransformOps<TGPBrush<IGPTextureBrush>>
 {
 public:
     using TGPTransformOps::TGPTransformOps;
@@ -332,7 +334,7 @@ void GdipCheckBlendPositions(const float* positions, int32_t count)
             GdipCheck(TGPStatus::InvalidParameter);
 }
 
-class TGPLinearGradientBrushImpl final : public TGPTransformOps<TGPBrushBase<IGPLinearGradientBrush>>
+class TGPLinearGradientBrushImpl final : public TGPTransformOps<TGPBrush<IGPLinearGradientBrush>>
 {
 public:
     using TGPTransformOps::TGPTransformOps;
@@ -454,13 +456,13 @@ public:
 IGPBrushPtr WrapBrush(TNativeBrush* native, bool plain)
 {
     if (plain)
-        return std::make_shared<TGPPlainBrushImpl>(native);
+        return std::make_shared<TGPBrushImpl>(native);
     switch (native->Type) {
     case BrushTypeSolidColor: return std::make_shared<TGPSolidBrushImpl>(native);
     case BrushTypeHatchFill: return std::make_shared<TGPHatchBrushImpl>(native);
     case BrushTypeTextureFill: return std::make_shared<TGPTextureBrushImpl>(native);
     case BrushTypeLinearGradient: return std::make_shared<TGPLinearGradientBrushImpl>(native);
-    default: return std::make_shared<TGPPlainBrushImpl>(native);
+    default: return std::make_shared<TGPBrushImpl>(native);
     }
 }
 
@@ -609,7 +611,7 @@ public:
         if (type < 0 || type > 4)
             return nullptr;
         // An empty wrapper of the fill's class that then takes the copy.
-        IGPBrushPtr brush = std::make_shared<TGPPlainBrushImpl>();
+        IGPBrushPtr brush = std::make_shared<TGPBrushImpl>();
         switch (type) {
         case PenTypeSolidColor: brush = std::make_shared<TGPSolidBrushImpl>(); break;
         case PenTypeHatchFill: brush = std::make_shared<TGPHatchBrushImpl>(); break;

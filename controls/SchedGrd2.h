@@ -1087,7 +1087,9 @@ public:
     const QImage& RenderContent();
     // The picture of the last paint pass without painting again; nil
     // before the first pass.
-    const QImage* ContentImage() const { return FBuffer.get(); }
+    // The picture as the last pass left it; a grid off screen paints it
+    // first when its content changed since.
+    const QImage* ContentImage();
     // Repaints the visible cells into the buffer and onto the screen, as a
     // full pass paints them; headers outside the cells stay. The second form
     // repaints only the cells of a column and row range (both ends included).
@@ -1324,7 +1326,12 @@ private:
     void MoveLeft();
     void MoveRight();
     void MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, bool Double, int32_t X, int32_t Y);
+    // The headers in the order a pass paints them.
     void PaintHeaders();
+    void PaintLeftHeaders();
+    void PaintTopLeftCorner();
+    void PaintTopHeaders();
+    void PaintCalendarHeaders();
     void PaintHeaderFocus();
     void PaintLeftHeader(int32_t ARow, TColor Highlight, uint8_t Alpha);
     void PaintTopHeader(int32_t ACol, TColor Highlight);

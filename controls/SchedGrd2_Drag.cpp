@@ -144,6 +144,7 @@ void TScheduleGrid2::StartItemDrag()
                                    ? FFocusedItem
                                    : FItems->FindData(FStartFocusedData);
     // The platform's drag loop takes the button release.
+    const QPoint pressed(FStartSelectX, FStartSelectY);
     FDragSelection = FSelectFocus = false;
     FStartSelectX = FStartSelectY = -1;
     if (!item || FDraggingItem || gDragSession.Serial != 0)
@@ -154,6 +155,15 @@ void TScheduleGrid2::StartItemDrag()
     DoStartDrag(*data);
     QPointer<QDrag> drag = new QDrag(this);
     drag->setMimeData(data);
+    // The item's picture goes with the pointer, held where it was grabbed.
+    QRect shown;
+    GetCellRect(item->Col(), item->SubCol(), item->Row(), item->SubRow(), item->Width(), item->Height(), shown);
+    shown = shown.intersected(rect());
+    if (!shown.isEmpty()) {
+        drag->setPixmap(grab(shown));
+        const QPoint hot = shown.contains(pressed) ? pressed - shown.topLeft() : QPoint(shown.width() / 2, 0);
+        drag->setHotSpot(hot);
+    }
     gDragSession = TGridDragSession{serial, this, item, nullptr, QPoint()};
     FDraggingItem = true;
     QPointer<TScheduleGrid2> self(this);

@@ -72,9 +72,17 @@ void TScheduleGrid2::PaintButtonFace(const TRect& R, TColor AColor, TRect& Inner
 
 void TScheduleGrid2::PaintHeaders()
 {
+    PaintLeftHeaders();
+    PaintTopLeftCorner();
+    PaintTopHeaders();
+    PaintCalendarHeaders();
+}
+
+// The corner over the left banner and the headers of the visible rows.
+void TScheduleGrid2::PaintLeftHeaders()
+{
     using namespace SchedGrd2Headers_;
     TGridCanvas& c = *FCanvas;
-    // Banner corner and row headers.
     if (FLeftBannerWidth > 0 && GetHeadersHeight() > 0 && ClipTouches(GetBannerCornerRect())) {
         const TRect corner = ToTRect(GetBannerCornerRect());
         TRect inner;
@@ -89,40 +97,56 @@ void TScheduleGrid2::PaintHeaders()
     const int32_t lastRow = std::min(FTopRow + FVisibleRows, FRowCount);
     for (int32_t r = FTopRow; r < lastRow; ++r)
         PaintLeftHeader(r, clNone, 255);
-    // The top-left corner (under the data button when that is shown).
+}
+
+// The top-left corner, under the data button when that is shown.
+void TScheduleGrid2::PaintTopLeftCorner()
+{
+    using namespace SchedGrd2Headers_;
+    TGridCanvas& c = *FCanvas;
     const TRect corner = ToTRect(GetCornerRect());
-    if (ClipTouches(GetCornerRect())) {
-        if (FFlatGrid) {
-            c.BrushColor = FHeaderBkgrdColor;
-            c.PenColor = FFrameColor;
-            GridFillRectGP(c, corner, true, 255);
-        } else {
-            TRect inner;
-            PaintButtonFace(corner, FHeaderBkgrdColor, inner);
-        }
+    if (!ClipTouches(GetCornerRect()))
+        return;
+    if (FFlatGrid) {
+        c.BrushColor = FHeaderBkgrdColor;
+        c.PenColor = FFrameColor;
+        GridFillRectGP(c, corner, true, 255);
+    } else {
+        TRect inner;
+        PaintButtonFace(corner, FHeaderBkgrdColor, inner);
     }
-    // Column headers.
+}
+
+void TScheduleGrid2::PaintTopHeaders()
+{
     if (FTopHeaderHeight > 0)
         for (int32_t col = FLeftCol; col <= LastHeaderCol(false); ++col)
             PaintTopHeader(col, clNone);
-    // Calendar band.
-    if (FTopHeaderHeight > 0 && GetCalendarBandHeight() > 0)
-        for (int32_t col = FLeftCol; col <= LastHeaderCol(true); ++col) {
-            if (!ClipTouches(GetCalendarHeaderRect(col)))
-                continue;
-            QString text1, text2;
-            TColor highlight = clDefault;
-            DoGetTopHeaderAttr(col, FDataIndex, text1, text2, highlight);
-            if (highlight == clDefault)
-                highlight = FHeaderBkgrdColor;
-            const bool dayLike = FLayout == TScheduleGridLayout::loWeek || FLayout == TScheduleGridLayout::loYear;
-            const bool marked = dayLike ? col == FMarkDayIndex : col == FCol;
-            TRect r = ToTRect(GetCalendarHeaderRect(col));
-            r = TRect{r.Left - 1, r.Top - 1, r.Right + 1, r.Bottom};
-            c.BrushColor = marked ? FHeaderMarkBkgrdColor : highlight;
-            c.PenColor = FFrameColor;
-            GridFillRectGP(c, r, true, 255);
-        }
+}
+
+// The calendar band cell of every visible column.
+void TScheduleGrid2::PaintCalendarHeaders()
+{
+    using namespace SchedGrd2Headers_;
+    if (FTopHeaderHeight <= 0 || GetCalendarBandHeight() <= 0)
+        return;
+    TGridCanvas& c = *FCanvas;
+    for (int32_t col = FLeftCol; col <= LastHeaderCol(true); ++col) {
+        if (!ClipTouches(GetCalendarHeaderRect(col)))
+            continue;
+        QString text1, text2;
+        TColor highlight = clDefault;
+        DoGetTopHeaderAttr(col, FDataIndex, text1, text2, highlight);
+        if (highlight == clDefault)
+            highlight = FHeaderBkgrdColor;
+        const bool dayLike = FLayout == TScheduleGridLayout::loWeek || FLayout == TScheduleGridLayout::loYear;
+        const bool marked = dayLike ? col == FMarkDayIndex : col == FCol;
+        TRect r = ToTRect(GetCalendarHeaderRect(col));
+        r = TRect{r.Left - 1, r.Top - 1, r.Right + 1, r.Bottom};
+        c.BrushColor = marked ? FHeaderMarkBkgrdColor : highlight;
+        c.PenColor = FFrameColor;
+        GridFillRectGP(c, r, true, 255);
+    }
 }
 
 void TScheduleGrid2::PaintLeftHeader(int32_t ARow, TColor Highlight, uint8_t Alpha)

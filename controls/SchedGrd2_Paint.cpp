@@ -90,15 +90,26 @@ const QImage& TScheduleGrid2::RenderContent()
     return *FBuffer;
 }
 
+const QImage* TScheduleGrid2::ContentImage()
+{
+    if (!isVisible() && !FBufferValid && FUpdating <= 0)
+        RenderBuffer();
+    return FBuffer.get();
+}
+
 void TScheduleGrid2::UpdateContent()
 {
     if (FUpdating > 0)
         return;
-    // The pass runs inside the paint event when the grid is on screen.
+    // The pass runs inside the paint event when the grid is on screen; what
+    // earlier partial repaints brought into the buffer is out of date now.
+    FFreshRects.clear();
+    // A grid off screen is painted when it is shown (or its picture asked
+    // for): the views fill several before the window first appears.
     if (isVisible())
         repaint();
     else
-        RenderBuffer();
+        FBufferValid = false;
 }
 
 void TScheduleGrid2::paintEvent(QPaintEvent* AEvent)

@@ -304,7 +304,11 @@ void TZETColors::ReadProperties(TMarletDataObjectReader& AReader)
         TColor* field = uColors_::ColorFields(*this, i);
         TColor fallback = *field;
         // Older files hold the additional-lesson colour under another tag.
-        if (field == &AdditionalLessonColor)
+        // A binary image has no tags: it holds the values as they were
+        // written, one for each colour, and a read of the old tag there
+        // would take the next colour's value (as a failed load's restore
+        // and the images the server exchanges do).
+        if (field == &AdditionalLessonColor && !dynamic_cast<TMarletDataObjectBinReader*>(&AReader))
             fallback = AReader.ReadLongInt(QLatin1String(uColors_::SLegacyAdditionalLessonTag), fallback);
         *field = AReader.ReadLongInt(QLatin1String(uColors_::SColorTags[i]), fallback);
     }

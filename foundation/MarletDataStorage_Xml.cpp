@@ -66,7 +66,7 @@ public:
     ~TMarletDataObjectXMLWriter() override = default;
 
     // Writes the whole document; called by the storage when writing ended well.
-    void Flush()
+    void Flush() override
     {
         std::ostringstream Out;
         FXMLDocument.save(Out, "  ", pugi::format_indent | pugi::format_write_bom, pugi::encoding_utf8);

@@ -151,6 +151,18 @@ std::unique_ptr<QMessageBox> BuildMessageBox(const MessageBoxRequest& Request)
     if (Request.HelpButton)
         buttons |= QMessageBox::Help;
     box->setStandardButtons(buttons);
+    // The buttons speak the program's language whether or not a Qt
+    // translation is installed.
+    static const std::pair<QMessageBox::StandardButton, const char*> germanTexts[] = {
+        {QMessageBox::Ok, "OK"},          {QMessageBox::Cancel, "Abbrechen"}, {QMessageBox::Yes, "Ja"},
+        {QMessageBox::No, "Nein"},        {QMessageBox::Retry, "Wiederholen"}, {QMessageBox::Abort, "Abbrechen"},
+        {QMessageBox::Ignore, "Ignorieren"}, {QMessageBox::Help, "Hilfe"}};
+    for (const auto& [button, text] : germanTexts)
+        if (QAbstractButton* widget = box->button(button))
+            widget->setText(QString::fromUtf8(text));
+    for (const auto& [button, text] : Request.ButtonTexts)
+        if (QAbstractButton* widget = box->button(button))
+            widget->setText(text);
     if (Request.DefaultButton != QMessageBox::NoButton)
         box->setDefaultButton(Request.DefaultButton);
     // Closing the box counts as Cancel where there is one.
@@ -260,6 +272,7 @@ platform::MessageBoxRequest TMarletMsgBox::Request(const QString& Text) const
                           : 0;
     request.DefaultButton = all[index];
     request.HelpButton = HelpButton;
+    request.ButtonTexts = ButtonTexts;
     request.HelpContext = HelpContext;
     return request;
 }

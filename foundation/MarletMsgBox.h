@@ -31,6 +31,8 @@ struct MessageBoxRequest
     QMessageBox::StandardButton DefaultButton = QMessageBox::NoButton;
     bool HelpButton = false;
     int HelpContext = 0;
+    // Texts of the buttons in place of the German standard texts.
+    QList<QPair<QMessageBox::StandardButton, QString>> ButtonTexts;
 };
 
 // Shows a request and answers the button that closed it (NoButton when the
@@ -72,6 +74,9 @@ public:
     int HelpContext = 0;
     TMarletMsgBoxIcon Icon = TMarletMsgBoxIcon::mbiError;
     TMarletMsgBoxParent Parent = TMarletMsgBoxParent::mbpApplication;
+    // Own texts of buttons (say what a button does where "Wiederholen" or
+    // "Ignorieren" would not).
+    QList<QPair<QMessageBox::StandardButton, QString>> ButtonTexts;
 
     const QStringList& MsgText() const { return FMsgText; }
     void SetMsgText(const QStringList& Value) { FMsgText = Value; }

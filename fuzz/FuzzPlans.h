@@ -186,4 +186,32 @@ inline bool WriteInput(const QString& AFileName, const uint8_t* AData, size_t AS
         && file.write(reinterpret_cast<const char*>(AData), qint64(ASize)) == qint64(ASize);
 }
 
+// Loads the plan file AFileName (written by the target) into a plan with
+// the edited plan's content and change log. A file that fails to load
+// must give the plan back as it was (content, change log, file name); one
+// that loads must name the file, have an empty change log, and save and
+// load again.
+inline int LoadPlanFile(const QString& AFileName)
+{
+    TEditedPlanFolder& base = EditedPlanFolder();
+    TMarletDataPtr<TZETPlan> plan = base.Plan.New();
+    try {
+        plan->LoadFromFile(AFileName);
+    } catch (const EMarletException&) {
+        if (!(StateOf(plan.get()) == base.Plan.State()))
+            abort();
+        return 0;
+    }
+    if (plan->FileName() != AFileName || plan->ChangeLog()->OperationCount() != 0)
+        abort();
+    const QByteArray document = SaveXml(plan.get());
+    TMarletDataPtr<TZETPlan> again(NewDataObject<TZETPlan>());
+    try {
+        LoadXml(again.get(), document);
+    } catch (const EMarletException&) {
+        abort();
+    }
+    return 0;
+}
+
 } // namespace fuzzplans

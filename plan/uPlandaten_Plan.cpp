@@ -29,6 +29,7 @@ constexpr const char* AliasOfCurrentFormat = "7.0.163";
 constexpr const char* SNewerDataFormat =
     "Neues Datenformat \"%1\" erkannt, aber diese Tesmar Version erwartet Datenformat \"%2\". "
     "Bitte updaten Sie Tesmar.";
+constexpr const char* SNoPlanFile = "Die Datei enthält keinen Tesmar-Plan";
 constexpr const char* SMissingObjects =
     "Die Plandatei enthält %1 Verweis(e) auf Objekte, die in der Datei fehlen; sie bleiben als leere Platzhalter "
     "erhalten.";
@@ -50,12 +51,25 @@ bool IsZipName(const QString& AFileName)
 } // namespace
 
 TZETPlan::TZETPlan() = default;
-TZETPlan::~TZETPlan() = default;
+
+TZETPlan::~TZETPlan()
+{
+    SetAlternativeTiming(false);
+}
+
+void TZETPlan::SetAlternativeTiming(bool Value)
+{
+    if (Value == FAlternativeTiming)
+        return;
+    FAlternativeTiming = Value;
+    gAlternativeTimingPlans.fetch_add(Value ? 1 : -1, std::memory_order_relaxed);
+}
 
 void TZETPlan::InitProperties()
 {
     TZETDataStorage::InitProperties();
-    FLoading = FAlternativeTiming = FIntegriereKlassen = FLogging = false;
+    SetAlternativeTiming(false);
+    FLoading = FIntegriereKlassen = FLogging = false;
     FLogModification = true;
     FDataformatVersion = CurrentFormat();
     FProductVersion = InstalledProductVersion();
@@ -259,12 +273,36 @@ void TZETPlan::ReadProperties(TMarletDataObjectReader& AReader)
     SetListsSorted(false);
 
     FDataformatVersion = AReader.ReadString(QStringLiteral("DataformatRelease"), QString());
+    const bool withFormat = !FDataformatVersion.isEmpty();
     if (FDataformatVersion == QLatin1String(AliasOfCurrentFormat))
         FDataformatVersion = CurrentFormat();
     if (CompareVersions(CurrentFormat(), FDataformatVersion) < 0)
         throw EDataFormatError(QString::fromUtf8(SNewerDataFormat).arg(FDataformatVersion, CurrentFormat()));
     FProductVersion = AReader.ReadString(QStringLiteral("ProductRelease"), QString());
     FInternalVersion = AReader.ReadString(QStringLiteral("InternalRelease"), QString());
+
+    // A well-formed document that is no plan (another program's file, an
+    // options file) names no data format and holds none of the plan's
+    // lists: it is refused before anything of the open plan is replaced,
+    // instead of opening as an empty plan. An old plan without the format
+    // still has its lists. Asking for a tag does not move a text reader on;
+    // the binary form always carries the format.
+    if (!withFormat && !dynamic_cast<TMarletDataObjectBinReader*>(&AReader)) {
+        bool any = false;
+        for (const char* tag : {"Groups", "Changes", "Totals", "SupervisionAreas", "Building", "Blocks", "Subjects",
+                                "AbsenceTimes", "Classes", "Teacher", "Periods", "Rooms", "Resources",
+                                "TimePreferenceTemplates", "Students", "LessonsTable", "Events", "TimeWindowList",
+                                "TimeFrame", "AssignmentList"}) {
+            try {
+                AReader.ReadString(QLatin1String(tag));
+                any = true;
+                break;
+            } catch (const EMarletException&) {
+            }
+        }
+        if (!any)
+            throw EDataFormatError(QString::fromUtf8(SNoPlanFile));
+    }
 
     AReader.ReadDataList(QStringLiteral("Groups"), FTeams);
     AReader.ReadDataList(QStringLiteral("Changes"), FAenderungen);
@@ -291,6 +329,7 @@ void TZETPlan::ReadProperties(TMarletDataObjectReader& AReader)
     AReader.ReadDataList(QStringLiteral("TimeWindowList"), FZeitraeume);
     AReader.ReadDataList(QStringLiteral("TimeFrame"), FZeitrahmen);
     AReader.ReadDataList(QStringLiteral("AssignmentList"), FZuweisungen);
+
 
     // A reference that no object of the file answers keeps an empty
     // stand-in of the named class, which the storage owns and frees; its ID

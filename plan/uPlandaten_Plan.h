@@ -3,6 +3,7 @@
 // lists and 5 single objects, and reads and writes the plan file. Reading
 // checks the file's data format, refuses newer ones, and repairs older ones
 // by the version fix-ups.
+#include <atomic>
 #include <QString>
 
 #include <functional>
@@ -27,7 +28,10 @@ public:
     bool Loading() const { return FLoading; }
     void SetLoading(bool Value) { FLoading = Value; }
     bool AlternativeTiming() const { return FAlternativeTiming; }
-    void SetAlternativeTiming(bool Value) { FAlternativeTiming = Value; }
+    void SetAlternativeTiming(bool Value);
+    // Whether any plan of the process shows its alternative timetable: while
+    // none does, appointments answer their times without looking for their plan.
+    static bool AnyShowsAlternativeTiming() { return gAlternativeTimingPlans.load(std::memory_order_relaxed) > 0; }
     bool IntegriereKlassen() const { return FIntegriereKlassen; }
     void SetIntegriereKlassen(bool Value) { FIntegriereKlassen = Value; }
     bool LogModification() const { return FLogModification; }
@@ -98,6 +102,7 @@ protected:
 private:
     void SetListsSorted(bool Value);
 
+    static inline std::atomic<int32_t> gAlternativeTimingPlans{0};
     bool FLoading = false;
     bool FAlternativeTiming = false;
     bool FIntegriereKlassen = false;

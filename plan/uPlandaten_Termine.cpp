@@ -61,7 +61,11 @@ TZETDay ToDay(int32_t AValue)
 
 bool TZETAbstrakterTermin::ShowsAlternativeTiming() const
 {
-    const TZETPlan* plan = dynamic_cast<const TZETPlan*>(RootOwner());
+    // Asked for every time of every appointment: the walk to the plan only
+    // when some plan shows the alternative timetable at all.
+    if (!TZETPlan::AnyShowsAlternativeTiming())
+        return false;
+    const TZETPlan* plan = DataCast<TZETPlan>(RootOwner());
     return plan && plan->AlternativeTiming();
 }
 
@@ -171,7 +175,7 @@ void TZETAbstrakterTermin::WriteProperties(TMarletDataObjectWriter& AWriter)
 TZETVeranstaltung* TZETTermin::Veranstaltung() const
 {
     TMarletDataAbstractObject* list = Owner();
-    return dynamic_cast<TZETTerminliste*>(list) ? dynamic_cast<TZETVeranstaltung*>(list->Owner()) : nullptr;
+    return DataCast<TZETTerminliste>(list) ? DataCast<TZETVeranstaltung>(list->Owner()) : nullptr;
 }
 
 void TZETTermin::SetVeranstaltung(TZETVeranstaltung* Value)

@@ -25,10 +25,12 @@ MARLET_RESOURCESTRING(SStatusVeroeffentlicht, "Veröffentlicht");
 MARLET_RESOURCESTRING(SStatusGeschlossen, "Geschlossen");
 MARLET_RESOURCESTRING(SStatusBenachrichtigt, "Benachrichtigt");
 
+// Asked per entry and per absence: the class record's chain, not the
+// run-time type information.
 template <class T>
 const T* As(const TMarletDataAbstractObject* AnObject)
 {
-    return dynamic_cast<const T*>(AnObject);
+    return DataCast<T>(AnObject);
 }
 
 bool Holds(const TMarletDataList* AList, const TZETDataObject* AnObject)
@@ -896,9 +898,9 @@ bool SammleTerminFehlzeiten(const TZETTermin* Termin, const TZETFehlzeit* Ausser
     const TZETVeranstaltung* lesson = Termin->Veranstaltung();
     auto collect = [&](const TMarletDataList* AnObjects) {
         for (int32_t o = 0; AnObjects && o < AnObjects->Count(); ++o) {
-            const TZETFehlzeitenliste* list = upa::OwnAbsences(dynamic_cast<TZETDataObject*>(AnObjects->Item(o)));
-            const int32_t first = list ? FindErsteFehlzeit(dynamic_cast<TZETDataObject*>(AnObjects->Item(o)), Von, Bis)
-                                       : -1;
+            const TZETDataObject* objekt = DataCast<TZETDataObject>(AnObjects->Item(o));
+            const TZETFehlzeitenliste* list = upa::OwnAbsences(objekt);
+            const int32_t first = list ? FindErsteFehlzeit(objekt, Von, Bis) : -1;
             for (int32_t i = first; first >= 0 && i < list->Count(); ++i) {
                 TZETFehlzeit* f = list->GetItem(i);
                 if (upa::StartsAfter(f->Start(), Bis))

@@ -13,7 +13,7 @@
 
 #include "plan/uDateTime.h"
 
-class TMarletDataClassInfo;
+struct TMarletDataClassInfo;
 class TMarletDataList;
 class TZETAenderung;
 class TZETAenderungsliste;

@@ -7,10 +7,12 @@
 
 namespace uPlaneintraegeAnwenden_ {
 
+// Asked per entry and per absence: the class record's chain, not the
+// run-time type information.
 template <class T>
 const T* As(const TMarletDataAbstractObject* AnObject)
 {
-    return dynamic_cast<const T*>(AnObject);
+    return DataCast<T>(AnObject);
 }
 
 bool Holds(const TMarletDataList* AList, const TMarletDataAbstractObject* AnObject)
@@ -325,6 +327,18 @@ void AktualisierePlaneintrag(TZETPlaneintrag* Eintrag, bool MitFehlzeiten, bool 
     } else if (change) {
         upw::ApplyChange(E, change);
     }
+
+    // A teacher that a substitution names as missing is missing from the
+    // entry, whether or not an absence says so: otherwise the class shows the
+    // absent teacher beside the stand-in ("+SCH3, MAR2") as a second teacher.
+    if (const auto* v = upw::As<TZETVertretung>(change);
+        v && v->Fehlstellengrund() != TZETFehlstellengrund::vaLehrerRaumTausch
+        && v->Fehlstellengrund() != TZETFehlstellengrund::vaFehlstelle)
+        for (int32_t i = 0; i < E->Lehrer()->Count(); ++i) {
+            TMarletDataObject* teacher = E->Lehrer()->Item(i);
+            if (upw::Holds(v->Fehlend(), teacher) && !upw::Holds(v->Neu(), teacher))
+                upw::AddOnce(E->FehlendeLehrer(), teacher);
+        }
 
     if (!MitFehlzeiten)
         return;

@@ -645,31 +645,32 @@ QString GetTerminWochenText(const TZETTermin* Termin, bool MitDatum)
     return weekText;
 }
 
-void GetAufenthaltText(const TZETLehrer* Lehrer, int32_t Minuten, TZETRaum*& Raum, QString& Text,
+void GetAufenthaltText(const TZETDataObject* Objekt, int32_t Minuten, TZETRaum*& Raum, QString& Text,
                        TZETDateTime Zeitpunkt)
 {
     Raum = nullptr;
     Text.clear();
-    if (!Lehrer)
+    if (!Objekt)
         return;
     const TZETDateTime von = Zeitpunkt - Minuten / upa8::MinutenProTag;
     const TZETDateTime bis = Zeitpunkt + 1 / upa8::MinutenProTag;
     TZETPlanEintragListe entries;
-    GetObjektPlaneintraege(Lehrer, true, true, von, bis, &entries, nullptr, false, 0, false, false);
+    GetObjektPlaneintraege(Objekt, true, true, von, bis, &entries, nullptr, false, 0, false, false);
     if (entries.Count() > 0) {
         entries.SortDateTime();
         const TZETPlaneintrag* e = entries.GetItem(0);
         const auto* v = dynamic_cast<const TZETVertretung*>(e->Aenderung());
         if (v && v->Vertretungsmerkmal() == TZETVertretungsmerkmal::vmWeggezogen)
             return;
-        Text = GetPlaneintragText(e, Lehrer, true);
+        Text = GetPlaneintragText(e, Objekt, true);
         if (e->NeueRaeume() && e->NeueRaeume()->Count() > 0)
             Raum = e->NeueRaeume()->GetItem(0);
         else if (e->Raeume() && e->Raeume()->Count() > 0)
             Raum = e->Raeume()->GetItem(0);
         return;
     }
-    if (TZETAufsicht* a = FindLehrerAufsichtZurZeit(Lehrer, von, bis)) {
+    const auto* Lehrer = DataCast<TZETLehrer>(Objekt);
+    if (TZETAufsicht* a = Lehrer ? FindLehrerAufsichtZurZeit(Lehrer, von, bis) : nullptr) {
         TZETAufsichtsVertretung* v = FindAufsichtsVertretung(Lehrer->Plan(), Lehrer, a, von, bis);
         // A duty handed to a substitute is not where the teacher is.
         if (!v || v->Lehrer() == Lehrer) {
@@ -677,7 +678,7 @@ void GetAufenthaltText(const TZETLehrer* Lehrer, int32_t Minuten, TZETRaum*& Rau
             return;
         }
     }
-    if (const TZETKalendereintrag* k = FindKalendereintrag(Lehrer, nullptr, von, bis)) {
+    if (const TZETKalendereintrag* k = FindKalendereintrag(Objekt, nullptr, von, bis)) {
         Text = GetKalendereintragTitel(k);
         Raum = k->Raum();
     }

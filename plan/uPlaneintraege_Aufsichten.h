@@ -141,9 +141,10 @@ float GetTermineDauer(const TZETDataObject* Objekt, int32_t Art);
 // The period and week text of an appointment that does not run every week;
 // a one-off appointment with MitDatum its weeks description.
 QString GetTerminWochenText(const TZETTermin* Termin, bool MitDatum);
-// Where the teacher is at Zeitpunkt (looking back Minuten): the text of the
-// entry there and its room, else the supervision, else a calendar entry.
-void GetAufenthaltText(const TZETLehrer* Lehrer, int32_t Minuten, TZETRaum*& Raum, QString& Text,
+// What a teacher, class or room is doing at Zeitpunkt (looking back
+// Minuten): the text of the entry there and its room, else for a teacher
+// the supervision, else a calendar entry.
+void GetAufenthaltText(const TZETDataObject* Objekt, int32_t Minuten, TZETRaum*& Raum, QString& Text,
                        TZETDateTime Zeitpunkt);
 
 // --- Resources ----------------------------------------------------------------

@@ -392,7 +392,12 @@ QString SubstitutionCaption(const TZETPlan* Plan, const TZETPlaneintrag* E, cons
     if (lesson && mark == M::vmEntfaellt)
         return platform::ResStr(SKeineVertretung);
     if (mark == M::vmAenderung) {
-        if (Objekt && IstAenderungsObjekt(Objekt, C))
+        // The object is replaced when the change names it as missing and not
+        // as new, also without an absence behind it: the absent teacher's own
+        // lesson is "Vertreten", never "Zusätzlich".
+        if (Objekt
+            && (IstAenderungsObjekt(Objekt, C)
+                || (C->Fehlend() && C->Fehlend()->Contains(Objekt) && !(C->Neu() && C->Neu()->Contains(Objekt)))))
             return platform::ResStr(SVertreten);
         if (dynamic_cast<const TZETLehrer*>(Objekt) && IstNeuInAenderung(Objekt, C))
             return platform::ResStr(SZusaetzlich);

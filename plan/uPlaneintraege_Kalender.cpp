@@ -213,11 +213,8 @@ TZETKalendereintrag* KalenderScanUnterrichtsfrei(const TZETPlan* Plan, const TZE
 
 bool KalenderIstSchultag(const TZETPlan* Plan, TZETDateTime Tag)
 {
-    const TZETEinstellungen* settings = Plan->Einstellungen();
-    const int weekday = int(GetWochentag(Tag));
     const double day = std::floor(Tag);
-    return weekday >= int(settings->Wochenstart()) && weekday <= int(settings->Wochenende())
-        && !FindGanztaegigUnterrichtsfreiEintrag(Plan, nullptr, day, day + 1);
+    return IstPlanWochentag(Plan, GetWochentag(Tag)) && !FindGanztaegigUnterrichtsfreiEintrag(Plan, nullptr, day, day + 1);
 }
 
 // Whole days between two date-times, as the calendar texts count them.

@@ -18,10 +18,12 @@ MARLET_RESOURCESTRING(SRessourcenBedarf, "%d benötigt, %d verfügbar");
 
 const QString KommaTrenner = QStringLiteral(", ");
 
+// Asked per entry and per absence: the class record's chain, not the
+// run-time type information.
 template <class T>
 const T* As(const TMarletDataAbstractObject* AnObject)
 {
-    return dynamic_cast<const T*>(AnObject);
+    return DataCast<T>(AnObject);
 }
 
 bool Enthaelt(const TMarletDataList* Liste, const TMarletDataAbstractObject* Objekt)

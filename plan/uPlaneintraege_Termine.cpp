@@ -275,8 +275,8 @@ bool GetTerminInPlanwoche(const TZETTermin* Termin, int32_t W, TZETDateTime& Sta
         return true;
     }
     const TZETEinstellungen* s = upt::Settings(plan);
-    const double monday = GetWochenDatum(plan, W);
-    const double day = monday - int32_t(GetWochentag(monday)) + int32_t(Termin->Wochentag());
+    // The weekday's date in the school week's own order.
+    const double day = GetWochentagDatum(plan, W, Termin->Wochentag());
     if (!s || day < upt::Tag(s->StundenplanZeitraumVon()))
         return false;
     upt::AmTag(Termin, day, Start, Ende);
@@ -595,8 +595,8 @@ int32_t GetTerminDaten(const TZETTermin* Termin, QList<TZETDate>& Liste, TZETDat
     const int32_t weekday = GetTerminWochentag(Termin);
     if (!s || weekday == 0)
         return int32_t(Liste.size());
-    const int32_t weekStart = int32_t(s->Wochenstart()), weekEnd = int32_t(s->Wochenende());
-    const bool inPlanWeek = std::min(weekStart, weekEnd) <= weekday && weekday <= std::max(weekStart, weekEnd);
+    // The school week in its own order: Sunday to Thursday holds Monday.
+    const bool inPlanWeek = IstPlanWochentag(plan, TZETDay(weekday));
     double day = upt::Tag(Ab == 0 ? s->GueltigVon() : Ab);
     const double last = s->GueltigBis();
     while (day <= last) {

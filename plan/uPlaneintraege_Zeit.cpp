@@ -71,6 +71,23 @@ int32_t Wochenende(const TZETPlan* Plan)
     return s ? int32_t(s->Wochenende()) : 5;
 }
 
+// A school week that runs across the end of the calendar week (Sunday to
+// Thursday, Saturday to Wednesday) starts in the calendar week before the one
+// of its last day. Dates move by this many days into the calendar week that
+// names their school week: 0 for a week in calendar order.
+int32_t SchulwochenVerschiebung(const TZETPlan* Plan)
+{
+    const int32_t start = Wochenstart(Plan);
+    return start > Wochenende(Plan) ? 8 - start : 0;
+}
+
+// The first day of the school week of plan week Woche, from the Monday of
+// its calendar week.
+double SchulwochenAnfang(const TZETPlan* Plan, double Montag)
+{
+    return Montag + (Wochenstart(Plan) - 1) - (SchulwochenVerschiebung(Plan) > 0 ? 7 : 0);
+}
+
 TZETWeeks Lernwochen(const TZETPlan* Plan)
 {
     const TZETEinstellungen* s = Settings(Plan);
@@ -194,9 +211,12 @@ int32_t GetWochenIndex(const TZETPlan* Plan, TZETDateTime Datum)
     const TZETEinstellungen* s = upz::Settings(Plan);
     if (!s)
         return 0;
-    const double start = platform::WochenstartDatum(s->StundenplanZeitraumVon());
-    const double end = platform::WochenstartDatum(s->StundenplanZeitraumBis());
-    const double week = platform::WochenstartDatum(Datum);
+    // Weeks in the school's own order: in a Sunday-to-Thursday school the
+    // Sunday belongs to the week of the Monday after it.
+    const int32_t shift = upz::SchulwochenVerschiebung(Plan);
+    const double start = platform::WochenstartDatum(s->StundenplanZeitraumVon() + shift);
+    const double end = platform::WochenstartDatum(s->StundenplanZeitraumBis() + shift);
+    const double week = platform::WochenstartDatum(Datum + shift);
     if (week < start || week > end)
         return 0;
     return int32_t(1 + upz::WochenDifferenz(start, week));
@@ -216,7 +236,9 @@ int32_t WochenZwischen(TZETDateTime A, TZETDateTime B)
 int32_t GetPlanWochenAnzahl(const TZETPlan* Plan)
 {
     const TZETEinstellungen* s = upz::Settings(Plan);
-    return s ? WochenZwischen(s->StundenplanZeitraumVon(), s->StundenplanZeitraumBis()) : 0;
+    // Counted in the school's own weeks, as GetWochenIndex counts them.
+    const int32_t shift = upz::SchulwochenVerschiebung(Plan);
+    return s ? WochenZwischen(s->StundenplanZeitraumVon() + shift, s->StundenplanZeitraumBis() + shift) : 0;
 }
 
 int32_t GetAktuelleWoche(const TZETPlan* Plan)
@@ -233,21 +255,26 @@ TZETDate GetWochenDatumAb(int32_t Woche, TZETDateTime Bezug)
 TZETDate GetWochenDatum(const TZETPlan* Plan, int32_t Woche)
 {
     const TZETEinstellungen* s = upz::Settings(Plan);
-    return GetWochenDatumAb(Woche, s ? s->StundenplanZeitraumVon() : 0);
+    // The Monday of the plan week, counted in the school's own weeks.
+    return GetWochenDatumAb(Woche, s ? s->StundenplanZeitraumVon() + upz::SchulwochenVerschiebung(Plan) : 0);
 }
 
 TZETDate GetWochentagDatum(const TZETPlan* Plan, int32_t Woche, TZETDay Tag)
 {
-    return GetWochenDatum(Plan, Woche) + upz::WochentagNummer(Tag) - 1;
+    // The day in the school week's own order: in a Sunday-to-Thursday school
+    // the Sunday of a week is the one before its Monday.
+    const double monday = GetWochenDatum(Plan, Woche);
+    return upz::SchulwochenAnfang(Plan, monday) + GetPlanTagIndex(Plan, Tag);
 }
 
 TZETDate GetPlanWochenBeginn(const TZETPlan* Plan, TZETDateTime Datum)
 {
-    // The Monday of the date's own week. The week number counted without
-    // sign would put a date before the timetable period into a week after
-    // its start.
-    (void)Plan;
-    return platform::WochenstartDatum(Datum);
+    // The first school day of the date's own week (the Monday in a school
+    // that starts its week on Monday). The week number counted without sign
+    // would put a date before the timetable period into a week after its
+    // start.
+    const double monday = platform::WochenstartDatum(Datum + upz::SchulwochenVerschiebung(Plan));
+    return upz::SchulwochenAnfang(Plan, monday);
 }
 
 TZETDate GetPlanWochenEnde(const TZETPlan* Plan, TZETDateTime Datum)
@@ -257,8 +284,15 @@ TZETDate GetPlanWochenEnde(const TZETPlan* Plan, TZETDateTime Datum)
 
 void GetPlanWochenZeitraum(const TZETPlan* Plan, int32_t Woche, TZETDateTime& Start, TZETDateTime& Ende)
 {
-    Start = GetWochenDatum(Plan, Woche);
+    // Exactly the school days from the week's start to its end, in their own
+    // order: Wednesday to Sunday, or the Sunday before to Thursday.
+    Start = upz::SchulwochenAnfang(Plan, GetWochenDatum(Plan, Woche));
     Ende = Start + GetTageProWoche(Plan);
+}
+
+bool IstPlanWochentag(const TZETPlan* Plan, TZETDay Tag)
+{
+    return Tag != TZETDay::zetNoDay && GetPlanTagIndex(Plan, Tag) < GetTageProWoche(Plan);
 }
 
 uint16_t GetKalenderwoche(int32_t Woche, TZETDateTime Bezug)
@@ -301,9 +335,20 @@ QString GetWochenauswahlText(const TZETPlan* Plan, int32_t Index, bool MitPlanwo
     QString dates;
     if (w == GetAktuelleWoche(Plan))
         dates = platform::ResStr(upz::SAktuelleWoche);
-    else
-        dates = upz::Format(QStringLiteral("d."), monday) + QLatin1Char('-')
+    else {
+        // A week across two months (or years) names the month (and year) of
+        // its first day too: "29.-2. Apr 2027" would be read as April.
+        int y1 = 0, m1 = 0, d1 = 0, y2 = 0, m2 = 0, d2 = 0;
+        platform::DecodeDate(monday, y1, m1, d1);
+        platform::DecodeDate(last, y2, m2, d2);
+        QString first = QStringLiteral("d.");
+        if (y1 != y2)
+            first = KurzesDatum ? QStringLiteral("d.mm.yy") : QStringLiteral("d. mmm yyyy");
+        else if (m1 != m2)
+            first = KurzesDatum ? QStringLiteral("d.mm.") : QStringLiteral("d. mmm");
+        dates = upz::Format(first, monday) + QLatin1Char('-')
             + upz::Format(KurzesDatum ? QStringLiteral("d.mm.") : QStringLiteral("d. mmm yyyy"), last);
+    }
     const QString prefix = MitPlanwoche
         ? platform::ResFormat(upz::SPlanwochePrefix, w)
         : platform::ResFormat(upz::SKalenderwochePrefix, platform::ISOWoche(monday));

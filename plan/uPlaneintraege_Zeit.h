@@ -53,8 +53,12 @@ TZETDate GetWochenDatum(const TZETPlan* Plan, int32_t Woche);
 TZETDate GetWochentagDatum(const TZETPlan* Plan, int32_t Woche, TZETDay Tag);
 TZETDate GetPlanWochenBeginn(const TZETPlan* Plan, TZETDateTime Datum);
 TZETDate GetPlanWochenEnde(const TZETPlan* Plan, TZETDateTime Datum);
-// Start: the Monday of the week; Ende: 0:00 after the last plan day.
+// Start: the first school day of the week (its Monday in a school that starts
+// on Monday); Ende: 0:00 after the last school day.
 void GetPlanWochenZeitraum(const TZETPlan* Plan, int32_t Woche, TZETDateTime& Start, TZETDateTime& Ende);
+// Whether the weekday is a school day of the plan's week, from Wochenstart
+// to Wochenende in the week's own order (Sunday to Thursday holds Monday).
+bool IstPlanWochentag(const TZETPlan* Plan, TZETDay Tag);
 // ISO week number of the plan week counted from Bezug; 0 for week 0.
 uint16_t GetKalenderwoche(int32_t Woche, TZETDateTime Bezug);
 

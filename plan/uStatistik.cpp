@@ -757,8 +757,7 @@ float TZETStatistik::CalculateRealWochen(const TZETPlan* Plan)
     RealDaysCount = 0;
     for (TZETDate d = std::floor(e->StundenplanZeitraumVon()); d <= e->StundenplanZeitraumBis(); d += 1) {
         const auto tag = uint8_t(GetWochentag(d));
-        if (IstZwischen(tag, uint8_t(e->Wochenstart()), uint8_t(e->Wochenende()))
-            && !IstUnterrichtsfrei(Plan, nullptr, d, d + 1))
+        if (IstPlanWochentag(Plan, TZETDay(tag)) && !IstUnterrichtsfrei(Plan, nullptr, d, d + 1))
             ++RealDaysCount;
     }
     DaysCount = GetTageProWoche(Plan) * GetPlanWochenAnzahl(Plan);

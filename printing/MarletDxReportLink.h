@@ -19,6 +19,7 @@
 
 class TMarletDxReportGrid;
 class TMarletDxReportLink;
+class TMarletDxReportLinkSelection;
 class TMarletDxReportTable;
 
 // A property of the report model: the getter named like it, Set… and the
@@ -134,6 +135,9 @@ public:
     const QString& LogoFileName() const { return FLogoFileName; }
     void SetLogoFileName(const QString& Value) { FLogoFileName = Value; }
     int ObjectCount() const { return FObjects.Count(); }
+    // The selection the link prints (not owned).
+    TMarletDxReportLinkSelection* Component() const { return FComponent; }
+    void SetComponent(TMarletDxReportLinkSelection* Value) { FComponent = Value; }
 
     void Assign(const platform::TReportLinkBase* Source) override;
 
@@ -189,6 +193,7 @@ private:
     TAlignment FLogoAlignment{};
     QString FLogoFileName;
     QImage FLogo;
+    TMarletDxReportLinkSelection* FComponent = nullptr;
     TMarletArrayList FObjects{true};
     std::vector<int> FHorzDelimiters;
     std::vector<int> FHorzHardDelimiters;

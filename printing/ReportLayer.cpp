@@ -51,6 +51,9 @@ TReportTextMeasure::~TReportTextMeasure() = default;
 
 namespace {
 
+// The padding above and below the text of a one-line text cell.
+constexpr int ScreenCellPadding = 3;
+
 class TQtReportTextMeasure final : public TReportTextMeasure
 {
 public:
@@ -74,10 +77,13 @@ public:
         return int(std::ceil(rect.height()));
     }
 
+    // The height of a text cell of one line: the line and the cell's
+    // padding of 3 pixels above and below, so that the grid's label lines
+    // (the pattern height less that padding) hold a whole line of text.
     int PatternHeight(const TFont& AFont) const override
     {
         const QFontMetricsF metrics(ReportQFont(AFont, FPpi));
-        return int(std::ceil(metrics.height()));
+        return int(std::ceil(metrics.height())) + 2 * ScreenCellPadding;
     }
 
 private:

@@ -78,7 +78,11 @@ public:
             const TReportItem* item = ACell.GetItem(i);
             const QRect rect(origin + item->BoundsRect().topLeft(), item->BoundsRect().size());
             if (item->IsCell()) {
-                PaintCell(static_cast<const TReportCell&>(*item), origin);
+                // A cell holds its items inside its bounds: one that lies
+                // off the page is passed over whole, so that a page costs
+                // its own cells, not those of the whole report.
+                if (rect.isEmpty() || rect.intersects(FClip))
+                    PaintCell(static_cast<const TReportCell&>(*item), origin);
                 continue;
             }
             if (!rect.intersects(FClip) && !(rect.isEmpty() && FClip.contains(rect.topLeft())))

@@ -299,7 +299,7 @@ void TMarletFileTransfer::RunHttp(TOperation Operation, platform::TStream* Strea
         QString text;
         const uint32_t status = http.QueryStatus(text);
         if (status > 299)
-            throw EMarletFileTransferError(QStringLiteral("Serverstatus: %1 - %2.").arg(status).arg(text));
+            throw EMarletFileTransferError(QStringLiteral("Serverstatus: %1 - %2.").arg(status).arg(text), status);
     };
     const QString object = url.UrlPath() + url.ExtraInfo();
     switch (Operation) {

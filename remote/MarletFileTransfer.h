@@ -20,6 +20,15 @@ class EMarletFileTransferError : public EMarletException
 {
 public:
     using EMarletException::EMarletException;
+    EMarletFileTransferError(const QString& AMessage, uint32_t AStatusCode)
+        : EMarletException(AMessage), FStatusCode(AStatusCode)
+    {
+    }
+    // The server's HTTP status when it refused the transfer, else 0.
+    uint32_t StatusCode() const { return FStatusCode; }
+
+private:
+    uint32_t FStatusCode = 0;
 };
 
 class TMarletFileTransfer

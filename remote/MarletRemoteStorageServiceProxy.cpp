@@ -120,6 +120,102 @@ std::vector<TListStep> ListSteps(const TMarletDataChangeLog* ALog)
 
 namespace {
 
+// A record alone in a log of its own (the stored form of a log of one).
+std::unique_ptr<TMarletDataChangeLog> RemoteStorageSingle(TMarletDataOperation* AnOperation)
+{
+    TMarletMemoryStream stream;
+    {
+        TMarletStreamWriter writer(&stream, 0);
+        TMarletObjectWriter objectWriter(writer);
+        objectWriter.WriteBoolean(false);
+        objectWriter.WriteLongInt(1);
+        objectWriter.WriteByte(uint8_t(AnOperation->TypeCode()));
+        AnOperation->WriteProperties(objectWriter);
+    }
+    stream.SetPosition(0);
+    auto log = std::make_unique<TMarletDataChangeLog>();
+    TMarletStreamReader reader(&stream, 0);
+    TMarletObjectReader objectReader(reader);
+    log->ReadProperties(objectReader);
+    return log;
+}
+
+// Whether the storage has the record already: the server took it and the
+// reload brought it back.
+bool RemoteStorageHasRecord(TMarletDataStorage* AStorage, const TMarletDataOperation* AnOperation)
+{
+    TMarletDataObjectRegistry* registry = AStorage->ObjectRegistry();
+    if (const auto* creation = dynamic_cast<const TMarletDataCreation*>(AnOperation))
+        return registry->GetObject(creation->FObjectID) != nullptr;
+    if (const auto* modification = dynamic_cast<const TMarletDataModification*>(AnOperation)) {
+        const TMarletDataAbstractObject* object = registry->GetObject(modification->FObjectID);
+        return object && object->Version() == modification->FObjectVersion
+               && object->ChangedBy().compare(modification->UserName(), Qt::CaseInsensitive) == 0;
+    }
+    if (const auto* release = dynamic_cast<const TMarletDataRelease*>(AnOperation))
+        return registry->GetObject(release->FObjectID) == nullptr;
+    if (const auto* insertion = dynamic_cast<const TMarletDataInsertion*>(AnOperation)) {
+        const auto* list = DataCast<TMarletDataList>(registry->GetObject(insertion->FListID));
+        return list && list->IndexOf(insertion->FObjectID) >= 0;
+    }
+    if (const auto* deletion = dynamic_cast<const TMarletDataDeletion*>(AnOperation)) {
+        const auto* list = DataCast<TMarletDataList>(registry->GetObject(deletion->FListID));
+        return list && list->IndexOf(deletion->FObjectID) < 0;
+    }
+    return false;
+}
+
+QString RemoteStorageDescribe(const TMarletDataOperation* AnOperation)
+{
+    if (const auto* c = dynamic_cast<const TMarletDataCreation*>(AnOperation))
+        return QStringLiteral("Neues Objekt (%1)").arg(c->FObjectClassName);
+    if (const auto* m = dynamic_cast<const TMarletDataModification*>(AnOperation))
+        return QStringLiteral("Änderung an \u201E%1\u201C").arg(m->FObjectDisplayName);
+    if (const auto* r = dynamic_cast<const TMarletDataRelease*>(AnOperation))
+        return QStringLiteral("Löschen von \u201E%1\u201C").arg(r->FObjectDisplayName);
+    if (const auto* i = dynamic_cast<const TMarletDataInsertion*>(AnOperation))
+        return QStringLiteral("\u201E%1\u201C in \u201E%2\u201C aufnehmen").arg(i->FObjectDisplayName, i->FListDisplayName);
+    if (const auto* d = dynamic_cast<const TMarletDataDeletion*>(AnOperation))
+        return QStringLiteral("\u201E%1\u201C aus \u201E%2\u201C entfernen").arg(d->FObjectDisplayName, d->FListDisplayName);
+    if (const auto* l = dynamic_cast<const TMarletDataClearance*>(AnOperation))
+        return QStringLiteral("\u201E%1\u201C leeren").arg(l->FListDisplayName);
+    if (const auto* v = dynamic_cast<const TMarletDataMove*>(AnOperation))
+        return QStringLiteral("\u201E%1\u201C in \u201E%2\u201C verschieben").arg(v->FObjectDisplayName, v->FListDisplayName);
+    return QStringLiteral("Unbekannte Änderung");
+}
+
+} // namespace
+
+void ReplayChangeLog(TMarletDataStorage* AStorage, const QByteArray& AZippedLog, QStringList& ANotApplied)
+{
+    TMarletDataChangeLog saved;
+    {
+        std::unique_ptr<TMarletMemoryStream> stream(StreamOf(AZippedLog));
+        ReadZippedChangeLog(&saved, *stream);
+    }
+    TMarletDataChangeLog* local = AStorage->ChangeLog();
+    for (int32_t i = 0; i < saved.OperationCount(); ++i) {
+        TMarletDataOperation* operation = saved.GetOperation(i);
+        if (RemoteStorageHasRecord(AStorage, operation))
+            continue;
+        std::unique_ptr<TMarletDataChangeLog> single = RemoteStorageSingle(operation);
+        try {
+            // The record goes into the log as it is, not as the playback's
+            // own changes would log it.
+            TMarletChangeLogLock lock(local);
+            single->Playback(AStorage);
+        } catch (const std::exception&) {
+            const QString text = RemoteStorageDescribe(operation);
+            if (!ANotApplied.contains(text))
+                ANotApplied.append(text);
+            continue;
+        }
+        local->Add(single.get());
+    }
+}
+
+namespace {
+
 // One step on a list of IDs, as the playback does it on the list itself.
 void RemoteStorageApplyStep(std::vector<TMarletGuid>& AnIDs, const TListStep& AStep)
 {

@@ -9,6 +9,7 @@
 #include "remote/MarletRemoteUtils.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <exception>
 #include <functional>
@@ -97,6 +98,16 @@ private:
 };
 
 namespace MarletRemoteStorage {
+// Plays the records of a zipped change log (local changes that the server
+// did not take: kept across a reload or a restart of the program) back
+// onto AStorage one by one and adds each one that fits to the storage's own
+// change log, so that the next synchronisation sends it. Records the
+// storage already has (the server took them, only its answer was lost) are
+// skipped; each record that no longer fits is named in ANotApplied (German,
+// once per text). Raises the read error of a damaged log before it changes
+// anything.
+void ReplayChangeLog(TMarletDataStorage* AStorage, const QByteArray& AZippedLog, QStringList& ANotApplied);
+
 // What a change log did to lists, in its order (kind as in
 // MarletDataOperationKind: insertions, moves, deletions, clearances).
 struct TListStep

@@ -263,6 +263,11 @@ public:
     template <typename P> void Pump(P Until)
     {
         while (FRunning && !FDone && !Until()) {
+            if (CancelFlag && CancelFlag->load()) {
+                FDone = true;
+                FResult = CURLE_ABORTED_BY_CALLBACK;
+                break;
+            }
             int still = 0;
             curl_multi_perform(FMulti, &still);
             int queued = 0;
@@ -365,6 +370,7 @@ public:
 
     // The redirect the header callback saw last (for the notification).
     std::function<void(const QByteArray& Location)> OnRedirect;
+    const std::atomic<bool>* CancelFlag = nullptr;
     bool FollowRedirects = true;
 
 private:
@@ -944,6 +950,7 @@ void TMarletINetConnection::PrepareTransfer(const QByteArray& Url)
 {
     platform::TCurlTransfer& t = Engine();
     t.Reset();
+    t.CancelFlag = FCancelFlag;
     CURL* e = t.Easy();
     curl_easy_setopt(e, CURLOPT_URL, Url.constData());
     curl_easy_setopt(e, CURLOPT_USERAGENT, FSession->Agent().toUtf8().constData());
@@ -1581,6 +1588,13 @@ void TMarletINetHttp::BeginRequest(const QString& Headers, const QByteArray* Bod
         t.StreamBody(StreamedSize);
         if (FVerb != QLatin1String("PUT"))
             curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, FVerb.toUtf8().constData());
+    } else if (FVerb == QLatin1String("POST") || FVerb == QLatin1String("PUT")) {
+        // No body: an empty one, with its length 0 said.
+        headerList.append("Content-Type:");
+        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(0));
+        curl_easy_setopt(e, CURLOPT_COPYPOSTFIELDS, "");
+        if (FVerb != QLatin1String("POST"))
+            curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, FVerb.toUtf8().constData());
     } else if (FVerb == QLatin1String("HEAD")) {
         curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
     } else if (FVerb != QLatin1String("GET")) {
@@ -1621,7 +1635,7 @@ void TMarletINetHttp::SendRequest(const QString& Headers, const void* Buffer, ui
 
 void TMarletINetHttp::SendRequest(const QString& Headers, const QByteArray& Data)
 {
-    if (Data.isEmpty() && FVerb != QLatin1String("POST") && FVerb != QLatin1String("PUT"))
+    if (Data.isEmpty())
         BeginRequest(Headers, nullptr, -1);
     else
         BeginRequest(Headers, &Data, -1);

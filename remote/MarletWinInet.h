@@ -22,6 +22,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -266,6 +267,11 @@ public:
     const QString& Password() const { return FPassword; }
     void SetPassword(const QString& Value);
 
+    // A flag another thread may set to end a transfer that is under way:
+    // the call then fails with ERROR_INTERNET_OPERATION_CANCELLED. The flag
+    // must outlive the connection.
+    void SetCancelFlag(const std::atomic<bool>* AFlag) { FCancelFlag = AFlag; }
+
 protected:
     explicit TMarletINetConnection(TMarletINetSession* ASession);
     void* CreateHandle() override;
@@ -285,6 +291,7 @@ protected:
     QString FPassword;
     QString FProxyUserName;
     QString FProxyPassword;
+    const std::atomic<bool>* FCancelFlag = nullptr;
 };
 
 class TMarletINetFtp : public TMarletINetConnection

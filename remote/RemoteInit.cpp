@@ -4,6 +4,7 @@
 #include "remote/MarletRemoteUserWorkspace.h"
 #include "remote/MarletRemoteWorkspace.h"
 #include "remote/MarletRemoteUtils.h"
+#include "remote/MarletSMSBroker.h"
 #include "remote/uBenutzerdaten.h"
 #include "remote/uNetwork.h"
 #include "remote/uServerConfiguration.h"
@@ -20,10 +21,12 @@ void InitializeRemote()
     InitializeServerConfiguration();
     InitializeBenutzerdaten();
     InitializeNetworkClasses();
+    InitializeMarletSMSBroker();
 }
 
 void FinalizeRemote()
 {
+    FinalizeMarletSMSBroker();
     FinalizeNetworkClasses();
     FinalizeBenutzerdaten();
     FinalizeServerConfiguration();

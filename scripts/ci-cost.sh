@@ -56,13 +56,16 @@ for flavour in plain asan; do
   measure "${flavour}_test" ctest --test-dir "$src/build/$flavour" -j "$(taskset -c "$cores" nproc)" \
     --output-on-failure --timeout 600
 done
+# The fuzz flavour CI builds (and does not run).
+measure fuzz_build "$src/scripts/build.sh" fuzz
 
 awk -v l="$lines" \
     -v pw="$wall_plain_build" -v pc="$cpu_plain_build" -v aw="$wall_asan_build" -v ac="$cpu_asan_build" \
-    -v tw="$wall_plain_test" -v tc="$cpu_plain_test" -v sw="$wall_asan_test" -v sc="$cpu_asan_test" 'BEGIN {
-  printf "%-14s %10.1f %10.1f\n", "total", pw + aw + tw + sw, pc + ac + tc + sc
-  printf "total wall %.1f min; build CPU s per 1,000 lines: plain %.1f, asan %.1f, both %.1f\n",
-         (pw + aw + tw + sw) / 60, pc * 1000 / l, ac * 1000 / l, (pc + ac) * 1000 / l
+    -v tw="$wall_plain_test" -v tc="$cpu_plain_test" -v sw="$wall_asan_test" -v sc="$cpu_asan_test" \
+    -v fw="$wall_fuzz_build" -v fc="$cpu_fuzz_build" 'BEGIN {
+  printf "%-14s %10.1f %10.1f\n", "total", pw + aw + tw + sw + fw, pc + ac + tc + sc + fc
+  printf "total wall %.1f min; build CPU s per 1,000 lines: plain %.1f, asan %.1f, fuzz %.1f, all %.1f\n",
+         (pw + aw + tw + sw + fw) / 60, pc * 1000 / l, ac * 1000 / l, fc * 1000 / l, (pc + ac + fc) * 1000 / l
 }'
 [ -z "${ONDO_COST_KEEP:-}" ] || echo "kept $tmp"
 exit $status

@@ -52,6 +52,15 @@ case "$cmd" in
     # program the fork mode starts its jobs from.
     cp "$dir/fuzz/$target" "$work/$target"
     cd "$work"
+    # Crash traces with function names and lines; undefined behaviour ends
+    # the run as a crash does.
+    symbolizer=$(command -v llvm-symbolizer-16 || command -v llvm-symbolizer || true)
+    if [ -n "$symbolizer" ]; then
+      export ASAN_SYMBOLIZER_PATH="$symbolizer"
+      export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}external_symbolizer_path=$symbolizer"
+    fi
+    export UBSAN_OPTIONS="${UBSAN_OPTIONS:+$UBSAN_OPTIONS:}print_stacktrace=1:halt_on_error=1${symbolizer:+:external_symbolizer_path=$symbolizer}"
+    export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$root/tests/support/lsan.supp"
     exec "$work/$target" -max_total_time="$seconds" -rss_limit_mb=2048 -malloc_limit_mb=1024 \
       -timeout=30 -max_len=262144 -close_fd_mask=1 -print_final_stats=1 \
       -artifact_prefix="$work/artifacts/" "${opts[@]}" "$@" "$work/corpus" "${seeds[@]}"

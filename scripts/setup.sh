@@ -11,7 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qtkeychain-qt6-dev libxlsxwriter-dev
   xvfb xauth x11-utils xdotool dbus-daemon poppler-utils fonts-dejavu-core fonts-liberation
-  clang-16 libclang-rt-16-dev lld llvm-16 openssl curl python3 python3-pyftpdlib python3-openssl python3-aiosmtpd
+  clang-16 libclang-rt-16-dev lld llvm-16 openssl curl python3 python3-pyftpdlib python3-openssl python3-aiosmtpd qt6-translations-l10n desktop-file-utils appstream shared-mime-info xdg-utils
 )
 
 missing=()

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds twice (plain and with address and
-# undefined-behaviour sanitizers) and runs the whole test suite in both.
+# undefined-behaviour sanitizers) and runs the whole test suite in both;
+# then builds the fuzz targets with clang (building only: a fault that only
+# clang sees must not wait for the next fuzz run).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
@@ -14,4 +16,8 @@ for flavour in plain asan; do
     status=1
   fi
 done
+echo "=== fuzz build ==="
+if ! "$root/scripts/build.sh" fuzz; then
+  status=1
+fi
 exit $status

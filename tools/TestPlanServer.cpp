@@ -5,7 +5,9 @@
 #include "foundation/MarletIO.h"
 #include "foundation/MarletSockets.h"
 #include "foundation/MarletDateTime.h"
+#include "remote/MarletAutoDiscovery.h"
 #include "remote/MarletRemoteServerInfo.h"
+#include "remote/MarletUDPServer.h"
 #include "remote/MarletRemoteUserWorkspace.h"
 #include "remote/MarletRemoteWorkspaceServiceProxy.h"
 #include "remote/MarletRemoteWorkspace.h"
@@ -186,13 +188,45 @@ void TTestPlanServer::Start()
     FListener->Bind();
     FListener->Listen();
     FPort = uint16_t(FListener->LocalPort());
+    if (DiscoveryPort >= 0) {
+        FDiscovery = std::make_unique<TMarletUDPServer>(QStringLiteral("127.0.0.1"), DiscoveryPort);
+        FDiscovery->BufferSize = 1024;
+        FDiscovery->OnRead = [this](TMarletUDPListener*, TMarletUDPPacket& APacket) {
+            QString id;
+            uint16_t replyPort = 0;
+            if (APacket.PeerHost != QLatin1String("127.0.0.1")
+                || !MarletAutoDiscovery::ReadRequest(APacket.Buffer().ToByteArray(), id, replyPort)
+                || id != QLatin1String("tesmar6.Server") || replyPort == 0)
+                return;
+            TMarletAutoDiscoveryInfo info;
+            info.HostName = QStringLiteral("Testserver");
+            info.HostAddress = QStringLiteral("127.0.0.1");
+            info.HostPort = FPort;
+            info.HostInfo = ServerVersion;
+            const QByteArray answer = MarletAutoDiscovery::EncodeResponse(id, info);
+            TMarletUDPSocket socket;
+            socket.SetRemoteHost(QStringLiteral("127.0.0.1"));
+            socket.SetRemotePort(replyPort);
+            socket.CreateSocket();
+            socket.Send(answer.constData(), int32_t(answer.size()));
+            socket.CloseSocket();
+            ++FDiscoveryAnswers;
+        };
+        FDiscovery->Start();
+    }
     FStop = false;
     FRunning = true;
     FThread = std::thread([this] { Run(); });
 }
 
+uint16_t TTestPlanServer::DiscoveryBoundPort() const
+{
+    return FDiscovery ? FDiscovery->BoundPort() : 0;
+}
+
 void TTestPlanServer::Stop()
 {
+    FDiscovery.reset();
     FStop = true;
     if (FThread.joinable())
         FThread.join();
@@ -560,6 +594,14 @@ void TTestPlanServer::Serve(std::unique_ptr<TMarletTCPSocket> Socket, int Index)
                     response.SetErrorCode(error->first);
                     response.SetErrorMessage(error->second);
                 }
+                bool lose;
+                {
+                    std::lock_guard<std::mutex> guard(FMutex);
+                    lose = FLoseAnswers > 0;
+                    FLoseAnswers -= lose ? 1 : 0;
+                }
+                if (lose)
+                    return; // served, but the answer never leaves
                 {
                     TMarletObjectWriter writer(out);
                     writer.WriteObjectProperties(&response);
@@ -901,6 +943,12 @@ void TTestPlanServer::ScriptRawResponse(const QByteArray& Bytes, bool CloseAfter
 {
     std::lock_guard<std::mutex> guard(FMutex);
     FRawResponses.emplace_back(Bytes, CloseAfter);
+}
+
+void TTestPlanServer::ScriptLostAnswer()
+{
+    std::lock_guard<std::mutex> guard(FMutex);
+    ++FLoseAnswers;
 }
 
 void TTestPlanServer::ScriptRawLogin(const QByteArray& Bytes, bool CloseAfter)

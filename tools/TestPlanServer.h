@@ -36,6 +36,7 @@ class TMarletRemoteWorkspace;
 class TMarletRemoteWorkspaceDocument;
 class TMarletRemoteWorkspaceUser;
 class TMarletTCPSocket;
+class TMarletUDPServer;
 
 namespace platform {
 
@@ -78,6 +79,13 @@ public:
     // document's file (atomically), so that a restarted server goes on
     // where it stopped.
     bool PersistDocuments = false;
+    // Answers the discovery requests for "tesmar6.Server" that come from
+    // 127.0.0.1 to 127.0.0.1:DiscoveryPort (0: a port the system chooses)
+    // from Start on, with this server's address and port; -1: none.
+    int DiscoveryPort = -1;
+    uint16_t DiscoveryBoundPort() const;
+    // Discovery requests answered so far.
+    int DiscoveryAnswers() const { return FDiscoveryAnswers; }
 
     // Binds to 127.0.0.1 and starts the server thread; raises the socket
     // error when it cannot bind.
@@ -101,6 +109,9 @@ public:
     // The next login answer (status 0) is sent as these bytes after the
     // status byte instead of the session and profile.
     void ScriptRawLogin(const QByteArray& Bytes, bool CloseAfter);
+    // The next request is served as usual, but its answer is lost: the
+    // connection ends before it.
+    void ScriptLostAnswer();
 
     // Users and their passwords, kept as salted hashes; while none is
     // added, every login is accepted. A wrong login answers status 1.
@@ -187,6 +198,8 @@ private:
     void AppendLog(int Index, bool FromClient, const char* Data, int32_t Count);
 
     std::unique_ptr<TMarletTCPSocket> FListener;
+    std::unique_ptr<TMarletUDPServer> FDiscovery;
+    std::atomic<int> FDiscoveryAnswers{0};
     std::thread FThread;
     std::atomic<bool> FStop{false};
     std::atomic<bool> FRunning{false};
@@ -199,6 +212,7 @@ private:
     std::deque<std::pair<uint16_t, QString>> FResponseErrors;
     std::deque<std::pair<QByteArray, bool>> FRawResponses;
     std::deque<std::pair<QByteArray, bool>> FRawLogins;
+    int FLoseAnswers = 0;
     std::map<QString, std::pair<QByteArray, QByteArray>> FUsers; // name -> salt, hash
     QByteArray FProfileBytes;
     bool FHasProfile = false;

@@ -25,7 +25,9 @@
 #include "plan/uPlaneintraege_Zeit.h"
 #include "views/ViewsShell.h"
 #include "views/fKeyboardFindDialog.h"
+#include "views/fOndoEinsatzplanView.h"
 #include "views/fOndoRaumplanView.h"
+#include "views/fOndoRessourcenView.h"
 #include "views/fOndoStundenplanView.h"
 #include "views/fOndoVertretungsplanView.h"
 #include "views/fStundenplanView.h"
@@ -38,6 +40,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QPixmap>
 #include <QResizeEvent>
 #include <QScreen>
@@ -78,7 +81,7 @@ const TOndoButtonDef OndoButtonDefs[TOndoMainViewForm::ButtonCount] = {
     { u"Lehrer jetzt", "LehrerAktuellButton", true },
     { u"Klassen jetzt", "KlassenAktuellButton", true },
     { u"Räume jetzt", "RaeumeAktuellButton", true },
-    { u"Raum-Ressourcen", "RessourcenButton", false },
+    { u"Raum-Ressourcen", "RessourcenButton", true },
 };
 
 constexpr TColor OndoStundenSektorFarbe = 0xFF4A4A;
@@ -347,7 +350,18 @@ void TOndoMainViewForm::CreateControls()
     }
     buttons->addStretch(1);
     FButtonsPanel->hide();
-    right->addWidget(FButtonsPanel, 1);
+    // On a short window (a scale factor of 2 leaves 540 rows) the buttons
+    // scroll instead of being pressed on top of each other.
+    auto* scroller = new QScrollArea(FRightPanel);
+    scroller->setObjectName(QStringLiteral("ButtonsScroller"));
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidgetResizable(true);
+    scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroller->setAutoFillBackground(false);
+    scroller->viewport()->setAutoFillBackground(false);
+    FButtonsPanel->setAutoFillBackground(false);
+    scroller->setWidget(FButtonsPanel);
+    right->addWidget(scroller, 1);
     // Takes the room of the buttons while they are hidden, so that clock and
     // status stay at the top.
     right->addStretch(0);
@@ -487,19 +501,24 @@ void TOndoMainViewForm::RessourcenView()
 {
     const fOndoMainView_::TOndoUpdateLockScope lock(fOndoMainView_::OndoLockWindow(this));
     SelectLink(fOndoMainView_::OndoLinkRessourcen);
+    if (auto* screen = static_cast<TOndoRessourcenViewForm*>(
+            EmbedScreen(TOndoRessourcenViewForm::StaticFormClass(), true)))
+        screen->UpdateContent(nullptr);
     UpdateButtons();
 }
 
 void TOndoMainViewForm::EinsatzplanView(TZETOndoStartView AStartView)
 {
     const fOndoMainView_::TOndoUpdateLockScope lock(fOndoMainView_::OndoLockWindow(this));
-    // The matrix layout of these screens is not there yet: the list stands
-    // in for it.
+    // The layout "Matrix" (JetztLayout off) shows the deployment matrix,
+    // otherwise the lists.
     TTesmarOptions* options = GetOptions();
     options->SetOndoStartView(AStartView);
     options->SetStartView(TZETStartView::vWillkommen);
-    if (auto* screen = static_cast<TOndoRaumplanViewForm*>(
-            EmbedScreen(TOndoRaumplanViewForm::StaticFormClass(), true)))
+    const TMarletFormClass screenClass = options->JetztLayout() == 0
+                                             ? TOndoEinsatzplanViewForm::StaticFormClass()
+                                             : TOndoRaumplanViewForm::StaticFormClass();
+    if (auto* screen = dynamic_cast<TTesmarViewForm*>(EmbedScreen(screenClass, true)))
         screen->UpdateContent(nullptr);
     UpdateButtons();
 }
@@ -883,7 +902,7 @@ bool TOndoMainViewForm::FindInList(
         found = FindStammobjektByAnfang(AText, AList);
     } else {
         found = FindStammobjektByText(AText, false, AByCodeOnly, AList);
-        if (!found)
+        if (!found && !FExactOnly)
             found = FindStammobjektByText(AText, true, AByCodeOnly, AList);
     }
     if (!found)
@@ -895,8 +914,29 @@ bool TOndoMainViewForm::FindInList(
     return true;
 }
 
+namespace fOndoMainView_ {
+
+// Sets a flag for the length of a scope.
+struct TFindScope
+{
+    TFindScope(bool& AFlag, bool AValue)
+        : Flag(AFlag)
+        , Saved(AFlag)
+    {
+        Flag = AValue;
+    }
+    ~TFindScope() { Flag = Saved; }
+    TFindScope(const TFindScope&) = delete;
+    TFindScope& operator=(const TFindScope&) = delete;
+    bool& Flag;
+    bool Saved;
+};
+
+} // namespace fOndoMainView_
+
 bool TOndoMainViewForm::FindPlanobjekt(const QString& AText, bool AShowDialog)
 {
+    using fOndoMainView_::TFindScope;
     QString text = AText;
     while (!text.isEmpty() && text.back().isSpace())
         text.chop(1);
@@ -940,6 +980,19 @@ bool TOndoMainViewForm::FindPlanobjekt(const QString& AText, bool AShowDialog)
         order = { Klassen, LehrerCode, LehrerName };
     } else if (link == fOndoMainView_::OndoLinkLehrerJetzt) {
         order = { LehrerCode, LehrerName, Klassen };
+    }
+    // An exact code or short name wins over every partial or phonetic match,
+    // whatever is shown: "SCH3" must not open SCH by its first letters, nor
+    // "POH" a student whose name sounds alike. The steps keep their order.
+    {
+        const TFindScope exactOnly(FExactOnly, true);
+        for (TStep step : order)
+            if (step != SchuelerStart && run(step))
+                return true;
+        if (run(Raeume) || run(Klassen) || run(LehrerCode) || FindInList(text, plan->Faecher(), true, false)
+            || FindInList(text, plan->Aufsichtsbereiche(), true, false)
+            || FindInList(text, plan->Ressourcen(), true, false) || run(SchuelerText) || run(LehrerName))
+            return true;
     }
     for (TStep step : order)
         if (run(step))

@@ -197,6 +197,8 @@ private:
     QSplitter* FSplitter = nullptr;
     QLabel* FStatusLabel = nullptr;
     TMarletClock* FNewClock = nullptr;
+    // While set, a find step compares whole key texts only.
+    bool FExactOnly = false;
     QWidget* FSuchenPanel = nullptr;
     QLineEdit* FFindEdit = nullptr;
     QWidget* FButtonsPanel = nullptr;

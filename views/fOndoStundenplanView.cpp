@@ -25,7 +25,9 @@
 #include "remote/uRechte.h"
 #include "views/ViewsShell.h"
 #include "views/fAuswaehlenDialog.h"
+#include "views/fRaumbuchungDialog.h"
 #include "views/fTerminRessourcenDialog.h"
+#include "views/fZusatzunterrichtDialog.h"
 #include "views/uOptions.h"
 #include "views/uReferences.h"
 #include "views/uScheduler.h"
@@ -53,6 +55,12 @@ MARLET_RESOURCESTRING(SOndoNeueFehlzeit, "Neue Fehlzeit...");
 MARLET_RESOURCESTRING(SOndoEintragBearbeiten, "Eintrag bearbeiten");
 MARLET_RESOURCESTRING(SOndoEintragLoeschen, "Eintrag löschen");
 MARLET_RESOURCESTRING(SOndoBestaetigen, "Bestätigen");
+MARLET_RESOURCESTRING(SOndoNoRaumbuchungDialog, "Der Dialog \"Raumbuchung\" fehlt noch.");
+MARLET_RESOURCESTRING(SOndoNoZusatzunterrichtDialog, "Der Dialog \"Zusatzunterricht\" fehlt noch.");
+MARLET_RESOURCESTRING(SOndoNoFehlzeitDialog, "Der Dialog \"Fehlzeit\" fehlt noch.");
+MARLET_RESOURCESTRING(SOndoNoEditDialogs, "Die Dialoge zum Bearbeiten fehlen noch.");
+MARLET_RESOURCESTRING(SOndoNoMail, "Das Senden von E-Mails fehlt noch.");
+MARLET_RESOURCESTRING(SOndoNoMessages, "Mitteilungen und SMS fehlen noch.");
 MARLET_RESOURCESTRING(SOndoRaumaenderungLoeschen, "Wollen Sie diese Raumänderung wirklich löschen?");
 MARLET_RESOURCESTRING(SOndoRaumbuchungLoeschen, "Wollen Sie diese Raumbuchung wirklich löschen?");
 MARLET_RESOURCESTRING(SOndoZusatzunterrichtLoeschen, "Wollen Sie diesen Zusatzunterricht wirklich löschen?");
@@ -126,6 +134,8 @@ TOndoStundenplanViewForm::TDialogs& TOndoStundenplanViewForm::Dialogs()
         TDialogs d;
         d.Auswaehlen = &ExecuteAuswaehlenDialog;
         d.TerminRessourcen = &ExecuteTerminRessourcenDialog;
+        d.Raumbuchung = &ExecuteRaumbuchungDialog;
+        d.Zusatzunterricht = &ExecuteZusatzunterrichtDialog;
         return d;
     }();
     return dialogs;
@@ -259,6 +269,11 @@ void TOndoStundenplanViewForm::ApplyHeaderByMode()
         ApplyLargeHeader();
     else
         ApplyNormalHeader();
+    // Nobody works at a public display: no focus frame on a cell and no
+    // zoom buttons, which only a mouse could use.
+    const bool desk = mode != TZETScreenMode::smPublicDisplay;
+    Scheduler()->SetFocusVisible(desk);
+    Scheduler()->SetShowSizeButtons(desk);
 }
 
 void TOndoStundenplanViewForm::ApplyNormalHeader()
@@ -632,8 +647,28 @@ void TOndoStundenplanViewForm::UpdateCommands()
     const bool fehlzeit = absences && w && OndoIstLehrerOderKlasse(o);
     const bool loeschen = FRaumAenderungLoeschenEnabled || FRaumbuchungLoeschenEnabled
                           || FZusatzunterrichtLoeschenEnabled || FFehlzeitLoeschenEnabled;
-    const bool bearbeiten =
-        FRaumbuchungBearbeitenEnabled || FZusatzunterrichtBearbeitenEnabled || FFehlzeitBearbeitenEnabled;
+    // A command whose dialog is not there would do nothing: it stays
+    // disabled with the reason in its tool tip, here and in the pop-up menu.
+    const TDialogs& dialogs = Dialogs();
+    const bool bearbeiten = (FRaumbuchungBearbeitenEnabled && dialogs.Raumbuchung)
+                            || (FZusatzunterrichtBearbeitenEnabled && dialogs.Zusatzunterricht)
+                            || (FFehlzeitBearbeitenEnabled && dialogs.Fehlzeit);
+    const auto unavailable = [](const char* AName, bool AHooked, const platform::ResString& AReason) {
+        TCommandRegistry* commands = MainCommands();
+        if (commands && commands->Find(QString::fromLatin1(AName)))
+            commands->SetUnavailable(QString::fromLatin1(AName), AHooked ? QString() : platform::ResStr(AReason));
+    };
+    unavailable(OndoCmdRaumbuchung, bool(dialogs.Raumbuchung), SOndoNoRaumbuchungDialog);
+    unavailable(OndoCmdZusatzunterricht, bool(dialogs.Zusatzunterricht), SOndoNoZusatzunterrichtDialog);
+    unavailable(OndoCmdFehlzeit, bool(dialogs.Fehlzeit), SOndoNoFehlzeitDialog);
+    unavailable(OndoCmdBearbeiten, dialogs.Raumbuchung || dialogs.Zusatzunterricht || dialogs.Fehlzeit,
+                SOndoNoEditDialogs);
+    unavailable(OndoCmdEmail, bool(dialogs.MailTermin), SOndoNoMail);
+    unavailable("SendMessageCommand", bool(dialogs.SendMessage), SOndoNoMessages);
+    const auto popup = [](QAction* AAction, bool AEnabled, bool AHooked, const platform::ResString& AReason) {
+        AAction->setEnabled(AEnabled && AHooked);
+        AAction->setToolTip(AHooked ? QString() : platform::ResStr(AReason));
+    };
 
     SetCommandEnabled(OndoCmdEmail, email);
     SetCommandEnabled(OndoCmdRessourcen, ressourcen);
@@ -644,13 +679,15 @@ void TOndoStundenplanViewForm::UpdateCommands()
     SetCommandEnabled(OndoCmdLoeschen, loeschen);
     SetCommandEnabled(OndoCmdBearbeiten, bearbeiten);
 
-    FNeueFehlzeitPopupCommand->setEnabled(fehlzeit);
-    FNeuerZusatzunterrichtPopUpCommand->setEnabled(zusatz);
+    popup(FNeueFehlzeitPopupCommand, fehlzeit, bool(dialogs.Fehlzeit), SOndoNoFehlzeitDialog);
+    popup(FNeuerZusatzunterrichtPopUpCommand, zusatz, bool(dialogs.Zusatzunterricht), SOndoNoZusatzunterrichtDialog);
     FLoeschenPopUpCommand->setEnabled(loeschen);
-    FBearbeitenPopUpCommand->setEnabled(bearbeiten);
+    popup(FBearbeitenPopUpCommand, bearbeiten, dialogs.Raumbuchung || dialogs.Zusatzunterricht || dialogs.Fehlzeit,
+          SOndoNoEditDialogs);
     FRessourcenPopUpCommand->setEnabled(ressourcen);
     FRaumAendernPopUpCommand->setEnabled(raumAendern);
-    FRaumbuchungPopupCommand->setEnabled(raumbuchung);
+    popup(FRaumbuchungPopupCommand, raumbuchung, bool(dialogs.Raumbuchung), SOndoNoRaumbuchungDialog);
+    PopupMenu()->setToolTipsVisible(true);
     const bool lehrerVisible = OndoCommandVisible(
         "GotoLehrerCommand", !GetOptions()->NoTeacherSchedule() && mode != TZETScreenMode::smStudent);
     const QString lehrerText = QStringLiteral("Lehrer anzeigen");

@@ -40,12 +40,17 @@
 #include "views/uViewHost.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCalendarWidget>
 #include <QCloseEvent>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDate>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPalette>
 #include <QResizeEvent>
 #include <QShowEvent>
@@ -68,6 +73,35 @@ MARLET_RESOURCESTRING(SStdViewOutOfDate1,
                       "liegt");
 MARLET_RESOURCESTRING(SStdViewOutOfDate3, "Dieser Plans gilt von %s bis %s.");
 MARLET_RESOURCESTRING(SStdViewHint, "Hinweis");
+MARLET_RESOURCESTRING(SStdViewDatum, "Datum");
+
+// The date of the "Datum" command: a calendar opened on ADate; false when
+// it was cancelled.
+bool ExecuteDatumDialog(double& ADate)
+{
+    QDialog dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(platform::ResStr(SStdViewDatum));
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* calendar = new QCalendarWidget(&dialog);
+    calendar->setObjectName(QStringLiteral("DatumCalendar"));
+    calendar->setGridVisible(true);
+    int y = 0;
+    int m = 0;
+    int d = 0;
+    platform::DecodeDate(ADate, y, m, d);
+    calendar->setSelectedDate(QDate(y, m, d));
+    layout->addWidget(calendar);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    layout->addWidget(buttons);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    QObject::connect(calendar, &QCalendarWidget::activated, &dialog, &QDialog::accept);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    const QDate chosen = calendar->selectedDate();
+    ADate = platform::EncodeDate(chosen.year(), chosen.month(), chosen.day());
+    return true;
+}
 MARLET_RESOURCESTRING(SStdViewNoObject, "?-N.N.");
 
 constexpr TColor StdViewHeaderColor = 0xA4655B;
@@ -134,6 +168,7 @@ QString TabControlStyleSheet(const QString& ASkinName)
 
 int32_t (*TStundenplanViewForm::OnExecuteWochenAuswahlDialog)(int32_t ATermIndex) = &ExecuteWochenAuswahlDialog;
 bool (*TStundenplanViewForm::OnExecuteTerminDialog)(TZETPlaneintrag*, TZETPlanobjekt*) = &ExecuteTerminDialog;
+bool (*TStundenplanViewForm::OnExecuteDatumDialog)(double& ADate) = &fStundenplanView_::ExecuteDatumDialog;
 
 // ---------------------------------------------------------------------------
 // Creation and destruction
@@ -662,7 +697,13 @@ void TStundenplanViewForm::SelectItem(int32_t AIndex)
 
 void TStundenplanViewForm::SelectWeek(int32_t AWeekIndex)
 {
+    if (AWeekIndex == SelWeekIndex())
+        return;
+    // Another week: its lessons and its label, not only its dates in the
+    // headers.
     SetSelWeekIndex(AWeekIndex);
+    SelectionChanged();
+    UpdateContent(nullptr);
 }
 
 void TStundenplanViewForm::SelectionChanged()
@@ -845,8 +886,10 @@ bool TStundenplanViewForm::eventFilter(QObject* AWatched, QEvent* AEvent)
         }
         case QEvent::MouseButtonRelease: SchedulerClick(); break;
         case QEvent::MouseButtonDblClick:
-            // The grid focuses the cell first; the details follow.
-            QMetaObject::invokeMethod(this, [this] { SchedulerDblClick(); }, Qt::QueuedConnection);
+            // The grid focuses the cell first; the details follow. Only the
+            // left button opens them: a right click brings the pop-up menu.
+            if (static_cast<QMouseEvent*>(AEvent)->button() == Qt::LeftButton)
+                QMetaObject::invokeMethod(this, [this] { SchedulerDblClick(); }, Qt::QueuedConnection);
             break;
         case QEvent::FocusOut: UpdateCommands(); break;
         default: break;
@@ -1288,6 +1331,15 @@ void TStundenplanViewForm::UpdateHeader()
         if (FGruppenLabel->isVisible())
             FGruppenLabel->clear();
     }
+    // The week text and a long object name ask for the room they need: the
+    // group label and the stretch give way first, so that neither is cut
+    // nor runs under the week buttons.
+    const auto textWidth = [](const TMarletButton* AButton) {
+        return AButton->fontMetrics().horizontalAdvance(AButton->Caption()) + 16;
+    };
+    FTodaysWeekButton->setMinimumWidth(std::max<int>(FDefaultHeaderButtonWidth, textWidth(FTodaysWeekButton)));
+    FHeaderButton->setMinimumWidth(std::clamp(textWidth(FHeaderButton), 60, std::max(60, width() / 2)));
+    FGruppenLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     // The header spans the form; its own width follows only when the
     // layout runs, after this.
     const int32_t headerWidth = width();
@@ -1454,7 +1506,12 @@ void TStundenplanViewForm::DispatchWeekCommand(int32_t ATag)
     case 90: GotoPrevWeek(); break;
     case 91: ThisWeek(); break;
     case 92: GotoNextWeek(); break;
-    case 93: GotoDate(platform::Clock::Today()); break;
+    case 93: {
+        double date = FSelZeitpunkt > 0 ? std::floor(FSelZeitpunkt) : platform::Clock::Today();
+        if (OnExecuteDatumDialog && OnExecuteDatumDialog(date))
+            GotoDate(date);
+        break;
+    }
     default: break;
     }
 }
@@ -1478,6 +1535,8 @@ void TStundenplanViewForm::SynchronizeRibbon()
     if (gRibbonView == this)
         return;
     gRibbonView = this;
+    // The "Anzeigen" drop-down itself: its entries act, so it must open.
+    BindCommand("GotoOtherCommand", nullptr);
     BindCommand("GotoKlasseCommand", [this] { GotoKlasse(); });
     BindCommand("GotoLehrerCommand", [this] { GotoLehrer(); });
     BindCommand("GotoRaumCommand", [this] { GotoRaum(); });

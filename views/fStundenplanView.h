@@ -196,6 +196,9 @@ public:
     static int32_t (*OnExecuteWochenAuswahlDialog)(int32_t ATermIndex);
     // The appointment details dialog (tests put their own in).
     static bool (*OnExecuteTerminDialog)(TZETPlaneintrag* APlaneintrag, TZETPlanobjekt* APlanobjekt);
+    // The date of the "Datum" command, starting from ADate; false when it
+    // was cancelled (tests put their own in).
+    static bool (*OnExecuteDatumDialog)(double& ADate);
 
 protected:
     bool event(QEvent* AEvent) override;

@@ -37,6 +37,7 @@
 #include <QSplitter>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTextOption>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -53,9 +54,9 @@ MARLET_RESOURCESTRING(SVpSpalten, "Spalten aus-/einblenden");
 MARLET_RESOURCESTRING(SVpSpaltenTitel, "Spalten ein-/ausblenden");
 
 constexpr TColor VpHeaderFarbe = 0xA4655B;
-// Wrapped at blanks; a word wider than its column (six grids on a small
-// screen) breaks rather than being cut off.
-constexpr int VpTextFlags = int(Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextWrapAnywhere);
+// Wrapped at blanks; a word wider than its column even at the smallest font
+// (six grids on a small screen) breaks rather than being cut off.
+constexpr int VpTextFlags = int(Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap);
 
 // Paints a background the way the options ask: plain, or a vertical
 // gradient to the colour darkened by 50.
@@ -78,7 +79,9 @@ void VpDrawText(QPainter* APainter, const QRect& ARect, TColor ABack, const QStr
 {
     APainter->setFont(AFont);
     APainter->setPen(ColorToQColor(GetContrastTextColor(ABack, clBlack)));
-    APainter->drawText(ARect.adjusted(2, 1, -2, -1), VpTextFlags, AText);
+    QTextOption option(Qt::AlignLeft | Qt::AlignTop);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    APainter->drawText(QRectF(ARect.adjusted(2, 1, -2, -1)), AText, option);
 }
 
 // Every cell of the grid is painted here: the colour of its kind of change
@@ -96,12 +99,12 @@ public:
         VpFillBackground(APainter, AOption.rect, back, options->StandInGradient());
         APainter->setPen(QColor(0xC0, 0xC0, 0xC0));
         APainter->drawLine(AOption.rect.bottomLeft(), AOption.rect.bottomRight());
-        VpDrawText(APainter, AOption.rect, back, AIndex.data().toString(), GridFont(options->StandInFont()));
+        VpDrawText(APainter, AOption.rect, back, AIndex.data().toString(), static_cast<QWidget*>(parent())->font());
         APainter->restore();
     }
     QSize sizeHint(const QStyleOptionViewItem& AOption, const QModelIndex& AIndex) const override
     {
-        const QFontMetrics metrics(GridFont(GetOptions()->StandInFont()));
+        const QFontMetrics metrics(static_cast<QWidget*>(parent())->font());
         const int width = std::max(20, AOption.rect.width() - 4);
         const QRect bounds = metrics.boundingRect(QRect(0, 0, width, 100000), VpTextFlags, AIndex.data().toString());
         return QSize(bounds.width() + 4, std::max(bounds.height(), metrics.height()) + 4);
@@ -342,6 +345,8 @@ void TVertretungsplanForm::UpdateStyles()
     setAutoFillBackground(true);
     FClientPanel->SetColor(back);
     FGrid->setPalette(palette);
+    FGrid->setStyleSheet(QStringLiteral("QTableView { background-color: %1; border: none; }")
+                             .arg(ColorToQColor(back).name()));
     const QFont font = GridFont(options->StandInFont());
     FGrid->horizontalHeader()->setFont(font);
     FGrid->setFont(font);
@@ -432,10 +437,20 @@ void TVertretungsplanForm::UpdateMerges()
 void TVertretungsplanForm::FitColumns()
 {
     // Each column gets at least its longest word, so that wrapping never has
-    // to cut one; the rest of the width goes to the columns by how much more
-    // their longest text wants.
-    const QFontMetrics cells(GridFont(GetOptions()->StandInFont()));
-    const QFontMetrics header(FGrid->horizontalHeader()->font());
+    // to cut one; the rest of the width goes to the columns by the width of
+    // their longest text.
+    // At the substitution font unless the columns' longest words do not fit
+    // side by side: then the grid's font shrinks until they do.
+    QFont font = GridFont(GetOptions()->StandInFont());
+    FitColumnsWith(font);
+    FGrid->setFont(font);
+    FGrid->horizontalHeader()->setFont(font);
+}
+
+bool TVertretungsplanForm::FitColumnsWith(QFont& AFont)
+{
+    const QFontMetrics cells(AFont);
+    const QFontMetrics header(AFont);
     const int32_t rows = FDataSource->rowCount();
     std::vector<int32_t> columns;
     std::vector<int> least;
@@ -462,30 +477,33 @@ void TVertretungsplanForm::FitColumns()
         wanted.push_back(hi);
     }
     if (columns.empty())
-        return;
+        return true;
     const int available = std::max(1, FGrid->viewport()->width());
     int sumLeast = 0;
-    int sumMore = 0;
+    int sumWanted = 0;
     for (size_t i = 0; i < columns.size(); ++i) {
         sumLeast += least[i];
-        sumMore += wanted[i] - least[i];
+        sumWanted += wanted[i];
     }
     std::vector<int> widths(columns.size());
     int used = 0;
     for (size_t i = 0; i < columns.size(); ++i) {
         if (sumLeast >= available)
             widths[i] = std::max(1, int(int64_t(least[i]) * available / sumLeast));
-        else if (sumMore > 0)
-            widths[i] = least[i] + int(int64_t(wanted[i] - least[i]) * (available - sumLeast) / sumMore);
         else
-            widths[i] = least[i] + (available - sumLeast) / int(columns.size());
+            widths[i] = least[i] + int(int64_t(wanted[i]) * (available - sumLeast) / std::max(1, sumWanted));
         used += widths[i];
+    }
+    if (sumLeast > available && AFont.pointSizeF() > MinFontPoints) {
+        AFont.setPointSizeF(std::max(MinFontPoints, AFont.pointSizeF() * available / sumLeast * 0.97));
+        return FitColumnsWith(AFont);
     }
     widths.back() += std::max(0, available - used);
     FFitting = true;
     for (size_t i = 0; i < columns.size(); ++i)
         FGrid->setColumnWidth(columns[i], widths[i]);
     FFitting = false;
+    return sumLeast <= available;
 }
 
 void TVertretungsplanForm::FitRows()

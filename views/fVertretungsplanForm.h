@@ -10,6 +10,7 @@
 #include "controls/fAbstractForm.h"
 #include "plan/uDateTime.h"
 
+#include <QFont>
 #include <QString>
 #include <QStringList>
 
@@ -48,6 +49,8 @@ class TVertretungsplanForm : public TAbstractForm
 public:
     // Where the column layout is kept.
     static const QString LayoutKey;
+    // The smallest font the grid shrinks to on a narrow screen.
+    static constexpr double MinFontPoints = 5.0;
 
     explicit TVertretungsplanForm(QWidget* AOwner = nullptr);
     ~TVertretungsplanForm() override;
@@ -93,6 +96,9 @@ private:
     void UpdateMerges();
     void UpdateDayCommands();
     void FitColumns();
+    // Fits the columns at AFont, made smaller where the words need it;
+    // false when even the smallest font is too wide.
+    bool FitColumnsWith(QFont& AFont);
     void FitRows();
 
     TZETDateTime FStart = 0;

@@ -4,6 +4,7 @@
 #include "foundation/MarletI18n.h"
 #include "plan/uPlandaten_Aenderungen.h"
 #include "plan/uPlandaten_Einstellungen.h"
+#include "plan/uPlandaten_Gruppen.h"
 #include "plan/uPlandaten_Plan.h"
 #include "plan/uPlandaten_Termine.h"
 #include "plan/uPlaneintraege_Eintrag.h"

@@ -246,9 +246,18 @@ TZETDate GueltigBisTag(TZETDate ABis)
 }
 
 // Shading and today's mark of the week W on the grid.
+// The first day of the school week W: the grid's first column.
+TZETDate SchulwochenStart(const TZETPlan* APlan, int32_t W)
+{
+    TZETDateTime start = 0;
+    TZETDateTime ende = 0;
+    GetPlanWochenZeitraum(APlan, W, start, ende);
+    return start;
+}
+
 void SetWochengrenzen(TScheduleGrid2* AGrid, const TZETPlan* APlan, int32_t W)
 {
-    const TZETDate d0 = GetWochenDatum(APlan, W);
+    const TZETDate d0 = SchulwochenStart(APlan, W);
     if (W <= 0) {
         AGrid->SetMinDayIndex(-1);
         AGrid->SetMaxDayIndex(-1);
@@ -423,7 +432,7 @@ void TZETSchedulerView::AddSchedule(TZETDataObject* APlanobjekt, int32_t ASpalte
     if (APlanobjekt)
         Scheduler->SetSubRowCount(usched_::UnitsPerSlot(fill.Zeitrahmen));
     Scheduler->SetDataIndex(fill.Woche);
-    fill.D0 = GetWochenDatum(fill.Plan, fill.Woche);
+    fill.D0 = usched_::SchulwochenStart(fill.Plan, fill.Woche);
     usched_::SetWochengrenzen(Scheduler, fill.Plan, fill.Woche);
     if (!APlanobjekt)
         return;

@@ -429,9 +429,12 @@ TGridPicture LocateGrid(const QImage& AImage, QRgb AHeaderColor)
     }
     if (bandTop < 0)
         return grid;
+    // Today's column header has a colour of its own; on a school day of
+    // the shown week it is still a day column.
+    const QRgb today = TodayColor();
     auto columnHasHeader = [&](int x) {
         for (int y = bandTop; y <= bandBottom; ++y)
-            if (isHeader(x, y))
+            if (isHeader(x, y) || AcceptNear(AImage.pixel(x, y), today, AcceptColorTolerance))
                 return true;
         return false;
     };
@@ -573,6 +576,11 @@ QRgb FreeCellColor()
 QRgb HeaderColor()
 {
     return AcceptRgb(Colors()->HeaderBgColor);
+}
+
+QRgb TodayColor()
+{
+    return AcceptRgb(Colors()->TodayColor);
 }
 
 namespace {

@@ -160,9 +160,11 @@ int ShownWeek(const TZETPlan* APlan);
 // changes, as the viewer's start view shows them.
 TExpectedPlan ExpectedItems(const TZETDataObject* AObject, int AWeek);
 
-// The free-cell and header colours of the viewer's default colour scheme.
+// The free-cell, header and today-header colours of the viewer's default
+// colour scheme.
 QRgb FreeCellColor();
 QRgb HeaderColor();
+QRgb TodayColor();
 
 // Compares the picture with the plan: every checked item's cells hold an
 // item (not the free-cell colour), every cell that no item of the plan

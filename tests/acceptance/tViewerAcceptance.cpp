@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include <climits>
+#include <csignal>
 #include <iostream>
 #include <memory>
 #include <vector>
@@ -274,10 +275,13 @@ TEST_F(ViewerAcceptanceConnected, ViewersSeeEachOthersRoomChangeAndKeepThePlanWh
 {
     const QString file = PreparePlan(QStringLiteral("Beispiel.tesmar"));
     const QString loginData = FSession.ScratchPath(QStringLiteral("Tesmar.cfg"));
-    auto server = std::make_unique<TChildProgram>(
-        FSession, PlanServerProgram(),
-        QStringList{QStringLiteral("--plan"), file, QStringLiteral("--users"), QStringLiteral("-"),
-                    QStringLiteral("--login-data"), loginData});
+    // The server keeps its document in a folder of its own, so that it can
+    // be started again after it was killed.
+    const QString serverData = FSession.ScratchPath(QStringLiteral("planserver"));
+    const QStringList serverArguments{QStringLiteral("--plan"), file, QStringLiteral("--data"), serverData,
+                                      QStringLiteral("--users"), QStringLiteral("-"), QStringLiteral("--login-data"),
+                                      loginData};
+    auto server = std::make_unique<TChildProgram>(FSession, PlanServerProgram(), serverArguments);
     ASSERT_TRUE(server->Started());
     server->Write("anna:KENNWORT1\nbert:KENNWORT2\n\n");
     const QString address = server->ReadLine(ViewerStartTimeoutMs);
@@ -340,43 +344,85 @@ TEST_F(ViewerAcceptanceConnected, ViewersSeeEachOthersRoomChangeAndKeepThePlanWh
         return QRect(column.From + 3, top + 3, column.Size() - 6, bottom - top - 5);
     };
     const QRect secondCell = cell(secondGrid);
-    const QImage secondBefore = second.Screenshot().copy(secondCell);
     const QPoint point = cell(firstGrid).center();
-    FSession.ClickAndType(point.x(), point.y(), {});
-    FSession.RunXTool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(point.x()),
-                                                  QString::number(point.y()), QStringLiteral("click"),
-                                                  QStringLiteral("3")});
-    QTest::qWait(1500);
-    FSession.TypeKeys({QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"),
-                       QStringLiteral("Down"), QStringLiteral("Return")});
-    ASSERT_TRUE(WaitFor([&] { return !FSession.WindowsTitled(QStringLiteral("Auswählen")).isEmpty(); },
-                        PictureTimeoutMs, 250))
-        << "no picker after \"Raum ändern...\"";
-    // xdotool matches the window name without its umlaut.
-    FSession.RunXTool(QStringLiteral("xdotool"),
-                      {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                       QStringLiteral("^Ausw"), QStringLiteral("windowfocus"), QStringLiteral("--sync"),
-                       QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("100"),
-                       QStringLiteral("Down"), QStringLiteral("Return")});
-    EXPECT_TRUE(WaitFor([&] { return FSession.WindowsTitled(QStringLiteral("Auswählen")).isEmpty(); },
-                        30000, 250)) << "picker still open";
+    // "Raum ändern..." from the lesson's popup menu, the next room in the picker.
+    // ADowns: how far down the picker goes from where it starts.
+    const auto changeRoom = [&](int ADowns) {
+        FSession.ClickAndType(point.x(), point.y(), {});
+        FSession.RunXTool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(point.x()),
+                                                      QString::number(point.y()), QStringLiteral("click"),
+                                                      QStringLiteral("3")});
+        QTest::qWait(1500);
+        FSession.TypeKeys({QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"),
+                           QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Return")});
+        if (!WaitFor([&] { return !FSession.WindowsTitled(QStringLiteral("Auswählen")).isEmpty(); }, PictureTimeoutMs,
+                     250)) {
+            KeepPicture(FSession.Screenshot(), QStringLiteral("raumaendern-ohne-auswahl"));
+            return false;
+        }
+        // xdotool matches the window name without its umlaut.
+        QStringList keys{QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                         QStringLiteral("^Ausw"), QStringLiteral("windowfocus"), QStringLiteral("--sync"),
+                         QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("100")};
+        for (int i = 0; i < ADowns; ++i)
+            keys << QStringLiteral("Down");
+        keys << QStringLiteral("Return");
+        FSession.RunXTool(QStringLiteral("xdotool"), keys);
+        return WaitFor([&] { return FSession.WindowsTitled(QStringLiteral("Auswählen")).isEmpty(); }, 30000, 250);
+    };
+    const QImage secondBefore = second.Screenshot().copy(secondCell);
+    ASSERT_TRUE(changeRoom(1)) << "the room change through the picker failed";
     KeepPicture(FSession.Screenshot(), QStringLiteral("raumaendern-erster"));
     // The second viewer shows the changed entry once its load timer (every
     // minute) has synchronised.
-    EXPECT_TRUE(WaitFor([&] { return second.Screenshot().copy(secondCell) != secondBefore; }, 3 * 60000, 1000))
+    ASSERT_TRUE(WaitFor([&] { return second.Screenshot().copy(secondCell) != secondBefore; }, 3 * 60000, 1000))
         << "the second viewer does not show the room change";
+    const QImage secondChanged = second.Screenshot().copy(secondCell);
     KeepPicture(second.Screenshot(), QStringLiteral("raumaendern-zweiter"));
 
-    // The server goes mid-session: both viewers keep running with the plan
-    // on the screen, and the status bar changes to the connection-lost text.
-    server->Stop();
+    // The server is killed: both viewers keep running with the plan on the
+    // screen, and the status bar changes to the connection-lost text.
+    const QString port = address.mid(QStringLiteral("127.0.0.1:").size()).trimmed();
+    ::kill(pid_t(server->Pid()), SIGKILL);
+    std::vector<QImage> lost;
     for (size_t i = 0; i < viewers.size(); ++i) {
         EXPECT_TRUE(viewers[i]->Running());
         EXPECT_TRUE(WaitFor([&] { return StatusStrip(sessions[i]->Screenshot(), FGrid) != before[i]; },
                             3 * 60000, 1000))
             << "the status bar did not change after the server went";
+        lost.push_back(StatusStrip(sessions[i]->Screenshot(), FGrid));
         EXPECT_TRUE(WaitForPlan(*sessions[i], klasse, QStringLiteral("getrennt")).isEmpty());
     }
+
+    // The server starts again on its port with the document it kept on its
+    // disk: both viewers come back online on their own (each reloads the
+    // document once and says so in a box, which is confirmed here), and the
+    // change the server took before it was killed is still there.
+    server = std::make_unique<TChildProgram>(FSession, PlanServerProgram(),
+                                             QStringList{QStringLiteral("--port"), port} + serverArguments);
+    ASSERT_TRUE(server->Started());
+    server->Write("anna:KENNWORT1\nbert:KENNWORT2\n\n");
+    ASSERT_EQ(server->ReadLine(ViewerStartTimeoutMs).trimmed(), address.trimmed()) << "not on its port again";
+    const auto confirmBoxes = [&] {
+        for (const TDisplaySession* session : sessions)
+            session->RunXTool(QStringLiteral("xdotool"),
+                              {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                               QStringLiteral("^Tesmar$"), QStringLiteral("windowfocus"), QStringLiteral("--sync"),
+                               QStringLiteral("key"), QStringLiteral("Return")});
+    };
+    for (size_t i = 0; i < viewers.size(); ++i)
+        EXPECT_TRUE(WaitFor(
+            [&] {
+                confirmBoxes();
+                return StatusStrip(sessions[i]->Screenshot(), FGrid) != lost[i];
+            },
+            5 * 60000, 2000))
+            << "a viewer did not come back online after the restart";
+    EXPECT_EQ(second.Screenshot().copy(secondCell), secondChanged) << "the change did not survive the restart";
+    KeepPicture(FSession.Screenshot(), QStringLiteral("nach-neustart-erster"));
+    KeepPicture(second.Screenshot(), QStringLiteral("nach-neustart-zweiter"));
+    for (size_t i = 0; i < viewers.size(); ++i)
+        EXPECT_TRUE(viewers[i]->Running());
 }
 
 } // namespace tViewerAcceptance_

@@ -18,6 +18,11 @@
 #include "controls/MarletCommands.h"
 #include <QAction>
 #include "plan/uPlandaten_Plan.h"
+#include "plan/uPlaneintraege_Zeit.h"
+#include "views/uScheduler.h"
+#include <QMenu>
+#include "printing/uDruckformate.h"
+#include "printing/uPlanDruckformate.h"
 #include "platform/Registry.h"
 #include "controls/SchedGrd2.h"
 #include "foundation/MarletDateTime.h"
@@ -32,6 +37,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QFile>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -118,7 +124,7 @@ TEST_F(fMain, StartsAndClosesInOrder)
     Create()->show();
     EXPECT_FALSE(Form->Starting());
     EXPECT_EQ(steps, (QStringList{QStringLiteral("Create"), QStringLiteral("ApplySettings"),
-                                  QStringLiteral("OpenCommandLineFile"), QStringLiteral("StartServerLogin"),
+                                  QStringLiteral("LoadDruckformate"), QStringLiteral("OpenCommandLineFile"), QStringLiteral("StartServerLogin"),
                                   QStringLiteral("OpenStartFile"),
                                   QStringLiteral("CreateNewFile"), QStringLiteral("LoadInfoline"),
                                   QStringLiteral("OpenStartView"), QStringLiteral("Started")}));
@@ -127,6 +133,39 @@ TEST_F(fMain, StartsAndClosesInOrder)
     Form = nullptr;
     EXPECT_EQ(steps, (QStringList{QStringLiteral("Destroy"), QStringLiteral("SaveOptions")}));
     EXPECT_TRUE(QFile::exists(Dir.filePath(QStringLiteral("TesmarOndo.opt"))));
+}
+
+TEST_F(fMain, FirstShowLoadsThePrintFormatsAndADamagedFileDoesNotStopIt)
+{
+    TZETDruckformate* formats = GetDruckformate();
+    ASSERT_TRUE(formats);
+    const QString before = formats->FileName();
+    const QString file = Dir.filePath(QStringLiteral("Tesmar.pfm"));
+    {
+        TMarletDataPtr<TZETDruckformate> maker(NewDataObject<TZETDruckformate>());
+        auto* format = NewDataObject<TZETKlassenEinzelplanDruckformat>(maker->Formate());
+        format->SetName(QStringLiteral("Aus der Datei"));
+        maker->Formate()->Add(format);
+        maker->SaveToFile(file);
+    }
+    formats->SetFileName(file);
+    Create()->show();
+    ASSERT_EQ(formats->Formate()->Count(), 1);
+    EXPECT_EQ(formats->Formate()->GetItem(0)->Name(), QStringLiteral("Aus der Datei"));
+    delete Form;
+    Form = nullptr;
+
+    QFile damaged(file);
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    damaged.write("<Storage><Formate><Items><Item Class=\"Unbekannt\" ID=\"{0}\"/>");
+    damaged.close();
+    Create()->show();
+    EXPECT_FALSE(Form->Starting());
+    EXPECT_EQ(formats->Formate()->Count(), 23);
+    EXPECT_TRUE(Form->statusBar()->currentMessage().contains(QStringLiteral("Tesmar.pfm")));
+    EXPECT_TRUE(QFile::exists(file + QStringLiteral(".bak")));
+    formats->Clear();
+    formats->SetFileName(before);
 }
 
 TEST_F(fMain, OpensPlainAndZippedPlansAndKeepsTheZipName)
@@ -145,7 +184,18 @@ TEST_F(fMain, OpensPlainAndZippedPlansAndKeepsTheZipName)
     ASSERT_TRUE(Boxes.Texts.isEmpty()) << Boxes.Texts.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(Form->PlanFileName(), zipped);
     EXPECT_EQ(GetPlan()->Klassen()->Count(), classes);
-    EXPECT_EQ(Form->MRUFiles(), QStringList{plain});
+    // Each file is listed as soon as it is open, the newest last, and the
+    // menu shows the list as it is now.
+    EXPECT_EQ(Form->MRUFiles(), (QStringList{plain, zipped}));
+    Form->LoadFile(plain);
+    EXPECT_EQ(Form->MRUFiles(), (QStringList{zipped, plain}));
+    const auto* menu = Form->findChild<QAction*>(QStringLiteral("MRUListCommand"));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(menu->menu(), nullptr);
+    QStringList shown;
+    for (const QAction* entry : menu->menu()->actions())
+        shown << entry->toolTip();
+    EXPECT_EQ(shown, (QStringList{zipped, plain}));
 }
 
 TEST_F(fMain, ADamagedPlanShowsTheLoadErrorLeavesAnEmptyPlanAndTheFileUntouched)
@@ -170,6 +220,72 @@ TEST_F(fMain, ADamagedPlanShowsTheLoadErrorLeavesAnEmptyPlanAndTheFileUntouched)
     QFile check(damaged);
     ASSERT_TRUE(check.open(QIODevice::ReadOnly));
     EXPECT_EQ(check.readAll(), bytes);
+}
+
+TEST_F(fMain, AnotherPlanOpensAtTodaysWeekAReloadKeepsTheWeek)
+{
+    Create();
+    const QString plain = Copy(ExamplePlan(), QStringLiteral("Beispiel.tesmar"));
+    const QString other = Copy(ExamplePlan(), QStringLiteral("Anderer.tesmar"));
+    Form->LoadFile(plain);
+    ASSERT_GT(GetPlanWochenAnzahl(GetPlan()), 3);
+    int32_t today = GetAktuelleWoche(GetPlan());
+    if (today == 0)
+        today = 1;
+    const int32_t chosen = today == 3 ? 2 : 3;
+    SchedulerSelection().WeekIndex = chosen;
+    Form->LoadFile(plain);
+    EXPECT_EQ(SchedulerSelection().WeekIndex, chosen);
+    Form->LoadFile(other);
+    EXPECT_EQ(SchedulerSelection().WeekIndex, today);
+    EXPECT_EQ(GetOptions()->ViewWeekIndex(), today);
+}
+
+TEST_F(fMain, AWellFormedXmlFileThatIsNoPlanGetsTheLoadError)
+{
+    Create();
+    const QString plain = Copy(ExamplePlan(), QStringLiteral("Beispiel.tesmar"));
+    struct TCase
+    {
+        const char* Name;
+        QByteArray Xml;
+    };
+    const TCase cases[] = {
+        {"another root", "<?xml version=\"1.0\"?><html><body>Hallo</body></html>"},
+        {"a storage of another kind", "<?xml version=\"1.0\"?><Storage><Changed>2026-08-01T08:00:00.000Z</Changed>"
+                                      "<StartModus>0</StartModus></Storage>"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString other = Dir.filePath(QStringLiteral("fremd.tesmar"));
+        {
+            QFile file(other);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(c.Xml);
+        }
+        Boxes.Texts.clear();
+        Boxes.Captions.clear();
+        Form->LoadFile(other);
+        ASSERT_EQ(Boxes.Texts.size(), 1);
+        EXPECT_TRUE(Boxes.Texts.front().contains(
+            QStringLiteral("Die Datei enthält keinen Tesmar-Plan.\nDie Plandatei \"%1\" konnte nicht geladen werden.")
+                .arg(other)))
+            << Boxes.Texts.front().toStdString();
+        EXPECT_TRUE(Form->PlanFileName().isEmpty());
+    }
+    // A reason that ends in a full stop gets no second one.
+    const QString newer = Dir.filePath(QStringLiteral("neuer.tesmar"));
+    {
+        QFile file(newer);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<?xml version=\"1.0\"?><Storage><DataformatRelease>9.0.1</DataformatRelease></Storage>");
+    }
+    Boxes.Texts.clear();
+    Form->LoadFile(newer);
+    ASSERT_EQ(Boxes.Texts.size(), 1);
+    EXPECT_FALSE(Boxes.Texts.front().contains(QStringLiteral(".."))) << Boxes.Texts.front().toStdString();
+    EXPECT_TRUE(Boxes.Texts.front().contains(QStringLiteral("Bitte updaten Sie Tesmar.\n")));
+    Form->LoadFile(plain);
 }
 
 TEST_F(fMain, AVersion5FileIsConvertedAndABrokenOneLeavesTheOpenPlan)
@@ -389,6 +505,23 @@ TEST_F(fMain, StartsOnTheTimetableOfTheFirstClassAndFloatingCopiesFollowPlanChan
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_EQ(Form->FloatFormsList().size(), 1u);
     EXPECT_EQ(Form->FloatFormsList().front(), view);
+}
+
+TEST_F(fMain, TheStartPaintsTheFirstTimetableOnceAndAppliesTheSkinOnce)
+{
+    const platform::ScopedClock now(plantests::DatumUhr(2026, 9, 16, 10, 0));
+    GetOptions()->SetStartFile(Copy(ExamplePlan(), QStringLiteral("Beispiel.tesmar")));
+    Create()->resize(1280, 720);
+    Form->show();
+    QCoreApplication::processEvents();
+    ASSERT_NE(Form->EmbeddedOndoMainView(), nullptr);
+    auto* view = dynamic_cast<TStundenplanViewForm*>(Form->EmbeddedOndoMainView()->EmbeddedScreen());
+    ASSERT_NE(view, nullptr);
+    EXPECT_GT(view->Scheduler()->Items()->Count(), 0);
+    // The views fill the grid several times while the window comes up; it
+    // is painted when it is first shown.
+    EXPECT_EQ(view->Scheduler()->PaintCount(), 1);
+    EXPECT_EQ(Form->SkinApplications(), 1);
 }
 
 namespace tfMain_ {

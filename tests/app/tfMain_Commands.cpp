@@ -6,8 +6,13 @@
 #include "app/fMain.h"
 #include "app/fPasswordDialog.h"
 #include "app/uMainStatusPanel.h"
+#include "calendar/uSyncAssistFrame.h"
 #include "views/fFullScreenPasswordDialog.h"
+#include "views/fAuswahlDialog.h"
 #include "views/fOndoMainView.h"
+#include "app/fWelcomeView.h"
+#include "controls/MarletPanels.h"
+#include <QLabel>
 #include "views/fOndoVertretungsplanView.h"
 #include "views/fOndoStundenplanView.h"
 #include "views/fStundenplanView.h"
@@ -31,11 +36,15 @@
 #include "plan/uPlandaten_Gruppen.h"
 #include "plan/uPlandaten_Plan.h"
 #include "plan/uPlandaten_Raeume.h"
+#include "plan/uPlaneintraege_Zeit.h"
 #include "platform/Registry.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QTimer>
 #include <QFile>
 #include <QLabel>
+#include <QListWidget>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -44,6 +53,7 @@
 #include <QTextBrowser>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 namespace tfMain_Commands_ {
 
@@ -244,15 +254,18 @@ TEST_F(fMain_Commands, TheLiveStateIsOfflineWithEveryRightAndCommandsWithoutThei
 
     // The Part's state asks for "Mit Server verbinden", but there is no server yet.
     EXPECT_TRUE(Form->Commands()->WantedEnabled(QStringLiteral("ServerConnectCommand")));
-    for (const char* name : {"ServerConnectCommand", "PrintCommand", "EigenschaftenCommand", "TesmarOptionsCommand",
-                             "GotoKlasseCommand", "TagesansichtCommand", "HilfeManualCommand"}) {
+    for (const char* name : {"ServerConnectCommand", "TesmarOptionsCommand", "GotoKlasseCommand",
+                             "TagesansichtCommand", "HilfeManualCommand",
+                             "NavBarItem_RaumRessourcen", "NavBarItem_Fachwahl"}) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(Cmd(name)->isEnabled());
         EXPECT_FALSE(Form->Commands()->UnavailableReason(QString::fromLatin1(name)).isEmpty());
         EXPECT_TRUE(Cmd(name)->toolTip().contains(Form->Commands()->UnavailableReason(QString::fromLatin1(name))));
     }
     for (const char* name : {"OpenFileCommand", "ExitCommand", "FullScreenInteractCommand", "SystemInfoCommand",
-                             "HilfeAboutCommand", "SkinsCommand"})
+                             "HilfeAboutCommand", "SkinsCommand", "EigenschaftenCommand", "KlassenlehrerlisteCommand",
+                             "KonferenzlisteCommand", "ZeitpunktCommand", "NavBarItem_KlassenJetzt",
+                             "NavBarItem_RaeumeJetzt", "NavBarItem_Vertretungsplan", "PrintCommand"})
         EXPECT_TRUE(Cmd(name)->isEnabled()) << name;
 
     // Views find the commands and tabs by name.
@@ -464,8 +477,16 @@ TEST_F(fMain_Commands, ALongStatusTextEndsInAnEllipsisAndReadsWholeInItsToolTip)
     Form->UpdateStatusBar();
     QCoreApplication::processEvents();
     auto* panel = static_cast<TMainStatusPanel*>(Form->StatusPanel(0));
-    ASSERT_EQ(panel->width(), 200);
     const QString full = QStringLiteral("Sommer, Stundenplan für: Sa 01.08.2026 bis Do 17.12.2026");
+    // A window with room shows the whole text: the panel grows to it ...
+    EXPECT_GT(panel->width(), 200);
+    EXPECT_EQ(panel->DisplayText(), full);
+    // ... up to half the window; a narrow window cuts it.
+    Form->resize(520, 720);
+    QCoreApplication::processEvents();
+    Form->UpdateStatusBar();
+    QCoreApplication::processEvents();
+    ASSERT_LE(panel->width(), std::max(200, Form->width() / 2));
     ASSERT_GT(panel->fontMetrics().horizontalAdvance(full), panel->width());
     // The panel reports and shows in its tool tip the whole text; it paints
     // the beginning and "…".
@@ -697,19 +718,21 @@ TEST_F(fMain_Commands, NavigationBarStateIsStoredWithTheWindow)
     const QString key = QStringLiteral("OndoAppForm\\OndoNavBar");
     EXPECT_FALSE(storage->ReadBoolean(key, QStringLiteral("Collapsed"), true));
     EXPECT_EQ(storage->ReadInteger(key, QStringLiteral("Width"), 0), 166);
-    EXPECT_EQ(storage->ReadInteger(key, QStringLiteral("ActiveGroupIndex"), -1), 0);
+    // A first start shows the group with the links (the welcome group is
+    // empty so far).
+    EXPECT_EQ(storage->ReadInteger(key, QStringLiteral("ActiveGroupIndex"), -1), 1);
     EXPECT_EQ(storage->ReadInteger(key, QStringLiteral("GroupSchedulerSelectedLinkIndex"), -1), 0);
 
     storage->WriteBoolean(key, QStringLiteral("Collapsed"), true);
     storage->WriteInteger(key, QStringLiteral("Width"), 210);
-    storage->WriteInteger(key, QStringLiteral("ActiveGroupIndex"), 1);
+    storage->WriteInteger(key, QStringLiteral("ActiveGroupIndex"), 0);
     storage->WriteInteger(key, QStringLiteral("GroupSchedulerSelectedLinkIndex"), 3);
     Create();
     delete Form;
     Form = nullptr;
     EXPECT_TRUE(storage->ReadBoolean(key, QStringLiteral("Collapsed"), false));
     EXPECT_EQ(storage->ReadInteger(key, QStringLiteral("Width"), 0), 210);
-    EXPECT_EQ(storage->ReadInteger(key, QStringLiteral("ActiveGroupIndex"), -1), 1);
+    EXPECT_EQ(storage->ReadInteger(key, QStringLiteral("ActiveGroupIndex"), -1), 0);
     EXPECT_EQ(storage->ReadInteger(key, QStringLiteral("GroupSchedulerSelectedLinkIndex"), -1), 3);
 }
 
@@ -742,6 +765,58 @@ TEST_F(fMain_Commands, MyScheduleWithoutUserAndOptionsBehindTheirPassword)
     });
     Form->OpenOptions(TZETOptionsTabs::optVollbild);
     EXPECT_EQ(opened, 2);
+}
+
+// Without a plan the window says how to open one, instead of an empty area;
+// a shown timetable takes its place.
+TEST_F(fMain_Commands, WithoutAPlanTheWindowSaysHowToOpenOne)
+{
+    Create();
+    QCoreApplication::processEvents();
+    auto* hint = Form->findChild<QLabel*>(QStringLiteral("NoPlanHint"));
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_TRUE(hint->text().contains(QStringLiteral("\"Öffnen\"")));
+    EXPECT_TRUE(hint->text().contains(QStringLiteral(".tesmar")));
+    EXPECT_GT(hint->width(), 300);
+    LoadExample();
+    Form->StundenplanView(nullptr);
+    QCoreApplication::processEvents();
+    ASSERT_NE(Form->EmbeddedOndoMainView(), nullptr);
+    EXPECT_FALSE(hint->isVisible());
+}
+
+// With a timetable on screen the "Anzeigen" drop-down opens and its entries
+// act: this week, all weeks, a chosen date.
+TEST_F(fMain_Commands, TheShowCommandsActOnTheTimetable)
+{
+    Create();
+    LoadExample();
+    Form->StundenplanView(nullptr);
+    TOndoMainViewForm* view = Form->EmbeddedOndoMainView();
+    ASSERT_NE(view, nullptr);
+    auto* timetable = dynamic_cast<TStundenplanViewForm*>(view->EmbeddedScreen());
+    ASSERT_NE(timetable, nullptr);
+    for (const char* name : {"GotoOtherCommand", "AllWeeksCommand", "GotoThisWeekCommand", "GotoDateCommand",
+                             "GotoWeekCommand"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(Cmd(name)->isEnabled());
+        EXPECT_TRUE(Form->Commands()->UnavailableReason(QString::fromLatin1(name)).isEmpty());
+    }
+    Cmd("AllWeeksCommand")->trigger();
+    EXPECT_EQ(timetable->SelTermIndex(), 0);
+    Cmd("GotoThisWeekCommand")->trigger();
+    EXPECT_EQ(timetable->SelWeekIndex(), GetAktuelleWoche(GetPlan()));
+    // "Datum" asks for the date and shows its week: the Wednesday of the
+    // second plan week.
+    const auto saved = TStundenplanViewForm::OnExecuteDatumDialog;
+    TStundenplanViewForm::OnExecuteDatumDialog = [](double& ADate) {
+        ADate = GetWochenDatum(GetPlan(), 2) + 2;
+        return true;
+    };
+    Cmd("GotoDateCommand")->trigger();
+    TStundenplanViewForm::OnExecuteDatumDialog = saved;
+    EXPECT_EQ(timetable->SelWeekIndex(), 2);
 }
 
 TEST_F(fMain_Commands, TheViewerMainViewHoldsTheScreensAndItsEscapeAsksForThePassword)
@@ -779,6 +854,17 @@ TEST_F(fMain_Commands, TheViewerMainViewHoldsTheScreensAndItsEscapeAsksForThePas
     view->FindEdit()->setText(lehrer->Kuerzel());
     QTest::keyClick(view->FindEdit(), Qt::Key_Return);
     EXPECT_EQ(timetable->Stammobjekt(), lehrer);
+    // The selection command: a teacher chosen by its code shows its plan.
+    TZETLehrer* zweiter = GetPlan()->Lehrer()->GetItem(1);
+    shelltest::WhenShown<TAuswahlDialog>([zweiter](TAuswahlDialog* ADialog) {
+        ADialog->AuswahlEdit()->setText(zweiter->Kuerzel());
+        ADialog->IncrementalSearch();
+        EXPECT_EQ(ADialog->AktiveArt(), TAuswahlArt::Lehrer);
+        ADialog->OKButton()->click();
+    });
+    Cmd("AuswahlCommand")->trigger();
+    EXPECT_EQ(shelltest::PendingSteps(), 0);
+    EXPECT_EQ(timetable->Stammobjekt(), zweiter);
     // The go-to message keeps the object with the main window.
     TZETKlasse* klasse = GetPlan()->Klassen()->GetItem(0);
     SendMarletMessage(view, TOndoMainViewForm::WM_GOTOPLANOBJEKT, 0, intptr_t(static_cast<TZETPlanobjekt*>(klasse)));
@@ -885,4 +971,108 @@ TEST_F(fMain_Commands, ThePlanButtonsDropDownTheObjectsOfTheirKind)
     auto* timetable = dynamic_cast<TStundenplanViewForm*>(view->EmbeddedScreen());
     ASSERT_NE(timetable, nullptr);
     EXPECT_EQ(timetable->Stammobjekt(), plan->Raeume()->GetItem(1));
+}
+
+TEST_F(fMain_Commands, TheSkinIsAppliedAgainOnlyWhenItChanged)
+{
+    Create();
+    Form->show();
+    QCoreApplication::processEvents();
+    const int32_t started = Form->SkinApplications();
+    EXPECT_LE(started, 1) << "the start applies the skin once";
+    Form->ApplySettings();
+    Form->ApplySettings();
+    EXPECT_EQ(Form->SkinApplications(), started);
+    const uint8_t other = GetOptions()->Skin() == 0 ? 1 : 0;
+    GetOptions()->SetSkin(other);
+    Form->ApplySettings();
+    EXPECT_EQ(Form->SkinApplications(), started + 1);
+    QFont font = Form->font();
+    font.setPointSizeF(font.pointSizeF() + 2);
+    Form->setFont(font);
+    Form->ApplySettings();
+    EXPECT_EQ(Form->SkinApplications(), started + 2);
+}
+
+// A link whose command is not there yet looks unavailable, as its ribbon
+// and button twins do.
+TEST_F(fMain_Commands, UnavailableNavigationLinksAreDrawnGreyed)
+{
+    Create();
+    Form->resize(1280, 720);
+    Form->show();
+    LoadExample();
+    Form->StundenplanView(nullptr);
+    QCoreApplication::processEvents();
+    auto* links = Form->NavBar()->findChild<QListWidget*>();
+    ASSERT_NE(links, nullptr);
+    QListWidgetItem* ready = nullptr;
+    QListWidgetItem* pending = nullptr;
+    for (int i = 0; i < links->count(); ++i) {
+        if (links->item(i)->text() == QStringLiteral("Stundenplan"))
+            ready = links->item(i);
+        if (links->item(i)->text() == QStringLiteral("Raum-Ressourcen"))
+            pending = links->item(i);
+    }
+    ASSERT_TRUE(ready && pending);
+    ASSERT_FALSE(pending->flags() & Qt::ItemIsEnabled);
+    links->clearSelection();
+    links->setCurrentItem(nullptr);
+    const QImage image = links->viewport()->grab().toImage();
+    // The darkest pixel of a link is its text.
+    auto darkest = [&](QListWidgetItem* AItem) {
+        int least = 255 * 3;
+        const QRect r = links->visualItemRect(AItem).intersected(image.rect());
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                least = std::min(least, c.red() + c.green() + c.blue());
+            }
+        return least;
+    };
+    EXPECT_GT(darkest(pending), darkest(ready) + 120);
+}
+
+TEST_F(fMain_Commands, TheWelcomePageComesWhenAskedForWithTheStartTabInFront)
+{
+    Create();
+    // Without a feed address of the installation no request is made.
+    TWelcomeViewForm::SetNewsFeedUrl(QString());
+    Form->ShowWelcomePage();
+    auto* view = dynamic_cast<TWelcomeViewForm*>(Form->FormContainer()->EmbeddedForm());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(TWelcomeViewForm::Current(), view);
+    EXPECT_TRUE(Form->Commands()->TabVisible(QStringLiteral("StartRibbonTab")));
+    EXPECT_FALSE(Form->Commands()->TabVisible(QStringLiteral("StundenplanRibbonTab")));
+    EXPECT_FALSE(Cmd("FullScreenCommand")->isVisible());
+    EXPECT_TRUE(Cmd("AuswahlCommand")->isVisible());
+    EXPECT_EQ(view->NewsCaption()->text(), QStringLiteral("Nachrichten konnten nicht abgerufen werden"));
+    // Its open-timetable message brings the timetable.
+    view->OnOpenTimetable();
+    EXPECT_NE(dynamic_cast<TOndoMainViewForm*>(Form->FormContainer()->EmbeddedForm()), nullptr);
+}
+
+// The three calendar commands act: each opens its wizard modally, and
+// "Abbrechen" on its welcome page closes it.
+TEST_F(fMain_Commands, TheCalendarSynchronisationCommandsOpenTheirWizards)
+{
+    Create();
+    LoadExample();
+    const std::pair<const char*, const char*> wizards[] = {{"SyncNachOutlookCommand", "SyncToCalAssistForm"},
+                                                           {"SyncVonOutlookCommand", "SyncFromCalAssistForm"},
+                                                           {"SyncMyCalCommand", "SyncMyCalAssistForm"}};
+    for (const auto& [command, wizard] : wizards) {
+        SCOPED_TRACE(command);
+        EXPECT_TRUE(Form->Commands()->UnavailableReason(QString::fromLatin1(command)).isEmpty());
+        QString opened;
+        QTimer::singleShot(0, [&opened] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* form = dynamic_cast<TSyncAssistForm*>(w); form && form->isVisible()) {
+                    opened = form->objectName();
+                    form->ExitButtonClick();
+                }
+        });
+        Cmd(command)->trigger();
+        EXPECT_EQ(opened, QString::fromLatin1(wizard));
+    }
 }

@@ -1,9 +1,16 @@
 #include <gtest/gtest.h>
 
+#include "app/fEigenschaftenDialog.h"
 #include "app/fMain.h"
 #include "app/fServerPasswordDialog.h"
 #include "controls/MarletCommands.h"
 #include "remote/fChangePasswordDialog.h"
+#include "remote/fConnectToServerDialog.h"
+#include "remote/fManageServerDialog.h"
+#include "remote/fServerFileOpenDialog.h"
+#include "support/ScopedTesmarPaths.h"
+#include "views/fOndoMainView.h"
+#include "views/fStundenplanView.h"
 #include "remote/fServerInfoDialog.h"
 #include "app/uStorageModule.h"
 #include "foundation/MarletDataObjects.h"
@@ -21,6 +28,7 @@
 #include "tools/TestPlanServer.h"
 #include "tools/TestPlanStorage.h"
 #include "tests/remote/RemotePlanSupport.h"
+#include "tests/remote/RemoteStallingPeer.h"
 #include "views/uImagesModule.h"
 #include "views/uOptions.h"
 #include "tests/app/ShellTestSupport.h"
@@ -29,7 +37,13 @@
 #include <QApplication>
 #include <QTreeWidget>
 #include <QLineEdit>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProgressDialog>
+#include <QTimer>
 #include <QPushButton>
+#include <QComboBox>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -107,6 +121,7 @@ struct TConnFixture : ::testing::Test
         RemoteChannel()->Deadline = 3000;
         RemoteChannel()->ConnectTimeOut = 3000;
         ModuleStorage = std::make_unique<TStorageModule>();
+        TMainForm::UnsentChangesFolder = Dir.filePath(QStringLiteral("unsent"));
         GetPlan()->Clear();
         GetPlan()->SetFileName(QString());
     }
@@ -121,6 +136,7 @@ struct TConnFixture : ::testing::Test
         LoginData()->SetPlanFileName(QString());
         Network()->Servers()->Clear();
         platform::SetMessageBoxPresenter(nullptr);
+        TMainForm::UnsentChangesFolder.clear();
         platform::SetRegistryFolder(platform::RegistryScope::CurrentUser, QString());
         GetPlan()->Clear();
         GetPlan()->SetFileName(QString());
@@ -207,6 +223,21 @@ TEST_F(fMainConnection, ConnectedStartStaysInSyncAndKeepsThePlanWhenTheServerGoe
     EXPECT_TRUE(Boxes.Texts.isEmpty());
 }
 
+TEST_F(fMainConnection, ThePropertiesOfAServerPlanNameItsDocumentAndHost)
+{
+    Start();
+    ASSERT_TRUE(Form->Connected()) << Boxes.Texts.join(QLatin1Char('\n')).toStdString();
+    QStringList rows;
+    for (const TEigenschaftZeile& row : GetAllgemeinZeilen(GetPlan()))
+        rows << row.Caption + QLatin1Char(' ') + row.Wert;
+    const QString text = rows.join(QLatin1Char('\n'));
+    EXPECT_TRUE(rows.contains(QStringLiteral("Dateiname: Plan"))) << text.toStdString();
+    EXPECT_TRUE(rows.contains(QStringLiteral("Datei GUID: ") + PlanID.ToString())) << text.toStdString();
+    EXPECT_TRUE(rows.contains(QStringLiteral("Host: 127.0.0.1"))) << text.toStdString();
+    EXPECT_TRUE(rows.contains(QStringLiteral("ETag: ") + QString::number(GetPlan()->FileVersion())))
+        << text.toStdString();
+}
+
 TEST_F(fMainConnection, ClosingSendsTheLastEditThenDisconnects)
 {
     Start();
@@ -279,43 +310,183 @@ TEST_F(fMainConnection, AServerOfTheListWithItsSpecificStartDocument)
     EXPECT_TRUE(Form->windowTitle().contains(QStringLiteral("\"Stundenplan\" auf \"Schulserver\"")));
 }
 
-TEST_F(fMainConnection, AConflictOrALostLogShowsItsBoxAndReloadsTheDocument)
+namespace tfMain_Connection_ {
+
+TZETRaum* ConnRoom(const TZETPlan* APlan, const QString& ACode)
 {
+    return static_cast<TZETRaum*>(APlan->Raeume()->Find(ACode));
+}
+
+} // namespace tfMain_Connection_
+
+// A conflict or a lost log reloads the document, and the changes not sent
+// yet are played back onto it: those that still fit go out with the next
+// round, those that another user's change overtook are named.
+TEST_F(fMainConnection, AConflictOrALostLogReloadsAndKeepsTheUnsentChanges)
+{
+    using tfMain_Connection_::ConnRoom;
     Start();
     ASSERT_TRUE(Form->Connected());
-    auto room = [](const TZETPlan* APlan) { return static_cast<TZETRaum*>(APlan->Raeume()->Find(QStringLiteral("R2"))); };
-    auto check = [&](const QString& AText) {
-        ASSERT_EQ(Boxes.Captions, QStringList{QStringLiteral("Tesmar")});
-        EXPECT_TRUE(Boxes.Texts.front().startsWith(AText)) << Boxes.Texts.front().toStdString();
-        EXPECT_TRUE(GetPlan()->ChangeLog()->IsEmpty());
+    TConnOtherClient other(Server.Port(), PlanID);
+    auto boxes = [&](const QStringList& AStarts) {
+        ASSERT_EQ(Boxes.Texts.size(), AStarts.size()) << Boxes.Texts.join(u'\n').toStdString();
+        for (qsizetype i = 0; i < AStarts.size(); ++i)
+            EXPECT_TRUE(Boxes.Texts[i].startsWith(AStarts[i])) << Boxes.Texts[i].toStdString();
         EXPECT_TRUE(Form->Connected());
         EXPECT_FALSE(Form->ConnectionLost());
         Boxes.Captions.clear();
         Boxes.Texts.clear();
     };
-    // Both rename R2: the second to arrive is refused, and the whole
-    // document comes again with the first one's name.
-    {
-        TConnOtherClient other(Server.Port(), PlanID);
-        room(other.Plan.get())->SetBezeichnung(QStringLiteral("Zwei"));
-        ASSERT_EQ(other.Sync(), TMarletRemoteStorageSynchronizeResult::ssrNoNewData);
-    }
-    room(GetPlan())->SetBezeichnung(QStringLiteral("Drei"));
+    // Both rename R2; this client also renames R1. Its R2 is refused and
+    // named, its R1 survives the reload and reaches the other.
+    ConnRoom(other.Plan.get(), QStringLiteral("R2"))->SetBezeichnung(QStringLiteral("Zwei"));
+    ASSERT_EQ(other.Sync(), TMarletRemoteStorageSynchronizeResult::ssrNoNewData);
+    ConnRoom(GetPlan(), QStringLiteral("R2"))->SetBezeichnung(QStringLiteral("Drei"));
+    ConnRoom(GetPlan(), QStringLiteral("R1"))->SetBezeichnung(QStringLiteral("Eins"));
     // A tick while the box is up does not start a second round.
     bool nested = true;
     Boxes.WhileShown = [&] { nested = Form->DoSynchronize(nullptr); };
     EXPECT_TRUE(Form->DoSynchronize(nullptr));
     EXPECT_FALSE(nested);
     Boxes.WhileShown = nullptr;
-    check(QStringLiteral("Der Tesmar SERVER hat die Synchronisation mit folgender Meldung abgebrochen: \""));
-    EXPECT_EQ(room(GetPlan())->Bezeichnung(), QStringLiteral("Zwei"));
+    boxes({QStringLiteral("Der Tesmar SERVER hat die Synchronisation mit folgender Meldung abgebrochen: \""),
+           QStringLiteral("Folgende Ihrer Änderungen konnten nicht übernommen werden")});
+    EXPECT_EQ(ConnRoom(GetPlan(), QStringLiteral("R2"))->Bezeichnung(), QStringLiteral("Zwei"));
+    EXPECT_EQ(ConnRoom(GetPlan(), QStringLiteral("R1"))->Bezeichnung(), QStringLiteral("Eins"));
+    EXPECT_FALSE(Form->DoSynchronize(nullptr));
+    EXPECT_TRUE(GetPlan()->ChangeLog()->IsEmpty());
+    EXPECT_EQ(other.Sync(), TMarletRemoteStorageSynchronizeResult::ssrNewData);
+    EXPECT_EQ(ConnRoom(other.Plan.get(), QStringLiteral("R1"))->Bezeichnung(), QStringLiteral("Eins"));
 
-    // A server that forgot the change logs: the same reload.
+    // A server that forgot the change logs: the same reload, nothing lost.
     ConnMoveRoom(GetPlan(), QStringLiteral("R1"), QStringLiteral("R2"));
     Storage.ForgetChangeLogs(PlanID);
     EXPECT_TRUE(Form->DoSynchronize(nullptr));
-    check(QStringLiteral("Die Verbindung zum Tesmar SERVER ist nicht mehr synchron."));
-    EXPECT_EQ(ConnRoomOf(GetPlan()), QStringLiteral("R1"));
+    boxes({QStringLiteral("Die Verbindung zum Tesmar SERVER ist nicht mehr synchron.")});
+    EXPECT_EQ(ConnRoomOf(GetPlan()), QStringLiteral("R2"));
+    EXPECT_FALSE(Form->DoSynchronize(nullptr));
+    other.Proxy.Load();
+    EXPECT_EQ(ConnRoomOf(other.Plan.get()), QStringLiteral("R2"));
+}
+
+// The server takes a change, but its answer is lost: the change goes again
+// with a later one and meets itself there. The reload that follows keeps
+// the later change, and both arrive.
+TEST_F(fMainConnection, ALostAnswerCostsNoLaterEdit)
+{
+    using tfMain_Connection_::ConnRoom;
+    Start();
+    ASSERT_TRUE(Form->Connected());
+    ConnRoom(GetPlan(), QStringLiteral("R1"))->SetBezeichnung(QStringLiteral("Eins"));
+    Server.ScriptLostAnswer();
+    EXPECT_FALSE(Form->DoSynchronize(nullptr));
+    EXPECT_TRUE(Form->ConnectionLost());
+    ConnRoom(GetPlan(), QStringLiteral("R2"))->SetBezeichnung(QStringLiteral("Zwei"));
+    Form->DoSynchronize(nullptr);
+    EXPECT_EQ(Boxes.Texts.filter(QStringLiteral("nicht übernommen")), QStringList()) << "nothing was overtaken";
+    EXPECT_EQ(ConnRoom(GetPlan(), QStringLiteral("R2"))->Bezeichnung(), QStringLiteral("Zwei"));
+    Form->DoSynchronize(nullptr);
+    EXPECT_TRUE(GetPlan()->ChangeLog()->IsEmpty());
+    TConnOtherClient other(Server.Port(), PlanID);
+    EXPECT_EQ(ConnRoom(other.Plan.get(), QStringLiteral("R1"))->Bezeichnung(), QStringLiteral("Eins"));
+    EXPECT_EQ(ConnRoom(other.Plan.get(), QStringLiteral("R2"))->Bezeichnung(), QStringLiteral("Zwei"));
+}
+
+// A document the server no longer has: the user is told, the client goes
+// offline instead of showing a stale plan as current, and the unsent
+// changes are kept for the document.
+TEST_F(fMainConnection, ADocumentGoneFromTheServerIsSaidAndTheClientGoesOffline)
+{
+    Start();
+    ASSERT_TRUE(Form->Connected());
+    ConnMoveRoom(GetPlan(), QStringLiteral("R1"), QStringLiteral("R2"));
+    Server.ScriptResponseError(MarletRemoteStorageError::DocumentNotFound, QStringLiteral("weg"));
+    EXPECT_TRUE(Form->DoSynchronize(nullptr));
+    ASSERT_EQ(Boxes.Texts.size(), 1);
+    EXPECT_TRUE(Boxes.Texts[0].startsWith(QStringLiteral("Das Dokument \"Plan\" gibt es auf dem Tesmar SERVER nicht mehr.")))
+        << Boxes.Texts[0].toStdString();
+    EXPECT_TRUE(Boxes.Texts[0].contains(QStringLiteral("aufbewahrt")));
+    EXPECT_FALSE(Form->Connected());
+    EXPECT_EQ(Form->StatusText(2), QStringLiteral("Offline"));
+    EXPECT_FALSE(Form->LoadTimer()->isActive() && Form->Connected());
+    EXPECT_TRUE(QFile::exists(TMainForm::UnsentChangesFile(PlanID)));
+}
+
+// Closing while changes are unsent asks (in German), may try again, and
+// when the user closes anyway keeps them: the next connection to the
+// document sends them.
+TEST_F(fMainConnection, ClosingWithUnsentChangesAsksAndKeepsThemForTheNextConnection)
+{
+    Start();
+    ASSERT_TRUE(Form->Connected());
+    const uint16_t port = Server.Port();
+    ConnMoveRoom(GetPlan(), QStringLiteral("R1"), QStringLiteral("R2"));
+    Server.Stop();
+    Boxes.Answers = {QMessageBox::Retry, QMessageBox::Abort};
+    EXPECT_FALSE(Form->CanCloseFile());
+    ASSERT_EQ(Boxes.Texts.size(), 2);
+    EXPECT_TRUE(Boxes.Texts[0].startsWith(QStringLiteral("Einige Ihrer Änderungen sind noch nicht beim Tesmar SERVER")));
+    EXPECT_TRUE(Boxes.LastButtonTexts.contains(qMakePair(QMessageBox::Ignore, QStringLiteral("Trotzdem schließen"))));
+    EXPECT_TRUE(Boxes.LastButtonTexts.contains(qMakePair(QMessageBox::Retry, QStringLiteral("Erneut versuchen"))));
+    EXPECT_TRUE(Form->Connected()) << "cancelled: the document stays open";
+
+    Boxes.Answers = {QMessageBox::Ignore};
+    EXPECT_TRUE(Form->CanCloseFile());
+    EXPECT_FALSE(Form->Connected());
+    EXPECT_TRUE(QFile::exists(TMainForm::UnsentChangesFile(PlanID)));
+    delete Form;
+    Form = nullptr;
+
+    // The server is back: the next start sends the kept changes.
+    Server.RequestedPort = port;
+    Server.Start();
+    Boxes.Texts.clear();
+    Start();
+    ASSERT_TRUE(Form->Connected()) << Boxes.Texts.join(u'\n').toStdString();
+    EXPECT_TRUE(shelltest::WaitForPendingSteps());
+    EXPECT_TRUE(QTest::qWaitFor([] { return GetPlan()->ChangeLog()->IsEmpty(); }, 5000));
+    EXPECT_FALSE(QFile::exists(TMainForm::UnsentChangesFile(PlanID)));
+    TConnOtherClient other(Server.Port(), PlanID);
+    EXPECT_EQ(ConnRoomOf(other.Plan.get()), QStringLiteral("R2"));
+}
+
+// A server that accepts and then says nothing: the window keeps answering
+// (timers run), the status bar says what it waits for, a modal box offers to
+// cancel, and cancelling keeps the changes for the next round.
+TEST_F(fMainConnection, AStalledServerKeepsTheWindowAnsweringAndCanBeCancelled)
+{
+    Start();
+    ASSERT_TRUE(Form->Connected());
+    ConnMoveRoom(GetPlan(), QStringLiteral("R1"), QStringLiteral("R2"));
+    remotetest::TStallingPeer peer;
+    RemoteChannel()->SetRemotePort(peer.Port());
+    TMainForm::RemoteCancelDelay = 300;
+    QString during;
+    bool cancelled = false;
+    QTimer::singleShot(100, Form, [&] { during = Form->StatusText(2); });
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, Form, [&] {
+        if (auto* box = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget())) {
+            cancelled = true;
+            box->cancel();
+        }
+    });
+    poll.start(50);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(Form->DoSynchronize(nullptr));
+    poll.stop();
+    TMainForm::RemoteCancelDelay = 1500;
+    RemoteChannel()->SetRemotePort(Server.Port());
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_EQ(during, QStringLiteral("Abgleich mit dem Tesmar SERVER läuft …"));
+    EXPECT_TRUE(cancelled);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_FALSE(Form->ConnectionLost());
+    EXPECT_EQ(Form->StatusText(2), QStringLiteral("Online (angemeldet als anna)"));
+    EXPECT_FALSE(GetPlan()->ChangeLog()->IsEmpty());
+    EXPECT_FALSE(Form->DoSynchronize(nullptr));
+    EXPECT_TRUE(GetPlan()->ChangeLog()->IsEmpty());
 }
 
 TEST(fMainSwitches, TheValueFollowsOrIsAppendedAndTheNameIgnoresCase)
@@ -395,4 +566,132 @@ TEST_F(fMainConnection, TheServerCommandsWorkWhileConnected)
     EXPECT_FALSE(Form->Connected());
     EXPECT_FALSE(commands->Command(QStringLiteral("ServerDisconnectCommand"))->isEnabled());
     EXPECT_EQ(Form->StatusText(2), QStringLiteral("Offline"));
+}
+
+TEST_F(fMainConnection, StartedWithoutAPlanItConnectsThroughTheDialogsAndAWrongPasswordOpensNothing)
+{
+    // The dialogs save the login data: into the test's folder.
+    const testsupport::TScopedTesmarPaths paths(Dir.path());
+    TMainForm::OnExecuteConnectToServerDialog = [] { return ExecuteConnectToServerDialog(); };
+    TMainForm::OnExecuteServerFileOpenDialog = ExecuteServerFileOpenDialog;
+    TMainForm::OnExecuteManageServerDialog = [] { return ExecuteManageServerDialog(); };
+    const auto restore = qScopeGuard([] {
+        TMainForm::OnExecuteConnectToServerDialog = nullptr;
+        TMainForm::OnExecuteServerFileOpenDialog = nullptr;
+        TMainForm::OnExecuteManageServerDialog = nullptr;
+    });
+    // The example school's plan as a document of the server.
+    const TMarletGuid schoolID = TMarletGuid::NewGuid();
+    Storage.AddDocumentFile(schoolID, QStringLiteral(ONDO_TEST_DATA "/../../examples/Beispiel.tesmar"));
+    TMarletRemoteUserWorkspace profile;
+    profile.SetUserName(QStringLiteral("anna"));
+    auto* document = new TMarletRemoteUserWorkspaceDocument();
+    document->SetID(schoolID);
+    document->SetName(QStringLiteral("Beispiel"));
+    document->SetDescription(QStringLiteral("Stundenplan der Schule"));
+    document->Permissions()->Add(new TMarletRemoteUserWorkspacePermission(QStringLiteral("TesmarOndo.Login"), 2));
+    profile.FileSpace()->Documents()->Add(document);
+    Server.SetLoginProfile(&profile);
+    auto* server = NewDataObject<TZETServer>(Network()->Servers());
+    Network()->Servers()->Add(server);
+    server->SetName(QStringLiteral("Schulserver"));
+    server->SetAddress(QStringLiteral("127.0.0.1"));
+    server->SetPort(Server.Port());
+    LoginData()->SetServerName(QStringLiteral("Schulserver"));
+    LoginData()->SetPlanFileID(TMarletGuid());
+    LoginData()->SetPlanFileName(QString());
+    GetOptions()->SetStartFileMode(TTesmarStartFileMode::spmNone);
+    Start();
+    ASSERT_FALSE(Form->Connected());
+    QAction* connectCommand = Form->Commands()->Command(QStringLiteral("ServerConnectCommand"));
+    ASSERT_TRUE(connectCommand->isEnabled());
+    // "Server verwalten" shows the server list.
+    QAction* manageCommand = Form->Commands()->Command(QStringLiteral("ServerManageCommand"));
+    ASSERT_TRUE(manageCommand->isEnabled());
+    QStringList listed;
+    shelltest::WhenShown<TManageServerDialog>([&](TManageServerDialog* ADialog) {
+        for (int i = 0; i < ADialog->ServerList()->topLevelItemCount(); ++i)
+            listed << ADialog->ServerList()->topLevelItem(i)->text(0);
+        ADialog->CloseButton()->click();
+    });
+    manageCommand->trigger();
+    EXPECT_TRUE(shelltest::WaitForPendingSteps());
+    EXPECT_EQ(listed, QStringList{QStringLiteral("Schulserver")});
+
+    const auto typeCredentials = [](const QString& APassword) {
+        shelltest::WhenShown<TConnectToServerDialog>([APassword](TConnectToServerDialog* ADialog) {
+            EXPECT_EQ(ADialog->ServerComboBox()->currentText(), QStringLiteral("Schulserver"));
+            ADialog->UserNameEdit()->clear();
+            QTest::keyClicks(ADialog->UserNameEdit(), QStringLiteral("anna"));
+            QTest::keyClicks(ADialog->PasswordEdit(), APassword);
+            QTest::keyClick(ADialog->PasswordEdit(), Qt::Key_Return);
+        });
+    };
+    // A wrong password: the login error, the dialog again (cancelled), no
+    // document, no file dialog.
+    typeCredentials(QStringLiteral("falsch"));
+    shelltest::WhenShown<TConnectToServerDialog>([](TConnectToServerDialog* ADialog) { ADialog->CancelButton()->click(); },
+                                                 400);
+    connectCommand->trigger();
+    EXPECT_TRUE(shelltest::WaitForPendingSteps());
+    ASSERT_EQ(Boxes.Texts.size(), 1);
+    EXPECT_EQ(Boxes.Captions.front(), QStringLiteral("Tesmar SERVER Login"));
+    EXPECT_TRUE(Boxes.Texts.front().startsWith(QStringLiteral("Login konnte nicht erfolgreich ausgeführt werden. "
+                                                              "Möglicherweise ist der Benutzername oder das "
+                                                              "Kennwort falsch.")))
+        << Boxes.Texts.front().toStdString();
+    EXPECT_FALSE(Form->Connected());
+    EXPECT_EQ(GetPlan()->Raeume()->Count(), 0);
+
+    // The right one: the server file dialog lists the document; OK opens it
+    // and the timetable shows.
+    Boxes.Texts.clear();
+    typeCredentials(QStringLiteral("Anna-Kennwort1"));
+    shelltest::WhenShown<TServerFileOpenDialog>(
+        [](TServerFileOpenDialog* ADialog) {
+            ASSERT_EQ(ADialog->FileList()->topLevelItemCount(), 1);
+            EXPECT_EQ(ADialog->FileList()->topLevelItem(0)->text(0), QStringLiteral("Beispiel"));
+            EXPECT_EQ(ADialog->FileList()->topLevelItem(0)->text(1), QStringLiteral("Stundenplan der Schule"));
+            ADialog->OkButton()->click();
+        },
+        400);
+    connectCommand->trigger();
+    EXPECT_TRUE(shelltest::WaitForPendingSteps());
+    EXPECT_TRUE(Boxes.Texts.isEmpty()) << Boxes.Texts.join(QLatin1Char('\n')).toStdString();
+    ASSERT_TRUE(Form->Connected());
+    EXPECT_EQ(Form->StatusText(2), QStringLiteral("Online (angemeldet als anna)"));
+    EXPECT_EQ(LoginData()->PlanFileID(), schoolID);
+    EXPECT_EQ(LoginData()->PlanFileName(), QStringLiteral("Beispiel"));
+    ASSERT_GT(GetPlan()->Klassen()->Count(), 0);
+    // As after opening a file, the user picks the timetable.
+    QAction* timetableCommand = Form->Commands()->Command(QStringLiteral("NavBarItem_Stundenplan"));
+    ASSERT_TRUE(timetableCommand->isEnabled());
+    timetableCommand->trigger();
+    ASSERT_NE(Form->EmbeddedOndoMainView(), nullptr);
+    auto* timetable = dynamic_cast<TStundenplanViewForm*>(Form->EmbeddedOndoMainView()->EmbeddedScreen());
+    ASSERT_NE(timetable, nullptr);
+    EXPECT_EQ(timetable->Stammobjekt(), GetPlan()->Klassen()->GetItem(0));
+}
+
+// The server dies while a change is on its way, before taking it, and comes
+// back without its sessions: the change stays on the screen meanwhile and
+// arrives after the restart.
+TEST_F(fMainConnection, AChangeTheServerDiedOnArrivesAfterItsRestart)
+{
+    Start();
+    ASSERT_TRUE(Form->Connected());
+    ConnMoveRoom(GetPlan(), QStringLiteral("R1"), QStringLiteral("R2"));
+    Server.ScriptRawResponse(QByteArray(), true);
+    Form->PostUpdateContent(nullptr);
+    QApplication::processEvents();
+    EXPECT_TRUE(Form->ConnectionLost());
+    EXPECT_EQ(ConnRoomOf(GetPlan()), QStringLiteral("R2"));
+    Server.DropSessions();
+    Form->LoadTimer()->setInterval(20);
+    Form->LoadTimer()->start();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !Form->ConnectionLost() && GetPlan()->ChangeLog()->IsEmpty(); }, 5000));
+    Form->LoadTimer()->stop();
+    EXPECT_EQ(ConnRoomOf(GetPlan()), QStringLiteral("R2"));
+    TConnOtherClient other(Server.Port(), PlanID);
+    EXPECT_EQ(ConnRoomOf(other.Plan.get()), QStringLiteral("R2"));
 }

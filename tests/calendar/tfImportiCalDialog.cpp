@@ -35,9 +35,6 @@ struct fImportiCalDialog : ::testing::Test
     }
 };
 
-} // namespace tfImportiCalDialog_
-
-using tfImportiCalDialog_::fImportiCalDialog;
 
 TEST_F(fImportiCalDialog, OKNeedsAFileAndGivesNameAndType)
 {
@@ -78,3 +75,5 @@ TEST_F(fImportiCalDialog, OKNeedsAFileAndGivesNameAndType)
     EXPECT_FALSE(ExecuteImportICALDialog(name, type));
     EXPECT_TRUE(name.isEmpty());
 }
+
+} // namespace tfImportiCalDialog_

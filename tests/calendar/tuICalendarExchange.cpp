@@ -9,6 +9,7 @@
 #include "calendar/uICalendarExchange.h"
 #include "foundation/MarletDateTime.h"
 #include "plan/PlanOptions.h"
+#include "tests/calendar/CalendarTestSupport.h"
 #include "plan/uDetailkalender.h"
 #include "plan/uPlandaten.h"
 #include "plan/uZusatzkalender.h"
@@ -247,12 +248,7 @@ TEST_F(uICalendarExchange, ExportOfNothingLeavesTheFileAlone)
     EXPECT_EQ(f.readAll(), QByteArray("alt"));
 }
 
-class TDetailOptions : public platform::TPlanOptions
-{
-public:
-    TZETDetailkalenderListe* List = nullptr;
-    TZETDetailkalenderListe* Detailkalender() const override { return List; }
-};
+using calendartest::TDetailOptions;
 
 // The whole calendar: the plan's entries and those of the visible, loaded
 // additional calendars.

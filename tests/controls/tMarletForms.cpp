@@ -265,3 +265,30 @@ TEST(MarletDxRibbonForm, RibbonHoldsNamedTabsOfActionGroups)
     button->click();
     EXPECT_EQ(triggered, 1);
 }
+
+// A dialog opens over its window and within the screen; a window of its
+// own keeps the size its host gave it unless it asked to fit.
+TEST_F(MarletForms, ADialogOpensOverItsWindowWithinTheScreen)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    auto* owner = TMarletForm::CreateForm<TAbstractForm>();
+    owner->resize(300, 200);
+    owner->move(area.left() + 10, area.top() + 10);
+    owner->show();
+    auto* dialog = TMarletForm::CreateForm<TAbstractForm>(owner);
+    dialog->SetPosition(TFormPosition::poScreenCenter);
+    dialog->resize(area.width() + 200, 100);
+    dialog->show();
+    const QRect dialogAt = dialog->frameGeometry();
+    EXPECT_EQ(dialogAt.width(), area.width());
+    EXPECT_TRUE(area.contains(dialogAt)) << "within the screen";
+    EXPECT_EQ(dialog->size().height(), 100);
+    auto* alone = TMarletForm::CreateForm<TAbstractForm>();
+    alone->SetPosition(TFormPosition::poScreenCenter);
+    alone->resize(area.width() + 200, 100);
+    alone->show();
+    EXPECT_EQ(alone->size(), QSize(area.width() + 200, 100));
+    TMarletForm::FreeForm(alone);
+    TMarletForm::FreeForm(dialog);
+    TMarletForm::FreeForm(owner);
+}

@@ -1724,3 +1724,54 @@ TEST(SchedGrd2, MarksChangedWithoutARepaintAreMendedByTheNextMove)
     EXPECT_TRUE(Covered(grid.LastRepaintRects(), CellCentre(grid, 3, 5)));
     ExpectBufferAsFullPass(grid, "after the host's focused item");
 }
+
+TEST(SchedGrd2, ARepaintRightAfterRenderingPaintsTheNewContent)
+{
+    TGridFixture f(900, 560);
+    TScheduleGrid2& grid = f.Grid;
+    TScheduleGrid2* g = &grid;
+    TScheduleGrid2Item* item = nullptr;
+    grid.SetGradientItemBackground(false);
+    WeekGrid(grid, [&] {
+        item = AddItem(*g, 1, 1);
+        item->SetColor(clLime);
+    });
+    grid.SetVisibleRows(8);
+    ASSERT_NE(item, nullptr);
+    // A picture taken for a printout or a drag leaves the widget nothing to
+    // paint; a change repainted before the next paint event must still show.
+    grid.RenderContent();
+    item->SetColor(clAqua);
+    const int32_t passes = grid.PaintCount();
+    grid.Repaint();
+    EXPECT_EQ(grid.PaintCount(), passes + 1);
+    EXPECT_EQ(PixelAt(*grid.ContentImage(), CellCentre(grid, 1, 1)), Rgb(clAqua));
+    EXPECT_EQ(PixelAt(grid.grab().toImage(), CellCentre(grid, 1, 1)), Rgb(clAqua));
+}
+
+TEST(SchedGrd2, AGridOffScreenPaintsOnceWhenItIsShown)
+{
+    TScheduleGrid2 grid;
+    grid.resize(900, 560);
+    TScheduleGrid2* g = &grid;
+    grid.SetGradientItemBackground(false);
+    const int32_t passes = grid.PaintCount();
+    // Filled and repainted three times before the window comes up.
+    for (TColor colour : {clLime, clAqua, clYellow}) {
+        grid.Reset();
+        WeekGrid(grid, [&] { AddItem(*g, 1, 1)->SetColor(colour); });
+        grid.Repaint();
+    }
+    EXPECT_EQ(grid.PaintCount(), passes);
+    grid.show();
+    QApplication::processEvents();
+    EXPECT_EQ(grid.PaintCount(), passes + 1);
+    EXPECT_EQ(PixelAt(*grid.ContentImage(), CellCentre(grid, 1, 1)), Rgb(clYellow));
+    // Hidden again, its picture is still there when asked for.
+    grid.hide();
+    grid.Reset();
+    WeekGrid(grid, [&] { AddItem(*g, 1, 1)->SetColor(clLime); });
+    ASSERT_NE(grid.ContentImage(), nullptr);
+    EXPECT_EQ(PixelAt(*grid.ContentImage(), CellCentre(grid, 1, 1)), Rgb(clLime));
+    EXPECT_EQ(grid.PaintCount(), passes + 2);
+}

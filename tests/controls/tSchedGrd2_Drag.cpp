@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QDrag>
+#include <QPixmap>
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -22,7 +23,7 @@ using GridTestSupport::CellCentre;
 using GridTestSupport::DeliverDrop;
 using GridTestSupport::Rgb;
 
-QRgb PixelAt(const TScheduleGrid2& AGrid, const QPoint& APoint)
+QRgb PixelAt(TScheduleGrid2& AGrid, const QPoint& APoint)
 {
     return AGrid.ContentImage()->pixel(APoint) & 0xFFFFFF;
 }
@@ -105,11 +106,15 @@ TEST(SchedGrd2Drag, ItemDragStartsBeyondFourPixelsAndCarriesTheItem)
     bool draggingInside = false;
     QJsonObject payload;
     QString hostText;
+    QPixmap picture;
+    QPoint hotSpot;
     grid.DragExecHook = [&](QDrag* ADrag) {
         ++drags;
         draggingInside = grid.Dragging();
         payload = Payload(ADrag->mimeData());
         hostText = ADrag->mimeData()->text();
+        picture = ADrag->pixmap();
+        hotSpot = ADrag->hotSpot();
         return Qt::IgnoreAction;
     };
     QObject* endTarget = &grid;
@@ -132,6 +137,17 @@ TEST(SchedGrd2Drag, ItemDragStartsBeyondFourPixelsAndCarriesTheItem)
     EXPECT_EQ(ends, 1);
     EXPECT_EQ(endTarget, nullptr);
     EXPECT_EQ(hostText, QStringLiteral("host"));
+    // The drag shows the item's own picture, one column wide and two rows
+    // high, held at the point where the button went down.
+    ASSERT_FALSE(picture.isNull());
+    QRect one;
+    grid.GetCellRect(1, 0, 2, 0, 1, 1, one);
+    EXPECT_NEAR(picture.width(), one.width(), 2);
+    EXPECT_NEAR(picture.height(), 2 * one.height(), 4);
+    EXPECT_EQ(hotSpot, start - one.topLeft());
+    const QImage shot = grid.grab().toImage();
+    const QImage dragged = picture.toImage();
+    EXPECT_EQ(dragged.pixel(hotSpot), shot.pixel(start));
     EXPECT_EQ(payload.value("absCol").toInt(-1), 1);
     EXPECT_EQ(payload.value("absRow").toInt(-1), 2);
     EXPECT_EQ(payload.value("width").toInt(-1), 1);

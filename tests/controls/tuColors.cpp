@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "controls/uColors.h"
+#include "foundation/MarletExceptions.h"
+#include "foundation/MarletIO.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -35,6 +37,17 @@ QByteArray ReadColorsFile(const QString& AFileName)
 {
     QFile file(AFileName);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The twelve colours in the order the file names them.
+TColor* ColourField(TZETColors& AColors, int AIndex)
+{
+    TColor* fields[12] = {&AColors.BackgroundColor, &AColors.EventColor, &AColors.SupervisionColor,
+                          &AColors.SupervisionChangeColor, &AColors.LessonChangeColor,
+                          &AColors.HeaderBgColor, &AColors.RoomChangeColor, &AColors.MessageColor,
+                          &AColors.AdditionalLessonColor, &AColors.AbsenceColor, &AColors.TodayColor,
+                          &AColors.TodayHeaderColor};
+    return fields[AIndex];
 }
 
 } // namespace tuColors_
@@ -196,6 +209,30 @@ TEST(uColors, ColourFileRoundTripKeepsTheTagsInOrder)
     InitColors(fileName);
     EXPECT_EQ(Colors()->AdditionalLessonColor, 0x0A0B0C);
     DoneColors();
+}
+
+// The binary image keeps every colour in its place (it has no tags, so the
+// old tag of the additional-lesson colour must not be read there), and a
+// load that fails gives back the colours the storage held.
+TEST(uColors, BinaryImageAndAFailedLoadKeepEveryColour)
+{
+    TMarletDataPtr<TZETColors> colors(NewDataObject<TZETColors>());
+    for (int i = 0; i < 12; ++i)
+        *tuColors_::ColourField(*colors, i) = TColor(0x010101 * (i + 1));
+    TMarletMemoryStream image;
+    colors->SaveToBinStream(image);
+    image.SetPosition(0);
+    TMarletDataPtr<TZETColors> copy(NewDataObject<TZETColors>());
+    copy->LoadFromBinStream(image);
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(*tuColors_::ColourField(*copy, i), TColor(0x010101 * (i + 1))) << i;
+
+    QTemporaryDir dir;
+    const QString fileName = dir.filePath(QStringLiteral("Tesmar.colors"));
+    tuColors_::WriteColorsFile(fileName, QByteArray());
+    EXPECT_THROW(copy->LoadFromFile(fileName), EMarletException);
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(*tuColors_::ColourField(*copy, i), TColor(0x010101 * (i + 1))) << i;
 }
 
 TEST(uColors, DamagedColourFileKeepsTheDefaultsAndABackup)

@@ -238,11 +238,16 @@ TEST(MarletFileSystem, StampedAndGuidFileNames)
 // The codes the file operations raise have the system's text behind them.
 TEST(MarletFileSystem, ErrorCodesHaveSystemTexts)
 {
-    struct Case { int Code; int Errno; };
-    for (const Case& c : {Case{2, ENOENT}, Case{3, ENOENT}, Case{5, EACCES}, Case{32, EBUSY}, Case{80, EEXIST},
-                          Case{87, EINVAL}, Case{145, ENOTEMPTY}, Case{183, EEXIST}, Case{288, EPERM}}) {
+    struct Case { int Code; const char16_t* Text; };
+    for (const Case& c : {Case{2, u"Die Datei wurde nicht gefunden."}, Case{3, u"Der Pfad wurde nicht gefunden."},
+                          Case{5, u"Zugriff verweigert."},
+                          Case{32, u"Die Datei wird von einem anderen Prozess verwendet."},
+                          Case{80, u"Die Datei ist bereits vorhanden."}, Case{87, u"Falscher Parameter."},
+                          Case{145, u"Das Verzeichnis ist nicht leer."},
+                          Case{183, u"Eine Datei oder ein Ordner dieses Namens ist bereits vorhanden."},
+                          Case{288, u"Der Aufrufer besitzt den Mutex nicht."}}) {
         SCOPED_TRACE(c.Code);
-        EXPECT_EQ(platform::SystemErrorText(c.Code), QString::fromLocal8Bit(strerror(c.Errno)));
+        EXPECT_EQ(platform::SystemErrorText(c.Code), QString::fromUtf16(c.Text));
         const EMarletFileSystemError e(c.Code);
         EXPECT_EQ(e.ErrorCode(), c.Code);
         EXPECT_EQ(e.Message(), QStringLiteral("Systemfehler (Fehlercode: %1).\r\n%2").arg(c.Code).arg(e.ErrorMsg()));

@@ -191,6 +191,13 @@ TEST(MarletMsgBox, RealBoxClosesAsCancelAndCallsHelp)
     EXPECT_EQ(built->icon(), QMessageBox::Warning);
     EXPECT_EQ(built->standardButtons(), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     EXPECT_EQ(built->defaultButton(), built->button(QMessageBox::No));
+    // German button texts without any Qt translation, and a caller's own.
+    EXPECT_EQ(built->button(QMessageBox::Yes)->text(), QStringLiteral("Ja"));
+    EXPECT_EQ(built->button(QMessageBox::No)->text(), QStringLiteral("Nein"));
+    EXPECT_EQ(built->button(QMessageBox::Cancel)->text(), QStringLiteral("Abbrechen"));
+    platform::MessageBoxRequest own = box.Request(QStringLiteral("Text"));
+    own.ButtonTexts = {{QMessageBox::No, QStringLiteral("Trotzdem schließen")}};
+    EXPECT_EQ(platform::BuildMessageBox(own)->button(QMessageBox::No)->text(), QStringLiteral("Trotzdem schließen"));
 
     WhenBoxShows([](QMessageBox* shown) { shown->close(); });
     EXPECT_EQ(box.Execute(), TMarletMsgBoxResult::mbrCancel);

@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
@@ -199,6 +201,48 @@ inline std::unique_ptr<LoopbackPeer> StartFtp(const QString& Root, const QString
     if (Tls != TPeerTls::None)
         args << QStringLiteral("--tls-required");
     return std::make_unique<LoopbackPeer>(QStringLiteral("ftp_peer.py"), args + TlsArguments(Tls));
+}
+
+// The fake SMS gateway (tests/peers/sms_gateway.py) for one account
+// "api_id:user:password"; HTTPS with the test CA's certificate by default.
+inline std::unique_ptr<LoopbackPeer> StartSmsGateway(const QString& Account = QStringLiteral("api1:schule:geheim"),
+                                                     TPeerTls Tls = TPeerTls::Valid)
+{
+    QStringList args{QStringLiteral("--account"), Account};
+    return std::make_unique<LoopbackPeer>(QStringLiteral("sms_gateway.py"), args + TlsArguments(Tls));
+}
+
+// The loopback SMTP server (tests/peers/smtp_peer.py), TLS "none",
+// "starttls" or "implicit" with the test CA's certificate; with a Login
+// "name:password" it asks for it. Each message goes to Store as <n>.eml.
+inline std::unique_ptr<LoopbackPeer> StartSmtp(const QString& Store, const QString& TlsMode = QStringLiteral("starttls"),
+                                               const QString& Login = QString(), TPeerTls Tls = TPeerTls::Valid)
+{
+    QStringList args{QStringLiteral("--store"), Store, QStringLiteral("--tls"), TlsMode};
+    if (!Login.isEmpty())
+        args << QStringLiteral("--login") << Login;
+    if (TlsMode != QLatin1String("none"))
+        args += TlsArguments(Tls);
+    return std::make_unique<LoopbackPeer>(QStringLiteral("smtp_peer.py"), args);
+}
+
+// The messages in Store as Python's email package reads them
+// (tests/peers/mail_parse.py): from, to, subject, body, attachments, envelope.
+inline QJsonArray ParseMails(const QString& Store)
+{
+    QProcess p;
+    p.start(Python(), {PeerDir() + QStringLiteral("/mail_parse.py"), Store});
+    if (!p.waitForFinished(20000))
+        return {};
+    return QJsonDocument::fromJson(p.readAllStandardOutput()).array();
+}
+
+// The fake mail composer in place of xdg-email (tests/peers/fake_composer.py):
+// the program and its leading arguments. It logs its arguments as a JSON
+// line to $ONDO_FAKE_COMPOSER_LOG and exits with $ONDO_FAKE_COMPOSER_EXIT.
+inline QStringList FakeComposer()
+{
+    return {Python(), PeerDir() + QStringLiteral("/fake_composer.py")};
 }
 
 // The address of a peer: "<scheme>://127.0.0.1:<port><Path>".

@@ -431,3 +431,30 @@ TEST_F(uPlandaten_Termine, DisplayNamesAndListNames)
     EXPECT_EQ(store->Termine->ListDisplayName(), QStringLiteral("Liste der Termine"));
     EXPECT_EQ(store->Aufsichten->ListDisplayName(), QStringLiteral("Liste der Aufsichten"));
 }
+
+TEST_F(uPlandaten_Termine, AnotherPlansAlternativeTimetableLeavesThisPlansTimesAlone)
+{
+    TZETVeranstaltung* lesson = AddLesson();
+    TZETTermin* moved = AddAppointment(lesson, TZETDay::zetTuesday, 9);
+    moved->SetAltWochentag(TZETDay::zetFriday);
+    moved->SetAltStart(Hours(11));
+    moved->SetAltEnde(Hours(11.75));
+    {
+        TMarletDataPtr<TZETPlan> other(NewDataObject<TZETPlan>());
+        other->SetAlternativeTiming(true);
+        EXPECT_TRUE(TZETPlan::AnyShowsAlternativeTiming());
+        EXPECT_EQ(moved->Wochentag(), TZETDay::zetTuesday);
+        EXPECT_DOUBLE_EQ(moved->Start(), Hours(9));
+        Plan->SetAlternativeTiming(true);
+        EXPECT_EQ(moved->Wochentag(), TZETDay::zetFriday);
+        Plan->SetAlternativeTiming(false);
+        // The other plan goes while it shows its alternative timetable.
+    }
+    EXPECT_FALSE(TZETPlan::AnyShowsAlternativeTiming());
+    Plan->SetAlternativeTiming(true);
+    EXPECT_DOUBLE_EQ(moved->Start(), Hours(11));
+    Plan->SetAlternativeTiming(true);
+    Plan->SetAlternativeTiming(false);
+    EXPECT_FALSE(TZETPlan::AnyShowsAlternativeTiming()) << "switching on twice counts once";
+    EXPECT_DOUBLE_EQ(moved->Start(), Hours(9));
+}

@@ -191,9 +191,9 @@ TEST_F(uPlaneintraege_Erzeugen, CaptionsOfTheWeeksChanges)
     struct Case { int Index; const TZETDataObject* Objekt; const char* Caption; };
     const Case cases[] = {
         {0, K, "Vertreten"},           // a stand-in teacher in the new objects
-        // The substitution has no absence, so it replaces nobody; the missing
-        // teacher counts as named by it and so as brought in.
-        {0, MUE, "Zusätzlich"},
+        // The substitution has no absence; the teacher it names as missing is
+        // still the one it replaces, in the teacher's own timetable too.
+        {0, MUE, "Vertreten"},
         {0, SCH, "Zusätzlich"},        // the teacher the change brings in
         {3, K, "Raumänderung"},        // a room change with a new room
         {9, K, "Keine Vertretung"},    // cancelled without stand-in
@@ -207,6 +207,10 @@ TEST_F(uPlaneintraege_Erzeugen, CaptionsOfTheWeeksChanges)
     EXPECT_EQ(GetPlaneintragAenderungsText(Plan(), L.Items(1), K), QString());
     EXPECT_EQ(GetPlaneintragAenderungsText(Plan(), L.Items(9), K), QStringLiteral("Keine Vertretung"));
     EXPECT_EQ(GetPlaneintragText(L.Items(1), K, true), QStringLiteral("E, 5a, MUE, R2"));
+    // The class's teacher line: the stand-in new, the replaced teacher in
+    // parentheses, not as a second teacher.
+    EXPECT_EQ(GetPlaneintragLehrerText(L.Items(0), true, QString()), QStringLiteral("+SCH (MUE)"));
+    EXPECT_TRUE(L.Items(0)->FehlendeLehrer()->Contains(MUE));
 }
 
 TEST_F(uPlaneintraege_Erzeugen, WeekModeJoinsTheUnchangedWeeks)

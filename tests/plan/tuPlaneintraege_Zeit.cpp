@@ -6,6 +6,7 @@
 #include "tests/plan/PlanFixture.h"
 
 #include "plan/uPlaneintraege.h"
+#include "plan/uStatistik.h"
 
 namespace tuPlaneintraege_Zeit_ {
 
@@ -138,6 +139,12 @@ TEST_F(uPlaneintraege_Zeit, WeekSelectionListsTimeWindowsBeforeThePlanWeeks)
     // Week 2 is the current one.
     EXPECT_EQ(GetWochenauswahlText(Plan(), 4, true, false), QStringLiteral("2. Wo: Aktuelle Woche"));
     EXPECT_EQ(GetWochenauswahlText(Plan(), 4, false, true), QStringLiteral("37. KW: Aktuelle Woche"));
+    // A week across two months names both months, across two years both
+    // years: never "29.-3. Okt 2025".
+    EXPECT_EQ(GetWochenauswahlText(Plan(), 7, false, false), QStringLiteral("40. KW: 29. Sept-3. Okt 2025"));
+    EXPECT_EQ(GetWochenauswahlText(Plan(), 7, true, true), QStringLiteral("5. Wo: 29.09.-3.10."));
+    EXPECT_EQ(GetWochenauswahlText(Plan(), 20, false, false), QStringLiteral("1. KW: 29. Dez 2025-2. Jan 2026"));
+    EXPECT_EQ(GetWochenauswahlText(Plan(), 20, true, true), QStringLiteral("18. Wo: 29.12.25-2.01."));
 }
 
 TEST_F(uPlaneintraege_Zeit, DaysOfPlanWeeksThatDoNotStartOnMonday)
@@ -167,17 +174,106 @@ TEST_F(uPlaneintraege_Zeit, DaysOfPlanWeeksThatDoNotStartOnMonday)
     B.Planwoche(TZETDay::zetWednesday, TZETDay::zetSunday);
     EXPECT_EQ(GetPlanWochentagName(Plan(), 0), QStringLiteral("Mi"));
     EXPECT_EQ(GetPlanWochentagLangname(Plan(), 4), QStringLiteral("Sonntag"));
-    // Week dates stay Mondays; the plan week is five days long.
+    // Week dates stay Mondays; the plan week is the five school days from
+    // Wednesday to Sunday, never Monday to Friday.
     EXPECT_EQ(GetWochenDatum(Plan(), 2), Datum(2025, 9, 8));
-    EXPECT_EQ(GetPlanWochenBeginn(Plan(), Datum(2025, 9, 14)), Datum(2025, 9, 8));
-    EXPECT_EQ(GetPlanWochenEnde(Plan(), Datum(2025, 9, 10)), Datum(2025, 9, 12));
+    EXPECT_EQ(GetPlanWochenBeginn(Plan(), Datum(2025, 9, 14)), Datum(2025, 9, 10));
+    EXPECT_EQ(GetPlanWochenEnde(Plan(), Datum(2025, 9, 10)), Datum(2025, 9, 14));
     TZETDateTime start = 0, end = 0;
     GetPlanWochenZeitraum(Plan(), 2, start, end);
-    EXPECT_EQ(start, Datum(2025, 9, 8));
-    EXPECT_EQ(end, Datum(2025, 9, 13));
+    EXPECT_EQ(start, Datum(2025, 9, 10));
+    EXPECT_EQ(end, Datum(2025, 9, 15));
+    EXPECT_EQ(GetWochentagDatum(Plan(), 2, TZETDay::zetSunday), Datum(2025, 9, 14));
+    // Sunday to Thursday: the week starts on the Sunday before its Monday,
+    // and that Sunday belongs to it.
     B.Planwoche(TZETDay::zetSunday, TZETDay::zetThursday);
     EXPECT_EQ(GetWochenDatum(Plan(), 2), Datum(2025, 9, 8));
     EXPECT_EQ(GetPlanWochentag(Plan(), 7), TZETDay::zetSunday);
+    GetPlanWochenZeitraum(Plan(), 2, start, end);
+    EXPECT_EQ(start, Datum(2025, 9, 7));
+    EXPECT_EQ(end, Datum(2025, 9, 12));
+    EXPECT_EQ(GetWochentagDatum(Plan(), 2, TZETDay::zetSunday), Datum(2025, 9, 7));
+    EXPECT_EQ(GetWochentagDatum(Plan(), 2, TZETDay::zetThursday), Datum(2025, 9, 11));
+    EXPECT_EQ(GetWochenIndex(Plan(), Datum(2025, 9, 7)), 2);
+    EXPECT_EQ(GetWochenIndex(Plan(), Datum(2025, 9, 6)), 1);
+    EXPECT_EQ(GetPlanWochenBeginn(Plan(), Datum(2025, 9, 11)), Datum(2025, 9, 7));
+    EXPECT_TRUE(IstPlanWochentag(Plan(), TZETDay::zetMonday));
+    EXPECT_TRUE(IstPlanWochentag(Plan(), TZETDay::zetSunday));
+    EXPECT_FALSE(IstPlanWochentag(Plan(), TZETDay::zetFriday));
+    EXPECT_FALSE(IstPlanWochentag(Plan(), TZETDay::zetSaturday));
+}
+
+// Schools whose week runs across the weekend, through a whole term: every
+// lesson gets its dates, every week its lessons, and the school days are
+// counted from Wochenstart to Wochenende in the week's own order.
+TEST_F(uPlaneintraege_Zeit, AWeekAcrossTheWeekendThroughAWholeTerm)
+{
+    // Sunday 7 September to Thursday 18 December 2025: 15 school weeks of
+    // five days, the first from Sunday 7 to Thursday 11 September.
+    B.Zeitraum(Datum(2025, 9, 7), Datum(2025, 12, 18));
+    B.Planwoche(TZETDay::zetSunday, TZETDay::zetThursday);
+    TZETKlasse* k = B.Klasse(QStringLiteral("9a"));
+    TZETLehrer* t = B.Lehrer(QStringLiteral("NAS"));
+    TZETVeranstaltung* v = B.Veranstaltung(B.Fach(QStringLiteral("AR")), {k}, {t}, {B.Raum(QStringLiteral("R1"))});
+    TZETTermin* sonntag = B.Termin(v, TZETDay::zetSunday, Uhr(8, 0), Uhr(8, 45));
+    TZETTermin* montag = B.Termin(v, TZETDay::zetMonday, Uhr(8, 0), Uhr(8, 45));
+    TZETTermin* donnerstag = B.Termin(v, TZETDay::zetThursday, Uhr(8, 0), Uhr(8, 45));
+    ASSERT_EQ(GetPlanWochenAnzahl(Plan()), 15);
+    struct TCase
+    {
+        const TZETTermin* Termin;
+        double Erster;
+        double Letzter;
+    };
+    const TCase cases[] = {
+        {sonntag, Datum(2025, 9, 7), Datum(2025, 12, 14)},
+        {montag, Datum(2025, 9, 8), Datum(2025, 12, 15)},
+        {donnerstag, Datum(2025, 9, 11), Datum(2025, 12, 18)},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(int(c.Termin->Wochentag()));
+        QList<TZETDate> dates;
+        EXPECT_EQ(GetTerminDaten(c.Termin, dates, 0), 15);
+        ASSERT_FALSE(dates.isEmpty());
+        EXPECT_EQ(dates.front(), c.Erster);
+        EXPECT_EQ(dates.back(), c.Letzter);
+    }
+    // Each week of the term holds its Sunday, Monday and Thursday lesson, in
+    // that order, within the week's span.
+    for (int32_t w = 1; w <= 15; ++w) {
+        SCOPED_TRACE(w);
+        TZETDateTime von = 0, bis = 0;
+        GetPlanWochenZeitraum(Plan(), w, von, bis);
+        EXPECT_EQ(von, Datum(2025, 9, 7) + 7 * (w - 1));
+        EXPECT_EQ(bis - von, 5);
+        TZETPlanEintragListe L;
+        ErzeugePlaneintraege(Plan(), k, false, false, von, bis, &L, nullptr, false, GetMaxPlaneintraege(), false,
+                             false);
+        ASSERT_EQ(L.Count(), 3);
+        EXPECT_EQ(L.Items(0)->Termin(), sonntag);
+        EXPECT_EQ(L.Items(1)->Termin(), montag);
+        EXPECT_EQ(L.Items(2)->Termin(), donnerstag);
+        EXPECT_EQ(GetWochenIndex(Plan(), L.Items(0)->Start()), w);
+    }
+    // 75 school days: Sunday to Thursday of 15 weeks, no Friday or Saturday.
+    TZETStatistik statistik;
+    statistik.CalculateRealWochen(Plan());
+    EXPECT_EQ(statistik.RealDaysCount, 75);
+    EXPECT_EQ(statistik.DaysCount, 75);
+
+    // Wednesday to Sunday: the week runs from Wednesday to the Monday after
+    // Sunday, so the Sunday lesson stays in its week.
+    B.Planwoche(TZETDay::zetWednesday, TZETDay::zetSunday);
+    TZETDateTime von = 0, bis = 0;
+    GetPlanWochenZeitraum(Plan(), 2, von, bis);
+    EXPECT_EQ(von, Datum(2025, 9, 10));
+    EXPECT_EQ(bis, Datum(2025, 9, 15));
+    TZETPlanEintragListe L;
+    ErzeugePlaneintraege(Plan(), k, false, false, von, bis, &L, nullptr, false, GetMaxPlaneintraege(), false, false);
+    ASSERT_EQ(L.Count(), 2);
+    EXPECT_EQ(L.Items(0)->Termin(), donnerstag);
+    EXPECT_EQ(L.Items(1)->Termin(), sonntag);
+    EXPECT_EQ(std::floor(L.Items(1)->Start()), Datum(2025, 9, 14));
 }
 
 TEST_F(uPlaneintraege_Zeit, ThePlanWeekOfADateBeforeThePeriodIsItsOwnWeek)

@@ -12,6 +12,7 @@
 #include "peers/LoopbackPeers.h"
 #include "remote/MarletFileTransfer.h"
 #include "remote/MarletWinInet.h"
+#include "tests/remote/InetTestSupport.h"
 
 namespace tMarletFileTransfer_ {
 
@@ -212,14 +213,7 @@ TEST_F(MarletFileTransferPeers, HttpStatusTestRequestAndMissingLength)
     transfer.SetURL(QStringLiteral("http://127.0.0.1/fehlt/datei.txt"));
     EXPECT_THROW(transfer.Test(), EMarletFileTransferError);
     {
-        TMarletINetSession session;
-        TMarletINetHttp http(&session);
-        http.SetServerName(QStringLiteral("127.0.0.1"));
-        http.SetPort(FHttp->Port());
-        http.Open();
-        http.OpenRequest(QStringLiteral("GET"), QStringLiteral("/_/requests"));
-        http.SendRequest();
-        const QJsonArray requests = QJsonDocument::fromJson(http.ReadData()).array();
+        const QJsonArray requests = inettest::PeerJson(FHttp->Port(), QStringLiteral("/_/requests"), false);
         QStringList heads;
         for (const QJsonValue& r : requests)
             if (r.toObject().value(QStringLiteral("method")).toString() == QStringLiteral("HEAD"))

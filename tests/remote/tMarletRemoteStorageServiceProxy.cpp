@@ -26,12 +26,13 @@ using Result = TMarletRemoteStorageSynchronizeResult;
 // One client of the plan server with its own plan and storage proxy.
 struct TStorageSide
 {
-    explicit TStorageSide(uint16_t APort)
+    explicit TStorageSide(uint16_t APort, const QString& AUser = QStringLiteral("anna"))
     {
         Channel.SetRemoteHost(QStringLiteral("127.0.0.1"));
         Channel.SetRemotePort(APort);
         Channel.Deadline = 3000;
-        Client.SetUserName(QStringLiteral("anna"));
+        Client.OnLogin = [this](TMarletRemoteClient* Sender) { Plan->ChangeLog()->SetUserName(Sender->UserName()); };
+        Client.SetUserName(AUser);
         Client.SetPassword(QStringLiteral("x"));
         Client.Login();
     }
@@ -72,9 +73,9 @@ struct StorageFixture : ::testing::Test
         Server.Start();
         Storage.AddDocument(PlanID, StorageTestPlanImage());
     }
-    std::unique_ptr<TStorageSide> NewSide(bool Loaded = true)
+    std::unique_ptr<TStorageSide> NewSide(bool Loaded = true, const QString& AUser = QStringLiteral("anna"))
     {
-        auto side = std::make_unique<TStorageSide>(Server.Port());
+        auto side = std::make_unique<TStorageSide>(Server.Port(), AUser);
         if (Loaded)
             side->Proxy.Load(PlanID, QStringLiteral("Plan"));
         return side;
@@ -416,3 +417,71 @@ TEST_F(MarletRemoteStorageServiceProxy, ThreeClientsEditingOneListEndInTheServer
         EXPECT_EQ(codes(sides[i]->Plan.get()), expected);
     }
 }
+
+namespace tMarletRemoteStorageServiceProxy_ {
+
+// The unsent changes of a client, kept across a reload: what the server
+// took already (its answer was lost) is skipped, what still fits is played
+// back and sent with the next round, and what another user's change
+// overtook is named.
+TEST_F(MarletRemoteStorageServiceProxy, UnsentChangesKeptAcrossAReloadArePlayedBackOrNamed)
+{
+    auto side = NewSide(true, QStringLiteral("anna"));
+    auto other = NewSide(true, QStringLiteral("bert"));
+    auto pending = [&] { return MarletRemoteStorage::ZippedChangeLog(side->Plan->ChangeLog()); };
+
+    // 1. The server took the changes, the answer got lost: after the reload
+    // nothing is left to do.
+    side->Room(QStringLiteral("R1"))->SetBezeichnung(QStringLiteral("Aula"));
+    StorageTestAdd<TZETRaum>(side->Plan->Raeume(), QStringLiteral("N1"));
+    const QByteArray taken = pending();
+    ASSERT_EQ(side->Sync(), Result::ssrNoNewData);
+    side->Proxy.Load();
+    QStringList notApplied;
+    MarletRemoteStorage::ReplayChangeLog(side->Plan.get(), taken, notApplied);
+    EXPECT_TRUE(notApplied.isEmpty()) << notApplied.join(u',').toStdString();
+    EXPECT_TRUE(side->Plan->ChangeLog()->IsEmpty());
+    EXPECT_EQ(side->Plan->Raeume()->Count(), 3);
+
+    // 2. The server forgot the logs (a restart): the reload loses nothing,
+    // the changes go out with the next round and reach the other client.
+    ASSERT_EQ(other->Sync(), Result::ssrNewData);
+    side->Room(QStringLiteral("R2"))->SetBezeichnung(QStringLiteral("Musiksaal"));
+    StorageTestAdd<TZETRaum>(side->Plan->Raeume(), QStringLiteral("N2"));
+    const QByteArray unsent = pending();
+    Storage.ForgetChangeLogs(PlanID);
+    ASSERT_EQ(side->Sync(), Result::ssrChangeLogOutOfSync);
+    side->Proxy.Load();
+    ASSERT_EQ(side->Room(QStringLiteral("N2")), nullptr);
+    MarletRemoteStorage::ReplayChangeLog(side->Plan.get(), unsent, notApplied);
+    EXPECT_TRUE(notApplied.isEmpty()) << notApplied.join(u',').toStdString();
+    EXPECT_EQ(side->Room(QStringLiteral("R2"))->Bezeichnung(), QStringLiteral("Musiksaal"));
+    ASSERT_NE(side->Room(QStringLiteral("N2")), nullptr);
+    EXPECT_FALSE(side->Plan->ChangeLog()->IsEmpty());
+    ASSERT_EQ(side->Sync(), Result::ssrNoNewData);
+    other->Proxy.Load();
+    EXPECT_EQ(other->Room(QStringLiteral("R2"))->Bezeichnung(), QStringLiteral("Musiksaal"));
+    EXPECT_NE(other->Room(QStringLiteral("N2")), nullptr);
+
+    // 3. Another user changed the same room first: that change is named,
+    // the rest still goes through.
+    side->Room(QStringLiteral("R1"))->SetBezeichnung(QStringLiteral("Bühne"));
+    side->Room(QStringLiteral("N1"))->SetBezeichnung(QStringLiteral("Werkraum"));
+    const QByteArray overtaken = pending();
+    other->Room(QStringLiteral("R1"))->SetBezeichnung(QStringLiteral("Mensa"));
+    ASSERT_EQ(other->Sync(), Result::ssrNoNewData);
+    ASSERT_EQ(side->Sync(), Result::ssrConflict);
+    side->Proxy.Load();
+    MarletRemoteStorage::ReplayChangeLog(side->Plan.get(), overtaken, notApplied);
+    ASSERT_EQ(notApplied.size(), 1);
+    EXPECT_TRUE(notApplied[0].startsWith(QStringLiteral("Änderung an"))) << notApplied[0].toStdString();
+    EXPECT_EQ(side->Room(QStringLiteral("R1"))->Bezeichnung(), QStringLiteral("Mensa"));
+    EXPECT_EQ(side->Room(QStringLiteral("N1"))->Bezeichnung(), QStringLiteral("Werkraum"));
+    ASSERT_EQ(side->Sync(), Result::ssrNoNewData);
+
+    // A damaged log changes nothing.
+    EXPECT_THROW(MarletRemoteStorage::ReplayChangeLog(side->Plan.get(), QByteArray("kaputt"), notApplied),
+                 EMarletRemoteError);
+}
+
+} // namespace tMarletRemoteStorageServiceProxy_

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QSplitter>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -15,6 +16,7 @@
 #include "controls/MarletClock.h"
 #include "controls/MarletMessages.h"
 #include "controls/MarletPanels.h"
+#include "controls/SchedGrd2.h"
 #include "foundation/MarletMsgBox.h"
 #include "plan/uPlandaten.h"
 #include "plan/uPlaneintraege_Zeit.h"
@@ -238,6 +240,58 @@ TEST_F(fOndoMainView, FindFollowsTheOrderOfTheShownObjectAndTheLink)
     }
 }
 
+// After a find has shown an object no link is selected; an exact code must
+// still win over a partial or phonetic match of another object.
+TEST_F(fOndoMainView, AnExactCodeWinsAfterAnEarlierFind)
+{
+    TZETLehrer* sch3 = B->Lehrer(QStringLiteral("SCH3"), QStringLiteral("Schubert"));
+    TZETLehrer* poh = B->Lehrer(QStringLiteral("POH"), QStringLiteral("Pohlmann"));
+    B->Schueler(S->K5a, QStringLiteral("Pohl"), QStringLiteral("Theo"));
+    Show();
+    struct TCase
+    {
+        QString Text;
+        TZETPlanobjekt* Expected;
+    };
+    const TCase cases[] = {
+        { QStringLiteral("5b"), S->K5b },
+        { QStringLiteral("SCH3"), sch3 },
+        { QStringLiteral("5a"), S->K5a },
+        { QStringLiteral("POH"), poh },
+        { QStringLiteral("sch"), S->SCH },
+        { QStringLiteral("5B"), S->K5b },
+    };
+    for (const QString& link : { QString(), QStringLiteral("Stundenplan") }) {
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(c.Text.toStdString() + " link " + link.toStdString());
+            Host.Link = link;
+            View->FindEdit()->setText(c.Text);
+            QTest::keyClick(View->FindEdit(), Qt::Key_Return);
+            ASSERT_NE(Timetable(), nullptr);
+            EXPECT_EQ(Timetable()->Stammobjekt(), c.Expected);
+            EXPECT_EQ(Host.Auswahl, 0);
+        }
+    }
+}
+
+// "Stundenplan" after another week was chosen: today's week with its own
+// lessons, not the old week's lessons under today's dates.
+TEST_F(fOndoMainView, TheTimetableButtonShowsTodaysWeekWithItsLessons)
+{
+    Show();
+    View->GotoPlan(S->K5a);
+    ASSERT_NE(Timetable(), nullptr);
+    const int32_t today = GetAktuelleWoche(GetPlan());
+    ASSERT_GT(today, 0);
+    Timetable()->GotoNextWeek();
+    ASSERT_EQ(Timetable()->SelWeekIndex(), today + 1);
+    ASSERT_EQ(Timetable()->Scheduler()->DataIndex(), today + 1);
+    View->StundenplanView();
+    ASSERT_NE(Timetable(), nullptr);
+    EXPECT_EQ(Timetable()->SelWeekIndex(), today);
+    EXPECT_EQ(Timetable()->Scheduler()->DataIndex(), today);
+}
+
 TEST_F(fOndoMainView, FindThatHitsNoPlanObjectOrNothing)
 {
     Show();
@@ -334,13 +388,13 @@ TEST_F(fOndoMainView, ButtonsPerModeAndOptions)
         EXPECT_EQ(shown, QString::fromLatin1(c.Expected));
     }
     // The screens that are not there yet cannot be chosen, and say why.
-    for (TMarletButton* button : { View->KalenderViewButton(), View->RessourcenButton() }) {
+    for (TMarletButton* button : { View->KalenderViewButton() }) {
         EXPECT_FALSE(button->isEnabled());
         EXPECT_EQ(button->toolTip(), QStringLiteral("Diese Ansicht gibt es noch nicht."));
     }
     for (TMarletButton* button : { View->StundenplanViewButton(), View->FindButton(), View->VertretungsplanButton(),
                                    View->LehrerAktuellButton(), View->KlassenAktuellButton(),
-                                   View->RaeumeAktuellButton() })
+                                   View->RaeumeAktuellButton(), View->RessourcenButton() })
         EXPECT_TRUE(button->isEnabled());
 }
 

@@ -333,6 +333,13 @@ TEST_F(fOndoStundenplanOnline, EditCommandsFollowRightsConnectionAndMode)
         {"absences 2 on a class", true, {-1, -1, 2}, TZETScreenMode::smKiosk, false, false, zEigene, false, false,
          false, false, false, false, false},
     };
+    // Every dialog is there, so that the rights alone decide.
+    TOndoStundenplanViewForm::TDialogs& dialogs = TOndoStundenplanViewForm::Dialogs();
+    dialogs.Raumbuchung = [](TZETAenderung*&, bool, TZETStammobjekt*, double, double) { return false; };
+    dialogs.Zusatzunterricht = [](TZETAenderung*&, TZETStammobjekt*, TZETFehlzeit*, bool, double, double) {
+        return false;
+    };
+    dialogs.Fehlzeit = [](TZETFehlzeit*&, TZETStammobjekt*, TZETTermin*, bool, double, double) { return false; };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         Mode = c.Modus;
@@ -372,6 +379,53 @@ TEST_F(fOndoStundenplanOnline, EditCommandsFollowRightsConnectionAndMode)
         delete View;
         View = nullptr;
     }
+}
+
+// A command whose dialog is not there yet would do nothing: it is disabled
+// with the reason in its tool tip, in the ribbon and in the pop-up menu, and
+// comes back as soon as its dialog is there.
+TEST_F(fOndoStundenplanOnline, CommandsWithoutTheirDialogAreDisabledWithTheReason)
+{
+    Commands.Add(QStringLiteral("SendMessageCommand"), QStringLiteral("SendMessageCommand"));
+    Connect({4, 4, 4});
+    Mode = TZETScreenMode::smKiosk;
+    Show();
+    View->GotoPlanobjekt(S->K5a, DatumUhr(2025, 9, 12, 12, 0), false);
+    ClickCell(2, 1);
+    View->UpdateCommands();
+    struct TCase
+    {
+        const char* Name;
+        QString Reason;
+    };
+    const TCase cases[] = {
+        {"RaumbuchungCommand", QStringLiteral("Der Dialog \"Raumbuchung\" fehlt noch.")},
+        {"NeuerZusatzunterrichtCommand", QStringLiteral("Der Dialog \"Zusatzunterricht\" fehlt noch.")},
+        {"NeueFehlzeitCommand", QStringLiteral("Der Dialog \"Fehlzeit\" fehlt noch.")},
+        {"BearbeitenCommand", QStringLiteral("Die Dialoge zum Bearbeiten fehlen noch.")},
+        {"SendEmailCommand", QStringLiteral("Das Senden von E-Mails fehlt noch.")},
+        {"SendMessageCommand", QStringLiteral("Mitteilungen und SMS fehlen noch.")},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QAction* action = Commands.Command(QString::fromLatin1(c.Name));
+        EXPECT_FALSE(action->isEnabled());
+        EXPECT_EQ(Commands.UnavailableReason(QString::fromLatin1(c.Name)), c.Reason);
+        EXPECT_TRUE(action->toolTip().contains(c.Reason)) << action->toolTip().toStdString();
+    }
+    EXPECT_FALSE(View->RaumbuchungPopupCommand()->isEnabled());
+    EXPECT_EQ(View->RaumbuchungPopupCommand()->toolTip(), cases[0].Reason);
+    EXPECT_FALSE(View->NeuerZusatzunterrichtPopUpCommand()->isEnabled());
+    EXPECT_FALSE(View->NeueFehlzeitPopupCommand()->isEnabled());
+
+    // The booking dialog arrives: its command acts again.
+    TOndoStundenplanViewForm::Dialogs().Raumbuchung = [](TZETAenderung*&, bool, TZETStammobjekt*, double, double) {
+        return false;
+    };
+    View->UpdateCommands();
+    EXPECT_TRUE(Commands.UnavailableReason(QStringLiteral("RaumbuchungCommand")).isEmpty());
+    EXPECT_TRUE(Commands.Command(QStringLiteral("RaumbuchungCommand"))->isEnabled());
+    EXPECT_TRUE(View->RaumbuchungPopupCommand()->isEnabled());
 }
 
 TEST_F(fOndoStundenplanOnline, AStudentSeesNoEditingCommandsAndNoTeacherPlan)

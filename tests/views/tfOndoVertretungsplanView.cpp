@@ -79,13 +79,13 @@ struct fOndoVertretungsplanView : ::testing::Test
     TOndoVertretungsplanViewForm* Screen = nullptr;
 };
 
-// Every text of the grid fits its cell: the wrapped text no wider than its
-// column and no higher than its row (merged cells aside), every header word
-// within its column.
+// Every text of the grid fits its cell: no word wider than its column, the
+// wrapped text no higher than its row (merged cells aside), every header
+// word within its column.
 void ExpectNothingClipped(TVertretungsplanForm* AGrid)
 {
     QTableView* view = AGrid->AenderungenGrid();
-    const QFontMetrics metrics(GridFont(GetOptions()->StandInFont()));
+    const QFontMetrics metrics(view->font());
     const QFontMetrics header(view->horizontalHeader()->font());
     for (int column = 0; column < view->model()->columnCount(); ++column) {
         if (view->isColumnHidden(column))
@@ -97,11 +97,10 @@ void ExpectNothingClipped(TVertretungsplanForm* AGrid)
             if (view->rowSpan(row, column) > 1 || (row > 0 && view->rowSpan(row - 1, column) > 1))
                 continue;
             const QString text = view->model()->index(row, column).data().toString();
-            // Words wider than their column break where they must.
-            const QRect needed = metrics.boundingRect(
-                QRect(0, 0, width - 4, 10000),
-                int(Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextWrapAnywhere), text);
-            EXPECT_LE(needed.width(), width - 4) << qPrintable(text);
+            for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                EXPECT_LE(metrics.horizontalAdvance(word) + 4, width) << qPrintable(word);
+            const QRect needed = metrics.boundingRect(QRect(0, 0, width - 4, 10000),
+                                                      int(Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap), text);
             EXPECT_LE(needed.height() + 2, view->rowHeight(row)) << qPrintable(text);
         }
     }

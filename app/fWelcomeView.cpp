@@ -1,0 +1,216 @@
+#include "app/fWelcomeView.h"
+
+#include "foundation/MarletFileLaunch.h"
+#include "foundation/MarletI18n.h"
+#include "foundation/TesmarPaths.h"
+#include "remote/MarletRss.h"
+#include "views/uOptions.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QLocale>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace fWelcomeView_ {
+MARLET_RESOURCESTRING(SWelcomeCaption, "Willkommen");
+MARLET_RESOURCESTRING(SNachrichten, "Nachrichten");
+MARLET_RESOURCESTRING(SKeineNachrichten, "Keine Nachrichten verfügbar");
+MARLET_RESOURCESTRING(SNachrichtenFehler, "Nachrichten konnten nicht abgerufen werden");
+MARLET_RESOURCESTRING(SWebseiten, "Webseiten");
+MARLET_RESOURCESTRING(SSocialMedia, "Social Media");
+MARLET_RESOURCESTRING(SBeispieldateien, "Beispieldateien");
+
+// The open-timetable message (the main window's WM_USER+601).
+const QEvent::Type OpenTimetableEvent = QEvent::Type(QEvent::User + 601);
+
+TWelcomeViewForm* gCurrent = nullptr;
+// Empty until the installation names the feed: no request then.
+QString gFeedUrl;
+
+struct TLink
+{
+    const char* Caption;
+    const char* Url;
+};
+// The maker's pages; placeholders of the installation's settings.
+const TLink WebLinks[] = {
+    {"Produktseite", "https://www.tesmar.invalid/"},        {"Downloads", "https://www.tesmar.invalid/downloads"},
+    {"Dokumentation", "https://www.tesmar.invalid/docs"},   {"Support", "https://www.tesmar.invalid/support"},
+    {"Newsletter", "https://www.tesmar.invalid/newsletter"},
+};
+const TLink SocialLinks[] = {
+    {"LinkedIn", "https://www.tesmar.invalid/linkedin"},
+    {"Bluesky", "https://www.tesmar.invalid/bluesky"},
+    {"YouTube", "https://www.tesmar.invalid/youtube"},
+    {"GitHub", "https://www.tesmar.invalid/github"},
+};
+const char* const Examples[] = {"Beispiel.tesmar", "SEKII.tesmar", "Gymnasium.tesmar", "BBS.tesmar",
+                                "GymnasiumBozen.tesmar"};
+enum { RoleUrl = Qt::UserRole + 1 };
+
+QListWidget* Gallery(QWidget* AParent, const char* AName)
+{
+    auto* list = new QListWidget(AParent);
+    list->setObjectName(QString::fromLatin1(AName));
+    list->setFrameShape(QFrame::NoFrame);
+    list->setSpacing(2);
+    return list;
+}
+
+QLabel* GroupCaption(const QString& AText, QWidget* AParent)
+{
+    auto* label = new QLabel(AText, AParent);
+    QFont font = label->font();
+    font.setBold(true);
+    font.setPointSizeF(font.pointSizeF() * 1.2);
+    label->setFont(font);
+    return label;
+}
+} // namespace fWelcomeView_
+
+TWelcomeViewForm::TWelcomeViewForm(QWidget* AOwner) : TAbstractForm(AOwner)
+{
+    using namespace fWelcomeView_;
+    setObjectName(QStringLiteral("WelcomeViewForm"));
+    setWindowTitle(platform::ResStr(SWelcomeCaption));
+    gCurrent = this;
+    auto* layout = new QHBoxLayout(this);
+    auto* left = new QVBoxLayout;
+    left->addWidget(GroupCaption(platform::ResStr(SWebseiten), this));
+    FWebGallery = Gallery(this, "WebViewGallery");
+    for (const TLink& link : WebLinks) {
+        auto* item = new QListWidgetItem(QString::fromUtf8(link.Caption), FWebGallery);
+        item->setData(RoleUrl, QString::fromLatin1(link.Url));
+    }
+    left->addWidget(FWebGallery);
+    left->addWidget(GroupCaption(platform::ResStr(SSocialMedia), this));
+    auto* social = Gallery(this, "SocialGallery");
+    for (const TLink& link : SocialLinks) {
+        auto* item = new QListWidgetItem(QString::fromUtf8(link.Caption), social);
+        item->setData(RoleUrl, QString::fromLatin1(link.Url));
+    }
+    left->addWidget(social);
+    // The examples stay hidden, as the viewer ships none.
+    FExampleGallery = Gallery(this, "ExampleViewGallery");
+    for (const char* name : Examples)
+        new QListWidgetItem(QString::fromLatin1(name), FExampleGallery);
+    FExampleGallery->hide();
+    left->addWidget(FExampleGallery);
+    layout->addLayout(left, 1);
+    auto* right = new QVBoxLayout;
+    FNewsCaption = GroupCaption(platform::ResStr(SNachrichten), this);
+    FNewsCaption->setObjectName(QStringLiteral("NewsCaption"));
+    right->addWidget(FNewsCaption);
+    FNewsGallery = Gallery(this, "FeedsViewGallery");
+    FNewsGallery->setWordWrap(true);
+    FNewsGallery->setIconSize(QSize(32, 32));
+    right->addWidget(FNewsGallery, 1);
+    layout->addLayout(right, 2);
+    connect(FNewsGallery, &QListWidget::itemClicked, this, &TWelcomeViewForm::FeedsViewGalleryItemClick);
+    connect(FWebGallery, &QListWidget::itemClicked, this, &TWelcomeViewForm::WebViewGalleryItemClick);
+    connect(social, &QListWidget::itemClicked, this, &TWelcomeViewForm::WebViewGalleryItemClick);
+    connect(FExampleGallery, &QListWidget::itemClicked, this, &TWelcomeViewForm::ExampleViewGalleryItemClick);
+}
+
+TWelcomeViewForm::~TWelcomeViewForm()
+{
+    if (fWelcomeView_::gCurrent == this)
+        fWelcomeView_::gCurrent = nullptr;
+    if (TTesmarOptions* options = GetOptions())
+        options->SetStartView(TZETStartView::vWillkommen);
+}
+
+TWelcomeViewForm* TWelcomeViewForm::Current()
+{
+    return fWelcomeView_::gCurrent;
+}
+
+void TWelcomeViewForm::SetNewsFeedUrl(const QString& AUrl)
+{
+    fWelcomeView_::gFeedUrl = AUrl;
+}
+
+QString TWelcomeViewForm::NewsFeedUrl()
+{
+    return fWelcomeView_::gFeedUrl;
+}
+
+void TWelcomeViewForm::showEvent(QShowEvent* AEvent)
+{
+    TAbstractForm::showEvent(AEvent);
+    if (!FFilled) {
+        FFilled = true;
+        FillNewsFeed();
+    }
+}
+
+void TWelcomeViewForm::FillNewsFeed()
+{
+    using namespace fWelcomeView_;
+    FNewsGallery->clear();
+    FNewsCaption->setText(platform::ResStr(SNachrichten));
+    try {
+        TMarletRssReader reader;
+        const std::unique_ptr<TMarletRssChannel> channel = reader.Parse(gFeedUrl);
+        for (const auto& item : channel->Items) {
+            if (!item->Categories.isEmpty() && !item->Categories.contains(QStringLiteral("tesmar"), Qt::CaseInsensitive) &&
+                !item->Categories.contains(QStringLiteral("tesmar6"), Qt::CaseInsensitive))
+                continue;
+            // Day value 0 shows as 30.12.1899, as the date format does.
+            const QString date = item->PubDate == 0
+                                     ? QStringLiteral("30.12.1899")
+                                     : platform::DateTimeToQDateTime(item->PubDate).toString(QStringLiteral("dd.MM.yyyy"));
+            auto* entry = new QListWidgetItem(date + QStringLiteral(" - ") + item->Title, FNewsGallery);
+            entry->setToolTip(item->Link);
+            entry->setData(RoleUrl, item->Link);
+            entry->setData(Qt::UserRole + 2, item->Description);
+            entry->setIcon(style()->standardIcon(QStyle::SP_FileDialogInfoView));
+        }
+        if (FNewsGallery->count() == 0)
+            FNewsCaption->setText(platform::ResStr(SKeineNachrichten));
+    } catch (const std::exception&) {
+        // Feed errors never reach the user as a box.
+        FNewsGallery->clear();
+        FNewsCaption->setText(platform::ResStr(SNachrichtenFehler));
+    }
+}
+
+void TWelcomeViewForm::FeedsViewGalleryItemClick(QListWidgetItem* AItem)
+{
+    WebViewGalleryItemClick(AItem);
+}
+
+void TWelcomeViewForm::WebViewGalleryItemClick(QListWidgetItem* AItem)
+{
+    if (!AItem)
+        return;
+    // Only web addresses, never a local file or a program.
+    const QUrl url(AItem->data(fWelcomeView_::RoleUrl).toString(), QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (url.isValid() && (scheme == QLatin1String("https") || scheme == QLatin1String("http")))
+        platform::Desktop().OpenUrl(url);
+}
+
+void TWelcomeViewForm::ExampleViewGalleryItemClick(QListWidgetItem* AItem)
+{
+    if (!AItem)
+        return;
+    const QString file = QDir(SampleFolder()).filePath(AItem->text());
+    if (OnOpenExample)
+        OnOpenExample(file);
+    QCoreApplication::postEvent(this, new QEvent(fWelcomeView_::OpenTimetableEvent));
+}
+
+bool TWelcomeViewForm::event(QEvent* AEvent)
+{
+    if (AEvent->type() == fWelcomeView_::OpenTimetableEvent) {
+        if (OnOpenTimetable)
+            OnOpenTimetable();
+        return true;
+    }
+    return TAbstractForm::event(AEvent);
+}

@@ -1,0 +1,237 @@
+#pragma once
+// The scheduler widget of the calendar time view: an event store, the
+// layouts of the day, work-week, week, month and timeline views (events that
+// overlap stand side by side), hit tests, selection of events and of a time
+// span, dragging to move and resize, in-place creation and keyboard
+// navigation. Painting goes through the draw hooks (On…Draw): a hook that
+// sets Done has painted its part; otherwise the widget paints it itself.
+//
+// Times are day numbers (whole days since 30 December 1899, the time of day
+// as the fraction), as everywhere in the plan.
+#include "controls/VclColors.h"
+
+#include <QRect>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace platform {
+class TPaintCanvas;
+}
+
+class TMarletObject;
+
+enum class TSchedulerViewType { svDay, svWorkWeek, svWeek, svMonth, svTimeline };
+
+// One event of the store. Data, SyncID and CC are the store's custom fields
+// "Data", "SyncIDField" and "CC".
+struct TSchedulerEvent
+{
+    double Start = 0;
+    double Finish = 0;
+    bool AllDayEvent = false;
+    QString Caption;
+    QString Location;
+    QString Message;
+    TColor LabelColor = 0xFFFFFF;
+    TColor CC = clNone;
+    QString SyncID;
+    TMarletObject* Data = nullptr;
+    const void* ResourceID = nullptr;
+    // Occurrences left out (exceptions): an event whose start equals one of
+    // them is not shown.
+    std::vector<double> Exceptions;
+    bool HasException(double AStart) const;
+};
+
+// Where an event stands in the current view.
+struct TSchedulerEventViewInfo
+{
+    TSchedulerEvent* Event = nullptr;
+    QRect Bounds;
+    double Start = 0;   // of the shown piece (an event may span days)
+    double Finish = 0;
+};
+
+enum class TSchedulerHitKind { hkNone, hkEvent, hkEventTop, hkEventBottom, hkCell, hkDayHeader, hkTimeRuler };
+
+struct TSchedulerHitInfo
+{
+    TSchedulerHitKind Kind = TSchedulerHitKind::hkNone;
+    TSchedulerEvent* Event = nullptr;
+    double Time = 0;   // the start of the cell under the point
+};
+
+// Arguments of the draw hooks. The canvas paints on the widget (or the
+// picture of PaintTo); Done = true means the hook painted.
+struct TSchedulerContentCellDraw
+{
+    QRect Bounds;
+    double Start = 0;
+    double Finish = 0;
+    bool Selected = false;
+    TColor BorderColor = 0xC0C0C0;
+    bool Done = false;
+};
+
+struct TSchedulerDayHeaderDraw
+{
+    QRect Bounds;
+    double Date = 0;
+    QString Text;
+    bool Done = false;
+};
+
+struct TSchedulerEventDraw
+{
+    const TSchedulerEventViewInfo* Info = nullptr;
+    bool Selected = false;
+    int32_t TimeAreaWidth = 0;   // the coloured strip on the left
+    bool Done = false;
+};
+
+class TMarletScheduler : public QWidget
+{
+public:
+    explicit TMarletScheduler(QWidget* AParent = nullptr);
+    ~TMarletScheduler() override;
+
+    // --- The store ---------------------------------------------------------
+    TSchedulerEvent* AddEvent(std::unique_ptr<TSchedulerEvent> AnEvent);
+    TSchedulerEvent* AddEvent();
+    void DeleteEvent(TSchedulerEvent* AnEvent);
+    void ClearEvents();
+    int32_t EventCount() const { return int32_t(FEvents.size()); }
+    TSchedulerEvent* Event(int32_t Index) const { return FEvents[size_t(Index)].get(); }
+    // Bulk changes: the layout is made once at the outermost EndUpdate.
+    void BeginUpdate();
+    void EndUpdate();
+
+    // --- View --------------------------------------------------------------
+    TSchedulerViewType ViewType() const { return FViewType; }
+    void SetViewType(TSchedulerViewType AType);
+    // Any day of the shown period.
+    double Date() const { return FDate; }
+    void SetDate(double ADate);
+    // The first and the day after the last shown day.
+    double FirstVisibleDay() const;
+    double LastVisibleDayEnd() const;
+    // Minutes per row of the time grid.
+    int32_t TimeScale() const { return FTimeScale; }
+    void SetTimeScale(int32_t AMinutes);
+    // Work time (fractions of a day); the time grid shows only it when
+    // WorkTimeOnly.
+    double WorkStart() const { return FWorkStart; }
+    double WorkFinish() const { return FWorkFinish; }
+    void SetWorkTime(double AStart, double AFinish);
+    bool WorkTimeOnly() const { return FWorkTimeOnly; }
+    void SetWorkTimeOnly(bool Value);
+    // Work days as ISO weekdays 1 (Monday) .. 7 (Sunday).
+    void SetWorkDays(const QList<int>& ADays);
+    TColor BackgroundColor() const { return FBackgroundColor; }
+    void SetBackgroundColor(TColor AColor);
+
+    // --- Layout and hit tests ----------------------------------------------
+    const std::vector<TSchedulerEventViewInfo>& EventViewInfos() const;
+    // The first shown piece of the event; empty when it is not shown.
+    QRect EventBounds(const TSchedulerEvent* AnEvent) const;
+    TSchedulerHitInfo HitTest(const QPoint& APoint) const;
+    // The rectangle of the time cell that starts at ATime (time grid and
+    // month cells); empty when not shown.
+    QRect CellBounds(double ATime) const;
+    int32_t HeaderHeight() const { return FHeaderHeight; }
+    int32_t TimeRulerWidth() const;
+
+    // --- Selection ---------------------------------------------------------
+    const QList<TSchedulerEvent*>& SelectedEvents() const { return FSelected; }
+    void SelectEvent(TSchedulerEvent* AnEvent, bool AddToSelection = false);
+    void ClearSelection();
+    double SelectionStart() const { return FSelStart; }
+    double SelectionFinish() const { return FSelFinish; }
+    void SetSelection(double AStart, double AFinish);
+
+    // --- Events ------------------------------------------------------------
+    // Asked before a drag starts: false refuses moving (or resizing).
+    std::function<bool(TSchedulerEvent* AnEvent, bool Resizing)> OnAllowDrag;
+    // A drag ended with new times; the event already holds them.
+    std::function<void(TSchedulerEvent* AnEvent)> OnEventModified;
+    std::function<void()> OnSelectionChanged;
+    std::function<void(TSchedulerEvent* AnEvent)> OnEventDblClick;
+    // A double click (or Enter) on free cells: create an event there.
+    std::function<void(double AStart, double AFinish)> OnCreateEvent;
+    std::function<void(const QPoint& AGlobal)> OnContextPopup;
+    std::function<void(platform::TPaintCanvas* Canvas, TSchedulerContentCellDraw& Args)> OnContentCellDraw;
+    std::function<void(platform::TPaintCanvas* Canvas, TSchedulerDayHeaderDraw& Args)> OnDayHeaderDraw;
+    std::function<void(platform::TPaintCanvas* Canvas, TSchedulerEventDraw& Args)> OnEventDraw;
+
+    // Paints the whole widget into AnImage (sized to the widget).
+    void PaintTo(QImage& AnImage);
+
+protected:
+    void paintEvent(QPaintEvent* AnEvent) override;
+    void resizeEvent(QResizeEvent* AnEvent) override;
+    void mousePressEvent(QMouseEvent* AnEvent) override;
+    void mouseMoveEvent(QMouseEvent* AnEvent) override;
+    void mouseReleaseEvent(QMouseEvent* AnEvent) override;
+    void mouseDoubleClickEvent(QMouseEvent* AnEvent) override;
+    void keyPressEvent(QKeyEvent* AnEvent) override;
+    void contextMenuEvent(QContextMenuEvent* AnEvent) override;
+
+private:
+    struct TDayColumn
+    {
+        double Day = 0;
+        QRect Header;
+        QRect Content;
+    };
+    enum class TDragMode { dmNone, dmMove, dmResizeTop, dmResizeBottom, dmSelect };
+
+    bool IsTimeGrid() const;
+    void Invalidate();
+    void Layout() const;
+    void LayoutTimeGrid() const;
+    void LayoutMonth() const;
+    void LayoutTimeline() const;
+    double RowsStart() const;
+    double RowsFinish() const;
+    int32_t RowCount() const;
+    double TimeAt(const QPoint& APoint, bool Snap) const;
+    double Step() const { return FTimeScale / 1440.0; }
+    void Paint(platform::TPaintCanvas* Canvas);
+    void PaintEventDefault(QPainter& APainter, const TSchedulerEventViewInfo& AnInfo, bool ASelected);
+    void MoveSelection(int32_t ADays, int32_t ASteps, bool AExtend);
+    void ApplySelection(double AStart, double AFinish);
+
+    std::vector<std::unique_ptr<TSchedulerEvent>> FEvents;
+    QList<TSchedulerEvent*> FSelected;
+    TSchedulerViewType FViewType = TSchedulerViewType::svWorkWeek;
+    double FDate = 0;
+    int32_t FTimeScale = 15;
+    double FWorkStart = 8.0 / 24.0;
+    double FWorkFinish = 17.0 / 24.0;
+    bool FWorkTimeOnly = true;
+    QList<int> FWorkDays{1, 2, 3, 4, 5, 6};
+    TColor FBackgroundColor = 0xFFFFFF;
+    int32_t FHeaderHeight = 22;
+    int32_t FUpdateCount = 0;
+    double FSelStart = 0;
+    double FSelFinish = 0;
+
+    mutable bool FLayoutValid = false;
+    mutable std::vector<TDayColumn> FDays;
+    mutable std::vector<TSchedulerEventViewInfo> FInfos;
+    mutable int32_t FRowHeight = 16;
+    mutable QRect FContent;
+
+    TDragMode FDrag = TDragMode::dmNone;
+    TSchedulerEvent* FDragEvent = nullptr;
+    double FDragOrigin = 0;
+    double FDragStart = 0;
+    double FDragFinish = 0;
+    double FSelAnchor = 0;
+    double FSelCursor = 0;   // the cell the keyboard moves
+    bool FDragMoved = false;
+};

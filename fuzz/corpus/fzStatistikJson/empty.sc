@@ -1,0 +1,1 @@
+{"statistic":"changes","teacher-changes":[],"day-changes":[],"day-statistic":[],"events":[]}

@@ -1,0 +1,498 @@
+#include "printing/fDruckenDialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/MarletDateTime.h"
+#include "foundation/MarletI18n.h"
+#include "foundation/MarletMsgBox.h"
+#include "foundation/MarletStrUtils.h"
+#include "plan/uPlandaten.h"
+#include "plan/uPlaneintraege_Kalender.h"
+#include "plan/uPlaneintraege_Texte.h"
+#include "plan/uPlaneintraege_Zeit.h"
+#include "printing/MarletDxReportLink.h"
+#include "printing/fDruckformateDialog.h"
+#include "printing/uListenDruckformate.h"
+#include "printing/uPlanDruckformate.h"
+#include "printing/uPlanReportLink.h"
+
+namespace {
+
+MARLET_RESOURCESTRING(SDruckenCaption, "Drucken");
+MARLET_RESOURCESTRING(SDruckenNichtGebaut, "Diese Druckart gibt es noch nicht.");
+
+// One kind of printout: its caption, the format classes it offers (exact
+// classes) and the objects it lists.
+enum class TDruckObjekte { Klassen, Lehrer, Raeume, Faecher, Schueler, Aufsichtsbereiche, Kurse, Gruppen };
+struct TDruckArt
+{
+    const char* Caption;
+    std::vector<TMarletDataClass> Formate;
+    TDruckObjekte Objekte;
+    bool AlleMarkiert;
+};
+
+const std::vector<TDruckArt>& DruckArten()
+{
+    static const std::vector<TDruckArt> arten{
+        {"Klassenpläne",
+         {TZETKlassenEinzelplanDruckformat::StaticDataClass(), TZETKlassenGesamtplanDruckformat::StaticDataClass()},
+         TDruckObjekte::Klassen, false},
+        {"Klassenvertretungen", {TZETKlassenVertretungslisteDruckformat::StaticDataClass()}, TDruckObjekte::Klassen,
+         true},
+        {"Lehrerpläne",
+         {TZETLehrerEinzelplanDruckformat::StaticDataClass(), TZETLehrerGesamtplanDruckformat::StaticDataClass()},
+         TDruckObjekte::Lehrer, false},
+        {"Lehrervertretungen", {TZETLehrerVertretungslisteDruckformat::StaticDataClass()}, TDruckObjekte::Lehrer, true},
+        {"Raumpläne",
+         {TZETRaumEinzelplanDruckformat::StaticDataClass(), TZETRaumGesamtplanDruckformat::StaticDataClass()},
+         TDruckObjekte::Raeume, false},
+        {"Fachpläne",
+         {TZETFachEinzelplanDruckformat::StaticDataClass(), TZETFachGesamtplanDruckformat::StaticDataClass()},
+         TDruckObjekte::Faecher, false},
+        {"Schülerpläne", {TZETSchuelerEinzelplanDruckformat::StaticDataClass()}, TDruckObjekte::Schueler, false},
+        {"Tagesvertretungen nach Klassen", {TZETTagesvertretungslisteNachKlassenDruckformat::StaticDataClass()},
+         TDruckObjekte::Klassen, true},
+        {"Tagesvertretungen nach Lehrern", {TZETTagesvertretungslisteNachLehrerDruckformat::StaticDataClass()},
+         TDruckObjekte::Klassen, true},
+        {"Tagesvertretungen nach Stunden", {TZETTagesvertretungslisteNachStundenDruckformat::StaticDataClass()},
+         TDruckObjekte::Klassen, true},
+        {"Vertretungslehrerliste", {TZETVertretungslehrerlisteDruckformat::StaticDataClass()}, TDruckObjekte::Lehrer,
+         true},
+        {"Aufsichtspläne",
+         {TZETAufsichtsplanDruckformat::StaticDataClass(), TZETAufsichtsGesamtplanDruckformat::StaticDataClass()},
+         TDruckObjekte::Aufsichtsbereiche, false},
+        {"Veranstaltungsliste Klasse", {TZETKlassenVeranstaltungslisteDruckformat::StaticDataClass()},
+         TDruckObjekte::Klassen, false},
+        {"Veranstaltungsliste Lehrer", {TZETLehrerVeranstaltungslisteDruckformat::StaticDataClass()},
+         TDruckObjekte::Lehrer, false},
+        {"Veranstaltungsliste Räume", {TZETRaumVeranstaltungslisteDruckformat::StaticDataClass()},
+         TDruckObjekte::Raeume, false},
+        {"Veranstaltungsliste Fächer", {TZETFachVeranstaltungslisteDruckformat::StaticDataClass()},
+         TDruckObjekte::Faecher, false},
+        {"Lehrer-Zeitkonto", {TZETLehrerSollIstVergleichDruckformat::StaticDataClass()}, TDruckObjekte::Lehrer, false},
+        {"Kursliste", {TZETKurslisteDruckformat::StaticDataClass()}, TDruckObjekte::Kurse, false},
+        {"Sammlungen", {TZETSammeldruckformat::StaticDataClass()}, TDruckObjekte::Gruppen, false},
+    };
+    return arten;
+}
+
+double DateOf(const QDateEdit* AEdit)
+{
+    return platform::QDateTimeToDateTime(AEdit->date().startOfDay());
+}
+
+void SetDate(QDateEdit* AEdit, double AValue)
+{
+    AEdit->setDate(platform::DateTimeToQDateTime(std::floor(AValue)).date());
+}
+
+// Whether the link the printing finds for the format's selection class is
+// the format's own printout (the ancestor rule would otherwise hand a
+// printout not built yet to the supervision plan, registered for the base).
+bool HatLink(const TZETDruckformat* AFormat)
+{
+    const char* name = AFormat ? AFormat->ComponentClass() : nullptr;
+    const TMarletClass c = name ? FindSelectionClass(QString::fromLatin1(name)) : nullptr;
+    const TZETReportLinkRegistration* r = c ? FindReportLinkRegistration(c) : nullptr;
+    if (const auto* gesamt = dynamic_cast<const TZETGesamtplanDruckformat*>(AFormat);
+        gesamt && !TZETGesamtplanReportLink::FormatGebaut(gesamt->Format()))
+        return false;
+    return r && AFormat->ReportLinkClass() && qstrcmp(r->LinkClass, AFormat->ReportLinkClass()) == 0;
+}
+
+} // namespace
+
+std::function<bool(QPrinter&, QWidget*)> TDruckenDialog::OnExecutePrintDialog;
+std::function<void(TMarletDxReportLink&, QWidget*)> TDruckenDialog::OnPreview;
+
+TDruckenDialog::TDruckenDialog(QWidget* AParent) : QDialog(AParent)
+{
+    setWindowTitle(platform::ResStr(SDruckenCaption));
+    FUpdating = 1;
+    auto* layout = new QVBoxLayout(this);
+    auto* form = new QFormLayout();
+    layout->addLayout(form);
+
+    AuswahlComboBox = new QComboBox(this);
+    for (const TDruckArt& art : DruckArten())
+        AuswahlComboBox->addItem(QString::fromUtf8(art.Caption));
+    form->addRow(QStringLiteral("Art"), AuswahlComboBox);
+
+    auto* formatRow = new QHBoxLayout();
+    DruckformatComboBox = new QComboBox(this);
+    DruckformatComboBox->setMaxVisibleItems(24);
+    DruckformateButton = new QPushButton(QStringLiteral("Druckformate"), this);
+    SelDruckformatButton = new QPushButton(QStringLiteral("Ausgewähltes Druckformat"), this);
+    formatRow->addWidget(DruckformatComboBox, 1);
+    formatRow->addWidget(DruckformateButton);
+    formatRow->addWidget(SelDruckformatButton);
+    form->addRow(QStringLiteral("Druckformat"), formatRow);
+
+    ZeitraumComboBox = new QComboBox(this);
+    form->addRow(QStringLiteral("Zeitraum"), ZeitraumComboBox);
+    auto* dates = new QHBoxLayout();
+    ZeitraumAbEdit = new QDateEdit(this);
+    ZeitraumBisEdit = new QDateEdit(this);
+    for (QDateEdit* e : {ZeitraumAbEdit, ZeitraumBisEdit}) {
+        e->setCalendarPopup(true);
+        e->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    }
+    WorkDaysEdit = new QSpinBox(this);
+    WorkDaysEdit->setMinimum(0);
+    HeuteButton = new QPushButton(QStringLiteral("Heute"), this);
+    MorgenButton = new QPushButton(QStringLiteral("Morgen"), this);
+    auto* vonLabel = new QLabel(QStringLiteral("&von"), this);
+    vonLabel->setBuddy(ZeitraumAbEdit);
+    auto* bisLabel = new QLabel(QStringLiteral("&bis"), this);
+    bisLabel->setBuddy(ZeitraumBisEdit);
+    dates->addWidget(vonLabel);
+    dates->addWidget(ZeitraumAbEdit);
+    dates->addWidget(bisLabel);
+    dates->addWidget(ZeitraumBisEdit);
+    dates->addWidget(WorkDaysEdit);
+    dates->addWidget(HeuteButton);
+    dates->addWidget(MorgenButton);
+    form->addRow(QString(), dates);
+
+    VertretungsplanInfosCheckBox = new QCheckBox(QStringLiteral("&Mit Vertretungsplaninformationen"), this);
+    form->addRow(QString(), VertretungsplanInfosCheckBox);
+
+    auto* bemerkung = new QGroupBox(QStringLiteral("Bemerkung"), this);
+    auto* bemerkungLayout = new QVBoxLayout(bemerkung);
+    BemerkungMemo = new QPlainTextEdit(bemerkung);
+    BemerkungMemo->setMaximumHeight(60);
+    bemerkungLayout->addWidget(BemerkungMemo);
+    layout->addWidget(bemerkung);
+
+    auto* filter = new QHBoxLayout();
+    AuswahlfilterEdit = new QLineEdit(QStringLiteral("*"), this);
+    AuswahlfilterButton = new QPushButton(QStringLiteral("Filter"), this);
+    AuswahlfilterButton->setToolTip(QStringLiteral("Filter anwenden"));
+    filter->addWidget(AuswahlfilterEdit, 1);
+    filter->addWidget(AuswahlfilterButton);
+    layout->addLayout(filter);
+
+    AuswahlListView = new QListWidget(this);
+    AuswahlListView->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    layout->addWidget(AuswahlListView, 1);
+    auto* marks = new QHBoxLayout();
+    AlleMarkierenButton = new QPushButton(QStringLiteral("Alle markieren"), this);
+    AlleDemarkierenButton = new QPushButton(QStringLiteral("Alle demarkieren"), this);
+    marks->addWidget(AlleMarkierenButton);
+    marks->addWidget(AlleDemarkierenButton);
+    marks->addStretch(1);
+    layout->addLayout(marks);
+
+    auto* buttons = new QHBoxLayout();
+    PrintButton = new QPushButton(QStringLiteral("Drucken"), this);
+    PrintButton->setDefault(true);
+    PreviewButton = new QPushButton(QStringLiteral("Vorschau"), this);
+    CancelButton = new QPushButton(QStringLiteral("Abbrechen"), this);
+    buttons->addStretch(1);
+    buttons->addWidget(PrintButton);
+    buttons->addWidget(PreviewButton);
+    buttons->addWidget(CancelButton);
+    layout->addLayout(buttons);
+
+    const double today = std::floor(platform::Clock::Now());
+    SetDate(ZeitraumAbEdit, today);
+    SetDate(ZeitraumBisEdit, today);
+
+    connect(AuswahlComboBox, &QComboBox::currentIndexChanged, this, [this] {
+        RefillObjects();
+        RefillFormats();
+        UpdateControls();
+    });
+    connect(DruckformatComboBox, &QComboBox::currentIndexChanged, this, [this] { UpdateControls(); });
+    connect(ZeitraumComboBox, &QComboBox::currentIndexChanged, this, [this] { UpdateControls(); });
+    connect(AuswahlfilterButton, &QPushButton::clicked, this, [this] {
+        RefillObjects();
+        UpdateControls();
+    });
+    connect(AuswahlListView, &QListWidget::itemSelectionChanged, this, [this] { UpdateControls(); });
+    connect(AlleMarkierenButton, &QPushButton::clicked, this, [this] {
+        AuswahlListView->selectAll();
+        UpdateControls();
+    });
+    connect(AlleDemarkierenButton, &QPushButton::clicked, this, [this] {
+        AuswahlListView->clearSelection();
+        UpdateControls();
+    });
+    auto setFirst = [this](double ADay) {
+        SetDate(ZeitraumAbEdit, ADay);
+        SetDate(ZeitraumBisEdit, AddUnterrichtstage(GetPlan(), WorkDaysEdit->value(), ADay, ADay));
+    };
+    connect(HeuteButton, &QPushButton::clicked, this, [setFirst] { setFirst(std::floor(platform::Clock::Now())); });
+    connect(MorgenButton, &QPushButton::clicked, this,
+            [setFirst] { setFirst(std::floor(platform::Clock::Now()) + 1); });
+    connect(PrintButton, &QPushButton::clicked, this, [this] {
+        if (DoPrint())
+            accept();
+    });
+    connect(PreviewButton, &QPushButton::clicked, this, [this] { DoPreview(); });
+    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(DruckformateButton, &QPushButton::clicked, this, [this] {
+        ExecuteDruckformateDialog(this);
+        RefillFormats();
+        UpdateControls();
+    });
+    connect(SelDruckformatButton, &QPushButton::clicked, this, [this] {
+        if (TZETDruckformat* format = Druckformat(); format && EditDruckformatAvailable(format))
+            EditDruckformat(format, this);
+        RefillFormats();
+        UpdateControls();
+    });
+
+    FUpdating = 0;
+    RefillFormats();
+    RefillObjects();
+    UpdateControls();
+}
+
+TDruckenDialog::~TDruckenDialog() = default;
+
+TZETDruckformat* TDruckenDialog::Druckformat() const
+{
+    if (DruckformatComboBox->currentIndex() < 0)
+        return nullptr;
+    return static_cast<TZETDruckformat*>(DruckformatComboBox->currentData().value<void*>());
+}
+
+void TDruckenDialog::RefillFormats()
+{
+    if (FUpdating > 0)
+        return;
+    const int index = DruckformatComboBox->currentIndex();
+    QSignalBlocker block(DruckformatComboBox);
+    DruckformatComboBox->clear();
+    const TDruckArt& art = DruckArten()[size_t(std::max(0, AuswahlComboBox->currentIndex()))];
+    struct TItem
+    {
+        QString Name;
+        TZETDruckformat* Format;
+    };
+    std::vector<TItem> items;
+    const TZETDruckformate* storage = GetDruckformate();
+    const TZETDruckformatliste* formate = storage ? storage->Formate() : nullptr;
+    for (int32_t i = 0; formate && i < formate->Count(); ++i) {
+        auto* format = formate->GetItem(i);
+        if (std::find(art.Formate.begin(), art.Formate.end(), format->DataClass()) != art.Formate.end())
+            items.push_back({format->Name(), format});
+    }
+    std::stable_sort(items.begin(), items.end(),
+                     [](const TItem& A, const TItem& B) { return QString::localeAwareCompare(A.Name, B.Name) < 0; });
+    for (const TItem& item : items)
+        DruckformatComboBox->addItem(item.Name, QVariant::fromValue<void*>(item.Format));
+    if (index >= 0 && index < DruckformatComboBox->count())
+        DruckformatComboBox->setCurrentIndex(index);
+    else if (DruckformatComboBox->count() > 0)
+        DruckformatComboBox->setCurrentIndex(0);
+}
+
+void TDruckenDialog::RefillObjects()
+{
+    if (FUpdating > 0)
+        return;
+    AuswahlListView->clear();
+    const TZETPlan* plan = GetPlan();
+    if (!plan)
+        return;
+    const TDruckArt& art = DruckArten()[size_t(std::max(0, AuswahlComboBox->currentIndex()))];
+    const QString filterText = AuswahlfilterEdit->text().isEmpty() ? QStringLiteral("*") : AuswahlfilterEdit->text();
+    auto add = [&](const TMarletDataList* AListe) {
+        for (int32_t i = 0; AListe && i < AListe->Count(); ++i) {
+            auto* objekt = dynamic_cast<TZETStammobjekt*>(static_cast<TMarletDataObject*>(AListe->Item(i)));
+            const auto* planobjekt = dynamic_cast<const TZETPlanobjekt*>(objekt);
+            if (!objekt || (planobjekt && planobjekt->NichtVerfuegbar()))
+                continue;
+            const auto* schueler = dynamic_cast<const TZETSchueler*>(objekt);
+            if (!schueler && !MatchesWildcard(objekt->Kuerzel(), filterText, true))
+                continue;
+            auto* item = new QListWidgetItem(schueler ? GetSchuelerName(schueler, false)
+                                                      : GetObjektAnzeigetext(objekt, true),
+                                             AuswahlListView);
+            item->setData(Qt::UserRole, QVariant::fromValue<void*>(objekt));
+        }
+    };
+    switch (art.Objekte) {
+    case TDruckObjekte::Klassen:
+        add(plan->Klassen());
+        break;
+    case TDruckObjekte::Lehrer:
+        if (!(plan->Einstellungen()->TeacherPrivacy() && art.Formate.size() == 1
+              && (art.Formate[0] == TZETLehrerVeranstaltungslisteDruckformat::StaticDataClass()
+                  || art.Formate[0] == TZETLehrerSollIstVergleichDruckformat::StaticDataClass())))
+            add(plan->Lehrer());
+        break;
+    case TDruckObjekte::Raeume:
+        add(plan->Raeume());
+        break;
+    case TDruckObjekte::Faecher:
+        add(plan->Faecher());
+        break;
+    case TDruckObjekte::Schueler:
+        add(plan->Schueler());
+        AuswahlListView->sortItems();
+        break;
+    case TDruckObjekte::Aufsichtsbereiche:
+        add(plan->Aufsichtsbereiche());
+        break;
+    case TDruckObjekte::Kurse:
+    case TDruckObjekte::Gruppen:
+        break;
+    }
+    if (art.AlleMarkiert)
+        AuswahlListView->selectAll();
+}
+
+void TDruckenDialog::UpdateControls()
+{
+    const int kind = AuswahlComboBox->currentIndex();
+    const bool vertretung = kind == 1 || kind == 3 || (kind >= 7 && kind <= 10);
+    {
+        QSignalBlocker block(ZeitraumComboBox);
+        const int mode = ZeitraumComboBox->currentIndex();
+        ZeitraumComboBox->clear();
+        if (vertretung) {
+            ZeitraumComboBox->addItem(QStringLiteral("Zeitraum"));
+            ZeitraumComboBox->setCurrentIndex(0);
+        } else {
+            ZeitraumComboBox->addItems({QStringLiteral("Alle Wochen"), QStringLiteral("Wochen von")});
+            ZeitraumComboBox->setCurrentIndex(std::clamp(mode, 0, 1));
+        }
+    }
+    const bool datiert = vertretung || ZeitraumComboBox->currentIndex() == 1;
+    ZeitraumAbEdit->setEnabled(datiert);
+    ZeitraumBisEdit->setEnabled(datiert);
+    if (vertretung)
+        VertretungsplanInfosCheckBox->setChecked(false);
+    VertretungsplanInfosCheckBox->setEnabled(!vertretung);
+    if (ZeitraumAbEdit->date() > ZeitraumBisEdit->date())
+        SetDate(ZeitraumBisEdit,
+                AddUnterrichtstage(GetPlan(), WorkDaysEdit->value(), DateOf(ZeitraumAbEdit), DateOf(ZeitraumAbEdit)));
+
+    const TZETDruckformat* format = Druckformat();
+    const bool multi = kind != 18;
+    AuswahlListView->setSelectionMode(multi ? QAbstractItemView::ExtendedSelection
+                                            : QAbstractItemView::SingleSelection);
+    AlleMarkierenButton->setEnabled(multi);
+    AlleDemarkierenButton->setEnabled(multi);
+    const bool auswahl = !AuswahlListView->selectedItems().isEmpty();
+    const bool gebaut = HatLink(format);
+    const bool enabled = format && auswahl && gebaut;
+    SelDruckformatButton->setEnabled(format && EditDruckformatAvailable(format));
+    SelDruckformatButton->setToolTip(format && !EditDruckformatAvailable(format)
+                                         ? QStringLiteral("Die Entwurfsfenster der Druckformate gibt es noch nicht.")
+                                         : QString());
+    PrintButton->setEnabled(enabled);
+    PreviewButton->setEnabled(enabled);
+    const QString tip = format && !gebaut ? platform::ResStr(SDruckenNichtGebaut) : QString();
+    PrintButton->setToolTip(tip);
+    PreviewButton->setToolTip(tip);
+}
+
+std::unique_ptr<TMarletDxReportLink> TDruckenDialog::PrepareLink(
+    std::unique_ptr<TMarletDxReportLinkSelection>& ASelection)
+{
+    TZETDruckformat* format = Druckformat();
+    if (!format || !HatLink(format))
+        return nullptr;
+    ASelection = CreateSelection(QString::fromLatin1(format->ComponentClass()));
+    if (!ASelection)
+        return nullptr;
+    for (int i = 0; i < AuswahlListView->count(); ++i) {
+        const QListWidgetItem* item = AuswahlListView->item(i);
+        if (item->isSelected())
+            ASelection->Add(static_cast<TMarletObject*>(item->data(Qt::UserRole).value<void*>()));
+    }
+    std::unique_ptr<TMarletDxReportLink> link = CreateReportLink(ASelection.get());
+    if (!link)
+        return nullptr;
+    link->SetCaption(format->GetDisplayClassName() + QStringLiteral(" \"") + format->Name() + QStringLiteral("\""));
+    format->AssignToReportLink(link.get());
+    if (auto* plan = dynamic_cast<TZETPlanReportLink*>(link.get())) {
+        const TZETPlan* p = GetPlan();
+        const bool wochen = ZeitraumComboBox->currentIndex() == 1;
+        plan->SetAlleWochen(!wochen);
+        plan->SetVon(wochen ? double(GetPlanWochenBeginn(p, DateOf(ZeitraumAbEdit))) : DateOf(ZeitraumAbEdit));
+        plan->SetBis(wochen ? double(GetPlanWochenEnde(p, DateOf(ZeitraumBisEdit))) : DateOf(ZeitraumBisEdit));
+        plan->SetVertretungsplaninfos(VertretungsplanInfosCheckBox->isChecked());
+        plan->Bemerkung()->SetText(BemerkungMemo->toPlainText());
+    }
+    return link;
+}
+
+void TDruckenDialog::TakeBack(TZETDruckformat* AFormat, TMarletDxReportLink& ALink)
+{
+    AFormat->AssignFromReportLink(&ALink);
+    if (TZETDruckformate* storage = GetDruckformate(); storage && !storage->FileName().isEmpty())
+        storage->SaveToFile();
+}
+
+bool TDruckenDialog::DoPrint()
+{
+    std::unique_ptr<TMarletDxReportLinkSelection> selection;
+    std::unique_ptr<TMarletDxReportLink> link = PrepareLink(selection);
+    if (!link)
+        return false;
+    try {
+        // A logo that cannot be read stops here, before the printer opens.
+        link->BeforePrint();
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setDocName(Druckformat()->Name());
+        const bool go = OnExecutePrintDialog ? OnExecutePrintDialog(printer, this)
+                                             : QPrintDialog(&printer, this).exec() == QDialog::Accepted;
+        if (!go)
+            return false;
+        link->Print(printer);
+    } catch (const EMarletException& error) {
+        ShowErrorMessage(error.Message());
+        return false;
+    }
+    TakeBack(Druckformat(), *link);
+    return true;
+}
+
+void TDruckenDialog::DoPreview()
+{
+    std::unique_ptr<TMarletDxReportLinkSelection> selection;
+    std::unique_ptr<TMarletDxReportLink> link = PrepareLink(selection);
+    if (!link)
+        return;
+    try {
+        link->BeforePrint();
+        if (OnPreview)
+            OnPreview(*link, this);
+        else
+            link->Preview(this);
+    } catch (const EMarletException& error) {
+        ShowErrorMessage(error.Message());
+        return;
+    }
+    TakeBack(Druckformat(), *link);
+}
+
+bool ExecuteDruckenDialog(QWidget* AParent)
+{
+    TDruckenDialog dialog(AParent);
+    return dialog.exec() == QDialog::Accepted;
+}

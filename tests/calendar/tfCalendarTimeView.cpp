@@ -1,0 +1,595 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QImage>
+#include <QTest>
+
+#include <cmath>
+
+#include "calendar/MarletScheduler.h"
+#include "calendar/fCalendarTimeView.h"
+#include "controls/uColors.h"
+#include "foundation/MarletDataObjects.h"
+#include "plan/uPlandaten.h"
+#include "plan/uPlandaten_Kalender.h"
+#include "plan/uPlandaten_Lehrer.h"
+#include "plan/uPlandaten_Termine.h"
+#include "plan/uPlandaten_Veranstaltungen.h"
+#include "plan/uPlaneintraege_Eintrag.h"
+#include "plan/uPlandaten_Plan.h"
+#include "tests/plan/PlanFixture.h"
+#include "tests/support/BoxRecorder.h"
+
+namespace tfCalendarTimeView_ {
+
+using plantests::Datum;
+using plantests::DatumUhr;
+using plantests::Uhr;
+
+bool Near(double A, double B) { return std::abs(A - B) < 1.0 / 86400.0; }
+
+// Presses the left button at APoint, moves by ADelta and lets go.
+void Drag(QWidget* AWidget, QPoint APoint, QPoint ADelta)
+{
+    QTest::mousePress(AWidget, Qt::LeftButton, {}, APoint);
+    QTest::mouseMove(AWidget, APoint + ADelta);
+    QTest::mouseRelease(AWidget, Qt::LeftButton, {}, APoint + ADelta);
+}
+
+// Whether the list holds the object, by address (the object may be freed).
+bool Holds(const TMarletDataList* AList, const void* AnObject)
+{
+    for (int32_t i = 0; i < AList->Count(); ++i)
+        if (AList->GetItem(i) == AnObject)
+            return true;
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+// The scheduler widget alone
+
+struct Scheduler : ::testing::Test
+{
+    TMarletScheduler S;
+    // Monday 15 September 2025.
+    const double Monday = Datum(2025, 9, 15);
+
+    void SetUp() override
+    {
+        S.resize(1000, 700);
+        S.SetWorkTime(Uhr(8, 0), Uhr(17, 0));
+        S.SetWorkDays({1, 2, 3, 4, 5, 6});
+        S.SetDate(Monday + 2);
+    }
+    TSchedulerEvent* Add(double AStart, double AFinish, TColor AColor = 0x00C000)
+    {
+        TSchedulerEvent* e = S.AddEvent();
+        e->Start = AStart;
+        e->Finish = AFinish;
+        e->LabelColor = AColor;
+        return e;
+    }
+};
+
+// Header 22, no all-day lane: 36 rows of 15 minutes from 08:00 in the 678
+// pixels below, 18 pixels each; six days of (1000 - 50) / 6 = 158 pixels.
+// An event uses the column's width less 6 (152 pixels), shared by the
+// columns of its cluster.
+TEST_F(Scheduler, WorkWeekLaysOutOverlapsSideBySide)
+{
+    S.SetViewType(TSchedulerViewType::svWorkWeek);
+    EXPECT_DOUBLE_EQ(S.FirstVisibleDay(), Monday);
+    EXPECT_DOUBLE_EQ(S.LastVisibleDayEnd(), Monday + 6);
+    // Tuesday: A 09:00-10:00 and B 09:30-11:00 overlap, C 10:00-10:30 takes
+    // A's column after it; D 12:00-13:00 stands alone.
+    TSchedulerEvent* a = Add(Monday + 1 + Uhr(9, 0), Monday + 1 + Uhr(10, 0));
+    TSchedulerEvent* b = Add(Monday + 1 + Uhr(9, 30), Monday + 1 + Uhr(11, 0));
+    TSchedulerEvent* c = Add(Monday + 1 + Uhr(10, 0), Monday + 1 + Uhr(10, 30));
+    TSchedulerEvent* d = Add(Monday + 1 + Uhr(12, 0), Monday + 1 + Uhr(13, 0));
+    const int left = 50 + 158 + 1;
+    EXPECT_EQ(S.EventBounds(a), QRect(QPoint(left, 22 + 4 * 18), QPoint(left + 75, 22 + 8 * 18 - 1)));
+    EXPECT_EQ(S.EventBounds(b), QRect(QPoint(left + 76, 22 + 6 * 18), QPoint(left + 151, 22 + 12 * 18 - 1)));
+    EXPECT_EQ(S.EventBounds(c), QRect(QPoint(left, 22 + 8 * 18), QPoint(left + 75, 22 + 10 * 18 - 1)));
+    EXPECT_EQ(S.EventBounds(d), QRect(QPoint(left, 22 + 16 * 18), QPoint(left + 151, 22 + 20 * 18 - 1)));
+    // An event outside the shown hours, one on Sunday and one left out by an
+    // exception are not shown.
+    EXPECT_TRUE(S.EventBounds(Add(Monday + Uhr(6, 0), Monday + Uhr(7, 0))).isEmpty());
+    EXPECT_TRUE(S.EventBounds(Add(Monday + 6 + Uhr(9, 0), Monday + 6 + Uhr(10, 0))).isEmpty());
+    TSchedulerEvent* x = Add(Monday + Uhr(9, 0), Monday + Uhr(10, 0));
+    x->Exceptions.push_back(x->Start);
+    EXPECT_TRUE(S.EventBounds(x).isEmpty());
+}
+
+TEST_F(Scheduler, HitTestsFindEventsEdgesAndCells)
+{
+    S.SetViewType(TSchedulerViewType::svWorkWeek);
+    TSchedulerEvent* a = Add(Monday + 1 + Uhr(9, 0), Monday + 1 + Uhr(10, 0));
+    const QRect r = S.EventBounds(a);
+    EXPECT_EQ(S.HitTest(r.center()).Kind, TSchedulerHitKind::hkEvent);
+    EXPECT_EQ(S.HitTest(r.center()).Event, a);
+    EXPECT_EQ(S.HitTest(QPoint(r.center().x(), r.top() + 1)).Kind, TSchedulerHitKind::hkEventTop);
+    EXPECT_EQ(S.HitTest(QPoint(r.center().x(), r.bottom() - 1)).Kind, TSchedulerHitKind::hkEventBottom);
+    // Thursday 14:00 cell: column 3, row 24.
+    const TSchedulerHitInfo cell = S.HitTest(QPoint(50 + 3 * 158 + 20, 22 + 24 * 18 + 5));
+    EXPECT_EQ(cell.Kind, TSchedulerHitKind::hkCell);
+    EXPECT_TRUE(Near(cell.Time, Monday + 3 + Uhr(14, 0)));
+    EXPECT_EQ(S.HitTest(QPoint(100, 5)).Kind, TSchedulerHitKind::hkDayHeader);
+    EXPECT_EQ(S.HitTest(QPoint(10, 300)).Kind, TSchedulerHitKind::hkTimeRuler);
+}
+
+TEST_F(Scheduler, DragMovesAndResizesInSteps)
+{
+    S.SetViewType(TSchedulerViewType::svWorkWeek);
+    TSchedulerEvent* a = Add(Monday + 1 + Uhr(9, 0), Monday + 1 + Uhr(10, 0));
+    QList<TSchedulerEvent*> modified;
+    S.OnEventModified = [&](TSchedulerEvent* e) { modified << e; };
+    S.show();
+    // Move one day to the right and two rows down: Wednesday 09:30-10:30.
+    QPoint p = S.EventBounds(a).center();
+    Drag(&S, p, QPoint(158, 36));
+    ASSERT_EQ(modified.size(), 1);
+    EXPECT_TRUE(Near(a->Start, Monday + 2 + Uhr(9, 30)));
+    EXPECT_TRUE(Near(a->Finish, Monday + 2 + Uhr(10, 30)));
+    // Pull the lower edge down one row: 10:45.
+    const QRect r = S.EventBounds(a);
+    p = QPoint(r.center().x(), r.bottom() - 1);
+    Drag(&S, p, QPoint(0, 18));
+    ASSERT_EQ(modified.size(), 2);
+    EXPECT_TRUE(Near(a->Start, Monday + 2 + Uhr(9, 30)));
+    EXPECT_TRUE(Near(a->Finish, Monday + 2 + Uhr(10, 45)));
+    // A refused drag changes nothing and reports nothing.
+    S.OnAllowDrag = [](TSchedulerEvent*, bool) { return false; };
+    p = S.EventBounds(a).center();
+    Drag(&S, p, QPoint(0, 54));
+    EXPECT_EQ(modified.size(), 2);
+    EXPECT_TRUE(Near(a->Start, Monday + 2 + Uhr(9, 30)));
+    EXPECT_EQ(S.SelectedEvents(), QList<TSchedulerEvent*>{a});
+}
+
+TEST_F(Scheduler, SelectionKeyboardAndCreation)
+{
+    S.SetViewType(TSchedulerViewType::svWorkWeek);
+    TSchedulerEvent* a = Add(Monday + Uhr(9, 0), Monday + Uhr(10, 0));
+    TSchedulerEvent* b = Add(Monday + 1 + Uhr(9, 0), Monday + 1 + Uhr(10, 0));
+    S.show();
+    QTest::mouseClick(&S, Qt::LeftButton, {}, S.EventBounds(a).center());
+    QTest::mouseClick(&S, Qt::LeftButton, Qt::ControlModifier, S.EventBounds(b).center());
+    EXPECT_EQ(S.SelectedEvents(), (QList<TSchedulerEvent*>{a, b}));
+    // A free cell: Thursday 14:00; Shift+Down twice spans to 14:45; Enter
+    // asks to create an event there.
+    QTest::mouseClick(&S, Qt::LeftButton, {}, QPoint(50 + 3 * 158 + 20, 22 + 24 * 18 + 5));
+    EXPECT_TRUE(S.SelectedEvents().isEmpty());
+    QTest::keyClick(&S, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(&S, Qt::Key_Down, Qt::ShiftModifier);
+    double from = 0;
+    double to = 0;
+    S.OnCreateEvent = [&](double AStart, double AFinish) {
+        from = AStart;
+        to = AFinish;
+    };
+    QTest::keyClick(&S, Qt::Key_Return);
+    EXPECT_TRUE(Near(from, Monday + 3 + Uhr(14, 0)));
+    EXPECT_TRUE(Near(to, Monday + 3 + Uhr(14, 45)));
+    // Right moves a day; past Saturday (Sunday is no work day) the view
+    // follows into the next week.
+    QTest::keyClick(&S, Qt::Key_Right);
+    QTest::keyClick(&S, Qt::Key_Right);
+    QTest::keyClick(&S, Qt::Key_Right);
+    EXPECT_TRUE(Near(S.SelectionStart(), Monday + 7 + Uhr(14, 30)));
+    EXPECT_DOUBLE_EQ(S.FirstVisibleDay(), Monday + 7);
+}
+
+TEST_F(Scheduler, MonthAndTimelineShowEveryEvent)
+{
+    TSchedulerEvent* a = Add(Monday + Uhr(9, 0), Monday + Uhr(10, 0));
+    TSchedulerEvent* all = Add(Monday + 2, Monday + 4);
+    all->AllDayEvent = true;
+    S.SetViewType(TSchedulerViewType::svMonth);
+    // September 2025 starts on a Monday: the grid starts on 1 September.
+    EXPECT_DOUBLE_EQ(S.FirstVisibleDay(), Datum(2025, 9, 1));
+    // 15 September is row 2, column 0: cells of 142 x 113 pixels.
+    EXPECT_EQ(S.EventBounds(a), QRect(2, 22 + 2 * 113 + 16, 138, 15));
+    int pieces = 0;
+    for (const auto& info : S.EventViewInfos())
+        pieces += info.Event == all;
+    EXPECT_EQ(pieces, 2);   // Wednesday and Thursday
+    S.SetViewType(TSchedulerViewType::svTimeline);
+    EXPECT_FALSE(S.EventBounds(a).isEmpty());
+    EXPECT_FALSE(S.EventBounds(all).isEmpty());
+    EXPECT_FALSE(S.EventBounds(a).intersects(S.EventBounds(all)));
+}
+
+// ---------------------------------------------------------------------------
+// The time view over the standard school
+
+struct TimeView : ::testing::Test
+{
+    plantests::TDeutscheSprache Sprache;
+    platform::ScopedClock Uhrzeit{DatumUhr(2025, 9, 10, 10, 0)};
+    std::unique_ptr<plantests::TPlanBuilder> B;
+    const plantests::TStandardSchule* S = nullptr;
+    testsupport::TBoxRecorder Boxes;
+    std::unique_ptr<TCalendarTimeViewForm> Form;
+    bool CalendarRight = true;
+    bool LessonRight = true;
+    int Refreshes = 0;
+
+    void SetUp() override
+    {
+        B = std::make_unique<plantests::TPlanBuilder>(GetPlan());
+        S = &B->Schule();
+        GebeTerminenLehrer();
+        platform::SetMessageBoxPresenter(&Boxes);
+        Form = std::make_unique<TCalendarTimeViewForm>();
+        Form->HasRight = [this](const QString& APolicy, int32_t ALevel) {
+            if (ALevel != 2)
+                return false;
+            if (APolicy == QStringLiteral("Tesmar.EditCalendarEvents"))
+                return CalendarRight;
+            if (APolicy == QStringLiteral("Tesmar.EditTimeTableEvents"))
+                return LessonRight;
+            return false;
+        };
+        Form->OnPostRefreshContent = [this] { ++Refreshes; };
+        Form->Options().SchedulerUseLessonGradient = false;
+        Form->resize(1000, 700);
+        Form->show();
+        Form->Scheduler()->SetDate(Datum(2025, 9, 17));
+    }
+    void TearDown() override
+    {
+        Form.reset();
+        platform::SetMessageBoxPresenter(nullptr);
+        B.reset();
+        GetPlan()->Clear();
+    }
+    // In a real plan every appointment names its teachers (the standard
+    // school leaves that to the lessons).
+    void GebeTerminenLehrer()
+    {
+        for (TZETVeranstaltung* v : {S->MathA, S->DeutschA, S->SportAB, S->MathB})
+            for (int32_t i = 0; i < v->Termine()->Count(); ++i)
+                for (int32_t j = 0; j < v->Lehrer()->Count(); ++j)
+                    v->Termine()->GetItem(i)->Lehrer()->Add(v->Lehrer()->GetItem(j));
+    }
+    void Load(TZETDataObject* AnObject)
+    {
+        Form->SetMasterPlanobjekt(AnObject);
+        Form->UpdateContent();
+    }
+    // The events that start in [AFrom, ATo), in store order.
+    QList<TSchedulerEvent*> EventsIn(double AFrom, double ATo) const
+    {
+        QList<TSchedulerEvent*> result;
+        for (int32_t i = 0; i < Form->Scheduler()->EventCount(); ++i) {
+            TSchedulerEvent* e = Form->Scheduler()->Event(i);
+            if (e->Start >= AFrom && e->Start < ATo)
+                result << e;
+        }
+        return result;
+    }
+    TSchedulerEvent* EventOf(const TMarletObject* AnObject, double AFrom, double ATo) const
+    {
+        for (TSchedulerEvent* e : EventsIn(AFrom, ATo))
+            if (e->Data == AnObject)
+                return e;
+        return nullptr;
+    }
+    TSchedulerEvent* EventOfTermin(const TZETTermin* ATermin, double AFrom, double ATo) const
+    {
+        for (TSchedulerEvent* e : EventsIn(AFrom, ATo))
+            if (auto* p = dynamic_cast<TZETPlaneintrag*>(e->Data); p && p->Termin() == ATermin)
+                return e;
+        return nullptr;
+    }
+};
+
+// MUE's week of 15 September 2025 (plan week 3, no changes): MathA on
+// Monday 1st and Wednesday 2nd-3rd in R101, MathB on Friday 1st in R102, and
+// the public Konferenz on Wednesday afternoon.
+TEST_F(TimeView, LoadEventsBuildsATeachersWeek)
+{
+    Load(S->MUE);
+    struct TRow
+    {
+        double Start;
+        double Finish;
+        const char* Caption;
+        const char* Location;
+        const TMarletObject* Data;   // nullptr: a plan entry
+        const void* Resource;
+    };
+    const double mo = Datum(2025, 9, 15);
+    const TRow rows[] = {
+        {mo + Uhr(8, 0), mo + Uhr(8, 45), "M, 5a", "R101", nullptr, S->MUE},
+        {mo + 2 + Uhr(8, 50), mo + 2 + Uhr(10, 40), "M, 5a", "R101", nullptr, S->MUE},
+        {mo + 4 + Uhr(8, 0), mo + 4 + Uhr(8, 45), "M, 5b", "R102", nullptr, S->MUE},
+        {mo + 2 + Uhr(14, 0), mo + 2 + Uhr(16, 0), "Konferenz", "", S->Konferenz, nullptr},
+    };
+    const QList<TSchedulerEvent*> week = EventsIn(mo, mo + 7);
+    ASSERT_EQ(week.size(), 4);
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(row.Caption);
+        TSchedulerEvent* found = nullptr;
+        for (TSchedulerEvent* e : week)
+            if (Near(e->Start, row.Start) && e->Caption == QString::fromUtf8(row.Caption))
+                found = e;
+        ASSERT_TRUE(found);
+        EXPECT_TRUE(Near(found->Finish, row.Finish));
+        EXPECT_EQ(found->Location, QString::fromUtf8(row.Location));
+        EXPECT_EQ(found->ResourceID, row.Resource);
+        EXPECT_FALSE(found->AllDayEvent);
+        if (row.Data) {
+            EXPECT_EQ(found->Data, row.Data);
+            EXPECT_EQ(found->SyncID, S->Konferenz->ID().ToString());
+            EXPECT_EQ(found->CC, found->LabelColor);
+        } else {
+            auto* p = dynamic_cast<TZETPlaneintrag*>(found->Data);
+            ASSERT_TRUE(p);
+            EXPECT_EQ(found->SyncID, p->Termin()->ID().ToString());
+            EXPECT_TRUE(found->Message.contains(QStringLiteral("MUE")));
+            EXPECT_EQ(found->CC, clNone);   // unchanged: no band
+        }
+    }
+    EXPECT_EQ(Form->CurrentPlanobjekt(), S->MUE);
+}
+
+TEST_F(TimeView, ChangesSupervisionsAndLessonFreeDays)
+{
+    // Week 2: MUE's Monday lesson is stood in for; its caption carries the
+    // change text ahead of " | " and a band colour.
+    Load(S->MUE);
+    TSchedulerEvent* vertreten = EventOfTermin(S->MathAMo, Datum(2025, 9, 8), Datum(2025, 9, 9));
+    ASSERT_TRUE(vertreten);
+    // The change text, " | ", then the subjects (new and old) and classes.
+    const QStringList parts = vertreten->Caption.split(QStringLiteral(" | "));
+    ASSERT_EQ(parts.size(), 2) << vertreten->Caption.toStdString();
+    EXPECT_FALSE(parts[0].isEmpty());
+    EXPECT_TRUE(parts[1].endsWith(QStringLiteral(", 5a")));
+    EXPECT_NE(vertreten->CC, clNone);
+    // In the autumn holidays (13 to 24 October) no lesson of MUE is shown.
+    Form->Scheduler()->SetDate(Datum(2025, 10, 15));
+    for (const auto& info : Form->Scheduler()->EventViewInfos())
+        EXPECT_FALSE(dynamic_cast<TZETPlaneintrag*>(info.Event->Data)) << info.Event->Caption.toStdString();
+
+    // SCH's Monday break supervision: one event per plan week with a span,
+    // on the area, for SCH.
+    Load(S->SCH);
+    TSchedulerEvent* aufsicht = EventOf(S->AufsichtMo, Datum(2025, 9, 15), Datum(2025, 9, 16));
+    ASSERT_TRUE(aufsicht);
+    EXPECT_TRUE(Near(aufsicht->Start, DatumUhr(2025, 9, 15, 9, 35)));
+    EXPECT_TRUE(Near(aufsicht->Finish, DatumUhr(2025, 9, 15, 9, 55)));
+    EXPECT_EQ(aufsicht->Caption, QStringLiteral("HOF Aufsicht"));
+    EXPECT_EQ(aufsicht->Location, QStringLiteral("HOF"));
+    EXPECT_EQ(aufsicht->ResourceID, S->SCH);
+    int perWeek[60] = {};
+    for (int32_t i = 0; i < Form->Scheduler()->EventCount(); ++i)
+        if (const TSchedulerEvent* e = Form->Scheduler()->Event(i); e->Data == S->AufsichtMo)
+            ++perWeek[std::min(59, int((e->Start - Datum(2025, 9, 1)) / 7))];
+    for (int w = 0; w < 60; ++w)
+        EXPECT_LE(perWeek[w], 1) << w;
+
+    // Without lessons shown only the calendar entries stay, for no object.
+    Form->Options().ViewCalLessons = false;
+    Load(S->MUE);
+    for (int32_t i = 0; i < Form->Scheduler()->EventCount(); ++i)
+        EXPECT_TRUE(dynamic_cast<TZETKalendereintrag*>(Form->Scheduler()->Event(i)->Data));
+    EXPECT_EQ(Form->CurrentPlanobjekt(), S->MUE);
+}
+
+// The painted events stand at their rectangles: the label colour in the
+// lower part of each (the texts are at the top), in the day and the
+// work-week view.
+TEST_F(TimeView, EventsPaintAtTheirRectangles)
+{
+    Load(S->MUE);
+    TMarletScheduler* s = Form->Scheduler();
+    for (TSchedulerViewType view : {TSchedulerViewType::svWorkWeek, TSchedulerViewType::svDay}) {
+        s->SetViewType(view);
+        QImage picture;
+        s->PaintTo(picture);
+        // TIMEVIEW_PICTURE=<prefix> keeps the pictures to look at.
+        if (const QString prefix = qEnvironmentVariable("TIMEVIEW_PICTURE"); !prefix.isEmpty()) {
+            picture.save(prefix + QString::number(int(view)) + QStringLiteral(".png"));
+            // The week with the changes too.
+            s->SetDate(Datum(2025, 9, 8));
+            QImage changes;
+            s->PaintTo(changes);
+            changes.save(prefix + QString::number(int(view)) + QStringLiteral("-changes.png"));
+            s->SetDate(Datum(2025, 9, 17));
+        }
+        int probed = 0;
+        for (const auto& info : s->EventViewInfos()) {
+            const QPoint probe(info.Bounds.center().x(), info.Bounds.bottom() - 4);
+            SCOPED_TRACE(info.Event->Caption.toStdString());
+            EXPECT_EQ(QColor(picture.pixel(probe)), ColorToQColor(info.Event->LabelColor));
+            ++probed;
+        }
+        // Wednesday: MathA and the Konferenz (the day view shows 17 September).
+        EXPECT_GE(probed, 2);
+        // A free cell in work time outside the lessons has the accent colour;
+        // one inside a lesson period the lighter accent.
+        const QRect free = s->CellBounds(Datum(2025, 9, 17) + Uhr(13, 30));
+        EXPECT_EQ(QColor(picture.pixel(free.center())), ColorToQColor(AccentColor));
+        const QRect lesson = s->CellBounds(Datum(2025, 9, 17) + Uhr(11, 0));
+        EXPECT_EQ(QColor(picture.pixel(lesson.center())), ColorToQColor(LightenColor(AccentColor, 8)));
+    }
+}
+
+// Today (the fixed clock's 10 September 2025) has its own header colour,
+// on every day view; 10 October, the same day number of another month, has
+// not. Hour lines (a cell ending on the full hour) are darker than the
+// quarter lines.
+TEST_F(TimeView, TodaysHeaderAndHourLines)
+{
+    Form->Options().WorkTimeStart = Uhr(7, 0);
+    Load(S->MUE);
+    TMarletScheduler* s = Form->Scheduler();
+    const QColor today = ColorToQColor(ColorOrDefault(Form->Options().SchedulerColor(5), 0x8FCCFF));
+    auto headerColour = [s](double ADay) {
+        s->SetDate(ADay);
+        QImage picture;
+        s->PaintTo(picture);
+        for (int x = 0; x < picture.width(); x += 2) {
+            const auto hit = s->HitTest(QPoint(x, 3));
+            if (hit.Kind == TSchedulerHitKind::hkDayHeader && Near(hit.Time, ADay))
+                return QColor(picture.pixel(x + 3, 3));
+        }
+        return QColor();
+    };
+    for (TSchedulerViewType view : {TSchedulerViewType::svDay, TSchedulerViewType::svWorkWeek, TSchedulerViewType::svWeek}) {
+        s->SetViewType(view);
+        EXPECT_EQ(headerColour(Datum(2025, 9, 10)), today) << int(view);
+        EXPECT_NE(headerColour(Datum(2025, 10, 10)), today) << int(view);
+    }
+    // The border is the cell's bottom line.
+    s->SetViewType(TSchedulerViewType::svDay);
+    s->SetDate(Datum(2025, 9, 16));
+    QImage picture;
+    s->PaintTo(picture);
+    const QRect hour = s->CellBounds(Datum(2025, 9, 16) + Uhr(7, 45));
+    const QRect quarter = s->CellBounds(Datum(2025, 9, 16) + Uhr(7, 30));
+    EXPECT_EQ(QColor(picture.pixel(hour.center().x(), hour.bottom())), ColorToQColor(AccentShadowColor));
+    EXPECT_EQ(QColor(picture.pixel(quarter.center().x(), quarter.bottom())), ColorToQColor(AccentShadowLightColor));
+}
+
+// The popup's own commands follow the selection and the rights; a
+// duplicate adds a copy, "Termin entfernen" takes the slot out of the
+// timetable; the dialog commands stay disabled with their reason.
+TEST_F(TimeView, PopupCommandsDuplicateAndUnschedule)
+{
+    Load(S->MUE);
+    TMarletScheduler* s = Form->Scheduler();
+    const double mi = Datum(2025, 9, 17);
+    QAction* loeschen = Form->PopupAction(QString::fromUtf8("Termin löschen"));
+    QAction* entfernen = Form->PopupAction(QStringLiteral("Termin entfernen"));
+    QAction* duplizieren = Form->PopupAction(QStringLiteral("Termin duplizieren"));
+    ASSERT_TRUE(loeschen && entfernen && duplizieren);
+    EXPECT_FALSE(loeschen->isEnabled());
+    EXPECT_FALSE(Form->PopupAction(QStringLiteral("Bearbeiten"))->isEnabled());
+    EXPECT_FALSE(Form->PopupAction(QStringLiteral("Bearbeiten"))->toolTip().isEmpty());
+
+    s->SelectEvent(EventOf(S->Konferenz, mi, mi + 1));
+    EXPECT_TRUE(loeschen->isEnabled());
+    EXPECT_FALSE(entfernen->isEnabled());
+    EXPECT_TRUE(duplizieren->isEnabled());
+    const int32_t entries = GetPlan()->Kalender()->Eintraege()->Count();
+    duplizieren->trigger();
+    EXPECT_EQ(GetPlan()->Kalender()->Eintraege()->Count(), entries + 1);
+    int konferenzen = 0;
+    for (TSchedulerEvent* e : EventsIn(mi, mi + 1))
+        konferenzen += e->Caption == QStringLiteral("Konferenz");
+    EXPECT_EQ(konferenzen, 2);
+
+    s->SelectEvent(EventOfTermin(S->MathAMi, mi, mi + 1));
+    EXPECT_TRUE(entfernen->isEnabled());
+    LessonRight = false;
+    Form->UpdateCommands();
+    EXPECT_FALSE(entfernen->isEnabled());
+    EXPECT_FALSE(duplizieren->isEnabled());
+    entfernen->trigger();   // refused all the same
+    EXPECT_TRUE(S->MathAMi->Scheduled());
+    LessonRight = true;
+    Form->UpdateCommands();
+    entfernen->trigger();
+    EXPECT_FALSE(S->MathAMi->Scheduled());
+    EXPECT_FALSE(EventOfTermin(S->MathAMi, mi, mi + 1));
+}
+
+TEST_F(TimeView, DragStoresNewTimesThroughTheChangeLog)
+{
+    Load(S->MUE);
+    TMarletScheduler* s = Form->Scheduler();
+    s->SetViewType(TSchedulerViewType::svWorkWeek);
+    Form->show();
+    TMarletDataChangeLog* log = GetPlan()->ChangeLog();
+    const bool wasActive = log->Active();
+    log->SetActive(true);
+    const int32_t logged = log->OperationCount();
+
+    // The Konferenz two rows (30 minutes) later.
+    TSchedulerEvent* k = EventOf(S->Konferenz, Datum(2025, 9, 17), Datum(2025, 9, 18));
+    ASSERT_TRUE(k);
+    const int row = s->CellBounds(Datum(2025, 9, 17) + Uhr(9, 0)).height();
+    Drag(s, s->EventBounds(k).center(), QPoint(0, 2 * row));
+    EXPECT_TRUE(Near(S->Konferenz->Start(), DatumUhr(2025, 9, 17, 14, 30)));
+    EXPECT_TRUE(Near(S->Konferenz->Ende(), DatumUhr(2025, 9, 17, 16, 30)));
+    EXPECT_GT(log->OperationCount(), logged);
+    EXPECT_EQ(Refreshes, 1);
+
+    // A plan entry does not move.
+    TSchedulerEvent* lesson = EventOfTermin(S->MathAMi, Datum(2025, 9, 17), Datum(2025, 9, 18));
+    ASSERT_TRUE(lesson);
+    Drag(s, s->EventBounds(lesson).center(), QPoint(0, 4 * row));
+    EXPECT_TRUE(Near(lesson->Start, DatumUhr(2025, 9, 17, 8, 50)));
+    // Without the calendar right the entry stays too.
+    CalendarRight = false;
+    const int32_t after = log->OperationCount();
+    Drag(s, s->EventBounds(k).center(), QPoint(0, 2 * row));
+    EXPECT_TRUE(Near(S->Konferenz->Start(), DatumUhr(2025, 9, 17, 14, 30)));
+    EXPECT_EQ(log->OperationCount(), after);
+    EXPECT_EQ(Refreshes, 1);
+    log->SetActive(wasActive);
+}
+
+// A supervision, a calendar entry and a lesson slot selected together: the
+// entry goes, the slot goes only with the lesson right and a second yes,
+// the supervision always stays.
+TEST_F(TimeView, MixedDeleteSparesTheSupervision)
+{
+    struct TCase
+    {
+        const char* Name;
+        bool CalendarRight;
+        bool LessonRight;
+        std::vector<QMessageBox::StandardButton> Answers;
+        bool EntryGone;
+        bool SlotGone;
+    };
+    const TCase cases[] = {
+        {"all rights, yes, yes", true, true, {QMessageBox::Yes, QMessageBox::Yes}, true, true},
+        {"all rights, yes, no", true, true, {QMessageBox::Yes, QMessageBox::No}, true, false},
+        {"no lesson right", true, false, {QMessageBox::Yes}, true, false},
+        {"first no", true, true, {QMessageBox::No}, false, false},
+        {"no calendar right", false, true, {}, false, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        // Every case on a fresh school.
+        Form.reset();
+        B.reset();
+        GetPlan()->Clear();
+        B = std::make_unique<plantests::TPlanBuilder>(GetPlan());
+        S = &B->Schule();
+        GebeTerminenLehrer();
+        Form = std::make_unique<TCalendarTimeViewForm>();
+        Form->HasRight = [&c](const QString& APolicy, int32_t) {
+            return APolicy == QStringLiteral("Tesmar.EditCalendarEvents") ? c.CalendarRight : c.LessonRight;
+        };
+        Form->OnPostRefreshContent = [] {};
+        Load(S->SCH);
+        const double mo = Datum(2025, 9, 15);
+        TSchedulerEvent* aufsicht = EventOf(S->AufsichtMo, mo, mo + 1);
+        TSchedulerEvent* konferenz = EventOf(S->Konferenz, mo + 2, mo + 3);
+        TSchedulerEvent* deutsch = EventOfTermin(S->DeutschADi, mo + 1, mo + 2);
+        ASSERT_TRUE(aufsicht && konferenz && deutsch);
+        Form->Scheduler()->SelectEvent(aufsicht);
+        Form->Scheduler()->SelectEvent(konferenz, true);
+        Form->Scheduler()->SelectEvent(deutsch, true);
+        Boxes.Texts.clear();
+        Boxes.Answers.assign(c.Answers.begin(), c.Answers.end());
+        Form->DeleteSelected();
+        if (c.CalendarRight) {
+            EXPECT_TRUE(Boxes.Texts.value(0).startsWith(QStringLiteral("3 Termin(e) markiert.")));
+        }
+        EXPECT_EQ(!Holds(GetPlan()->Kalender()->Eintraege(), S->Konferenz), c.EntryGone);
+        // A lesson goes with its last slot.
+        const bool slotGone = !Holds(GetPlan()->Veranstaltungen(), S->DeutschA) ||
+                              !Holds(S->DeutschA->Termine(), S->DeutschADi);
+        EXPECT_EQ(slotGone, c.SlotGone);
+        EXPECT_TRUE(Holds(S->SCH->Aufsichten(), S->AufsichtMo));
+        EXPECT_TRUE(EventOf(S->AufsichtMo, mo, mo + 1));
+    }
+}
+
+} // namespace tfCalendarTimeView_
