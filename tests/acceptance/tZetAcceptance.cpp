@@ -54,12 +54,14 @@ TEST(ZetAcceptance, OpensAVersion5FileAndShowsTheClassTimetable)
     bool confirmed = false;
     ASSERT_TRUE(acceptance::WaitFor(
         [&] {
-            // The message box is titled "Tesmar" and the program's name; the
-            // main window and the splash screen start with "Tesmar 6".
+            // The message box is titled "Tesmar" (with the program's name
+            // where the platform adds it); the main window and the splash
+            // screen start with "Tesmar 6".
             if (!confirmed) {
                 for (const QString& title : session.WindowsTitled(QStringLiteral("Tesmar")))
-                    confirmed = confirmed || (title.startsWith(QStringLiteral("Tesmar ")) &&
-                                              !title.startsWith(QStringLiteral("Tesmar 6")));
+                    confirmed = confirmed || title == QStringLiteral("Tesmar") ||
+                                (title.startsWith(QStringLiteral("Tesmar ")) &&
+                                 !title.startsWith(QStringLiteral("Tesmar 6")));
                 if (confirmed)
                     session.TypeKeys({QStringLiteral("Return")});
             }
