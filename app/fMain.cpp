@@ -15,6 +15,7 @@
 #include "controls/MarletCommands.h"
 #include "controls/MarletMessages.h"
 #include "controls/MarletPanels.h"
+#include "controls/MarletProgressDialog.h"
 #include "foundation/MarletDataObjects.h"
 #include "foundation/MarletFileSystem.h"
 #include "foundation/MarletI18n.h"
@@ -67,6 +68,35 @@ TZETPlan* MainPlan()
 {
     return GetPlan();
 }
+
+// The clean-up after a version-5 conversion shows the shell's progress
+// dialog; its cancel button ends the clean-up.
+class TMainCleanupProgress : public IZETCleanupProgress
+{
+public:
+    explicit TMainCleanupProgress(QWidget* AOwner)
+        : FDialog(AOwner)
+    {
+    }
+    void Begin(const QString& ATitle, const QString& ALine, int64_t ATotal) override
+    {
+        FDialog.SetTitle(ATitle);
+        FDialog.SetLine1(ALine);
+        FDialog.SetTotal(std::max<int64_t>(ATotal, 1));
+        FDialog.SetCompleted(0);
+        FDialog.Start();
+    }
+    bool Step() override
+    {
+        FDialog.SetCompleted(std::min(FDialog.Completed() + 1, FDialog.Total()));
+        QCoreApplication::processEvents();
+        return FDialog.HasUserCanceled();
+    }
+    void End() override { FDialog.Stop(); }
+
+private:
+    TMarletProgressDialog FDialog;
+};
 
 // Plan files of version 5 are converted, not loaded.
 bool MainIsZetFile(const QString& AFileName)
@@ -512,8 +542,10 @@ void TMainForm::ImportZetFile(const QString& AFileName)
     // The conversion builds a plan of its own and hands it over only when it
     // succeeded; on failure the open plan, its objects and its name stay.
     const QString previous = PlanFileName();
+    TZETCleanupResult cleanup = TZETCleanupResult::crDone;
     try {
-        ConvertFrom5(AFileName, MainPlan());
+        TMainCleanupProgress progress(this);
+        cleanup = ConvertFrom5(AFileName, MainPlan(), &progress);
     } catch (const EMarletException& error) {
         ShowInfoMessage(platform::ResStr(SMainHint), platform::ResFormat(SMainLoadError, error.Message(), AFileName));
         return;
@@ -524,7 +556,10 @@ void TMainForm::ImportZetFile(const QString& AFileName)
     }
     AddFileToMRU(previous);
     FPlanobjekt = nullptr;
+    // The views show the new plan only now that the conversion and its
+    // clean-up are over; then the clean-up says how it ended.
     AfterLoadFile();
+    ShowInfoMessage(QStringLiteral("Tesmar"), TZETCleanup::ResultMessage(cleanup));
 }
 
 void TMainForm::AfterLoadFile()

@@ -119,11 +119,14 @@ void TEigenschaft5::ConvertTo6(TZETPlan* APlan) const
     int32_t previousStart = 0;
     for (int32_t i = 0; i < lessons; ++i) {
         const TRowInfo info = size_t(i) < FRowInfos.size() ? FRowInfos[size_t(i)] : TRowInfo();
-        const int32_t start = info.Stundenstart < 1 ? previousStart + minutes : info.Stundenstart;
-        const int32_t end = info.Stundenende < 1 ? start + minutes : info.Stundenende;
+        // Sums of a damaged grid stay within what a clock time can take.
+        const auto clockMinutes = [](int64_t m) { return int32_t(std::clamp<int64_t>(m, 0, 1440 * 366)); };
+        const int32_t start =
+            info.Stundenstart < 1 ? clockMinutes(int64_t(previousStart) + minutes) : info.Stundenstart;
+        const int32_t end = info.Stundenende < 1 ? clockMinutes(int64_t(start) + minutes) : info.Stundenende;
         previousStart = start;
         TZETZeitrahmenzeile* row = Eigenschaft5AddRow(frame);
-        row->SetBezeichnung(QString::number(i + FPlanraster.Stundenbeginn));
+        row->SetBezeichnung(QString::number(int64_t(i) + FPlanraster.Stundenbeginn));
         row->SetDoppelStd(info.DoppelStd);
         row->SetStart(MinutenZuZeit(start));
         row->SetEnde(MinutenZuZeit(end));
@@ -147,7 +150,7 @@ void TEigenschaft5::ConvertTo6(TZETPlan* APlan) const
             std::min({FAufsichtsraster.StdProTag, FAufsichtsZeiten.Size(), FAufsichtsEnde.Size()});
         for (int32_t i = 0; i < slotCount; ++i) {
             TZETZeitrahmenzeile* row = Eigenschaft5AddRow(supervision);
-            row->SetBezeichnung(QString::number(i + FAufsichtsraster.Stundenbeginn));
+            row->SetBezeichnung(QString::number(int64_t(i) + FAufsichtsraster.Stundenbeginn));
             row->SetStart(MinutenZuZeit(FAufsichtsZeiten.Values(i)));
             row->SetEnde(MinutenZuZeit(FAufsichtsEnde.Values(i)));
         }

@@ -36,7 +36,14 @@ int32_t Plandaten6Rail(int32_t rail)
 int32_t Plandaten6UnitsToMinutes(const TEigenschaft5& e, int32_t lessons, int32_t units)
 {
     const int32_t perLesson = std::max(e.FPlanraster.EinheitenProStd, 1);
-    return int32_t(std::lround((double(units) / perLesson + lessons) * e.FPlanraster.MinutenProStd));
+    const double minutes = (double(units) / perLesson + lessons) * e.FPlanraster.MinutenProStd;
+    return int32_t(std::lround(std::clamp(minutes, -1440.0 * 366, 1440.0 * 366)));
+}
+
+// Minutes of a damaged file stay within what a clock time can take.
+int32_t Plandaten6Clock(int64_t AMinutes)
+{
+    return int32_t(std::clamp<int64_t>(AMinutes, 0, 1440 * 366));
 }
 
 TZETDay Plandaten6Day(uint8_t day)
@@ -78,18 +85,18 @@ void TTermin5::ConvertTo6(TZETTermin* A)
     const int32_t n = e->FPlanraster.StdProTag;
     if (FPos.Tag != 0 && FPos.Std > 0 && FPos.Std <= n) {
         const int32_t rowStart = std::max(e->GetStundenstart(FPos.Std - 1), 0);
-        const int32_t startMinutes = rowStart + Plandaten6UnitsToMinutes(*e, 0, FPos.Ein);
+        const int32_t startMinutes = Plandaten6Clock(int64_t(rowStart) + Plandaten6UnitsToMinutes(*e, 0, FPos.Ein));
         const int32_t duration = Plandaten6UnitsToMinutes(*e, FDauer.Std, FDauer.Ein);
         double start = MinutenZuZeit(startMinutes);
         double end = 0;
         if (FDauer.Ein == 0) {
-            const int32_t lastRow = std::clamp(FPos.Std + FDauer.Std - 2, 0, n - 1);
+            const auto lastRow = int32_t(std::clamp<int64_t>(int64_t(FPos.Std) + FDauer.Std - 2, 0, n - 1));
             end = MinutenZuZeit(std::max(e->GetStundenende(lastRow), 0));
         } else {
             // A duration with units ends that many minutes after the start.
-            end = MinutenZuZeit(startMinutes + duration);
+            end = MinutenZuZeit(Plandaten6Clock(int64_t(startMinutes) + duration));
         }
-        if (rowStart + duration > 1440)
+        if (int64_t(rowStart) + duration > 1440)
             end = MinutenZuZeit(std::max(e->GetStundenende(n - 1), 0));
         if (plan != nullptr)
             Plandaten6Snap(plan, start, end);
@@ -123,7 +130,7 @@ void TTermin5::ConvertToSperrung(TZETZeitpraeferenz* Z)
         const int32_t n = e->FPlanraster.StdProTag;
         if (FPos.Std <= n) {
             const int32_t rowStart = std::max(e->GetStundenstart(FPos.Std - 1), 0);
-            double start = MinutenZuZeit(rowStart + Plandaten6UnitsToMinutes(*e, 0, FPos.Ein));
+            double start = MinutenZuZeit(Plandaten6Clock(int64_t(rowStart) + Plandaten6UnitsToMinutes(*e, 0, FPos.Ein)));
             double end = MinutenZuZeit(std::max(e->GetStundenende(FPos.Std - 1), 0));
             if (plan != nullptr)
                 Plandaten6Snap(plan, start, end);

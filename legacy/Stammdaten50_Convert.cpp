@@ -13,6 +13,7 @@
 #include "plan/uPlaneintraege_Zeit.h"
 #include "plan/uSchluessel.h"
 
+#include <algorithm>
 #include <cmath>
 
 TZETDataObject* ConvertedNode(TNode* ANode)
@@ -44,6 +45,12 @@ QString Stammdaten6Custom(int32_t id)
     return id > 0 ? QString::number(id) : QString();
 }
 
+// Minutes of a damaged grid stay within what a clock time can take.
+int32_t Stammdaten6Minutes(double AMinutes)
+{
+    return int32_t(std::clamp(AMinutes, 0.0, 1440.0 * 366));
+}
+
 template<class T> T* Stammdaten6New(TZETDataList* list)
 {
     auto* item = NewDataObject<T>(list);
@@ -59,12 +66,13 @@ double PosStartTime(int32_t APos)
     if (e == nullptr)
         return 0;
     const int32_t u = std::max(e->FPlanraster.EinheitenProStd, 1);
+    // A negative position is no lesson position either.
     const int32_t k = APos / u;
-    if (k == 0 || k > e->FPlanraster.StdProTag)
+    if (k <= 0 || k > e->FPlanraster.StdProTag)
         return 0;
     const int32_t start = e->GetStundenstart(k - 1);
     const double unitMinutes = double(APos % u) / u * e->FPlanraster.MinutenProStd;
-    return MinutenZuZeit(std::max(start, 0) + int32_t(std::lround(unitMinutes)));
+    return MinutenZuZeit(Stammdaten6Minutes(double(std::max(start, 0)) + std::round(unitMinutes)));
 }
 
 double PosEndTime(int32_t APos)
@@ -74,9 +82,10 @@ double PosEndTime(int32_t APos)
         return 0;
     const int32_t u = std::max(e->FPlanraster.EinheitenProStd, 1);
     const int32_t k = APos / u;
-    if (k == 0 || k > e->FPlanraster.StdProTag)
+    if (k <= 0 || k > e->FPlanraster.StdProTag)
         return 0;
-    return MinutenZuZeit(std::max(e->GetStundenstart(k - 1), 0) + e->FPlanraster.MinutenProStd);
+    return MinutenZuZeit(
+        Stammdaten6Minutes(double(std::max(e->GetStundenstart(k - 1), 0)) + double(e->FPlanraster.MinutenProStd)));
 }
 
 void AbsenceTimes(int32_t AVonPos, int32_t ABisPos, double AVonDatum, double ABisDatum, double& AStart,
@@ -89,7 +98,7 @@ void AbsenceTimes(int32_t AVonPos, int32_t ABisPos, double AVonDatum, double ABi
         return;
     const int32_t u = std::max(e->FPlanraster.EinheitenProStd, 1);
     const int32_t k = AVonPos / u;
-    if (k != 0 && k <= e->FPlanraster.StdProTag) {
+    if (k > 0 && k <= e->FPlanraster.StdProTag) {
         AStart = AVonDatum + PosStartTime(AVonPos);
         AEnd = ABisDatum + PosEndTime(ABisPos);
     }
@@ -324,7 +333,7 @@ void TLehrer5::ConvertTo6(TZETPlan* APlan)
             total->SetStart(start);
             total->SetEnde(start + 1);
             total->SetBemerkung(QStringLiteral("Version 5"));
-            total->SetStunden(float(pass == 0 ? value : -value));
+            total->SetStunden(pass == 0 ? float(value) : -float(value));
             AddAnrechnung(total);
         }
     }

@@ -25,6 +25,10 @@ inline constexpr uint16_t kNewestRelease = 602;
 // day than that is damaged (its rows would be made one by one).
 inline constexpr int32_t kMaxLessonsPerDay = 1440;
 
+// The largest magnitude of a number (a date, hours, a factor) the reader
+// takes; beyond it the file is damaged.
+inline constexpr double kMaxNumber = 1e8;
+
 // No date, in every date field of the format.
 inline constexpr double kNoDate = -700000.0;
 

@@ -1,4 +1,5 @@
 #include "legacy/ZetValueReader.h"
+#include "legacy/Zet5Format.h"
 
 #include <cmath>
 #include <cstring>
@@ -125,7 +126,17 @@ double TZetValueReader::ReadRawDouble()
     const uint64_t bits = ReadRaw8();
     double v = 0;
     std::memcpy(&v, &bits, 8);
-    return v;
+    return Checked(v);
+}
+
+double TZetValueReader::Checked(double AValue) const
+{
+    // Dates, hours and factors of the format stay far below this; a value
+    // beyond it (or no number at all) is a damaged file, and would overflow
+    // where the plan turns it into a day number.
+    if (!std::isfinite(AValue) || std::fabs(AValue) > zet5::kMaxNumber)
+        throw EReadError(QString::fromUtf8(SZetInvalidValue).arg(FPos));
+    return AValue;
 }
 
 QString TZetValueReader::ReadShortStr()
@@ -208,7 +219,7 @@ double TZetValueReader::ReadFloat()
         Need(10);
         const auto* p = reinterpret_cast<const unsigned char*>(FData.constData()) + FPos;
         FPos += 10;
-        return DecodeExtended(p);
+        return Checked(DecodeExtended(p));
     }
     return ReadDouble();
 }
@@ -238,7 +249,7 @@ double TZetValueReader::ReadSingle()
         const uint32_t bits = uint32_t(ReadRaw4());
         float v = 0;
         std::memcpy(&v, &bits, 4);
-        return v;
+        return Checked(v);
     }
     return double(ReadInt64());
 }
@@ -249,7 +260,7 @@ double TZetValueReader::ReadDate()
         ++FPos;
         return ReadRawDouble();
     }
-    return double(ReadInt64());
+    return Checked(double(ReadInt64()));
 }
 
 QStringList TZetValueReader::ReadStrList()

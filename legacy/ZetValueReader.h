@@ -42,6 +42,11 @@ public:
     int32_t ReadRaw4();
     uint64_t ReadRaw8();
     double ReadRawDouble();
+    // AValue when it is a number within the format's range; else a read
+    // error. Raw, single, extended and date values pass through it; whole
+    // numbers of the integer fall-backs cannot overflow and are left alone,
+    // except in dates.
+    double Checked(double AValue) const;
     QString ReadShortStr();
 
     // Tagged values.

@@ -62,7 +62,7 @@ void ConvertFrom5CleanOperators(TZETSchluesselverzeichnis* AKeys)
 
 } // namespace
 
-void ConvertTo6(TPlandatei50& F, TZETPlan* P)
+TZETCleanupResult ConvertTo6(TPlandatei50& F, TZETPlan* P, IZETCleanupProgress* ASink)
 {
     // 1.
     const TMarletWaitCursorScope waitCursor;
@@ -128,19 +128,23 @@ void ConvertTo6(TPlandatei50& F, TZETPlan* P)
     ErzeugeAlleFehlzeitVertretungen(P, false, from);
     P->Molecules()->SetLockUpdate(false);
     P->Molecules()->Update();
+    // 21. The clean-up, while the plan is still loading.
+    const TZETCleanupResult result = GetCleanup().Execute(P, ASink);
     // 22.
     P->SetLoading(false);
+    return result;
 }
 
-void ConvertFrom5(const QString& AFileName, TZETPlan* APlan)
+TZETCleanupResult ConvertFrom5(const QString& AFileName, TZETPlan* APlan, IZETCleanupProgress* ASink)
 {
     TMarletDataPtr<TZETPlan> converted(NewDataObject<TZETPlan>());
+    TZETCleanupResult result = TZETCleanupResult::crDone;
     {
         TPlandatei50 file;
         const TCurrentFile5Scope current(&file);
         file.SetName(AFileName);
         file.Load(true);
-        ConvertTo6(file, converted.get());
+        result = ConvertTo6(file, converted.get(), ASink);
         file.Reset();
     }
     // The converted plan goes into the open one through the plan file's own
@@ -151,4 +155,5 @@ void ConvertFrom5(const QString& AFileName, TZETPlan* APlan)
     stream.SetPosition(0);
     APlan->LoadFromXMLStream(stream);
     APlan->SetFileName(TMarletFilePath::ChangeExtension(AFileName, QStringLiteral("tesmar")));
+    return result;
 }

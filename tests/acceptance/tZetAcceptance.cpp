@@ -49,8 +49,22 @@ TEST(ZetAcceptance, OpensAVersion5FileAndShowsTheClassTimetable)
 
     TChildProgram viewer(session, acceptance::ViewerProgram(), {file});
     ASSERT_TRUE(viewer.Started());
+    // The clean-up after the conversion ends with its message: the user
+    // confirms it.
+    bool confirmed = false;
     ASSERT_TRUE(acceptance::WaitFor(
         [&] {
+            // The message box is titled "Tesmar" (with the program's name
+            // where the platform adds it); the main window and the splash
+            // screen start with "Tesmar 6".
+            if (!confirmed) {
+                for (const QString& title : session.WindowsTitled(QStringLiteral("Tesmar")))
+                    confirmed = confirmed || title == QStringLiteral("Tesmar") ||
+                                (title.startsWith(QStringLiteral("Tesmar ")) &&
+                                 !title.startsWith(QStringLiteral("Tesmar 6")));
+                if (confirmed)
+                    session.TypeKeys({QStringLiteral("Return")});
+            }
             QVariant starting;
             return session.CallAutomation(QStringLiteral("Starting"), {}, &starting) && starting.toInt() == 0;
         },
@@ -73,6 +87,7 @@ TEST(ZetAcceptance, OpensAVersion5FileAndShowsTheClassTimetable)
         last.save(QDir(pictures).filePath(QStringLiteral("zet-klasse.png")));
     }
     EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(confirmed) << "no message after the clean-up";
     EXPECT_TRUE(viewer.Running());
     // The version-5 file stays as it was; nothing was saved beside it.
     QFile after(file);

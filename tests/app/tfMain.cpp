@@ -318,7 +318,8 @@ TEST_F(fMain, AVersion5FileIsConvertedAndABrokenOneLeavesTheOpenPlan)
     // to the version-5 one.
     const QString whole = Copy(school.fileName(), QStringLiteral("Schule.zet"));
     Form->LoadFile(whole);
-    ASSERT_TRUE(Boxes.Texts.isEmpty()) << Boxes.Texts.join(QLatin1Char('\n')).toStdString();
+    // The only message is the clean-up's.
+    ASSERT_EQ(Boxes.Texts, QStringList{QStringLiteral("Die Plandatei wurde erfolgreich aufgeräumt.")});
     EXPECT_EQ(Form->PlanFileName(), Dir.filePath(QStringLiteral("Schule.tesmar")));
     EXPECT_EQ(GetPlan()->Klassen()->Count(), 2);
     EXPECT_EQ(Form->MRUFiles(), QStringList{plain});

@@ -131,7 +131,8 @@ TZetFile Build(int AClasses, int ALessons, int AStudents, const TStaff& AStaff)
     curriculum.Jahrgangsstufe = 5;
     Append(f.Lists[lsStundentafeln], WriteCurriculum(curriculum, f));
 
-    // Teachers: Müller has an absence on Saturday, a target change, a
+    // Teachers: Müller is ill on Monday (Schmidt stands in for his maths)
+    // and away on Saturday; he has a target change, a
     // supervision on Monday's first break and two extra units in September.
     TTeacher mue;
     mue.Id = idMue;
@@ -145,7 +146,7 @@ TZetFile Build(int AClasses, int ALessons, int AStudents, const TStaff& AStaff)
     soll.Schluessel = idKeyPlus;
     soll.Bemerkung = QStringLiteral("Fachleitung");
     mue.Soll = {soll};
-    mue.Absences = {{kMonday + 5, kMonday + 5, 0, 0, idKrank, true}};
+    mue.Absences = {{kMonday, kMonday + 1, 0, 0, idKrank, false}, {kMonday + 5, kMonday + 5, 0, 0, idKrank, true}};
     mue.Plus[8] = 2;
     mue.Aufsichten = {ZsAppointment(idTAufsicht, -1, 1, 1, 1, idMue, -1)};
     mue.Aufsichten[0].Bereich = idHof;
@@ -179,6 +180,7 @@ TZetFile Build(int AClasses, int ALessons, int AStudents, const TStaff& AStaff)
     c11.Id = id11a;
     c11.Kuerzel = QStringLiteral("11a");
     c11.Kursmodus = 2;
+    c11.Stufe = 11;
     c11.GK = {idBlock};
     c11.Elemente = {idLPh1, idLPh2};
     TStudent s3 = s1;

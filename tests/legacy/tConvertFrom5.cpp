@@ -88,8 +88,9 @@ TEST_F(TConvertFrom5Test, TheSchoolArrivesWhole)
     ASSERT_NE(k5, nullptr);
     EXPECT_EQ(k5->Bezeichnung(), QStringLiteral("Klasse 5a"));
 
-    // Absences: MUE's Saturday, room R2 on Tuesday, 5a on Wednesday.
-    EXPECT_EQ(p->Fehlzeiten()->Count(), 3);
+    // Absences: MUE's Monday and Saturday, room R2 on Tuesday, 5a on
+    // Wednesday.
+    EXPECT_EQ(p->Fehlzeiten()->Count(), 4);
     // Totals: Müller's two extra units of September (the first total of
     // its pass starts with the timetable) and his three units back on
     // Thursday, Schmidt's two credited hours on Friday.

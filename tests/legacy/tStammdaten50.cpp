@@ -72,7 +72,10 @@ TEST_F(TStammdaten50Test, TheSchoolsMasterDataConvertAsTheRulesSay)
     // Teacher: subject with its qualification, department, target change.
     ASSERT_EQ(mue->Faecher()->Count(), 1);
     EXPECT_EQ(mue->Faecher()->GetItem(0)->Fach(), ma);
-    EXPECT_EQ(mue->Faecher()->GetItem(0)->StufeVon(), 5);
+    // The qualification is the lower end; the clean-up puts the range in
+    // order (the upper end was 0).
+    EXPECT_EQ(mue->Faecher()->GetItem(0)->StufeVon(), 0);
+    EXPECT_EQ(mue->Faecher()->GetItem(0)->StufeBis(), 5);
     ASSERT_EQ(mue->Teams()->Count(), 1);
     EXPECT_EQ(mue->Teams()->GetItem(0)->Kuerzel(), QStringLiteral("MINT"));
     ASSERT_EQ(mue->LehrerSoll()->Count(), 1);
@@ -94,11 +97,15 @@ TEST_F(TStammdaten50Test, TheSchoolsMasterDataConvertAsTheRulesSay)
     EXPECT_EQ(area->Zeitrahmen(), p->Zeitrahmen()->GetItem(0));
     ASSERT_EQ(area->Raeume()->Count(), 1);
     EXPECT_EQ(area->Raeume()->GetItem(0), hof);
-    // The Saturday absence: positions 0 give whole days, reason "krank".
-    ASSERT_EQ(mue->Fehlzeiten()->Count(), 1);
-    const TZETFehlzeit* absence = mue->Fehlzeiten()->GetItem(0);
-    EXPECT_EQ(double(absence->Start()), kMonday + 5);
-    EXPECT_EQ(double(absence->Ende()), kMonday + 5);
+    // Monday (to Tuesday's midnight) and Saturday: positions 0 give the
+    // stored days as they are.
+    ASSERT_EQ(mue->Fehlzeiten()->Count(), 2);
+    for (int32_t i = 0; i < 2; ++i) {
+        const TZETFehlzeit* absence = mue->Fehlzeiten()->GetItem(i);
+        const double start = double(absence->Start());
+        ASSERT_TRUE(start == kMonday || start == kMonday + 5) << start;
+        EXPECT_EQ(double(absence->Ende()), start == kMonday ? kMonday + 1 : kMonday + 5);
+    }
 
     // Room, building, class.
     ASSERT_NE(r1->Raumtyp(), nullptr);
@@ -168,7 +175,7 @@ TEST_F(TStammdaten50Test, TheSchoolsMasterDataConvertAsTheRulesSay)
     EXPECT_EQ(choice->Kurs()->Lehrer()->GetItem(0)->Kuerzel(), QStringLiteral("KLE"));
     EXPECT_TRUE(choice->Kurs()->Schueler()->Contains(cramer));
 
-    // The block: the first GK block of 11a, band 2, level 11 from the code.
+    // The block: the first GK block of 11a, band 2, the class's level 11.
     ASSERT_EQ(p->Blockungen()->Count(), 1);
     const TZETBlock* block = p->Blockungen()->GetItem(0);
     EXPECT_EQ(block->Name(), QStringLiteral("11a GK 1"));

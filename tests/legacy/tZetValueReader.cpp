@@ -7,6 +7,9 @@
 #include <cmath>
 #include <functional>
 
+#include <cmath>
+#include <cstring>
+
 namespace tZetValueReader_ {
 
 using testsupport::Bytes;
@@ -120,6 +123,34 @@ TEST(ZetValueReader, MalformedValuesRaiseReadErrors)
             EXPECT_TRUE(e.Message().contains(QString::fromUtf8(c.text))) << e.Message().toStdString();
         }
     }
+}
+
+TEST(ZetValueReader, NumbersBeyondTheFormatsRangeAreDamage)
+{
+    // A raw double of 1e300, a NaN, a date of 1e9 days, an extended value
+    // of 2^16383: each would overflow where a date becomes a day number.
+    auto raw = [](double v) {
+        QByteArray b(8, '\0');
+        std::memcpy(b.data(), &v, 8);
+        return b;
+    };
+    const QByteArray nan = raw(std::nan(""));
+    const QByteArray big = raw(1e300);
+    const QByteArray date = QByteArray(1, char(17)) + raw(1e9);
+    const QByteArray extended = QByteArray::fromHex("05" "0000000000000080" "fe7f");
+    for (const QByteArray& bytes : {nan, big}) {
+        TZetValueReader r(bytes);
+        EXPECT_THROW(r.ReadRawDouble(), EMarletException);
+    }
+    TZetValueReader d(date);
+    EXPECT_THROW(d.ReadDate(), EMarletException);
+    TZetValueReader e(extended);
+    EXPECT_THROW(e.ReadFloat(), EMarletException);
+    // The edge of the range still reads: year 9999 and the format's no-date.
+    const QByteArray edge = raw(2958465.0) + raw(-700000.0); // the reader keeps a reference
+    TZetValueReader ok(edge);
+    EXPECT_EQ(ok.ReadRawDouble(), 2958465.0);
+    EXPECT_EQ(ok.ReadRawDouble(), -700000.0);
 }
 
 TEST(ZetValueReader, WriterOutputReadsBack)
