@@ -50,20 +50,21 @@ TEST(ZetAcceptance, OpensAVersion5FileAndShowsTheClassTimetable)
     TChildProgram viewer(session, acceptance::ViewerProgram(), {file});
     ASSERT_TRUE(viewer.Started());
     // The clean-up after the conversion ends with its message: the user
-    // confirms it.
+    // confirms it. Return is typed as long as the box is up, since a box
+    // that is shown but not yet taking keys lets the first one pass.
     bool confirmed = false;
     ASSERT_TRUE(acceptance::WaitFor(
         [&] {
             // The message box is titled "Tesmar" (with the program's name
             // where the platform adds it); the main window and the splash
             // screen start with "Tesmar 6".
-            if (!confirmed) {
-                for (const QString& title : session.WindowsTitled(QStringLiteral("Tesmar")))
-                    confirmed = confirmed || title == QStringLiteral("Tesmar") ||
-                                (title.startsWith(QStringLiteral("Tesmar ")) &&
-                                 !title.startsWith(QStringLiteral("Tesmar 6")));
-                if (confirmed)
-                    session.TypeKeys({QStringLiteral("Return")});
+            bool boxUp = false;
+            for (const QString& title : session.WindowsTitled(QStringLiteral("Tesmar")))
+                boxUp = boxUp || title == QStringLiteral("Tesmar") ||
+                        (title.startsWith(QStringLiteral("Tesmar ")) && !title.startsWith(QStringLiteral("Tesmar 6")));
+            if (boxUp) {
+                session.TypeKeys({QStringLiteral("Return")});
+                confirmed = true;
             }
             QVariant starting;
             return session.CallAutomation(QStringLiteral("Starting"), {}, &starting) && starting.toInt() == 0;
