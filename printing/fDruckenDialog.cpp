@@ -28,6 +28,7 @@
 #include "plan/uPlaneintraege_Kalender.h"
 #include "plan/uPlaneintraege_Texte.h"
 #include "plan/uPlaneintraege_Zeit.h"
+#include "plan/uStatistik.h"
 #include "printing/MarletDxReportLink.h"
 #include "printing/fDruckformateDialog.h"
 #include "printing/uListenDruckformate.h"
@@ -437,7 +438,20 @@ std::unique_ptr<TMarletDxReportLink> TDruckenDialog::PrepareLink(
         plan->SetBis(wochen ? double(GetPlanWochenEnde(p, DateOf(ZeitraumBisEdit))) : DateOf(ZeitraumBisEdit));
         plan->SetVertretungsplaninfos(VertretungsplanInfosCheckBox->isChecked());
         plan->Bemerkung()->SetText(BemerkungMemo->toPlainText());
+    } else if (auto* vertretung = dynamic_cast<TZETVertretungslisteReportLink*>(link.get())) {
+        vertretung->SetVon(DateOf(ZeitraumAbEdit));
+        vertretung->SetBis(DateOf(ZeitraumBisEdit));
+        vertretung->Bemerkung()->SetText(BemerkungMemo->toPlainText());
+    } else if (auto* konto = dynamic_cast<TZETLehrerSollIstVergleichReportLink*>(link.get())) {
+        konto->SetDruckformat(dynamic_cast<TZETLehrerSollIstVergleichDruckformat*>(format));
+        konto->Bemerkung()->SetText(BemerkungMemo->toPlainText());
+    } else if (auto* liste = dynamic_cast<TZETVeranstaltungslisteReportLink*>(link.get())) {
+        liste->SetDruckformat(dynamic_cast<TZETVeranstaltungslisteDruckformat*>(format));
+        liste->Bemerkung()->SetText(BemerkungMemo->toPlainText());
     }
+    // The time accounts and event lists print the teachers' current target
+    // and actual hours.
+    ZETStatistik()->UpdateLehrerSollIst(GetPlan());
     return link;
 }
 

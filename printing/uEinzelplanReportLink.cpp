@@ -375,14 +375,18 @@ void TZETLehrerEinzelplanReportLink::AddFolgeberichte(const TZETStammobjekt* AOb
     }
     if (LehrerSollIstVergleich()) {
         ALast->SetPageBreak(LehrerSollIstVergleichAufNeuerSeite());
-        // The time account follows with the page break of the link; it is
-        // built by the time-account printout.
+        AddLehrerZeitkonto(this, const_cast<TZETLehrer*>(dynamic_cast<const TZETLehrer*>(AObjekt)),
+                           LehrerSollIstVergleich(), Seitenumbruch(), true, Bemerkung());
     }
     if (!Veranstaltungsliste() && !LehrerSollIstVergleich() && !ALegendeZuletzt)
         ALast->SetPageBreak(Seitenumbruch());
 }
 
-void TZETEinzelplanReportLink::AddVeranstaltungslisteFor(const TZETStammobjekt*, bool) {}
+void TZETEinzelplanReportLink::AddVeranstaltungslisteFor(const TZETStammobjekt* AObjekt, bool APageBreak)
+{
+    if (const auto* objekt = dynamic_cast<const TZETPlanobjekt*>(AObjekt))
+        AddVeranstaltungsliste(this, objekt, Veranstaltungsliste(), Bemerkung(), APageBreak, true);
+}
 
 void TZETEinzelplanReportLink::AddSperrungen(const TZETStammobjekt* AObjekt, TMarletDxReportGrid* AGrid,
                                              double AWochenbeginn)

@@ -200,6 +200,41 @@ std::vector<TZETReportLinkRegistration> PlanLinkRegistrations()
         // TZETAufsichtsPlanAuswahl, which finds it by the ancestor rule.
         Registration<TZETAufsichtsplanReportLink>("TZETAufsichtsplanReportLink", TZETPlanAuswahl::StaticClassInfo(),
                                                   "TAufsichtsPlanDruckformatDialog"),
+        Registration<TZETKlassenVertretungslisteReportLink>("TZETKlassenVertretungslisteReportLink",
+                                                            TZETKlassenVertretungslisteAuswahl::StaticClassInfo(),
+                                                            "TVertretungslisteDruckformatDialog"),
+        Registration<TZETLehrerVertretungslisteReportLink>("TZETLehrerVertretungslisteReportLink",
+                                                           TZETLehrerVertretungslisteAuswahl::StaticClassInfo(),
+                                                           "TVertretungslisteDruckformatDialog"),
+        Registration<TZETVertretungslehrerlisteReportLink>("TZETVertretungslehrerlisteReportLink",
+                                                           TZETVertretungslehrerlisteAuswahl::StaticClassInfo(),
+                                                           "TVertretungslisteDruckformatDialog"),
+        Registration<TZETTagesvertretungslisteReportLink>(
+            "TZETTagesvertretungslisteReportLink", TZETTagesvertretungslisteNachKlassenAuswahl::StaticClassInfo(),
+            "TVertretungslisteDruckformatDialog"),
+        Registration<TZETTagesvertretungslisteReportLink>(
+            "TZETTagesvertretungslisteReportLink", TZETTagesvertretungslisteNachLehrerAuswahl::StaticClassInfo(),
+            "TVertretungslisteDruckformatDialog"),
+        Registration<TZETTagesvertretungslisteReportLink>(
+            "TZETTagesvertretungslisteReportLink", TZETTagesvertretungslisteNachStundenAuswahl::StaticClassInfo(),
+            "TVertretungslisteDruckformatDialog"),
+        Registration<TZETKlassenVeranstaltungslisteReportLink>("TZETKlassenVeranstaltungslisteReportLink",
+                                                               TZETKlassenVeranstaltungslisteAuswahl::StaticClassInfo(),
+                                                               "TVeranstaltungslisteDruckformatDialog"),
+        Registration<TZETLehrerVeranstaltungslisteReportLink>("TZETLehrerVeranstaltungslisteReportLink",
+                                                              TZETLehrerVeranstaltungslisteAuswahl::StaticClassInfo(),
+                                                              "TVeranstaltungslisteDruckformatDialog"),
+        Registration<TZETRaumVeranstaltungslisteReportLink>("TZETRaumVeranstaltungslisteReportLink",
+                                                            TZETRaumVeranstaltungslisteAuswahl::StaticClassInfo(),
+                                                            "TVeranstaltungslisteDruckformatDialog"),
+        Registration<TZETFachVeranstaltungslisteReportLink>("TZETFachVeranstaltungslisteReportLink",
+                                                            TZETFachVeranstaltungslisteAuswahl::StaticClassInfo(),
+                                                            "TVeranstaltungslisteDruckformatDialog"),
+        Registration<TZETKurslisteReportLink>("TZETKurslisteReportLink", TZETKurslisteAuswahl::StaticClassInfo(),
+                                              "TKurslisteDruckformatDialog"),
+        Registration<TZETLehrerSollIstVergleichReportLink>("TZETLehrerSollIstVergleichReportLink",
+                                                           TZETLehrerSollIstVergleichAuswahl::StaticClassInfo(),
+                                                           "TLehrerSollIstVergleichDruckformatDialog"),
     };
 }
 

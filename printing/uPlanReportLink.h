@@ -20,6 +20,9 @@ class TZETPlaneintrag;
 class TZETPlanobjekt;
 class TZETStammobjekt;
 class TZETTeam;
+class TZETTeamsliste;
+class TZETPlanEintragListe;
+class TMarletDxReportTable;
 class TZETZeitrahmen;
 
 // --- Selections -----------------------------------------------------------------
@@ -336,28 +339,125 @@ protected:
                              const std::function<void(int, int, int32_t, int&, int&)>& APlace) override;
 };
 
+// The teacher time account: a table per selected teacher of the target
+// entries and the summary rows that compare obligation, accountings, target
+// and actual hours.
 class TZETLehrerSollIstVergleichReportLink : public TMarletDxReportLink
 {
+    ZET_LINK_OWNED(TZETPlanBemerkung, Bemerkung)
+    ZET_LINK_VALUE(TZETLehrerSollIstVergleichDruckformat*, Druckformat, nullptr)
     ZET_LINK_OWNED(TZETLehrerSollIstVergleichInfos, Infos)
     ZET_LINK_OWNED(TZETLehrerSollIstVergleichTabelle, Tabelle)
     ZET_LINK_OWNED(TZETLehrerSollIstVergleichTitel, Titel)
     ZET_LINK_VALUE(QString, NamePatternHeader)
+    ZET_LINK_VALUE(TZETTeam*, Team, nullptr)
+    ZET_LINK_VALUE(double, Von, 0)
+    ZET_LINK_VALUE(double, Bis, 0)
+public:
+    void Assign(const platform::TReportLinkBase* Source) override;
+    TZETLehrerSollIstVergleichAuswahl* Auswahl() const
+    {
+        return dynamic_cast<TZETLehrerSollIstVergleichAuswahl*>(Component());
+    }
+
+protected:
+    void AddReportObjects() override;
 };
 
+// The time account of a teacher as one table of ALink (a time-account,
+// single-plan or event-list link gives its name pattern and page break;
+// AUsePageBreak takes APageBreak instead). The title font comes from
+// AFormat, the table settings from the link when it is a time-account link,
+// else from AFormat; the remark is the table's header.
+void AddLehrerZeitkonto(TMarletDxReportLink* ALink, TZETLehrer* ALehrer,
+                        const TZETLehrerSollIstVergleichDruckformat* AFormat, bool APageBreak, bool AUsePageBreak,
+                        const TZETPlanBemerkung* ABemerkung);
+
+// The event list: a table per selected class, teacher, room or subject of
+// its lessons; a teacher's ends with the sum row.
 class TZETVeranstaltungslisteReportLink : public TZETNamePatternLink
 {
+    ZET_LINK_OWNED(TZETPlanBemerkung, Bemerkung)
+    ZET_LINK_VALUE(TZETVeranstaltungslisteDruckformat*, Druckformat, nullptr)
     ZET_LINK_OWNED(TZETVeranstaltungslisteInfos, Infos)
+    ZET_LINK_VALUE(int32_t, Stufe, 0)
     ZET_LINK_OWNED(TZETVeranstaltungslisteTabelle, Tabelle)
+    ZET_LINK_VALUE(TZETTeam*, Team, nullptr)
     ZET_LINK_OWNED(TZETVeranstaltungslisteTitel, Titel)
+    ZET_LINK_VALUE(TZETUeberschriftLayout, UeberschriftLayout, TZETUeberschriftLayout::hKuerzel)
+    ZET_LINK_VALUE(double, Von, 0)
+    ZET_LINK_VALUE(double, Bis, 0)
     ZET_LINK_VALUE(bool, Zusatzinfos, false)
-};
-
-class TZETLehrerVeranstaltungslisteReportLink : public TZETVeranstaltungslisteReportLink
-{
     ZET_LINK_VALUE(TZETLehrerSollIstVergleichDruckformat*, Zeitkonto, nullptr)
     ZET_LINK_VALUE(bool, ZeitkontoAufNeuerSeite, false)
+public:
+    void Assign(const platform::TReportLinkBase* Source) override;
+    TZETVeranstaltungslisteAuswahl* Auswahl() const
+    {
+        return dynamic_cast<TZETVeranstaltungslisteAuswahl*>(Component());
+    }
+
+protected:
+    void AddReportObjects() override;
 };
 
+// The event list of one object as a table of ALink: an event-list link
+// gives its own name pattern, table settings and information line, another
+// link (a single plan) its name pattern and AFormat's table settings. The
+// page break is APageBreak when AUsePageBreak is set, else the link's.
+// Returns the table (the last one added when a time account follows).
+TMarletDxReportTable* AddVeranstaltungsliste(TMarletDxReportLink* ALink, const TZETPlanobjekt* AObjekt,
+                                             const TZETVeranstaltungslisteDruckformat* AFormat,
+                                             const TZETPlanBemerkung* ABemerkung, bool APageBreak,
+                                             bool AUsePageBreak);
+
+class TZETKlassenVeranstaltungslisteReportLink : public TZETVeranstaltungslisteReportLink
+{
+};
+class TZETLehrerVeranstaltungslisteReportLink : public TZETVeranstaltungslisteReportLink
+{
+};
+class TZETRaumVeranstaltungslisteReportLink : public TZETVeranstaltungslisteReportLink
+{
+};
+class TZETFachVeranstaltungslisteReportLink : public TZETVeranstaltungslisteReportLink
+{
+};
+
+// The students of selected courses, or of the year level Stufe for an
+// empty item of the selection.
+class TZETKurslisteReportLink : public TZETVeranstaltungslisteReportLink
+{
+protected:
+    void AddReportObjects() override;
+};
+
+// The comparers that order course choices and courses (result below 0:
+// the first item goes first). Index of X means its place in the plan's
+// list of X; a missing reference counts as the comparer says.
+class TZETSortList
+{
+public:
+    static TZETSortList* Instance();
+    void OnKurswahlFachstatusCompare(const TMarletObject* Sender, const TMarletObject* Item1,
+                                     const TMarletObject* Item2, int32_t& Result) const;
+    void OnKurswahlKursartCompare(const TMarletObject* Sender, const TMarletObject* Item1,
+                                  const TMarletObject* Item2, int32_t& Result) const;
+    void OnKursFachstatusCompare(const TMarletObject* Sender, const TMarletObject* Item1,
+                                 const TMarletObject* Item2, int32_t& Result) const;
+    void OnKursKursartCompare(const TMarletObject* Sender, const TMarletObject* Item1, const TMarletObject* Item2,
+                              int32_t& Result) const;
+    void OnKursFachCompare(const TMarletObject* Sender, const TMarletObject* Item1, const TMarletObject* Item2,
+                           int32_t& Result) const;
+    void OnKursLehrerCompare(const TMarletObject* Sender, const TMarletObject* Item1, const TMarletObject* Item2,
+                             int32_t& Result) const;
+    void OnKursKlassenCompare(const TMarletObject* Sender, const TMarletObject* Item1, const TMarletObject* Item2,
+                              int32_t& Result) const;
+};
+
+// The substitution lists: per object over a date range (classes, teachers,
+// substitute teachers) or, by TZETTagesvertretungslisteReportLink, per
+// school day for all selected objects.
 class TZETVertretungslisteReportLink : public TMarletDxReportLink
 {
     ZET_LINK_OWNED(TZETPlanBemerkung, Bemerkung)
@@ -367,4 +467,47 @@ class TZETVertretungslisteReportLink : public TMarletDxReportLink
     ZET_LINK_VALUE(QString, NamePatternCell)
     ZET_LINK_OWNED(TZETVertretungslisteTabelle, Tabelle)
     ZET_LINK_OWNED(TZETVertretungslisteTitel, Titel)
+    ZET_LINK_VALUE(double, Von, 0)
+    ZET_LINK_VALUE(double, Bis, 0)
+public:
+    TZETVertretungslisteReportLink();
+    ~TZETVertretungslisteReportLink() override;
+    void Assign(const platform::TReportLinkBase* Source) override;
+    // The teams that restrict the objects (empty: all).
+    TZETTeamsliste* Teamliste() const { return FTeamliste.get(); }
+    TZETPlanAuswahl* Auswahl() const { return dynamic_cast<TZETPlanAuswahl*>(Component()); }
+
+protected:
+    void AddReportObjects() override;
+    // Adds the column headings and the rows of AEintraege to ATable.
+    void FillTable(TMarletDxReportTable* ATable, const TZETPlanEintragListe* AEintraege, const TZETDataObject* AObjekt,
+                   bool ATagesliste) const;
+
+private:
+    TMarletDataPtr<TZETTeamsliste> FTeamliste;
 };
+
+class TZETKlassenVertretungslisteReportLink : public TZETVertretungslisteReportLink
+{
+};
+class TZETLehrerVertretungslisteReportLink : public TZETVertretungslisteReportLink
+{
+};
+class TZETVertretungslehrerlisteReportLink : public TZETVertretungslisteReportLink
+{
+};
+
+class TZETTagesvertretungslisteReportLink : public TZETVertretungslisteReportLink
+{
+protected:
+    void AddReportObjects() override;
+};
+
+// The texts of one cell of a substitution list for the column kind and the
+// entry: empty when the cell gets no plate, else one text a plate (the
+// position of a substitution in a per-object list has a second plate with
+// the slot name). ATagesliste picks the daily list's texts; AObjekt is the
+// listed object of a per-object list.
+QStringList GetVertretungslisteZelltexte(TZETVertretungslisteSpalteninhalt AInhalt, const TZETPlaneintrag* AEintrag,
+                                         const TZETDataObject* AObjekt, bool ATagesliste,
+                                         const QString& ANamePatternCell);

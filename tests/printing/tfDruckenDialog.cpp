@@ -98,6 +98,7 @@ TEST_F(DruckenDialog, KindsOfferTheirFormatsAndObjects)
     Add<TZETLehrerEinzelplanDruckformat>(QStringLiteral("Lehrer"));
     Add<TZETKlassenVertretungslisteDruckformat>(QStringLiteral("Vertretungen"));
     Add<TZETAufsichtsplanDruckformat>(QStringLiteral("Pausen"));
+    Add<TZETAufsichtsGesamtplanDruckformat>(QStringLiteral("Alle Pausen"));
     TDruckenDialog dialog;
     // "Klassenpläne": the class formats sorted by name, the classes in plan order.
     EXPECT_EQ(dialog.AuswahlComboBox->currentText(), QStringLiteral("Klassenpläne"));
@@ -120,22 +121,28 @@ TEST_F(DruckenDialog, KindsOfferTheirFormatsAndObjects)
     EXPECT_EQ(Items(dialog.DruckformatComboBox), QStringList{"Lehrer"});
     EXPECT_EQ(Items(dialog.AuswahlListView).size(), 3);
 
-    // A substitution list has no printout yet: its buttons stay disabled
-    // and say why; every class is selected and only the range is offered.
+    // A substitution list: every class is selected, only the range is
+    // offered, and it can be printed.
     dialog.AuswahlComboBox->setCurrentIndex(1);
     EXPECT_EQ(Items(dialog.DruckformatComboBox), QStringList{"Vertretungen"});
     EXPECT_EQ(dialog.AuswahlListView->selectedItems().size(), 2);
     EXPECT_EQ(Items(dialog.ZeitraumComboBox), QStringList{"Zeitraum"});
     EXPECT_FALSE(dialog.VertretungsplanInfosCheckBox->isEnabled());
-    EXPECT_FALSE(dialog.PrintButton->isEnabled());
-    EXPECT_EQ(dialog.PrintButton->toolTip(), QStringLiteral("Diese Druckart gibt es noch nicht."));
+    EXPECT_TRUE(dialog.PrintButton->isEnabled());
+    EXPECT_TRUE(dialog.PrintButton->toolTip().isEmpty());
 
-    // "Aufsichtspläne": the areas, printed by the supervision plan.
+    // "Aufsichtspläne": the areas, printed by the supervision plan; the
+    // overall supervision plan has no printout yet: its buttons stay
+    // disabled and say why.
     dialog.AuswahlComboBox->setCurrentIndex(11);
-    EXPECT_EQ(Items(dialog.DruckformatComboBox), QStringList{"Pausen"});
+    EXPECT_EQ(Items(dialog.DruckformatComboBox), (QStringList{"Alle Pausen", "Pausen"}));
+    dialog.DruckformatComboBox->setCurrentIndex(1);
     EXPECT_EQ(Items(dialog.AuswahlListView), QStringList{"HOF"});
     dialog.AlleMarkierenButton->click();
     EXPECT_TRUE(dialog.PrintButton->isEnabled());
+    dialog.DruckformatComboBox->setCurrentIndex(0);
+    EXPECT_FALSE(dialog.PrintButton->isEnabled());
+    EXPECT_EQ(dialog.PrintButton->toolTip(), QStringLiteral("Diese Druckart gibt es noch nicht."));
 }
 
 TEST_F(DruckenDialog, PreviewHasThePagesOfThePdfAndTheFormatIsSaved)

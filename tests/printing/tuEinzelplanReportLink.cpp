@@ -11,6 +11,7 @@
 #include "printing/MarletDxReportTable.h"
 #include "printing/uPlanReportLink.h"
 #include "tests/plan/PlanFixture.h"
+#include "tests/printing/PrintingSchuleSupport.h"
 #include "tests/printing/PrintingTestSupport.h"
 
 namespace tuEinzelplanReportLink_ {
@@ -70,11 +71,7 @@ struct EinzelplanLink : plantests::TPlanFixture
     // plans find them there.
     void SetUp() override
     {
-        for (TZETTermin* t : {S.MathAMo, S.MathAMi, S.DeutschADi, S.SportABDo, S.MathBFr}) {
-            const TZETLehrerliste* lehrer = t->Veranstaltung()->Lehrer();
-            for (int32_t i = 0; i < lehrer->Count(); ++i)
-                t->Lehrer()->Add(lehrer->GetItem(i));
-        }
+        printing_test::TermineMitLehrern(S);
     }
 
     // Subject on line 0, teacher on line 1, room on line 2, short names; a
