@@ -573,7 +573,13 @@ void TZETKurslisteReportLink::AddReportObjects()
     const TZETVeranstaltungslisteTabelle* tabelle = Tabelle();
     const TZETVeranstaltungslisteSpalten* spalten = tabelle->Spalten();
     TZETStatistik* statistik = ZETStatistik();
-    const TZETPlan* fallbackPlan = GetPlan();
+    // The year level's entry reads the plan of the courses beside it, else
+    // the open plan.
+    const TZETPlan* fallbackPlan = nullptr;
+    for (int i = 0; i < auswahl->Count() && !fallbackPlan; ++i)
+        fallbackPlan = VaPlanOf(auswahl->GetItem(i));
+    if (!fallbackPlan)
+        fallbackPlan = GetPlan();
 
     for (int i = 0; i < auswahl->Count(); ++i) {
         const auto* kurs = dynamic_cast<const TZETVeranstaltung*>(auswahl->GetItem(i));

@@ -6,6 +6,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
+#include <QDateEdit>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
@@ -182,6 +184,64 @@ TEST_F(DruckenDialog, PreviewHasThePagesOfThePdfAndTheFormatIsSaved)
     EXPECT_TRUE(printing_test::PdfText(pdf, 2, 2).contains(QStringLiteral("5b")));
     // The format's settings came back and the file was written.
     EXPECT_TRUE(QFileInfo::exists(Dir.filePath(QStringLiteral("Tesmar.pfm"))));
+}
+
+// The lists print through the dialog: a day's substitutions for the chosen
+// day, a teacher's time account, and the time account after a teacher's
+// single plan whose format names one.
+TEST_F(DruckenDialog, ListsAndTheTimeAccountAfterASinglePlanPrint)
+{
+    Add<TZETTagesvertretungslisteNachStundenDruckformat>(QStringLiteral("Tag"));
+    auto* konto = Add<TZETLehrerSollIstVergleichDruckformat>(QStringLiteral("Konto"));
+    auto* lehrer = Add<TZETLehrerEinzelplanDruckformat>(QStringLiteral("Lehrer"));
+    lehrer->SetLehrerSollIstVergleich(konto);
+    lehrer->SetLehrerSollIstVergleichAufNeuerSeite(true);
+    lehrer->SetSeitenumbruch(true);
+    lehrer->Tagesachse()->SetLetzterTag(TMarletDayOfWeek::Friday);
+    TDruckenDialog dialog;
+    auto print = [&](const QString& AName) {
+        const QString pdf = Dir.filePath(AName + QStringLiteral(".pdf"));
+        TDruckenDialog::OnExecutePrintDialog = [pdf](QPrinter& APrinter, QWidget*) {
+            APrinter.setOutputFormat(QPrinter::PdfFormat);
+            APrinter.setOutputFileName(pdf);
+            return true;
+        };
+        EXPECT_TRUE(dialog.PrintButton->isEnabled()) << AName.toStdString();
+        EXPECT_TRUE(dialog.DoPrint()) << AName.toStdString();
+        printing_test::KeepPrint(pdf);
+        return pdf;
+    };
+    auto selectTeacher = [&](const QString& AKuerzel) {
+        dialog.AuswahlListView->clearSelection();
+        for (QListWidgetItem* item : dialog.AuswahlListView->findItems(AKuerzel, Qt::MatchExactly))
+            item->setSelected(true);
+    };
+
+    // "Tagesvertretungen nach Stunden", Wednesday 10 September: the extra
+    // German lesson of 5b with SCH.
+    dialog.AuswahlComboBox->setCurrentIndex(9);
+    dialog.ZeitraumAbEdit->setDate(QDate(2025, 9, 10));
+    dialog.ZeitraumBisEdit->setDate(QDate(2025, 9, 10));
+    const QString tag = printing_test::PdfText(print(QStringLiteral("tag")));
+    EXPECT_TRUE(tag.contains(QStringLiteral("Mittwoch 10.09.2025"))) << tag.toStdString();
+    EXPECT_TRUE(tag.contains(QStringLiteral("SCH")));
+    EXPECT_FALSE(tag.contains(QStringLiteral("Dienstag")));
+
+    // "Lehrer-Zeitkonto" of MUE.
+    dialog.AuswahlComboBox->setCurrentIndex(16);
+    selectTeacher(QStringLiteral("MUE"));
+    const QString zeitkonto = printing_test::PdfText(print(QStringLiteral("konto")));
+    EXPECT_TRUE(zeitkonto.contains(QStringLiteral("MUE")));
+    EXPECT_TRUE(zeitkonto.contains(QStringLiteral("Ist + Anrechnungen")));
+
+    // A teacher's single plan, then the time account on its own page.
+    dialog.AuswahlComboBox->setCurrentIndex(2);
+    selectTeacher(QStringLiteral("MUE"));
+    const QString plan = print(QStringLiteral("lehrer"));
+    ASSERT_EQ(printing_test::PdfPageCount(plan), 2);
+    EXPECT_FALSE(printing_test::PdfText(plan, 1, 1).contains(QStringLiteral("Anrechnungen")));
+    EXPECT_TRUE(printing_test::PdfText(plan, 2, 2).contains(QStringLiteral("Ist + Anrechnungen")));
+    EXPECT_TRUE(Messages.Texts.isEmpty()) << Messages.Texts.join('\n').toStdString();
 }
 
 TEST_F(DruckenDialog, MissingLogoStopsBeforeAnyPage)

@@ -480,6 +480,51 @@ TEST_F(ListenLinks, SinglePlanOfATeacherIsFollowedByItsListAndAccount)
     EXPECT_NE(Table(privat, 1), nullptr);
 }
 
+// A course's students sorted by name, "hhhhh" for a student without number;
+// the year level's entry counts and lists the students of all its classes;
+// a course without class shows empty parentheses.
+TEST_F(ListenLinks, CourseListOfACourseAndOfTheYearLevel)
+{
+    S.K5a->SetStufe(5);
+    S.K5b->SetStufe(5);
+    TZETSchueler* berg = B.Schueler(S.K5a, QStringLiteral("Berg"), QStringLiteral("Anna"));
+    berg->SetGeschlecht(TZETGeschlecht::gWeiblich);
+    TZETSchueler* adler = B.Schueler(S.K5a, QStringLiteral("Adler"), QStringLiteral("Ben"));
+    adler->SetGeschlecht(TZETGeschlecht::gMaennlich);
+    adler->SetHalvikID(17);
+    B.Schueler(S.K5b, QStringLiteral("Cramer"), QStringLiteral("Cem"))->SetGeschlecht(TZETGeschlecht::gMaennlich);
+    S.MathA->Schueler()->Add(berg);
+    S.MathA->Schueler()->Add(adler);
+    TZETVeranstaltung* ohneKlasse = B.Veranstaltung(S.SP, {}, {S.KRA});
+
+    TZETKurslisteAuswahl auswahl;
+    auswahl.Add(S.MathA);
+    auswahl.Add(nullptr);
+    auswahl.Add(ohneKlasse);
+    TOpen<TZETKurslisteReportLink> link;
+    link.SetComponent(&auswahl);
+    link.SetStufe(5);
+    Spalten(link.Tabelle(), {{int(VI::vsiZeile), "Nr."},
+                             {int(VI::vsiSchueler), "Name"},
+                             {int(VI::vsiNr), "ID"},
+                             {int(VI::vsiKlasse), "Klasse"}});
+    link.AddReportObjects();
+    ASSERT_EQ(link.ObjectCount(), 3);
+
+    const TMarletDxReportTable* kurs = Table(link, 0);
+    EXPECT_EQ(kurs->Title()->Text(), QStringLiteral("M  (5a)"));
+    EXPECT_EQ(kurs->Header()->Text(), QStringLiteral("MUE / Schüler: 1 / Schülerinnen: 1"));
+    EXPECT_EQ(Rows(kurs), (QStringList{"1.|Adler, Ben|17|5a", "2.|Berg, Anna|hhhhh|5a"}));
+
+    const TMarletDxReportTable* jahrgang = Table(link, 1);
+    EXPECT_EQ(jahrgang->Title()->Text(), QStringLiteral("Jahrgang 5"));
+    EXPECT_EQ(jahrgang->Header()->Text(), QStringLiteral("Schüler: 2 / Schülerinnen: 1"));
+    EXPECT_EQ(Rows(jahrgang), (QStringList{"1.|Adler, Ben||5a", "2.|Berg, Anna||5a", "3.|Cramer, Cem||5b"}));
+
+    EXPECT_EQ(Table(link, 2)->Title()->Text(), QStringLiteral("SP  ()"));
+    EXPECT_EQ(Table(link, 2)->Cells()->RowCount(), 0);
+}
+
 // Each list's PDF shows its headings left to right in the column order and
 // the cells under them.
 TEST_F(ListenLinks, PdfsShowTheColumnsInTheirOrder)
