@@ -93,6 +93,8 @@ QStringList GetVertretungslisteZelltexte(TZETVertretungslisteSpalteninhalt AInha
     const TMarletDataClassInfo* klassen = TZETKlasse::StaticDataClass();
     const TMarletDataClassInfo* lehrer = TZETLehrer::StaticDataClass();
     const TZETPlan* plan = AEintrag->Termin() ? AEintrag->Termin()->Plan() : nullptr;
+    if (!plan && a)
+        plan = a->Plan();
     if (const auto* basis = dynamic_cast<const TZETBasisObject*>(AObjekt); !plan && basis)
         plan = basis->Plan();
     const QString leer;

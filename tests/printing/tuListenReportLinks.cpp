@@ -255,6 +255,12 @@ TEST_F(ListenLinks, SubstitutionCellTextsFollowTheKindOfChange)
             t = t.trimmed();
         EXPECT_EQ(texts, c.Soll);
     }
+    // Every column of every kind gives at most the two plates of a position.
+    for (const TZETPlaneintrag* e : {V, R, Z, A, M})
+        for (int inhalt = 0; inhalt <= int(SI::siVLehrerArt); ++inhalt)
+            for (bool tagesliste : {false, true})
+                EXPECT_LE(GetVertretungslisteZelltexte(SI(inhalt), e, S.SCH, tagesliste, QStringLiteral("%N")).size(),
+                          inhalt == int(SI::siPos) ? 2 : 1);
 }
 
 // Monday to Thursday of week 2 for both classes, by time: each school day
