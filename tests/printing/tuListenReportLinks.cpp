@@ -356,6 +356,39 @@ TEST_F(ListenLinks, PerObjectListOfOneDay)
     EXPECT_EQ(Table(woche, 1)->Title()->Text(), QStringLiteral("5b"));
 }
 
+// SCH's week 2: the teacher list leaves out where SCH stands in for MUE,
+// the substitute-teacher list where KRA takes SCH's supervision.
+TEST_F(ListenLinks, TeacherListsFilterByHowTheTeacherTakesPart)
+{
+    auto spalten = [](const TMarletDxReportTable* ATable, int ACol) {
+        QStringList out;
+        for (int r = 0; r < ATable->Cells()->RowCount(); ++r)
+            out << Cell(ATable, ACol, r).value(0);
+        return out;
+    };
+    TZETLehrerVertretungslisteAuswahl lehrerAuswahl;
+    lehrerAuswahl.Add(S.SCH);
+    TOpen<TZETLehrerVertretungslisteReportLink> lehrer;
+    PrepareVertretung(lehrer, lehrerAuswahl, Datum(2025, 9, 8), Datum(2025, 9, 12));
+    lehrer.Tabelle()->SetAufsichten(true);
+    lehrer.AddReportObjects();
+    ASSERT_EQ(lehrer.ObjectCount(), 1);
+    // The supervision on Monday, the room change on Tuesday, the extra lesson on Wednesday.
+    EXPECT_EQ(spalten(Table(lehrer, 0), 1), (QStringList{"", "5a", "5b"}));
+    EXPECT_EQ(spalten(Table(lehrer, 0), 3), (QStringList{"KRA", "", "SCH"}));
+
+    TZETVertretungslehrerlisteAuswahl vertreterAuswahl;
+    vertreterAuswahl.Add(S.SCH);
+    TOpen<TZETVertretungslehrerlisteReportLink> vertreter;
+    PrepareVertretung(vertreter, vertreterAuswahl, Datum(2025, 9, 8), Datum(2025, 9, 12));
+    vertreter.Tabelle()->SetAufsichten(true);
+    vertreter.AddReportObjects();
+    ASSERT_EQ(vertreter.ObjectCount(), 1);
+    // The substitution on Monday, the room change, the extra lesson.
+    EXPECT_EQ(spalten(Table(vertreter, 0), 1), (QStringList{"5a", "5a", "5b"}));
+    EXPECT_EQ(spalten(Table(vertreter, 0), 3), (QStringList{"SCH", "", "SCH"}));
+}
+
 // MUE's lessons ordered by first class, subject and label (a German lesson
 // of 5a added last goes before the maths of 5b), then the sum row with the
 // heading colour and two empty rows.
