@@ -417,6 +417,9 @@ std::unique_ptr<TMarletDxReportLink> TDruckenDialog::PrepareLink(
     TZETDruckformat* format = Druckformat();
     if (!format || !HatLink(format))
         return nullptr;
+    // The time accounts and event lists print the teachers' current target
+    // and actual hours.
+    ZETStatistik()->UpdateLehrerSollIst(GetPlan());
     ASelection = CreateSelection(QString::fromLatin1(format->ComponentClass()));
     if (!ASelection)
         return nullptr;
@@ -438,20 +441,17 @@ std::unique_ptr<TMarletDxReportLink> TDruckenDialog::PrepareLink(
         plan->SetBis(wochen ? double(GetPlanWochenEnde(p, DateOf(ZeitraumBisEdit))) : DateOf(ZeitraumBisEdit));
         plan->SetVertretungsplaninfos(VertretungsplanInfosCheckBox->isChecked());
         plan->Bemerkung()->SetText(BemerkungMemo->toPlainText());
-    } else if (auto* vertretung = dynamic_cast<TZETVertretungslisteReportLink*>(link.get())) {
+    } else if (auto* vertretung = dynamic_cast<TZETVertretungslisteReportLink*>(&*link)) {
         vertretung->SetVon(DateOf(ZeitraumAbEdit));
         vertretung->SetBis(DateOf(ZeitraumBisEdit));
         vertretung->Bemerkung()->SetText(BemerkungMemo->toPlainText());
-    } else if (auto* konto = dynamic_cast<TZETLehrerSollIstVergleichReportLink*>(link.get())) {
+    } else if (auto* konto = dynamic_cast<TZETLehrerSollIstVergleichReportLink*>(&*link)) {
         konto->SetDruckformat(dynamic_cast<TZETLehrerSollIstVergleichDruckformat*>(format));
         konto->Bemerkung()->SetText(BemerkungMemo->toPlainText());
-    } else if (auto* liste = dynamic_cast<TZETVeranstaltungslisteReportLink*>(link.get())) {
+    } else if (auto* liste = dynamic_cast<TZETVeranstaltungslisteReportLink*>(&*link)) {
         liste->SetDruckformat(dynamic_cast<TZETVeranstaltungslisteDruckformat*>(format));
         liste->Bemerkung()->SetText(BemerkungMemo->toPlainText());
     }
-    // The time accounts and event lists print the teachers' current target
-    // and actual hours.
-    ZETStatistik()->UpdateLehrerSollIst(GetPlan());
     return link;
 }
 

@@ -339,11 +339,11 @@ protected:
                              const std::function<void(int, int, int32_t, int&, int&)>& APlace) override;
 };
 
-// The teacher time account: a table per selected teacher of the target
-// entries and the summary rows that compare obligation, accountings, target
-// and actual hours.
 class TZETLehrerSollIstVergleichReportLink : public TMarletDxReportLink
 {
+    // The teacher time account: a table per selected teacher of the target
+    // entries and the summary rows that compare obligation, accountings,
+    // target and actual hours.
     ZET_LINK_OWNED(TZETPlanBemerkung, Bemerkung)
     ZET_LINK_VALUE(TZETLehrerSollIstVergleichDruckformat*, Druckformat, nullptr)
     ZET_LINK_OWNED(TZETLehrerSollIstVergleichInfos, Infos)

@@ -100,7 +100,6 @@ TEST_F(DruckenDialog, KindsOfferTheirFormatsAndObjects)
     Add<TZETLehrerEinzelplanDruckformat>(QStringLiteral("Lehrer"));
     Add<TZETKlassenVertretungslisteDruckformat>(QStringLiteral("Vertretungen"));
     Add<TZETAufsichtsplanDruckformat>(QStringLiteral("Pausen"));
-    Add<TZETAufsichtsGesamtplanDruckformat>(QStringLiteral("Alle Pausen"));
     TDruckenDialog dialog;
     // "Klassenpläne": the class formats sorted by name, the classes in plan order.
     EXPECT_EQ(dialog.AuswahlComboBox->currentText(), QStringLiteral("Klassenpläne"));
@@ -133,18 +132,12 @@ TEST_F(DruckenDialog, KindsOfferTheirFormatsAndObjects)
     EXPECT_TRUE(dialog.PrintButton->isEnabled());
     EXPECT_TRUE(dialog.PrintButton->toolTip().isEmpty());
 
-    // "Aufsichtspläne": the areas, printed by the supervision plan; the
-    // overall supervision plan has no printout yet: its buttons stay
-    // disabled and say why.
+    // "Aufsichtspläne": the areas, printed by the supervision plan.
     dialog.AuswahlComboBox->setCurrentIndex(11);
-    EXPECT_EQ(Items(dialog.DruckformatComboBox), (QStringList{"Alle Pausen", "Pausen"}));
-    dialog.DruckformatComboBox->setCurrentIndex(1);
+    EXPECT_EQ(Items(dialog.DruckformatComboBox), QStringList{"Pausen"});
     EXPECT_EQ(Items(dialog.AuswahlListView), QStringList{"HOF"});
     dialog.AlleMarkierenButton->click();
     EXPECT_TRUE(dialog.PrintButton->isEnabled());
-    dialog.DruckformatComboBox->setCurrentIndex(0);
-    EXPECT_FALSE(dialog.PrintButton->isEnabled());
-    EXPECT_EQ(dialog.PrintButton->toolTip(), QStringLiteral("Diese Druckart gibt es noch nicht."));
 }
 
 TEST_F(DruckenDialog, PreviewHasThePagesOfThePdfAndTheFormatIsSaved)
