@@ -30,7 +30,7 @@ MARLET_RESOURCESTRING(SVlMorgen, "Morgen");
 // The kind of an entry's change, as the cell texts tell them apart.
 enum class TVlArt { Mitteilung, Zusatz, Raum, Aufsicht, Sonst };
 
-TVlArt ArtDerAenderung(const TZETAenderung* AAenderung)
+TVlArt VlArtDerAenderung(const TZETAenderung* AAenderung)
 {
     if (dynamic_cast<const TZETMitteilung*>(AAenderung))
         return TVlArt::Mitteilung;
@@ -44,19 +44,19 @@ TVlArt ArtDerAenderung(const TZETAenderung* AAenderung)
 }
 
 // The objects of one class among the message's new objects.
-QString NeueObjekte(const TZETAenderung* AAenderung, const TMarletDataClassInfo* AClass, bool AKurz,
+QString VlNeueObjekte(const TZETAenderung* AAenderung, const TMarletDataClassInfo* AClass, bool AKurz,
                     const QString& APattern)
 {
     return AAenderung ? GetObjektlistenText(AAenderung->Neu(), AKurz, APattern, AClass) : QString();
 }
 
-QString FachKursText(const TZETAenderung* AAenderung)
+QString VlFachKursText(const TZETAenderung* AAenderung)
 {
     const auto* z = dynamic_cast<const TZETZusatzunterricht*>(AAenderung);
     return z ? GetFachKursText(z->NeuesFach(), z->Kursart(), z->KursNr()) : QString();
 }
 
-platform::TFont ContrastFont(platform::TFont AFont, TColor ABack)
+platform::TFont VlContrastFont(platform::TFont AFont, TColor ABack)
 {
     AFont.Color = int32_t(GetContrastTextColor(ABack, clBlack));
     return AFont;
@@ -85,7 +85,7 @@ QStringList GetVertretungslisteZelltexte(TZETVertretungslisteSpalteninhalt AInha
 {
     using I = TZETVertretungslisteSpalteninhalt;
     const TZETAenderung* a = AEintrag->Aenderung();
-    const TVlArt art = ArtDerAenderung(a);
+    const TVlArt art = VlArtDerAenderung(a);
     const bool M = art == TVlArt::Mitteilung, Z = art == TVlArt::Zusatz, R = art == TVlArt::Raum,
                A = art == TVlArt::Aufsicht, V = art == TVlArt::Sonst;
     const auto* vertretung = V ? dynamic_cast<const TZETVertretung*>(a) : nullptr;
@@ -142,17 +142,17 @@ QStringList GetVertretungslisteZelltexte(TZETVertretungslisteSpalteninhalt AInha
         if (A)
             return text(ATagesliste ? leer : platform::ResStr(SVlAufsicht));
         if (Z)
-            return text(FachKursText(a));
+            return text(VlFachKursText(a));
         return text(GetPlaneintragFaecherText(AEintrag, true));
     case I::siRaum:
         if (M)
-            return text(NeueObjekte(a, raeume, true, QString()));
+            return text(VlNeueObjekte(a, raeume, true, QString()));
         if (A)
             return text(GetPlaneintragOrtText(AEintrag));
         return text(GetPlaneintragRaeumeText(AEintrag, true));
     case I::siKlasse:
         if (M)
-            return text(NeueObjekte(a, klassen, true, QString()));
+            return text(VlNeueObjekte(a, klassen, true, QString()));
         if (A)
             return text(leer);
         return text(GetPlaneintragKlassenText(AEintrag, true));
@@ -166,7 +166,7 @@ QStringList GetVertretungslisteZelltexte(TZETVertretungslisteSpalteninhalt AInha
         const bool kurz = AInhalt == I::siLehrerKuerzel;
         const QString muster = kurz ? QString() : ANamePatternCell;
         if (M)
-            return text(NeueObjekte(a, lehrer, kurz, muster));
+            return text(VlNeueObjekte(a, lehrer, kurz, muster));
         return text(GetPlaneintragLehrerText(AEintrag, kurz, muster));
     }
     case I::siVFach:
@@ -181,13 +181,13 @@ QStringList GetVertretungslisteZelltexte(TZETVertretungslisteSpalteninhalt AInha
         if (A)
             return ATagesliste ? QStringList() : text(leer);
         if (Z)
-            return text(FachKursText(a));
+            return text(VlFachKursText(a));
         if (R)
             return text(GetPlaneintragFaecherText(AEintrag, true));
         return text(GetPlaneintragFachText(AEintrag, true));
     case I::siORaum:
         if (M)
-            return text(NeueObjekte(a, raeume, true, QString()));
+            return text(VlNeueObjekte(a, raeume, true, QString()));
         if (Z)
             return text(a ? GetObjektlistenText(a->Original(), true, QString(), raeume) : leer);
         if (R)
@@ -200,7 +200,7 @@ QStringList GetVertretungslisteZelltexte(TZETVertretungslisteSpalteninhalt AInha
         const bool kurz = AInhalt == I::siOLehrerKuerzel;
         const QString muster = kurz ? QString() : ANamePatternCell;
         if (M)
-            return text(NeueObjekte(a, lehrer, kurz, muster));
+            return text(VlNeueObjekte(a, lehrer, kurz, muster));
         return text(GetPlaneintragOriginalLehrerText(AEintrag, kurz, muster));
     }
     case I::siVLehrerArt:
@@ -249,7 +249,7 @@ void TZETVertretungslisteReportLink::FillTable(TMarletDxReportTable* ATable, con
     for (int32_t c = 0; c < n; ++c) {
         const auto* spalte = static_cast<const TZETVertretungslisteSpalte*>(spalten->GetItem(c));
         TMarletDxReportTableColHeaderPlate* plate = header->AddPlate();
-        plate->SetFont(ContrastFont(tabelle->ÜberschriftSchriftart(), tabelle->ÜberschriftHintergrundfarbe()));
+        plate->SetFont(VlContrastFont(tabelle->ÜberschriftSchriftart(), tabelle->ÜberschriftHintergrundfarbe()));
         plate->SetColor(tabelle->ÜberschriftHintergrundfarbe());
         plate->SetAlignment(tabelle->ÜberschriftAusrichtung());
         plate->SetText(spalte->Überschrift());
@@ -273,7 +273,7 @@ void TZETVertretungslisteReportLink::FillTable(TMarletDxReportTable* ATable, con
                 }
                 plate->SetColor(back);
                 plate->SetText(text);
-                plate->SetFont(ContrastFont(tabelle->Schriftart(), back));
+                plate->SetFont(VlContrastFont(tabelle->Schriftart(), back));
             }
         }
     }
