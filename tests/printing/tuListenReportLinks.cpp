@@ -614,6 +614,28 @@ TEST_F(ListenLinks, PdfsShowTheColumnsInTheirOrder)
     check(liste, QStringLiteral("liste"), {"Nr.", "Klassen", "Kurs"}, QStringLiteral("5a"), {"1.", "5a", "D"});
     EXPECT_TRUE(printing_test::PdfText(dir.filePath(QStringLiteral("liste.pdf"))).contains(QStringLiteral("Summe")));
 
+    TZETKlassenVertretungslisteAuswahl klassenAuswahl;
+    klassenAuswahl.Add(S.K5a);
+    TZETKlassenVertretungslisteReportLink klassen;
+    klassen.SetComponent(&klassenAuswahl);
+    klassen.SetVon(Datum(2025, 9, 9));
+    klassen.SetBis(Datum(2025, 9, 9));
+    Spalten(klassen.Tabelle(), {{int(SI::siDatum), "Datum"},
+                                {int(SI::siKlasse), "Klasse"},
+                                {int(SI::siVRaum), "Raum"},
+                                {int(SI::siLehrerKuerzel), "Lehrer"}});
+    check(klassen, QStringLiteral("klassen"), {"Datum", "Klasse", "Raum", "Lehrer"}, QStringLiteral("R102"),
+          {"09.09.2025", "5a", "R102", "SCH"});
+
+    TZETSchueler* adler = B.Schueler(S.K5a, QStringLiteral("Adler"), QStringLiteral("Ben"));
+    S.MathA->Schueler()->Add(adler);
+    TZETKurslisteAuswahl kursAuswahl;
+    kursAuswahl.Add(S.MathA);
+    TZETKurslisteReportLink kurs;
+    kurs.SetComponent(&kursAuswahl);
+    Spalten(kurs.Tabelle(), {{int(VI::vsiZeile), "Nr."}, {int(VI::vsiKlasse), "Klasse"}, {int(VI::vsiSchueler), "Name"}});
+    check(kurs, QStringLiteral("kurs"), {"Nr.", "Klasse", "Name"}, QStringLiteral("Adler,"), {"1.", "5a", "Adler,"});
+
     TZETLehrerSollIstVergleichAuswahl kontoAuswahl;
     kontoAuswahl.Add(ZeitkontoLehrer());
     TZETLehrerSollIstVergleichReportLink konto;
