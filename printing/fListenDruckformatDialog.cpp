@@ -609,21 +609,10 @@ TVeranstaltungslisteDruckformatDialog::TVeranstaltungslisteDruckformatDialog(TMa
     {
         auto* page = new QVBoxLayout(SeitePage);
         page->addWidget(BuildTitleFontsGroup(SeitePage, false));
-        auto* row = new QHBoxLayout;
-        row->addWidget(new QLabel(QStringLiteral("Überschrift"), SeitePage));
-        UeberschriftLayoutComboBox = NewComboBox(
-            {QStringLiteral("Kürzel"), QStringLiteral("Bezeichnung"), QStringLiteral("Kürzel und Bezeichnung")},
-            SeitePage);
-        row->addWidget(UeberschriftLayoutComboBox);
-        row->addStretch(1);
-        page->addLayout(row);
-        ZusatzinfosCheckBox = NewCheckBox(QStringLiteral("Zusatzinformationen drucken"), SeitePage);
-        page->addWidget(ZusatzinfosCheckBox);
-        SeitenumbruchCheckBox = NewCheckBox(QStringLiteral("Nächste Liste auf neuer Seite beginnen"), SeitePage);
-        FSeitenumbruch = SeitenumbruchCheckBox;
-        page->addWidget(SeitenumbruchCheckBox);
-        page->addWidget(BuildNamePatternGroup(SeitePage, true));
-        page->addWidget(BuildLogoGroup(SeitePage));
+        QLabel* layoutLabel = nullptr;
+        AddHeadingRows(SeitePage, page, layoutLabel, UeberschriftLayoutComboBox, ZusatzinfosCheckBox,
+                       QStringLiteral("Nächste Liste auf neuer Seite beginnen"));
+        SeitenumbruchCheckBox = FSeitenumbruch;
         page->addStretch(1);
     }
     TabellePage = AddPage(QStringLiteral("Tabelle"));
@@ -767,34 +756,26 @@ void TLehrerSollIstVergleichDruckformatDialog::StoreNamePatterns()
 
 // ---------------------------------------------------------------------------
 
+namespace {
+
+template <class TWindow>
+void RegisterWindow(const char* AClassName)
+{
+    platform::RegisterReportLinkDesignWindow(
+        AClassName, [](TMarletDxReportLink* ALink, QWidget* AParent) { return new TWindow(ALink, AParent); });
+}
+
+} // namespace
+
 void RegisterDruckformatDesignWindows()
 {
-    using platform::RegisterReportLinkDesignWindow;
-    RegisterReportLinkDesignWindow("TKlassenPlanDruckformatDialog", [](TMarletDxReportLink* l, QWidget* p) {
-        return new TKlassenPlanDruckformatDialog(l, p);
-    });
-    RegisterReportLinkDesignWindow("TLehrerPlanDruckformatDialog", [](TMarletDxReportLink* l, QWidget* p) {
-        return new TLehrerPlanDruckformatDialog(l, p);
-    });
-    RegisterReportLinkDesignWindow("TRaumPlanDruckformatDialog", [](TMarletDxReportLink* l, QWidget* p) {
-        return new TRaumPlanDruckformatDialog(l, p);
-    });
-    RegisterReportLinkDesignWindow("TFachPlanDruckformatDialog", [](TMarletDxReportLink* l, QWidget* p) {
-        return new TFachPlanDruckformatDialog(l, p);
-    });
-    RegisterReportLinkDesignWindow("TAufsichtsPlanDruckformatDialog", [](TMarletDxReportLink* l, QWidget* p) {
-        return new TAufsichtsPlanDruckformatDialog(l, p);
-    });
-    RegisterReportLinkDesignWindow("TVertretungslisteDruckformatDialog", [](TMarletDxReportLink* l, QWidget* p) {
-        return new TVertretungslisteDruckformatDialog(l, p);
-    });
-    RegisterReportLinkDesignWindow("TVeranstaltungslisteDruckformatDialog", [](TMarletDxReportLink* l, QWidget* p) {
-        return new TVeranstaltungslisteDruckformatDialog(l, p);
-    });
-    RegisterReportLinkDesignWindow("TKurslisteDruckformatDialog", [](TMarletDxReportLink* l, QWidget* p) {
-        return new TKurslisteDruckformatDialog(l, p);
-    });
-    RegisterReportLinkDesignWindow("TLehrerSollIstVergleichDruckformatDialog", [](TMarletDxReportLink* l, QWidget* p) {
-        return new TLehrerSollIstVergleichDruckformatDialog(l, p);
-    });
+    RegisterWindow<TKlassenPlanDruckformatDialog>("TKlassenPlanDruckformatDialog");
+    RegisterWindow<TLehrerPlanDruckformatDialog>("TLehrerPlanDruckformatDialog");
+    RegisterWindow<TRaumPlanDruckformatDialog>("TRaumPlanDruckformatDialog");
+    RegisterWindow<TFachPlanDruckformatDialog>("TFachPlanDruckformatDialog");
+    RegisterWindow<TAufsichtsPlanDruckformatDialog>("TAufsichtsPlanDruckformatDialog");
+    RegisterWindow<TVertretungslisteDruckformatDialog>("TVertretungslisteDruckformatDialog");
+    RegisterWindow<TVeranstaltungslisteDruckformatDialog>("TVeranstaltungslisteDruckformatDialog");
+    RegisterWindow<TKurslisteDruckformatDialog>("TKurslisteDruckformatDialog");
+    RegisterWindow<TLehrerSollIstVergleichDruckformatDialog>("TLehrerSollIstVergleichDruckformatDialog");
 }

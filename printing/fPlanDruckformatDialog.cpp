@@ -249,6 +249,26 @@ QGroupBox* TDruckformatDesignDialog::BuildPaddingGroup(QWidget* AParent)
     return group;
 }
 
+void TDruckformatDesignDialog::AddHeadingRows(QWidget* APage, QVBoxLayout* ALayout, QLabel*& ALayoutLabel,
+                                              QComboBox*& ALayoutComboBox, QCheckBox*& AZusatzinfos,
+                                              const QString& ASeitenumbruch)
+{
+    auto* row = new QHBoxLayout;
+    ALayoutLabel = new QLabel(QStringLiteral("Überschrift"), APage);
+    row->addWidget(ALayoutLabel);
+    ALayoutComboBox = NewComboBox(
+        {QStringLiteral("Kürzel"), QStringLiteral("Bezeichnung"), QStringLiteral("Kürzel und Bezeichnung")}, APage);
+    row->addWidget(ALayoutComboBox);
+    row->addStretch(1);
+    ALayout->addLayout(row);
+    AZusatzinfos = NewCheckBox(QStringLiteral("Zusatzinformationen drucken"), APage);
+    ALayout->addWidget(AZusatzinfos);
+    FSeitenumbruch = NewCheckBox(ASeitenumbruch, APage);
+    ALayout->addWidget(FSeitenumbruch);
+    ALayout->addWidget(BuildNamePatternGroup(APage, true));
+    ALayout->addWidget(BuildLogoGroup(APage));
+}
+
 platform::TReportFontEdit* TDruckformatDesignDialog::AddFontRow(QGridLayout* AGrid, int ARow, const QString& ACaption,
                                                                 int ATag)
 {
@@ -511,22 +531,9 @@ TPlanDruckformatDialog::TPlanDruckformatDialog(TMarletDxReportLink* ALink, QWidg
     SeitePage = AddPage(QStringLiteral("Seite"));
     {
         auto* page = new QVBoxLayout(SeitePage);
-        auto* row = new QHBoxLayout;
-        UeberschriftLayoutLabel = new QLabel(QStringLiteral("Überschrift"), SeitePage);
-        row->addWidget(UeberschriftLayoutLabel);
-        UeberschriftLayoutComboBox = NewComboBox(
-            {QStringLiteral("Kürzel"), QStringLiteral("Bezeichnung"), QStringLiteral("Kürzel und Bezeichnung")},
-            SeitePage);
-        row->addWidget(UeberschriftLayoutComboBox);
-        row->addStretch(1);
-        page->addLayout(row);
-        ZusatzinfosCheckBox = NewCheckBox(QStringLiteral("Zusatzinformationen drucken"), SeitePage);
-        page->addWidget(ZusatzinfosCheckBox);
-        SeitenumbruchCheckBox = NewCheckBox(QStringLiteral("Jeden Plan auf neuer Seite beginnen"), SeitePage);
-        FSeitenumbruch = SeitenumbruchCheckBox;
-        page->addWidget(SeitenumbruchCheckBox);
-        page->addWidget(BuildNamePatternGroup(SeitePage, true));
-        page->addWidget(BuildLogoGroup(SeitePage));
+        AddHeadingRows(SeitePage, page, UeberschriftLayoutLabel, UeberschriftLayoutComboBox, ZusatzinfosCheckBox,
+                       QStringLiteral("Jeden Plan auf neuer Seite beginnen"));
+        SeitenumbruchCheckBox = FSeitenumbruch;
         page->addStretch(1);
     }
 

@@ -18,6 +18,7 @@ class QLabel;
 class QLineEdit;
 class QSpinBox;
 class QToolButton;
+class QVBoxLayout;
 class QWidget;
 class TZETDruckformat;
 class TZETPlanReportLink;
@@ -72,6 +73,10 @@ protected:
     QGroupBox* BuildLogoGroup(QWidget* AParent);
     QGroupBox* BuildNamePatternGroup(QWidget* AParent, bool AWithCell);
     QGroupBox* BuildPaddingGroup(QWidget* AParent);
+    // The heading layout, the extra information, the page break (its text
+    // given), the name patterns and the logo, one below the other.
+    void AddHeadingRows(QWidget* APage, QVBoxLayout* ALayout, QLabel*& ALayoutLabel, QComboBox*& ALayoutComboBox,
+                        QCheckBox*& AZusatzinfos, const QString& ASeitenumbruch);
     // A read-only font row: "Schriftart..." with its tag and the edit.
     platform::TReportFontEdit* AddFontRow(QGridLayout* AGrid, int ARow, const QString& ACaption, int ATag);
     virtual void SchriftartButtonClick(int ATag);
