@@ -111,7 +111,6 @@ QWidget* TListenDruckformatDialog::BuildTablePage(QWidget* APage)
     using namespace druckformat_dialog;
     auto* group = new QGroupBox(QStringLiteral("Tabelle"), APage);
     auto* grid = new QGridLayout(group);
-    grid->addWidget(new QLabel(QStringLiteral("Überschrift"), group), 0, 0);
     AddFontRow(grid, 1, QStringLiteral("Überschrift"), 0);
     grid->addWidget(new QLabel(QStringLiteral("Ausrichtung"), group), 2, 1);
     ÜberschriftAusrichtungComboBox = NewComboBox(ListAlignments(), group);

@@ -440,3 +440,63 @@ TEST_F(DruckformatDesign, TeacherEventListTakesATimeAccountOnlyWhenChecked)
 }
 
 } // namespace tfDruckformatDesign_
+
+namespace tfDruckformatDesign_ {
+
+// Every window with each of its pages fits a screen of 1280 × 720 (with
+// room for the window frame); ONDO_DESIGN_SHOTS names a folder for a
+// picture of every page.
+TEST_F(DruckformatDesign, EveryWindowFitsASmallScreen)
+{
+    const QString shots = qEnvironmentVariable("ONDO_DESIGN_SHOTS");
+    TVertretungsLink vertretung;
+    TLehrerVeranstaltungsLink veranstaltung;
+    TMarletDataPtr<TZETKlassenVertretungslisteDruckformat> vf(NewDataObject<TZETKlassenVertretungslisteDruckformat>());
+    vf->AssignToReportLink(&vertretung);
+    TMarletDataPtr<TZETLehrerVeranstaltungslisteDruckformat> lf(
+        NewDataObject<TZETLehrerVeranstaltungslisteDruckformat>());
+    lf->AssignToReportLink(&veranstaltung);
+    struct TKonto : TZETLehrerSollIstVergleichReportLink
+    {
+    protected:
+        void AddReportObjects() override {}
+    } konto;
+    TMarletDataPtr<TZETLehrerSollIstVergleichDruckformat> kf(NewDataObject<TZETLehrerSollIstVergleichDruckformat>());
+    kf->AssignToReportLink(&konto);
+
+    std::vector<TPlanWindow> plans;
+    for (int type : {0, 1, 2, 3, 6, 7, 16})
+        plans.push_back(Open(Neu(QStringLiteral("F%1").arg(type), type)));
+    std::vector<std::pair<QString, platform::TReportLinkDesignWindow*>> windows;
+    for (size_t i = 0; i < plans.size(); ++i)
+        windows.emplace_back(QStringLiteral("plan%1").arg(i), plans[i].Window.get());
+    TVertretungslisteDruckformatDialog v(&vertretung);
+    TVeranstaltungslisteDruckformatDialog e(&veranstaltung);
+    TKurslisteDruckformatDialog k(&veranstaltung);
+    TLehrerSollIstVergleichDruckformatDialog z(&konto);
+    for (auto* w : std::initializer_list<platform::TReportLinkDesignWindow*>{&v, &e, &k, &z})
+        w->Initialize();
+    windows.emplace_back(QStringLiteral("vertretung"), &v);
+    windows.emplace_back(QStringLiteral("veranstaltung"), &e);
+    windows.emplace_back(QStringLiteral("kurs"), &k);
+    windows.emplace_back(QStringLiteral("zeitkonto"), &z);
+    for (auto& [name, w] : windows) {
+        SCOPED_TRACE(name.toStdString());
+        w->show();
+        for (int page = 0; page < w->PageControl->count(); ++page) {
+            if (!w->PageControl->isTabVisible(page))
+                continue;
+            w->PageControl->setCurrentIndex(page);
+            const QSize need = w->minimumSizeHint().expandedTo(w->sizeHint());
+            EXPECT_LE(need.width(), 1260) << w->PageControl->tabText(page).toStdString();
+            EXPECT_LE(need.height(), 680) << w->PageControl->tabText(page).toStdString();
+            if (!shots.isEmpty()) {
+                w->resize(need);
+                w->grab().save(QStringLiteral("%1/%2-%3.png").arg(shots, name).arg(page));
+            }
+        }
+        w->hide();
+    }
+}
+
+} // namespace tfDruckformatDesign_
