@@ -6,7 +6,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -497,6 +500,65 @@ TEST_F(DruckformatDesign, EveryWindowFitsASmallScreen)
         }
         w->hide();
     }
+}
+
+} // namespace tfDruckformatDesign_
+
+namespace tfDruckformatDesign_ {
+
+TEST_F(DruckformatDesign, TeachersPrivacyDisablesTheListsAfterTheirPlans)
+{
+    TZETEinstellungen* einstellungen = GetPlan()->Einstellungen();
+    const bool old = einstellungen->TeacherPrivacy();
+    einstellungen->SetTeacherPrivacy(true);
+    TPlanWindow w = Open(Neu(QStringLiteral("L"), 1));
+    auto& l = dynamic_cast<TLehrerPlanDruckformatDialog&>(*w.Window);
+    for (QWidget* c : std::initializer_list<QWidget*>{l.VeranstaltungslisteCheckBox, l.VeranstaltungslisteComboBox,
+                                                      l.LehrerSollIstVergleichCheckBox,
+                                                      l.LehrerSollIstVergleichComboBox})
+        EXPECT_FALSE(c->isEnabled());
+    einstellungen->SetTeacherPrivacy(false);
+    l.UpdateControlStates();
+    EXPECT_TRUE(l.VeranstaltungslisteCheckBox->isEnabled());
+    EXPECT_TRUE(l.LehrerSollIstVergleichCheckBox->isEnabled());
+    // In the teacher window the privacy rule stands for the check-box rule
+    // of the two choices.
+    EXPECT_TRUE(l.LehrerSollIstVergleichComboBox->isEnabled());
+    einstellungen->SetTeacherPrivacy(old);
+}
+
+TEST_F(DruckformatDesign, ColourLogoAndNamePatternControls)
+{
+    TPlanWindow w = Open(Neu(QStringLiteral("K"), 0));
+    auto& win = dynamic_cast<TPlanDruckformatDialog&>(*w.Window);
+    TZETPlanReportLink* link = win.ReportLink();
+
+    // Delete clears a colour to none, shown as "Keine".
+    win.TerminfarbeComboBox->setFocus();
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QCoreApplication::sendEvent(win.TerminfarbeComboBox, &del);
+    EXPECT_EQ(win.TerminfarbeComboBox->currentText(), QStringLiteral("Keine"));
+    EXPECT_EQ(link->Termin()->Farbe(), clNone);
+    // A colour of its own gets an entry and comes back as it was.
+    win.TerminfarbeComboBox->SetValue(0x123456);
+    EXPECT_EQ(win.TerminfarbeComboBox->Value(), 0x123456);
+
+    // The chosen logo is stored with its full path.
+    QFile logo(Dir.filePath(QStringLiteral("logo.png")));
+    ASSERT_TRUE(logo.open(QIODevice::WriteOnly));
+    logo.close();
+    win.OnSelectLogoFile = [&] { return logo.fileName(); };
+    win.SelectLogoButton->click();
+    EXPECT_EQ(link->LogoFileName(), QFileInfo(logo.fileName()).absoluteFilePath());
+    win.OnSelectLogoFile = [] { return QString(); }; // cancelled: unchanged
+    win.SelectLogoButton->click();
+    EXPECT_EQ(link->LogoFileName(), QFileInfo(logo.fileName()).absoluteFilePath());
+
+    // The name patterns go through the shell's editor.
+    platform::SetReportNamePatternEditor([](const QString& APattern) { return APattern + QStringLiteral("[Name]"); });
+    win.NameCellButton->click();
+    platform::SetReportNamePatternEditor(nullptr);
+    EXPECT_EQ(link->NamePatternCell(), QStringLiteral("[Name]"));
 }
 
 } // namespace tfDruckformatDesign_
