@@ -28,45 +28,45 @@ namespace platform {
 
 namespace {
 
-MARLET_RESOURCESTRING(SFarbeKeine, "Keine");
-MARLET_RESOURCESTRING(SFarbeBenutzerdefiniert, "Benutzerdefiniert...");
-MARLET_RESOURCESTRING(SSeiteEinrichten, "Seite einrichten...");
-MARLET_RESOURCESTRING(SKopfFusszeile, "Kopf- und Fußzeile...");
-MARLET_RESOURCESTRING(SUebernehmen, "Übernehmen");
-MARLET_RESOURCESTRING(SStandard, "Standard wiederherstellen");
-MARLET_RESOURCESTRING(SOriginal, "Original wiederherstellen");
-MARLET_RESOURCESTRING(SAbbrechen, "Abbrechen");
+MARLET_RESOURCESTRING(SDesignFarbeKeine, "Keine");
+MARLET_RESOURCESTRING(SDesignFarbeFrei, "Benutzerdefiniert...");
+MARLET_RESOURCESTRING(SDesignSeiteEinrichten, "Seite einrichten...");
+MARLET_RESOURCESTRING(SDesignKopfFusszeile, "Kopf- und Fußzeile...");
+MARLET_RESOURCESTRING(SDesignUebernehmen, "Übernehmen");
+MARLET_RESOURCESTRING(SDesignStandard, "Standard wiederherstellen");
+MARLET_RESOURCESTRING(SDesignOriginal, "Original wiederherstellen");
+MARLET_RESOURCESTRING(SDesignAbbrechen, "Abbrechen");
 
-QColor QtColor(TColor AColor)
+QColor DesignQtColor(TColor AColor)
 {
     return QColor::fromRgba(ColorToARGB(AColor));
 }
 
-TColor FromQtColor(const QColor& AColor)
+TColor DesignFromQtColor(const QColor& AColor)
 {
     return TColor(AColor.red() | (AColor.green() << 8) | (AColor.blue() << 16));
 }
 
-QIcon Swatch(TColor AColor)
+QIcon DesignSwatch(TColor AColor)
 {
     QPixmap pixmap(16, 12);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setPen(Qt::black);
     if (AColor != clNone)
-        painter.setBrush(QtColor(AColor));
+        painter.setBrush(DesignQtColor(AColor));
     painter.drawRect(0, 0, 15, 11);
     return QIcon(pixmap);
 }
 
 // The colour names, each with its value, in alphabetical order.
-const std::vector<std::pair<QString, TColor>>& ColorNames()
+const std::vector<std::pair<QString, TColor>>& DesignColorNames()
 {
     static const std::vector<std::pair<QString, TColor>> names = [] {
         std::vector<std::pair<QString, TColor>> out;
         for (const QString& name : QColor::colorNames())
             if (name != QLatin1String("transparent"))
-                out.emplace_back(name, FromQtColor(QColor(name)));
+                out.emplace_back(name, DesignFromQtColor(QColor(name)));
         return out;
     }();
     return names;
@@ -78,7 +78,7 @@ std::map<std::string, TReportLinkDesignWindowFactory>& DesignWindows()
     return windows;
 }
 
-std::function<QString(const QString&)>& NamePatternEditor()
+std::function<QString(const QString&)>& DesignNamePatternEditor()
 {
     static std::function<QString(const QString&)> editor;
     return editor;
@@ -108,10 +108,10 @@ QString ReportFontDescription(const TFont& AFont)
 
 TReportColorComboBox::TReportColorComboBox(QWidget* AParent) : QComboBox(AParent)
 {
-    addItem(Swatch(clNone), ResStr(SFarbeKeine), QVariant(int(clNone)));
-    for (const auto& [name, color] : ColorNames())
-        addItem(Swatch(color), name, QVariant(int(color)));
-    addItem(ResStr(SFarbeBenutzerdefiniert), QVariant());
+    addItem(DesignSwatch(clNone), ResStr(SDesignFarbeKeine), QVariant(int(clNone)));
+    for (const auto& [name, color] : DesignColorNames())
+        addItem(DesignSwatch(color), name, QVariant(int(color)));
+    addItem(ResStr(SDesignFarbeFrei), QVariant());
     setMaxVisibleItems(20);
     connect(this, &QComboBox::activated, this, [this](int AIndex) { Activated(AIndex); });
 }
@@ -127,9 +127,9 @@ void TReportColorComboBox::SetValue(TColor AValue)
     int index = findData(QVariant(int(AValue)));
     if (index < 0) {
         // A colour of its own, before the free choice.
-        const QColor color = QtColor(AValue);
+        const QColor color = DesignQtColor(AValue);
         index = count() - 1;
-        insertItem(index, Swatch(AValue), color.name(), QVariant(int(AValue)));
+        insertItem(index, DesignSwatch(AValue), color.name(), QVariant(int(AValue)));
     }
     setCurrentIndex(index);
     FLastIndex = index;
@@ -138,12 +138,12 @@ void TReportColorComboBox::SetValue(TColor AValue)
 void TReportColorComboBox::Activated(int AIndex)
 {
     if (!itemData(AIndex).isValid()) {
-        const QColor chosen = QColorDialog::getColor(QtColor(itemData(FLastIndex).toInt()), this);
+        const QColor chosen = QColorDialog::getColor(DesignQtColor(itemData(FLastIndex).toInt()), this);
         if (!chosen.isValid()) {
             setCurrentIndex(FLastIndex);
             return;
         }
-        SetValue(FromQtColor(chosen));
+        SetValue(DesignFromQtColor(chosen));
     } else {
         FLastIndex = AIndex;
     }
@@ -175,7 +175,7 @@ void TReportFontEdit::SetReportFont(const TFont& AFont)
     setText(ReportFontDescription(AFont));
     QPalette pal = palette();
     const QColor back = pal.color(QPalette::Base);
-    const QColor color = AFont.Color == clNone ? pal.color(QPalette::WindowText) : QtColor(AFont.Color);
+    const QColor color = AFont.Color == clNone ? pal.color(QPalette::WindowText) : DesignQtColor(AFont.Color);
     pal.setColor(QPalette::Text, color == back ? pal.color(QPalette::WindowText) : color);
     setPalette(pal);
 }
@@ -201,12 +201,12 @@ bool ExecuteReportFontDialog(TFont& AFont, QWidget* AParent)
 
 void SetReportNamePatternEditor(std::function<QString(const QString&)> AEditor)
 {
-    NamePatternEditor() = std::move(AEditor);
+    DesignNamePatternEditor() = std::move(AEditor);
 }
 
 QString EditReportNamePattern(const QString& APattern)
 {
-    return NamePatternEditor() ? NamePatternEditor()(APattern) : APattern;
+    return DesignNamePatternEditor() ? DesignNamePatternEditor()(APattern) : APattern;
 }
 
 // ---------------------------------------------------------------------------
@@ -215,7 +215,7 @@ QString EditReportNamePattern(const QString& APattern)
 namespace {
 
 // One of the two: three titles with their vertical alignments and the font.
-struct TTitlePage
+struct TDesignTitlePage
 {
     QPlainTextEdit* Edits[3]{};
     QComboBox* AlignY[3]{};
@@ -282,8 +282,8 @@ bool ExecutePageTitlesDialog(TMarletDxReportLink& ALink, QWidget* AParent)
     dialog.setWindowTitle(QStringLiteral("Kopf- und Fußzeile"));
     auto* layout = new QVBoxLayout(&dialog);
     auto* tabs = new QTabWidget(&dialog);
-    TTitlePage header;
-    TTitlePage footer;
+    TDesignTitlePage header;
+    TDesignTitlePage footer;
     QWidget* focus[2]{};
     tabs->addTab(header.Build(tabs, focus[0]), QStringLiteral("Kopfzeile"));
     tabs->addTab(footer.Build(tabs, focus[1]), QStringLiteral("Fußzeile"));
@@ -293,7 +293,7 @@ bool ExecutePageTitlesDialog(TMarletDxReportLink& ALink, QWidget* AParent)
     auto* insertRow = new QHBoxLayout;
     insertRow->addWidget(new QLabel(QStringLiteral("Einfügen:"), &dialog));
     QPlainTextEdit* lastEdit = header.Edits[0];
-    for (TTitlePage* page : {&header, &footer})
+    for (TDesignTitlePage* page : {&header, &footer})
         for (QPlainTextEdit* edit : page->Edits)
             QObject::connect(edit, &QPlainTextEdit::cursorPositionChanged, &dialog,
                              [&lastEdit, edit] { lastEdit = edit; });
@@ -321,7 +321,7 @@ bool ExecutePageTitlesDialog(TMarletDxReportLink& ALink, QWidget* AParent)
     layout->addLayout(form);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    buttons->button(QDialogButtonBox::Cancel)->setText(ResStr(SAbbrechen));
+    buttons->button(QDialogButtonBox::Cancel)->setText(ResStr(SDesignAbbrechen));
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     layout->addWidget(buttons);
@@ -366,13 +366,13 @@ TReportLinkDesignWindow::TReportLinkDesignWindow(TMarletDxReportLink* ALink, QWi
 
     // The button bar, docked at the bottom over the whole width.
     auto* bar = new QHBoxLayout;
-    PageSetupButton = new QPushButton(ResStr(SSeiteEinrichten), this);
-    PageTitlesButton = new QPushButton(ResStr(SKopfFusszeile), this);
-    RestoreDefaultsButton = new QPushButton(ResStr(SStandard), this);
-    RestoreOriginalButton = new QPushButton(ResStr(SOriginal), this);
+    PageSetupButton = new QPushButton(ResStr(SDesignSeiteEinrichten), this);
+    PageTitlesButton = new QPushButton(ResStr(SDesignKopfFusszeile), this);
+    RestoreDefaultsButton = new QPushButton(ResStr(SDesignStandard), this);
+    RestoreOriginalButton = new QPushButton(ResStr(SDesignOriginal), this);
     OKButton = new QPushButton(QStringLiteral("OK"), this);
-    CancelButton = new QPushButton(ResStr(SAbbrechen), this);
-    ApplyButton = new QPushButton(ResStr(SUebernehmen), this);
+    CancelButton = new QPushButton(ResStr(SDesignAbbrechen), this);
+    ApplyButton = new QPushButton(ResStr(SDesignUebernehmen), this);
     for (QPushButton* b : {PageSetupButton, PageTitlesButton, RestoreDefaultsButton, RestoreOriginalButton,
                            CancelButton, ApplyButton})
         b->setAutoDefault(false);

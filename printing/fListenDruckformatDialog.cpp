@@ -21,22 +21,22 @@
 
 namespace {
 
-MARLET_RESOURCESTRING(SVertretungsliste, "Druckformat Vertretungsliste");
-MARLET_RESOURCESTRING(SVeranstaltungsliste, "Druckformat Veranstaltungsliste");
-MARLET_RESOURCESTRING(SKursliste, "Druckformat Kursliste");
-MARLET_RESOURCESTRING(SZeitkonto, "Druckformat Lehrer-Zeitkonto");
-MARLET_RESOURCESTRING(SFalscherLink, "Das Fenster bearbeitet diese Druckart nicht.");
+MARLET_RESOURCESTRING(SFensterVertretungsliste, "Druckformat Vertretungsliste");
+MARLET_RESOURCESTRING(SFensterVeranstaltungsliste, "Druckformat Veranstaltungsliste");
+MARLET_RESOURCESTRING(SFensterKursliste, "Druckformat Kursliste");
+MARLET_RESOURCESTRING(SFensterZeitkonto, "Druckformat Lehrer-Zeitkonto");
+MARLET_RESOURCESTRING(SFensterFalscherLink, "Das Fenster bearbeitet diese Druckart nicht.");
 
 template <class T>
-T* CheckedLink(TMarletDxReportLink* ALink)
+T* ListenFensterLink(TMarletDxReportLink* ALink)
 {
     auto* link = dynamic_cast<T*>(ALink);
     if (!link)
-        throw platform::EInvalidCast(platform::ResStr(SFalscherLink));
+        throw platform::EInvalidCast(platform::ResStr(SFensterFalscherLink));
     return link;
 }
 
-QListWidgetItem* SelectedItem(const QListWidget* AList)
+QListWidgetItem* ListenFensterAuswahl(const QListWidget* AList)
 {
     const QList<QListWidgetItem*> items = AList->selectedItems();
     return items.isEmpty() ? nullptr : items.first();
@@ -47,7 +47,7 @@ QListWidgetItem* SelectedItem(const QListWidget* AList)
 // The family's link (checked), its table, title, information font and
 // column class.
 #define ZET_LIST_WINDOW_ACCESSORS(Window, LinkClass, SpalteClassName)                         \
-    LinkClass* Window::ReportLink() const { return CheckedLink<LinkClass>(Link()); }          \
+    LinkClass* Window::ReportLink() const { return ListenFensterLink<LinkClass>(Link()); }          \
     TZETListenTabelle* Window::Tabelle() const { return ReportLink()->Tabelle(); }            \
     TZETPlanSchrift* Window::Titel() const { return ReportLink()->Titel(); }                  \
     const platform::TFont* Window::InfosFont() const { return &ReportLink()->Infos()->Schriftart(); } \
@@ -322,7 +322,7 @@ void TListenDruckformatDialog::AddButtonClick()
 {
     if (IsUpdatingControls())
         return;
-    QListWidgetItem* item = SelectedItem(UnsichtbareSpaltenListBox);
+    QListWidgetItem* item = ListenFensterAuswahl(UnsichtbareSpaltenListBox);
     if (!item)
         return;
     TZETListenSpalte* hidden = SpalteOf(item);
@@ -343,7 +343,7 @@ void TListenDruckformatDialog::RemoveButtonClick()
 {
     if (IsUpdatingControls())
         return;
-    QListWidgetItem* item = SelectedItem(SpaltenListBox);
+    QListWidgetItem* item = ListenFensterAuswahl(SpaltenListBox);
     if (!item)
         return;
     const int row = SpaltenListBox->row(item);
@@ -361,7 +361,7 @@ void TListenDruckformatDialog::MoveSelected(int ADelta)
 {
     if (IsUpdatingControls())
         return;
-    QListWidgetItem* item = SelectedItem(SpaltenListBox);
+    QListWidgetItem* item = ListenFensterAuswahl(SpaltenListBox);
     if (!item)
         return;
     const int row = SpaltenListBox->row(item);
@@ -391,7 +391,7 @@ void TListenDruckformatDialog::SpaltenÜberschriftEditChange()
 {
     if (IsUpdatingControls())
         return;
-    QListWidgetItem* item = SelectedItem(SpaltenListBox);
+    QListWidgetItem* item = ListenFensterAuswahl(SpaltenListBox);
     if (!item)
         return;
     TZETListenSpalte* spalte = SpalteOf(item);
@@ -404,7 +404,7 @@ void TListenDruckformatDialog::SpaltenInhaltNichtWiederholenEditChange()
 {
     if (IsUpdatingControls())
         return;
-    if (QListWidgetItem* item = SelectedItem(SpaltenListBox)) {
+    if (QListWidgetItem* item = ListenFensterAuswahl(SpaltenListBox)) {
         SpalteOf(item)->SetInhaltNichtWiederholen(SpaltenInhaltNichtWiederholenCheckBox->isChecked());
         SetModified(true);
     }
@@ -414,7 +414,7 @@ void TListenDruckformatDialog::SpaltenBreiteEditChange()
 {
     if (IsUpdatingControls())
         return;
-    if (QListWidgetItem* item = SelectedItem(SpaltenListBox)) {
+    if (QListWidgetItem* item = ListenFensterAuswahl(SpaltenListBox)) {
         TZETListenSpalte* spalte = SpalteOf(item);
         spalte->SetBreite(SpaltenBreiteEdit->value());
         item->setText(EntryText(spalte));
@@ -427,9 +427,9 @@ void TListenDruckformatDialog::UpdateControlStates()
     TDruckformatDesignDialog::UpdateControlStates();
     if (!Link() || !SpaltenListBox)
         return;
-    QListWidgetItem* visible = SelectedItem(SpaltenListBox);
+    QListWidgetItem* visible = ListenFensterAuswahl(SpaltenListBox);
     const int row = visible ? SpaltenListBox->row(visible) : -1;
-    AddButton->setEnabled(SelectedItem(UnsichtbareSpaltenListBox) != nullptr);
+    AddButton->setEnabled(ListenFensterAuswahl(UnsichtbareSpaltenListBox) != nullptr);
     RemoveButton->setEnabled(visible != nullptr);
     UpButton->setEnabled(visible && row > 0);
     DownButton->setEnabled(visible && row < SpaltenListBox->count() - 1);
@@ -465,7 +465,7 @@ void TListenDruckformatDialog::UpdateControlStates()
 TVertretungslisteDruckformatDialog::TVertretungslisteDruckformatDialog(TMarletDxReportLink* ALink, QWidget* AParent)
     : TListenDruckformatDialog(ALink, AParent)
 {
-    setWindowTitle(platform::ResStr(SVertretungsliste));
+    setWindowTitle(platform::ResStr(SFensterVertretungsliste));
     ListePage = AddPage(QStringLiteral("Liste"));
     {
         auto* page = new QVBoxLayout(ListePage);
@@ -603,7 +603,7 @@ TVeranstaltungslisteDruckformatDialog::TVeranstaltungslisteDruckformatDialog(TMa
                                                                              QWidget* AParent)
     : TListenDruckformatDialog(ALink, AParent)
 {
-    setWindowTitle(platform::ResStr(SVeranstaltungsliste));
+    setWindowTitle(platform::ResStr(SFensterVeranstaltungsliste));
     SeitePage = AddPage(QStringLiteral("Seite"));
     {
         auto* page = new QVBoxLayout(SeitePage);
@@ -707,7 +707,7 @@ void TVeranstaltungslisteDruckformatDialog::UpdateControlStates()
 TKurslisteDruckformatDialog::TKurslisteDruckformatDialog(TMarletDxReportLink* ALink, QWidget* AParent)
     : TVeranstaltungslisteDruckformatDialog(ALink, AParent)
 {
-    setWindowTitle(platform::ResStr(SKursliste));
+    setWindowTitle(platform::ResStr(SFensterKursliste));
     ShowPage(WeitereListenPage, false);
 }
 
@@ -718,7 +718,7 @@ TLehrerSollIstVergleichDruckformatDialog::TLehrerSollIstVergleichDruckformatDial
                                                                                    QWidget* AParent)
     : TListenDruckformatDialog(ALink, AParent)
 {
-    setWindowTitle(platform::ResStr(SZeitkonto));
+    setWindowTitle(platform::ResStr(SFensterZeitkonto));
     SeitePage = AddPage(QStringLiteral("Seite"));
     {
         auto* page = new QVBoxLayout(SeitePage);
@@ -758,7 +758,7 @@ void TLehrerSollIstVergleichDruckformatDialog::StoreNamePatterns()
 namespace {
 
 template <class TWindow>
-void RegisterWindow(const char* AClassName)
+void RegisterDesignWindowClass(const char* AClassName)
 {
     platform::RegisterReportLinkDesignWindow(
         AClassName, [](TMarletDxReportLink* ALink, QWidget* AParent) { return new TWindow(ALink, AParent); });
@@ -768,13 +768,13 @@ void RegisterWindow(const char* AClassName)
 
 void RegisterDruckformatDesignWindows()
 {
-    RegisterWindow<TKlassenPlanDruckformatDialog>("TKlassenPlanDruckformatDialog");
-    RegisterWindow<TLehrerPlanDruckformatDialog>("TLehrerPlanDruckformatDialog");
-    RegisterWindow<TRaumPlanDruckformatDialog>("TRaumPlanDruckformatDialog");
-    RegisterWindow<TFachPlanDruckformatDialog>("TFachPlanDruckformatDialog");
-    RegisterWindow<TAufsichtsPlanDruckformatDialog>("TAufsichtsPlanDruckformatDialog");
-    RegisterWindow<TVertretungslisteDruckformatDialog>("TVertretungslisteDruckformatDialog");
-    RegisterWindow<TVeranstaltungslisteDruckformatDialog>("TVeranstaltungslisteDruckformatDialog");
-    RegisterWindow<TKurslisteDruckformatDialog>("TKurslisteDruckformatDialog");
-    RegisterWindow<TLehrerSollIstVergleichDruckformatDialog>("TLehrerSollIstVergleichDruckformatDialog");
+    RegisterDesignWindowClass<TKlassenPlanDruckformatDialog>("TKlassenPlanDruckformatDialog");
+    RegisterDesignWindowClass<TLehrerPlanDruckformatDialog>("TLehrerPlanDruckformatDialog");
+    RegisterDesignWindowClass<TRaumPlanDruckformatDialog>("TRaumPlanDruckformatDialog");
+    RegisterDesignWindowClass<TFachPlanDruckformatDialog>("TFachPlanDruckformatDialog");
+    RegisterDesignWindowClass<TAufsichtsPlanDruckformatDialog>("TAufsichtsPlanDruckformatDialog");
+    RegisterDesignWindowClass<TVertretungslisteDruckformatDialog>("TVertretungslisteDruckformatDialog");
+    RegisterDesignWindowClass<TVeranstaltungslisteDruckformatDialog>("TVeranstaltungslisteDruckformatDialog");
+    RegisterDesignWindowClass<TKurslisteDruckformatDialog>("TKurslisteDruckformatDialog");
+    RegisterDesignWindowClass<TLehrerSollIstVergleichDruckformatDialog>("TLehrerSollIstVergleichDruckformatDialog");
 }

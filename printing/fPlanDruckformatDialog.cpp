@@ -25,17 +25,17 @@
 
 namespace {
 
-MARLET_RESOURCESTRING(SPlanDruckformat, "Plan-Druckformat");
-MARLET_RESOURCESTRING(SKlassenPlan, "Druckformat Plan (Klassen)");
-MARLET_RESOURCESTRING(SLehrerPlan, "Druckformat Plan (Lehrer)");
-MARLET_RESOURCESTRING(SRaumPlan, "Druckformat Plan (Räume)");
-MARLET_RESOURCESTRING(SFachPlan, "Druckformat Plan (Fächer)");
-MARLET_RESOURCESTRING(SAufsichtsPlan, "Druckformat Aufsichten");
-MARLET_RESOURCESTRING(SKeinPlanLink, "Das Fenster bearbeitet nur Planformate.");
-MARLET_RESOURCESTRING(SBilddateiAuswaehlen, "Bilddatei auswählen");
+MARLET_RESOURCESTRING(SFensterPlan, "Plan-Druckformat");
+MARLET_RESOURCESTRING(SFensterKlassenPlan, "Druckformat Plan (Klassen)");
+MARLET_RESOURCESTRING(SFensterLehrerPlan, "Druckformat Plan (Lehrer)");
+MARLET_RESOURCESTRING(SFensterRaumPlan, "Druckformat Plan (Räume)");
+MARLET_RESOURCESTRING(SFensterFachPlan, "Druckformat Plan (Fächer)");
+MARLET_RESOURCESTRING(SFensterAufsichtsPlan, "Druckformat Aufsichten");
+MARLET_RESOURCESTRING(SFensterKeinPlanLink, "Das Fenster bearbeitet nur Planformate.");
+MARLET_RESOURCESTRING(SFensterBilddatei, "Bilddatei auswählen");
 
 // The index of a combo box, or -1 when the value is not among its entries.
-int IndexInRange(int AValue, const QComboBox* AComboBox)
+int PlanFensterIndex(int AValue, const QComboBox* AComboBox)
 {
     return AValue >= 0 && AValue < AComboBox->count() ? AValue : -1;
 }
@@ -137,7 +137,7 @@ void TDruckformatDesignDialog::SelectLogoButtonClick()
     if (OnSelectLogoFile) {
         file = OnSelectLogoFile();
     } else {
-        QFileDialog dialog(this, platform::ResStr(SBilddateiAuswaehlen));
+        QFileDialog dialog(this, platform::ResStr(SFensterBilddatei));
         dialog.setNameFilters({QStringLiteral("PNG-Dateien (*.png)"), QStringLiteral("JPG-Dateien (*.jpg)"),
                                QStringLiteral("Bitmap-Dateien (*.bmp)"), QStringLiteral("Alle Dateien (*.*)")});
         dialog.setDefaultSuffix(QStringLiteral("png"));
@@ -312,7 +312,7 @@ void TDruckformatDesignDialog::LoadLinkBase()
     TMarletDxReportLink* link = Link();
     PrintLogoCheckBox->setChecked(link->PrintLogo());
     LogoTextEdit->setText(link->LogoFileName());
-    LogoAlignComboBox->setCurrentIndex(IndexInRange(int(link->LogoAlignment()), LogoAlignComboBox));
+    LogoAlignComboBox->setCurrentIndex(PlanFensterIndex(int(link->LogoAlignment()), LogoAlignComboBox));
     edtLeftPadding->setValue(link->LeftPadding());
     edtRightPadding->setValue(link->RightPadding());
     edtTopPadding->setValue(link->TopPadding());
@@ -343,7 +343,7 @@ TPlanDruckformatDialog::TPlanDruckformatDialog(TMarletDxReportLink* ALink, QWidg
     : TDruckformatDesignDialog(ALink, AParent)
 {
     using namespace druckformat_dialog;
-    setWindowTitle(platform::ResStr(SPlanDruckformat));
+    setWindowTitle(platform::ResStr(SFensterPlan));
 
     // "Stundenplan"
     StundenplanPage = AddPage(QStringLiteral("Stundenplan"));
@@ -568,7 +568,7 @@ TZETPlanReportLink* TPlanDruckformatDialog::ReportLink() const
 {
     auto* link = dynamic_cast<TZETPlanReportLink*>(Link());
     if (!link)
-        throw platform::EInvalidCast(platform::ResStr(SKeinPlanLink));
+        throw platform::EInvalidCast(platform::ResStr(SFensterKeinPlanLink));
     return link;
 }
 
@@ -663,13 +663,13 @@ void TPlanDruckformatDialog::LoadControls()
     TagVonComboBox->setCurrentIndex(WeekdayIndex(int(tage->ErsterTag())));
     TagBisComboBox->setCurrentIndex(WeekdayIndex(int(tage->LetzterTag())));
     TagHintergrundfarbeComboBox->SetValue(tage->Hintergrund());
-    TagAusrichtungComboBox->setCurrentIndex(IndexInRange(int(tage->Ausrichtung()), TagAusrichtungComboBox));
+    TagAusrichtungComboBox->setCurrentIndex(PlanFensterIndex(int(tage->Ausrichtung()), TagAusrichtungComboBox));
     TagFormatComboBox->setCurrentIndex(tage->Format() == QLatin1String("dd")     ? 0
                                        : tage->Format() == QLatin1String("dddd") ? 1
                                                                                  : -1);
     const TZETPlanZeitachse* zeit = link->Zeitachse();
-    PositionFormatComboBox->setCurrentIndex(IndexInRange(int(zeit->Format()), PositionFormatComboBox));
-    PositionAusrichtungComboBox->setCurrentIndex(IndexInRange(int(zeit->Ausrichtung()), PositionAusrichtungComboBox));
+    PositionFormatComboBox->setCurrentIndex(PlanFensterIndex(int(zeit->Format()), PositionFormatComboBox));
+    PositionAusrichtungComboBox->setCurrentIndex(PlanFensterIndex(int(zeit->Ausrichtung()), PositionAusrichtungComboBox));
     PositionHintergrundfarbeComboBox->SetValue(zeit->Farbe());
     PositionVonEdit->setValue(zeit->PositionVon());
     PositionBisMinEdit->setValue(zeit->PositionBisMin());
@@ -691,10 +691,10 @@ void TPlanDruckformatDialog::LoadControls()
                 format = int(r->Format());
             else if (const auto* f = dynamic_cast<const TZETPlanFachinhalt*>(inhalt))
                 format = int(f->Format());
-            zeile.FormatComboBox->setCurrentIndex(IndexInRange(format, zeile.FormatComboBox));
+            zeile.FormatComboBox->setCurrentIndex(PlanFensterIndex(format, zeile.FormatComboBox));
         }
         zeile.ZeileEdit->setValue(inhalt->Zeile());
-        zeile.AusrichtungComboBox->setCurrentIndex(IndexInRange(int(inhalt->Ausrichtung()), zeile.AusrichtungComboBox));
+        zeile.AusrichtungComboBox->setCurrentIndex(PlanFensterIndex(int(inhalt->Ausrichtung()), zeile.AusrichtungComboBox));
         zeile.FettButton->setChecked(inhalt->Schriftstil() & 1);
         zeile.KursivButton->setChecked(inhalt->Schriftstil() & 2);
         zeile.UnterstrichenButton->setChecked(inhalt->Schriftstil() & 4);
@@ -710,7 +710,7 @@ void TPlanDruckformatDialog::LoadControls()
     KeineSchatteneintraegeCheckBox->setChecked(termin->KeineSchatteneintraege());
     ZeitBeiBedarfCheckBox->setChecked(termin->ZeitBeiBedarf());
     FixeBreiteCheckBox->setChecked(termin->FixeBreite());
-    ZeitgleicheComboBox->setCurrentIndex(IndexInRange(termin->Zeitgleiche(), ZeitgleicheComboBox));
+    ZeitgleicheComboBox->setCurrentIndex(PlanFensterIndex(termin->Zeitgleiche(), ZeitgleicheComboBox));
     SpaltenbreiteEdit->setValue(termin->Breite());
     ZeilenhoeheEdit->setValue(termin->Hoehe());
     LineWrapCheckBox->setChecked(termin->Inhalte()->WordBreak());
@@ -724,11 +724,11 @@ void TPlanDruckformatDialog::LoadControls()
 
     // By the link's class.
     if (const auto* gesamt = dynamic_cast<const TZETGesamtplanReportLink*>(link)) {
-        GesamtplanFormatComboBox->setCurrentIndex(IndexInRange(int(gesamt->Format()), GesamtplanFormatComboBox));
+        GesamtplanFormatComboBox->setCurrentIndex(PlanFensterIndex(int(gesamt->Format()), GesamtplanFormatComboBox));
         ZusatzinfosCheckBox->setChecked(gesamt->Zusatzinfos());
     } else if (const auto* einzel = dynamic_cast<const TZETEinzelplanReportLink*>(link)) {
         UeberschriftLayoutComboBox->setCurrentIndex(
-            IndexInRange(int(einzel->UeberschriftLayout()), UeberschriftLayoutComboBox));
+            PlanFensterIndex(int(einzel->UeberschriftLayout()), UeberschriftLayoutComboBox));
         ZusatzinfosCheckBox->setChecked(einzel->Zusatzinfos());
         druckformat_dialog::FillFormatComboBox(VeranstaltungslisteComboBox, TZETVeranstaltungslisteDruckformat::StaticDataClass());
         LegendeCheckBox->setChecked(einzel->Legende());
@@ -872,31 +872,31 @@ void TPlanDruckformatDialog::UpdateControlStates()
 TKlassenPlanDruckformatDialog::TKlassenPlanDruckformatDialog(TMarletDxReportLink* ALink, QWidget* AParent)
     : TPlanDruckformatDialog(ALink, AParent)
 {
-    setWindowTitle(platform::ResStr(SKlassenPlan));
+    setWindowTitle(platform::ResStr(SFensterKlassenPlan));
 }
 
 TRaumPlanDruckformatDialog::TRaumPlanDruckformatDialog(TMarletDxReportLink* ALink, QWidget* AParent)
     : TPlanDruckformatDialog(ALink, AParent)
 {
-    setWindowTitle(platform::ResStr(SRaumPlan));
+    setWindowTitle(platform::ResStr(SFensterRaumPlan));
 }
 
 TFachPlanDruckformatDialog::TFachPlanDruckformatDialog(TMarletDxReportLink* ALink, QWidget* AParent)
     : TPlanDruckformatDialog(ALink, AParent)
 {
-    setWindowTitle(platform::ResStr(SFachPlan));
+    setWindowTitle(platform::ResStr(SFensterFachPlan));
 }
 
 TAufsichtsPlanDruckformatDialog::TAufsichtsPlanDruckformatDialog(TMarletDxReportLink* ALink, QWidget* AParent)
     : TPlanDruckformatDialog(ALink, AParent)
 {
-    setWindowTitle(platform::ResStr(SAufsichtsPlan));
+    setWindowTitle(platform::ResStr(SFensterAufsichtsPlan));
 }
 
 TLehrerPlanDruckformatDialog::TLehrerPlanDruckformatDialog(TMarletDxReportLink* ALink, QWidget* AParent)
     : TPlanDruckformatDialog(ALink, AParent)
 {
-    setWindowTitle(platform::ResStr(SLehrerPlan));
+    setWindowTitle(platform::ResStr(SFensterLehrerPlan));
     SeitenumbruchCheckBox->setText(QStringLiteral("Nächsten Plan auf neuer Seite beginnen"));
     VeranstaltungslisteAufNeuerSeiteCheckBox->setText(QStringLiteral("Auf neuer Seite beginnen"));
     LegendeNextPageCheckBox->setText(QStringLiteral("Auf neuer Seite beginnen"));
@@ -928,7 +928,7 @@ TLehrerPlanDruckformatDialog::TLehrerPlanDruckformatDialog(TMarletDxReportLink* 
 
 namespace {
 
-TZETPlanAufsichten* AufsichtenOf(TMarletDxReportLink* ALink)
+TZETPlanAufsichten* PlanFensterAufsichten(TMarletDxReportLink* ALink)
 {
     if (auto* einzel = dynamic_cast<TZETLehrerEinzelplanReportLink*>(ALink))
         return einzel->Aufsichten();
@@ -942,7 +942,7 @@ TZETPlanAufsichten* AufsichtenOf(TMarletDxReportLink* ALink)
 const platform::TFont* TLehrerPlanDruckformatDialog::FontOfTag(int ATag) const
 {
     if (ATag == 6) {
-        const TZETPlanAufsichten* aufsichten = AufsichtenOf(Link());
+        const TZETPlanAufsichten* aufsichten = PlanFensterAufsichten(Link());
         return aufsichten ? &aufsichten->Schriftart() : nullptr;
     }
     return TPlanDruckformatDialog::FontOfTag(ATag);
@@ -951,7 +951,7 @@ const platform::TFont* TLehrerPlanDruckformatDialog::FontOfTag(int ATag) const
 void TLehrerPlanDruckformatDialog::SetFontOfTag(int ATag, const platform::TFont& AFont)
 {
     if (ATag == 6) {
-        if (TZETPlanAufsichten* aufsichten = AufsichtenOf(Link()))
+        if (TZETPlanAufsichten* aufsichten = PlanFensterAufsichten(Link()))
             aufsichten->SetSchriftart(AFont);
         return;
     }
@@ -960,13 +960,13 @@ void TLehrerPlanDruckformatDialog::SetFontOfTag(int ATag, const platform::TFont&
 
 void TLehrerPlanDruckformatDialog::LoadControls()
 {
-    const TZETPlanAufsichten* aufsichten = AufsichtenOf(Link());
+    const TZETPlanAufsichten* aufsichten = PlanFensterAufsichten(Link());
     ShowPage(AufsichtenPage, aufsichten != nullptr);
     TPlanDruckformatDialog::LoadControls();
     if (aufsichten) {
         AufsichtenCheckBox->setChecked(aufsichten->Sichtbar());
         AufsichtenAusrichtungComboBox->setCurrentIndex(
-            IndexInRange(int(aufsichten->Ausrichtung()), AufsichtenAusrichtungComboBox));
+            PlanFensterIndex(int(aufsichten->Ausrichtung()), AufsichtenAusrichtungComboBox));
         AufsichtenFarbeComboBox->SetValue(aufsichten->Farbe());
     }
     if (const auto* einzel = dynamic_cast<const TZETLehrerEinzelplanReportLink*>(Link())) {
@@ -984,7 +984,7 @@ void TLehrerPlanDruckformatDialog::LoadControls()
 void TLehrerPlanDruckformatDialog::StoreControls()
 {
     TPlanDruckformatDialog::StoreControls();
-    TZETPlanAufsichten* aufsichten = AufsichtenOf(Link());
+    TZETPlanAufsichten* aufsichten = PlanFensterAufsichten(Link());
     if (!aufsichten)
         return;
     aufsichten->SetSichtbar(AufsichtenCheckBox->isChecked());

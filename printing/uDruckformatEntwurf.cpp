@@ -9,21 +9,21 @@
 
 namespace {
 
-using TFormatPtr = TMarletDataPtr<TZETDruckformat>;
+using TEntwurfFormatPtr = TMarletDataPtr<TZETDruckformat>;
 
-TFormatPtr NewFormat(TMarletDataClass AClass)
+TEntwurfFormatPtr NewEntwurfFormat(TMarletDataClass AClass)
 {
-    return TFormatPtr(static_cast<TZETDruckformat*>(AClass->Create(nullptr)));
+    return TEntwurfFormatPtr(static_cast<TZETDruckformat*>(AClass->Create(nullptr)));
 }
 
 class TDruckformatSnapshot final : public platform::TReportLinkSnapshot
 {
 public:
-    explicit TDruckformatSnapshot(TFormatPtr AFormat) : FFormat(std::move(AFormat)) {}
+    explicit TDruckformatSnapshot(TEntwurfFormatPtr AFormat) : FFormat(std::move(AFormat)) {}
     void RestoreTo(TMarletDxReportLink& ALink) const override { FFormat->AssignToReportLink(&ALink); }
 
 private:
-    TFormatPtr FFormat;
+    TEntwurfFormatPtr FFormat;
 };
 
 class TDruckformatLinkStore final : public platform::TReportLinkStateStore
@@ -35,14 +35,14 @@ public:
     }
     std::unique_ptr<platform::TReportLinkSnapshot> Take(const TMarletDxReportLink& ALink) const override
     {
-        TFormatPtr copy = NewFormat(FClass);
+        TEntwurfFormatPtr copy = NewEntwurfFormat(FClass);
         copy->AssignFromReportLink(&ALink);
         return std::make_unique<TDruckformatSnapshot>(std::move(copy));
     }
     void SetDefaults(TMarletDxReportLink& ALink) const override
     {
         // As a new format: its own initial settings, the page of an empty link.
-        TFormatPtr fresh = NewFormat(FClass);
+        TEntwurfFormatPtr fresh = NewEntwurfFormat(FClass);
         if (FNewLink) {
             std::unique_ptr<TMarletDxReportLink> empty(FNewLink());
             if (empty) {
@@ -58,7 +58,7 @@ private:
     std::function<TMarletDxReportLink*()> FNewLink;
 };
 
-std::function<bool(platform::TReportLinkDesignWindow&)>& Runner()
+std::function<bool(platform::TReportLinkDesignWindow&)>& EntwurfRunner()
 {
     static std::function<bool(platform::TReportLinkDesignWindow&)> runner;
     return runner;
@@ -109,7 +109,7 @@ bool ExecuteDruckformatEntwurf(TZETDruckformat* ADruckformat, QWidget* AParent)
         return false;
     window->SetStateStore(NewDruckformatLinkStore(ADruckformat->DataClass(), registration->Create));
     window->Initialize();
-    const bool confirmed = Runner() ? Runner()(*window) : window->Execute();
+    const bool confirmed = EntwurfRunner() ? EntwurfRunner()(*window) : window->Execute();
     window.reset();
     ADruckformat->AssignFromReportLink(link.get());
     return confirmed;
@@ -117,5 +117,5 @@ bool ExecuteDruckformatEntwurf(TZETDruckformat* ADruckformat, QWidget* AParent)
 
 void SetDruckformatEntwurfRunner(std::function<bool(platform::TReportLinkDesignWindow&)> ARunner)
 {
-    Runner() = std::move(ARunner);
+    EntwurfRunner() = std::move(ARunner);
 }
