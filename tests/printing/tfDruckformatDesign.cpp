@@ -21,6 +21,7 @@
 #include <QToolButton>
 
 #include "controls/SchedGrd2.h"
+#include "printing/fDruckenDialog.h"
 #include "printing/fDruckformateDialog.h"
 #include "printing/fListenDruckformatDialog.h"
 #include "printing/fPlanDruckformatDialog.h"
@@ -559,6 +560,39 @@ TEST_F(DruckformatDesign, ColourLogoAndNamePatternControls)
     win.NameCellButton->click();
     platform::SetReportNamePatternEditor(nullptr);
     EXPECT_EQ(link->NamePatternCell(), QStringLiteral("[Name]"));
+}
+
+} // namespace tfDruckformatDesign_
+
+namespace tfDruckformatDesign_ {
+
+// The print dialog's "Ausgewähltes Druckformat" opens a plan format's window;
+// a kind without a design window keeps it disabled and says why.
+TEST_F(DruckformatDesign, PrintDialogEditsTheChosenFormat)
+{
+    Neu(QStringLiteral("Aushang"), 0);
+    Neu(QStringLiteral("Aufsicht gesamt"), 5);
+    TDruckenDialog dialog;
+    ASSERT_EQ(dialog.DruckformatComboBox->currentText(), QStringLiteral("Aushang"));
+    EXPECT_TRUE(dialog.SelDruckformatButton->isEnabled());
+    EXPECT_TRUE(dialog.SelDruckformatButton->toolTip().isEmpty());
+    bool opened = false;
+    SetDruckformatEntwurfRunner([&](platform::TReportLinkDesignWindow& AWindow) {
+        opened = AWindow.windowTitle() == QStringLiteral("Druckformat Plan (Klassen)");
+        AWindow.reject();
+        return false;
+    });
+    dialog.SelDruckformatButton->click();
+    EXPECT_TRUE(opened);
+    for (int i = 0; i < dialog.AuswahlComboBox->count(); ++i) {
+        dialog.AuswahlComboBox->setCurrentIndex(i);
+        const TZETDruckformat* format = dialog.Druckformat();
+        if (!format)
+            continue;
+        SCOPED_TRACE(format->Name().toStdString());
+        EXPECT_EQ(dialog.SelDruckformatButton->isEnabled(), EditDruckformatAvailable(format));
+        EXPECT_EQ(dialog.SelDruckformatButton->toolTip().isEmpty(), EditDruckformatAvailable(format));
+    }
 }
 
 } // namespace tfDruckformatDesign_
