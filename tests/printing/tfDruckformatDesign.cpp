@@ -596,3 +596,112 @@ TEST_F(DruckformatDesign, PrintDialogEditsTheChosenFormat)
 }
 
 } // namespace tfDruckformatDesign_
+
+namespace tfDruckformatDesign_ {
+
+class TVeranstaltungsLink : public TZETVeranstaltungslisteReportLink
+{
+protected:
+    void AddReportObjects() override {}
+};
+class TKontoLink : public TZETLehrerSollIstVergleichReportLink
+{
+protected:
+    void AddReportObjects() override {}
+};
+
+// The list formats on the whole road of "Bearbeiten...": through their
+// registered printout, or a stand-in registered here while that printout
+// is not there.
+struct ListFormatRoad : DruckformatDesign
+{
+    std::vector<std::pair<const char*, TMarletClass>> StandIns;
+
+    template <class TLink>
+    void StandIn(const char* ALinkClass, TMarletClass ASelection, const char* ADialog)
+    {
+        const TZETReportLinkRegistration* r = FindReportLinkRegistration(ASelection);
+        if (r && qstrcmp(r->LinkClass, ALinkClass) == 0)
+            return;
+        RegisterReportLink({ALinkClass, ASelection, ADialog, [] { return new TLink(); }});
+        StandIns.emplace_back(ALinkClass, ASelection);
+    }
+    void SetUp() override
+    {
+        DruckformatDesign::SetUp();
+        StandIn<TVertretungsLink>("TZETKlassenVertretungslisteReportLink",
+                                  TZETKlassenVertretungslisteAuswahl::StaticClassInfo(),
+                                  "TVertretungslisteDruckformatDialog");
+        StandIn<TVeranstaltungsLink>("TZETKlassenVeranstaltungslisteReportLink",
+                                     TZETKlassenVeranstaltungslisteAuswahl::StaticClassInfo(),
+                                     "TVeranstaltungslisteDruckformatDialog");
+        StandIn<TLehrerVeranstaltungsLink>("TZETLehrerVeranstaltungslisteReportLink",
+                                           TZETLehrerVeranstaltungslisteAuswahl::StaticClassInfo(),
+                                           "TVeranstaltungslisteDruckformatDialog");
+        StandIn<TVeranstaltungsLink>("TZETKurslisteReportLink", TZETKurslisteAuswahl::StaticClassInfo(),
+                                     "TKurslisteDruckformatDialog");
+        StandIn<TKontoLink>("TZETLehrerSollIstVergleichReportLink",
+                            TZETLehrerSollIstVergleichAuswahl::StaticClassInfo(),
+                            "TLehrerSollIstVergleichDruckformatDialog");
+    }
+    void TearDown() override
+    {
+        for (const auto& [link, selection] : StandIns)
+            UnregisterReportLink(link, selection);
+        DruckformatDesign::TearDown();
+    }
+};
+
+TEST_F(ListFormatRoad, UntouchedWindowsLeaveTheirFormatsAndAColumnChangeIsKept)
+{
+    const struct
+    {
+        int Type;
+        const char* Caption;
+    } cases[] = {{10, "Druckformat Vertretungsliste"},
+                 {17, "Druckformat Veranstaltungsliste"},
+                 {18, "Druckformat Veranstaltungsliste"},
+                 {21, "Druckformat Lehrer-Zeitkonto"},
+                 {22, "Druckformat Kursliste"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Type);
+        TZETDruckformat* format = Neu(QStringLiteral("L%1").arg(c.Type), c.Type);
+        ASSERT_TRUE(EditDruckformatAvailable(format));
+        const QByteArray before = Saved();
+        QString caption;
+        SetDruckformatEntwurfRunner([&](platform::TReportLinkDesignWindow& AWindow) {
+            caption = AWindow.windowTitle();
+            AWindow.accept();
+            return true;
+        });
+        EditDruckformat(format);
+        EXPECT_EQ(caption, QString::fromUtf8(c.Caption));
+        EXPECT_TRUE(Saved() == before);
+    }
+
+    // The substitution list without its first column, confirmed: saved so.
+    auto* vertretung = static_cast<TZETVertretungslisteDruckformat*>(GetDruckformate()->Formate()->GetItem(0));
+    const int count = vertretung->Tabelle()->Spalten()->Count();
+    SetDruckformatEntwurfRunner([](platform::TReportLinkDesignWindow& AWindow) {
+        auto& w = dynamic_cast<TVertretungslisteDruckformatDialog&>(AWindow);
+        w.SpaltenListBox->setCurrentRow(0);
+        w.RemoveButton->click();
+        AWindow.accept();
+        return true;
+    });
+    EditDruckformat(vertretung);
+    EXPECT_EQ(vertretung->Tabelle()->Spalten()->Count(), count - 1);
+    EXPECT_FALSE(vertretung->Tabelle()->Spalten()->Contains(TZETVertretungslisteSpalteninhalt(0)));
+    // Cancelled after a change: the format keeps what it had.
+    SetDruckformatEntwurfRunner([](platform::TReportLinkDesignWindow& AWindow) {
+        auto& w = dynamic_cast<TVertretungslisteDruckformatDialog&>(AWindow);
+        w.SpaltenListBox->setCurrentRow(0);
+        w.RemoveButton->click();
+        AWindow.reject();
+        return false;
+    });
+    EditDruckformat(vertretung);
+    EXPECT_EQ(vertretung->Tabelle()->Spalten()->Count(), count - 1);
+}
+
+} // namespace tfDruckformatDesign_
