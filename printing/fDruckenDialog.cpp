@@ -402,7 +402,7 @@ void TDruckenDialog::UpdateControls()
     const bool enabled = format && auswahl && gebaut;
     SelDruckformatButton->setEnabled(format && EditDruckformatAvailable(format));
     SelDruckformatButton->setToolTip(format && !EditDruckformatAvailable(format)
-                                         ? QStringLiteral("Die Entwurfsfenster der Druckformate gibt es noch nicht.")
+                                         ? QStringLiteral("Für diese Druckart gibt es noch kein Entwurfsfenster.")
                                          : QString());
     PrintButton->setEnabled(enabled);
     PreviewButton->setEnabled(enabled);

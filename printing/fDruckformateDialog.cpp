@@ -19,6 +19,7 @@
 #include "foundation/MarletI18n.h"
 #include "foundation/MarletMsgBox.h"
 #include "printing/MarletDxReportLink.h"
+#include "printing/uDruckformatEntwurf.h"
 #include "printing/uListenDruckformate.h"
 #include "printing/uPlanDruckformate.h"
 #include "printing/uPlanReportLink.h"
@@ -35,7 +36,7 @@ MARLET_RESOURCESTRING(SAktualisieren,
                       "Möchten Sie die mitgelieferten Druckformatvorlagen wirklich aktualisieren? Ihre Änderungen an "
                       "diesen Formaten gehen in diesem Fall verloren. Von Ihnen neu erstellte Formate bleiben "
                       "unverändert.");
-MARLET_RESOURCESTRING(SEntwurfFehlt, "Die Entwurfsfenster der Druckformate gibt es noch nicht.");
+MARLET_RESOURCESTRING(SEntwurfFehlt, "Für diese Druckart gibt es noch kein Entwurfsfenster.");
 
 struct TDruckformatTyp
 {
@@ -347,13 +348,16 @@ bool ExecuteSammeldruckformatDialog(TZETSammeldruckformat* ASammeldruckformat, Q
 
 bool EditDruckformatAvailable(const TZETDruckformat* ADruckformat)
 {
-    return dynamic_cast<const TZETSammeldruckformat*>(ADruckformat) != nullptr;
+    return dynamic_cast<const TZETSammeldruckformat*>(ADruckformat) != nullptr
+           || DruckformatEntwurfVorhanden(ADruckformat);
 }
 
 void EditDruckformat(TZETDruckformat* ADruckformat, QWidget* AParent)
 {
     if (auto* sammel = dynamic_cast<TZETSammeldruckformat*>(ADruckformat))
         ExecuteSammeldruckformatDialog(sammel, AParent);
+    else
+        ExecuteDruckformatEntwurf(ADruckformat, AParent);
     SpeichereDruckformate();
 }
 

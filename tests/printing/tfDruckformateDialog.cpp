@@ -106,9 +106,9 @@ TEST_F(DruckformateDialog, NewCopyRenameDeleteArePersisted)
         if (dialog.ListView->topLevelItem(i)->text(0) == QStringLiteral("Plan C"))
             dialog.ListView->setCurrentItem(dialog.ListView->topLevelItem(i));
     EXPECT_TRUE(dialog.DeleteButton->isEnabled());
-    // A plan format has no design window yet: its edit command says so.
-    EXPECT_FALSE(dialog.EditButton->isEnabled());
-    EXPECT_FALSE(dialog.EditButton->toolTip().isEmpty());
+    // A plan format is edited in its design window.
+    EXPECT_TRUE(dialog.EditButton->isEnabled());
+    EXPECT_TRUE(dialog.EditButton->toolTip().isEmpty());
     dialog.Delete();
     EXPECT_EQ(dialog.ListView->topLevelItemCount(), 2);
     EXPECT_EQ(static_cast<TZETSammeldruckformat*>(sammel)->Formate()->Count(), 0);
