@@ -44,6 +44,7 @@
 #include "views/uOptions.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -52,6 +53,9 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QScrollArea>
+#include <QStyledItemDelegate>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -61,6 +65,7 @@
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextEdit>
@@ -243,6 +248,7 @@ QGroupBox* RibbonGroup(QWidget* AParent, const QString& ACaption, const QList<QA
                        QList<QToolButton*>* AButtons = nullptr)
 {
     auto* group = new QGroupBox(ACaption, AParent);
+    group->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     auto* row = new QHBoxLayout(group);
     row->setContentsMargins(4, 2, 4, 2);
     row->setSpacing(2);
@@ -250,12 +256,121 @@ QGroupBox* RibbonGroup(QWidget* AParent, const QString& ACaption, const QList<QA
         auto* b = new QToolButton(group);
         b->setDefaultAction(a);
         b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        b->setVisible(a->isVisible());
+        QObject::connect(a, &QAction::changed, b, [a, b] { b->setVisible(a->isVisible()); });
         row->addWidget(b);
         if (AButtons)
             AButtons->append(b);
     }
     return group;
 }
+
+// The participant grid's columns as the user reads them: the conflict as
+// an icon, the kind and the role by name, under the grid's captions.
+const char* const ArtNamen[] = {"Person", "Gruppe", "Lehrer", "Schüler", "Raum", "Ressource", "Kurs"};
+
+const TMarletDataList* RollenListe()
+{
+    const TZETPlan* plan = GetPlan();
+    return plan ? plan->Verzeichnisse()->Rollen() : nullptr;
+}
+
+class TTeilnehmerGridModel : public QIdentityProxyModel
+{
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex& AIndex, int ARole) const override
+    {
+        const QVariant value = QIdentityProxyModel::data(AIndex, Qt::EditRole);
+        switch (AIndex.column()) {
+        case TTeilnehmerDataSource::tiKonflikt:
+            if (ARole == Qt::DecorationRole && value.isValid())
+                return QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
+            if (ARole == Qt::ToolTipRole && value.isValid())
+                return QStringLiteral("Zeitkonflikt");
+            return ARole == Qt::DisplayRole ? QVariant() : QIdentityProxyModel::data(AIndex, ARole);
+        case TTeilnehmerDataSource::tiArt: {
+            const int art = value.toInt();
+            if (ARole == Qt::DisplayRole)
+                return art >= 0 && art < 7 ? QString::fromUtf8(ArtNamen[art]) : QString();
+            if (ARole == Qt::DecorationRole)
+                return SmallImageIcon(GetTeilnehmerImageIndex(TZETTeilnehmerArt(art)));
+            break;
+        }
+        case TTeilnehmerDataSource::tiRolle:
+            if (ARole == Qt::DisplayRole) {
+                const TMarletDataList* rollen = RollenListe();
+                const int i = value.isValid() ? value.toInt() : -1;
+                const auto* r = rollen && i >= 0 && i < rollen->Count() ? DataCast<TZETSchluessel>(rollen->Item(i))
+                                                                         : nullptr;
+                return r ? QVariant(r->Kuerzel()) : QVariant();
+            }
+            break;
+        default:
+            break;
+        }
+        return QIdentityProxyModel::data(AIndex, ARole);
+    }
+    QVariant headerData(int ASection, Qt::Orientation AnOrientation, int ARole) const override
+    {
+        static const char* const captions[] = {"S", "Typ", "Teilnehmer", "E-Mail", "Rolle"};
+        if (AnOrientation == Qt::Horizontal && ARole == Qt::DisplayRole && ASection >= 0 && ASection < 5)
+            return QString::fromUtf8(captions[ASection]);
+        return QIdentityProxyModel::headerData(ASection, AnOrientation, ARole);
+    }
+    Qt::ItemFlags flags(const QModelIndex& AIndex) const override
+    {
+        Qt::ItemFlags f = QIdentityProxyModel::flags(AIndex);
+        if (AIndex.column() == TTeilnehmerDataSource::tiKonflikt)
+            f &= ~Qt::ItemIsEditable;
+        return f;
+    }
+};
+
+// The kind and the role are chosen from their lists; an empty role is none.
+class TTeilnehmerGridDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QWidget* createEditor(QWidget* AParent, const QStyleOptionViewItem& AOption,
+                          const QModelIndex& AIndex) const override
+    {
+        if (AIndex.column() != TTeilnehmerDataSource::tiArt && AIndex.column() != TTeilnehmerDataSource::tiRolle)
+            return QStyledItemDelegate::createEditor(AParent, AOption, AIndex);
+        auto* box = new QComboBox(AParent);
+        if (AIndex.column() == TTeilnehmerDataSource::tiArt) {
+            for (int i = 0; i < 7; ++i)
+                box->addItem(QString::fromUtf8(ArtNamen[i]), i);
+        } else {
+            box->addItem(QString(), QVariant());
+            const TMarletDataList* rollen = RollenListe();
+            for (int32_t i = 0; rollen && i < rollen->Count(); ++i)
+                if (const auto* r = DataCast<TZETSchluessel>(rollen->Item(i)))
+                    box->addItem(r->Kuerzel(), i);
+        }
+        return box;
+    }
+    void setEditorData(QWidget* AEditor, const QModelIndex& AIndex) const override
+    {
+        if (auto* box = dynamic_cast<QComboBox*>(AEditor)) {
+            const QVariant v = AIndex.model()->data(AIndex, Qt::EditRole);
+            const int i = box->findData(v.isValid() && v.toInt() >= 0 ? v : QVariant());
+            box->setCurrentIndex(std::max(0, i));
+            return;
+        }
+        QStyledItemDelegate::setEditorData(AEditor, AIndex);
+    }
+    void setModelData(QWidget* AEditor, QAbstractItemModel* AModel, const QModelIndex& AIndex) const override
+    {
+        if (auto* box = dynamic_cast<QComboBox*>(AEditor)) {
+            AModel->setData(AIndex, box->currentData(), Qt::EditRole);
+            return;
+        }
+        QStyledItemDelegate::setModelData(AEditor, AModel, AIndex);
+    }
+};
 
 } // namespace fKalendereintragDialog_
 
@@ -270,7 +385,7 @@ TKalendereintragDialog::TKalendereintragDialog(QWidget* AOwner) : TAbstractForm(
     setWindowFlag(Qt::Window, true);
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
     setMinimumSize(680, 540);
-    resize(760, 600);
+    resize(960, 640);
     SetStorage(ShellStorage());
     SetStorageKey(QStringLiteral("KalendereintragDialog"));
     SetStorePlacement(true);
@@ -303,7 +418,13 @@ TKalendereintragDialog::TKalendereintragDialog(QWidget* AOwner) : TAbstractForm(
     for (QAction* a : {FSpeichern, FEmail, FFehlzeiten, FLoeschen, FKonflikteLoeschen, FVorheriger, FNaechster})
         a->setObjectName(a->text());
     addAction(FSpeichern);
-    auto* ribbon = new QWidget(this);
+    // On a narrow window the ribbon scrolls rather than squeezing its
+    // buttons.
+    auto* ribbonScroll = new QScrollArea(this);
+    ribbonScroll->setFrameShape(QFrame::NoFrame);
+    ribbonScroll->setWidgetResizable(true);
+    ribbonScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* ribbon = new QWidget(ribbonScroll);
     auto* ribbonRow = new QHBoxLayout(ribbon);
     ribbonRow->setContentsMargins(0, 0, 0, 0);
     ribbonRow->addWidget(RibbonGroup(ribbon, QStringLiteral("Aktionen"),
@@ -311,7 +432,9 @@ TKalendereintragDialog::TKalendereintragDialog(QWidget* AOwner) : TAbstractForm(
     ribbonRow->addWidget(RibbonGroup(ribbon, QStringLiteral("Anzeigen"), {FTerminPage, FPlanungPage, FWiederholung}));
     ribbonRow->addWidget(RibbonGroup(ribbon, QString::fromUtf8("Verfügbarer Zeitpunkt"), {FVorheriger, FNaechster}));
     ribbonRow->addStretch(1);
-    layout->addWidget(ribbon);
+    ribbonScroll->setWidget(ribbon);
+    ribbonScroll->setFixedHeight(ribbon->sizeHint().height() + 4);
+    layout->addWidget(ribbonScroll);
 
     // The message panel above the pages.
     FMessageSplitter = new QSplitter(Qt::Vertical, this);
@@ -335,7 +458,7 @@ TKalendereintragDialog::TKalendereintragDialog(QWidget* AOwner) : TAbstractForm(
     FMessageSplitter->addWidget(FMessagePanel);
     FMessageSplitter->addWidget(FPages);
     FMessageSplitter->setStretchFactor(1, 1);
-    FMessageSplitter->setSizes({60, 500});
+    FMessageSplitter->setSizes({40, 540});
     layout->addWidget(FMessageSplitter, 1);
 
     // Page "Termin".
@@ -464,7 +587,10 @@ TKalendereintragDialog::TKalendereintragDialog(QWidget* AOwner) : TAbstractForm(
     gridLayout->addLayout(buttons);
     FTeilnehmerGrid = new QTableView(gridPanel);
     FTeilnehmerGrid->setObjectName(QStringLiteral("TeilnehmerGridView"));
-    FTeilnehmerGrid->setModel(FTeilnehmerDataSource.get());
+    auto* gridModel = new fKalendereintragDialog_::TTeilnehmerGridModel(FTeilnehmerGrid);
+    gridModel->setSourceModel(FTeilnehmerDataSource.get());
+    FTeilnehmerGrid->setModel(gridModel);
+    FTeilnehmerGrid->setItemDelegate(new fKalendereintragDialog_::TTeilnehmerGridDelegate(FTeilnehmerGrid));
     FTeilnehmerGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     FTeilnehmerGrid->setSelectionMode(QAbstractItemView::ExtendedSelection);
     FTeilnehmerGrid->verticalHeader()->hide();
@@ -661,7 +787,8 @@ TKalendereintragDialog::~TKalendereintragDialog()
 {
     StoreGridLayout(FTeilnehmerGrid->horizontalHeader(), QString::fromUtf8(fKalendereintragDialog_::SRegistryKey),
                     QString(), QStringLiteral("Member2"));
-    FTeilnehmerGrid->setModel(nullptr);
+    if (auto* proxy = dynamic_cast<QAbstractProxyModel*>(FTeilnehmerGrid->model()))
+        proxy->setSourceModel(nullptr);
     FTeilnehmerDataSource->SetTermin(nullptr);
 }
 
@@ -1222,7 +1349,7 @@ void TKalendereintragDialog::MoveTeilnehmer(int ADelta)
         return;
     FTermin->Teilnehmer()->Move(from, to);
     FTeilnehmerDataSource->DataChanged();
-    FTeilnehmerGrid->setCurrentIndex(FTeilnehmerDataSource->index(to, 2));
+    FTeilnehmerGrid->setCurrentIndex(FTeilnehmerGrid->model()->index(to, 2));
     UpdateTeilnehmerListe();
     UpdateTerminControls();
 }

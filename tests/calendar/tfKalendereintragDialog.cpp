@@ -10,7 +10,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QApplication>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 #include <QTableView>
 #include <QTimeEdit>
@@ -41,6 +44,7 @@
 #include "tests/plan/PlanFixture.h"
 #include "tests/plan/PlanFixtureSupport.h"
 #include "tests/support/BoxRecorder.h"
+#include "views/fKlasseFehltDialog.h"
 
 namespace tfKalendereintragDialog_ {
 
@@ -270,6 +274,17 @@ TEST_F(fKalendereintragDialog, ParticipantsChosenInTheListsAreStoredAndMailed)
         D->TeilnehmerGridView()->selectRow(row);
         QTest::mouseClick(D->ZeileLoeschenButton(), Qt::LeftButton);
         EXPECT_TRUE(ItemOf(raeume, S->TH));
+        // KALENDEREINTRAG_PICTURE=<prefix> keeps pictures of both pages.
+        if (const QString prefix = qEnvironmentVariable("KALENDEREINTRAG_PICTURE"); !prefix.isEmpty()) {
+            D->edtTitel()->setText(QStringLiteral("Elternsprechtag"));
+            D->cbxUnterrichtsfrei()->setChecked(true);
+            QTest::qWait(100);
+            D->grab().save(prefix + QStringLiteral("-planung.png"));
+            D->ShowTermin();
+            QTest::qWait(100);
+            D->grab().save(prefix + QStringLiteral("-termin.png"));
+            D->cbxUnterrichtsfrei()->setChecked(false);
+        }
         D->EmailCommand()->trigger();
         D->SpeichernCommand()->trigger();
         return D->ModalResult();
@@ -388,6 +403,65 @@ TEST_F(fKalendereintragDialog, AbsencesNeedTheRightAndCancelRollsEverythingBack)
     EXPECT_EQ(LogBytes(log), logImage);
     EXPECT_EQ(plantests::SaveBin(GetPlan()), planImage);
     EXPECT_FALSE(GetPlan()->Modified());
+}
+
+// A class gets its absence only through the class-absent dialog: 5a has
+// DeutschA on Tuesday 16 September in the 1st period. Cancelling that
+// dialog leaves 5a without absence and goes on with SCH; OK on a second
+// run gives 5a its absence, linked to the entry.
+TEST_F(fKalendereintragDialog, AClassAbsenceGoesThroughTheClassAbsentDialog)
+{
+    const auto whenKlasseFehlt = [](bool AOk, bool* ASeen) {
+        QTimer::singleShot(0, [AOk, ASeen] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = dynamic_cast<TKlasseFehltDialog*>(w); d && d->isVisible()) {
+                    *ASeen = true;
+                    (AOk ? d->OkButton() : d->AbbrechenButton())->click();
+                    return;
+                }
+        });
+    };
+    const auto klassenFehlzeiten = [this](const TZETKalendereintrag* K) {
+        int n = 0;
+        for (int32_t i = 0; i < S->K5a->Fehlzeiten()->Count(); ++i)
+            n += S->K5a->Fehlzeiten()->GetItem(i)->Termin() == K;
+        return n;
+    };
+    TZETKalendereintrag* neu = nullptr;
+    const double start = DatumUhr(2025, 9, 16, 8, 0);
+    bool seen = false;
+    TZETKalendereintrag* eintrag = nullptr;
+    Boxes.Answers = {QMessageBox::Yes, QMessageBox::Yes};
+    const bool ok = Run(nullptr, S->K5a, neu, start, start + 0.75 / 24, false, [&](TKalendereintragDialog* D) {
+        eintrag = D->FTermin;
+        AddTeilnehmer(D->FTermin, S->SCH);
+        D->TeilnehmerDataSource()->DataChanged();
+        whenKlasseFehlt(false, &seen);
+        D->FehlzeitenEintragen();
+        EXPECT_TRUE(seen);
+        EXPECT_EQ(klassenFehlzeiten(D->FTermin), 0);
+        int sch = 0;
+        for (int32_t i = 0; i < S->SCH->Fehlzeiten()->Count(); ++i)
+            sch += S->SCH->Fehlzeiten()->GetItem(i)->Termin() == D->FTermin;
+        EXPECT_EQ(sch, 1);
+        // Again: the teacher's absence is taken over, the class gets one.
+        seen = false;
+        whenKlasseFehlt(true, &seen);
+        D->FehlzeitenEintragen();
+        EXPECT_TRUE(seen);
+        EXPECT_EQ(klassenFehlzeiten(D->FTermin), 1);
+        sch = 0;
+        for (int32_t i = 0; i < S->SCH->Fehlzeiten()->Count(); ++i)
+            sch += S->SCH->Fehlzeiten()->GetItem(i)->Termin() == D->FTermin;
+        EXPECT_EQ(sch, 1);
+        D->SpeichernCommand()->trigger();
+        return D->ModalResult();
+    });
+    // With absences entered the entry no longer counts as new.
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(neu, nullptr);
+    EXPECT_GE(GetPlan()->Kalender()->Eintraege()->IndexOf(eintrag), 0);
+    EXPECT_EQ(klassenFehlzeiten(eintrag), 1);
 }
 
 TEST_F(fKalendereintragDialog, AbsencesWithoutTheRightAreRefused)
