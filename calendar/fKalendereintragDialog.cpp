@@ -703,6 +703,14 @@ TKalendereintragDialog::TKalendereintragDialog(QWidget* AOwner) : TAbstractForm(
         {QStringLiteral("Kein Lehrer, keine Klasse bzw. kein Raum hat Unterricht zu dieser Zeit."),
          QStringLiteral("Es werden keine Fehlzeiten erzeugt.")});
 
+    // The filter combos hold their items already, so that their stored
+    // indexes find them.
+    if (const TZETPlan* plan = GetPlan()) {
+        FillImageComboBox(FKlassenFilter, plan->Klassen(), nullptr, true);
+        FillImageComboBox(FTeam, plan->Teams(), nullptr, true);
+        FillImageComboBox(FFach, plan->Faecher(), nullptr, true);
+    }
+
     // What is kept under the storage key.
     auto keep = [this](QObject* AControl, const char* APath, const char* AName) {
         TMarletComponentLink* link = StorageLinks()->Add();
@@ -721,8 +729,9 @@ TKalendereintragDialog::TKalendereintragDialog(QWidget* AOwner) : TAbstractForm(
     keep(FNurKlassenSchueler, "checked", "cbxNurKlassenSchueler");
     keep(FStufeVon, "value", "edtStufeVon");
     keep(FStufeBis, "value", "edtStufeBis");
-    keep(FAuswahlPageControl, "maximumHeight", "AuswahlPageControl");
-    keep(FMessagePanel, "minimumHeight", "pnlMessage");
+    keep(FFach, "currentIndex", "edtFach");
+    keep(FTeam, "currentIndex", "edtTeam");
+    keep(FKlassenFilter, "currentIndex", "edtKlassenFilter");
     RestoreGridLayout(FTeilnehmerGrid->horizontalHeader(), QString::fromUtf8(SRegistryKey), QString(),
                       QStringLiteral("Member2"));
 
@@ -819,15 +828,6 @@ void TKalendereintragDialog::FormShow()
     FillImageComboBox(FKategorie, plan->Verzeichnisse()->Kalendereintragkategorien(), nullptr, false);
     FillImageComboBox(FZeitkonto, plan->Verzeichnisse()->LehrerSollSchluessel(), nullptr, false);
     FillImageComboBox(FKlasse, plan->Klassen(), nullptr, false);
-    const int klassenFilter = FKlassenFilter->currentIndex();
-    FillImageComboBox(FKlassenFilter, plan->Klassen(), nullptr, true);
-    FKlassenFilter->setCurrentIndex(std::min(klassenFilter, FKlassenFilter->count() - 1));
-    const int team = FTeam->currentIndex();
-    FillImageComboBox(FTeam, plan->Teams(), nullptr, true);
-    FTeam->setCurrentIndex(std::min(team, FTeam->count() - 1));
-    const int fach = FFach->currentIndex();
-    FillImageComboBox(FFach, plan->Faecher(), nullptr, true);
-    FFach->setCurrentIndex(std::min(fach, FFach->count() - 1));
     FillKalenderComboBox(FKalender);
 
     FNeu = FTermin == nullptr;
@@ -848,6 +848,18 @@ void TKalendereintragDialog::FormShow()
     SelectKalenderComboBoxItem(FKalender, FTermin->Kalender());
     FTeilnehmerDataSource->SetTermin(FTermin);
     LoadTermin(QString());
+
+    // The filters refill the active selection list.
+    const auto auswahl = [this] {
+        if (FUpdating == 0)
+            UpdateAuswahl();
+    };
+    for (QCheckBox* c : {FNurFachlehrer, FNurTeam, FNurStufe, FNurPrueflinge, FNurKlassenSchueler})
+        connect(c, &QCheckBox::toggled, this, auswahl);
+    for (QComboBox* c : {FFach, FTeam, FKlassenFilter})
+        connect(c, qOverload<int>(&QComboBox::currentIndexChanged), this, auswahl);
+    for (QSpinBox* c : {FStufeVon, FStufeBis})
+        connect(c, qOverload<int>(&QSpinBox::valueChanged), this, auswahl);
 }
 
 void TKalendereintragDialog::LoadTermin(const QString& AMessage)

@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QApplication>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTest>
@@ -305,6 +306,33 @@ TEST_F(fKalendereintragDialog, ParticipantsChosenInTheListsAreStoredAndMailed)
     EXPECT_FALSE(all.contains(QStringLiteral("TH")));
     MarletSimpleMapi::SetComposer(QString());
     qunsetenv("ONDO_FAKE_COMPOSER_LOG");
+}
+
+// "Nur Lehrer der Stufe" 5 to 7: SCH teaches 5a (grade 6) and is listed;
+// NEU teaches only 5b (grade 9) and is not, until the filter is off again.
+TEST_F(fKalendereintragDialog, TheGradeFilterListsTeachersOfTheGrades)
+{
+    S->K5a->SetStufe(6);
+    S->K5b->SetStufe(9);
+    TZETLehrer* neuLehrer = B->Lehrer(QStringLiteral("NEU"), QStringLiteral("Neumann"));
+    TZETVeranstaltung* v = B->Veranstaltung(S->D, {S->K5b}, {neuLehrer});
+    B->Termin(v, TZETDay::zetMonday, Uhr(9, 55), Uhr(10, 40));
+    TZETKalendereintrag* neu = nullptr;
+    const double start = DatumUhr(2025, 9, 24, 14, 0);
+    Run(nullptr, nullptr, neu, start, start + 1.0 / 24, false, [&](TKalendereintragDialog* D) {
+        D->ShowPlanung();
+        D->AuswahlPageControl()->setCurrentIndex(TKalendereintragDialog::asLehrer);
+        QListWidget* lehrer = D->AuswahlListe(TKalendereintragDialog::asLehrer);
+        EXPECT_TRUE(ItemOf(lehrer, neuLehrer));
+        D->edtStufeVon()->setValue(5);
+        D->edtStufeBis()->setValue(7);
+        D->cbxNurStufe()->setChecked(true);
+        EXPECT_TRUE(ItemOf(lehrer, S->SCH));
+        EXPECT_FALSE(ItemOf(lehrer, neuLehrer));
+        D->cbxNurStufe()->setChecked(false);
+        EXPECT_TRUE(ItemOf(lehrer, neuLehrer));
+        return int32_t(mrCancel);
+    });
 }
 
 // MUE teaches MathA on Wednesday 17 September 08:50-10:40 (one block).
