@@ -632,6 +632,8 @@ void TCalendarTimeViewForm::UpdateCommands()
 void TCalendarTimeViewForm::RunKalendereintragDialog(TZETKalendereintrag* AnEintrag, double AStart, double AFinish,
                                                      bool AAllDay)
 {
+    // The shown object is found again by its ID after a rollback.
+    const TMarletGuid master = FMasterPlanobjekt ? FMasterPlanobjekt->ID() : TMarletGuid();
     TZETKalendereintrag* neu = nullptr;
     if (ExecuteKalendereintragDialog(AnEintrag, CurrentPlanobjekt(), neu, AStart, AFinish, AAllDay)) {
         UpdateContent();
@@ -640,10 +642,8 @@ void TCalendarTimeViewForm::RunKalendereintragDialog(TZETKalendereintrag* AnEint
     // Cancelled: the plan goes back to its backup, and the objects the
     // events refer to go with it. The main window rolls back once the
     // dialog is gone; the view reloads after that.
-    // The shown object is found again by its ID.
     FScheduler->ClearEvents();
     FPlaneintragListe->Clear();
-    const TMarletGuid master = FMasterPlanobjekt ? FMasterPlanobjekt->ID() : TMarletGuid();
     FMasterPlanobjekt = nullptr;
     FResource = nullptr;
     const auto reload = [this, master] {

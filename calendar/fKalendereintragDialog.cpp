@@ -732,6 +732,26 @@ TKalendereintragDialog::TKalendereintragDialog(QWidget* AOwner) : TAbstractForm(
     keep(FFach, "currentIndex", "edtFach");
     keep(FTeam, "currentIndex", "edtTeam");
     keep(FKlassenFilter, "currentIndex", "edtKlassenFilter");
+    // The heights of the selection lists and of the message panel.
+    OnLoadProperties = [this](TMarletForm*) {
+        if (!Storage())
+            return;
+        const int auswahl = Storage()->ReadInteger(StorageKey(), QStringLiteral("AuswahlPageControl.Height"), 0);
+        const int message = Storage()->ReadInteger(StorageKey(), QStringLiteral("pnlMessage.Height"), 0);
+        if (auswahl > 0) {
+            const int total = std::max(FPlanungSplitter->height(), auswahl + 100);
+            FPlanungSplitter->setSizes({total - auswahl, auswahl});
+        }
+        if (message > 0)
+            FMessageSplitter->setSizes({message, std::max(FMessageSplitter->height() - message, 300)});
+    };
+    OnSaveProperties = [this](TMarletForm*) {
+        if (!Storage())
+            return;
+        Storage()->WriteInteger(StorageKey(), QStringLiteral("AuswahlPageControl.Height"),
+                                FPlanungSplitter->sizes().value(1));
+        Storage()->WriteInteger(StorageKey(), QStringLiteral("pnlMessage.Height"), FMessageSplitter->sizes().value(0));
+    };
     RestoreGridLayout(FTeilnehmerGrid->horizontalHeader(), QString::fromUtf8(SRegistryKey), QString(),
                       QStringLiteral("Member2"));
 
