@@ -39,6 +39,7 @@
 #include "plan/uPlandaten_Ressourcen.h"
 #include "plan/uPlandaten_Veranstaltungen.h"
 #include "plan/uPlaneintraege_Kalender.h"
+#include "plan/uSchluessel.h"
 #include "plan/uZusatzkalender.h"
 #include "tests/calendar/CalendarTestSupport.h"
 #include "tests/peers/LoopbackPeers.h"
@@ -551,6 +552,26 @@ TEST_F(fKalendereintragDialog, DeleteRemovesTheEntryFromTheCalendarThatHoldsIt)
     };
     ASSERT_EQ(entriesInFile(), 1);
     const int32_t planEntries = GetPlan()->Kalender()->Eintraege()->Count();
+    // Cancel after the free-time search (which saved the file on the way)
+    // gives the calendar and its file their old content back.
+    EXPECT_FALSE(Run(k, S->MUE, neu, k->Start(), k->Ende(), false, [](TKalendereintragDialog* D) {
+        D->edtTitel()->setText(QStringLiteral("Zahnarzt verschoben"));
+        D->NaechsterCommand()->trigger();
+        EXPECT_TRUE(D->ZusatzkalenderGespeichert());
+        return int32_t(mrCancel);
+    }));
+    ASSERT_EQ(d->Zusatzkalender()->Eintraege()->Count(), 1);
+    k = d->Zusatzkalender()->Eintraege()->GetItem(0);
+    EXPECT_EQ(k->Anzeige(), QStringLiteral("Zahnarzt"));
+    EXPECT_TRUE(Near(k->Start(), DatumUhr(2025, 9, 18, 15, 0)));
+    {
+        TMarletDataPtr<TZETZusatzkalender> z(NewDataObject<TZETZusatzkalender>());
+        z->LoadFromFile(d->Adresse());
+        ASSERT_EQ(z->Eintraege()->Count(), 1);
+        EXPECT_EQ(z->Eintraege()->GetItem(0)->Anzeige(), QStringLiteral("Zahnarzt"));
+        EXPECT_TRUE(Near(z->Eintraege()->GetItem(0)->Start(), DatumUhr(2025, 9, 18, 15, 0)));
+    }
+
     Boxes.Answers = {QMessageBox::Yes};
     EXPECT_TRUE(Run(k, nullptr, neu, k->Start(), k->Ende(), false, [](TKalendereintragDialog* D) {
         EXPECT_EQ(D->edtKalender()->currentText(), QStringLiteral("Privat"));
@@ -564,6 +585,32 @@ TEST_F(fKalendereintragDialog, DeleteRemovesTheEntryFromTheCalendarThatHoldsIt)
     while (details->Count() > 0)
         details->RemoveItem(details->GetItem(0));
     platform::SetPlanOptions(nullptr);
+}
+
+// Confirming an edit without touching the combos keeps the entry's
+// category and time-account key.
+TEST_F(fKalendereintragDialog, AnUntouchedEditKeepsCategoryAndTimeAccount)
+{
+    auto* kategorie = plantests::AddSchluessel<TZETKalendereintragKategorie>(
+        GetPlan()->Verzeichnisse()->Kalendereintragkategorien(), QStringLiteral("Konferenz"));
+    auto* konto = plantests::AddSchluessel<TZETLehrerSollAenderungsSchluessel>(
+        GetPlan()->Verzeichnisse()->LehrerSollSchluessel(), QStringLiteral("KONF"));
+    S->Konferenz->SetKategorie(kategorie);
+    S->Konferenz->SetZeitkonto(konto);
+    S->Konferenz->SetKlasse(S->K5b);
+    TZETKalendereintrag* neu = nullptr;
+    EXPECT_TRUE(Run(S->Konferenz, nullptr, neu, S->Konferenz->Start(), S->Konferenz->Ende(), false,
+                    [](TKalendereintragDialog* D) {
+                        EXPECT_EQ(D->edtZeitkonto()->currentText(), QStringLiteral("KONF"));
+                        D->SpeichernCommand()->trigger();
+                        return D->ModalResult();
+                    }));
+    EXPECT_EQ(neu, nullptr);
+    EXPECT_EQ(S->Konferenz->Kategorie(), kategorie);
+    EXPECT_EQ(S->Konferenz->Zeitkonto(), konto);
+    EXPECT_EQ(S->Konferenz->Klasse(), S->K5b);
+    EXPECT_TRUE(Near(S->Konferenz->Start(), DatumUhr(2025, 9, 17, 14, 0)));
+    EXPECT_TRUE(Near(S->Konferenz->Ende(), DatumUhr(2025, 9, 17, 16, 0)));
 }
 
 // "Unterrichtsfrei" on Monday 8 and Tuesday 9 September (all day) collides
