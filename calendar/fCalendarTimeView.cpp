@@ -1,5 +1,6 @@
 #include "calendar/fCalendarTimeView.h"
 
+#include "calendar/fKalendereintragDialog.h"
 #include "calendar/mZusatzkalenderModule.h"
 #include "controls/MarletGraphicUtils.h"
 #include "controls/PaintCanvas.h"
@@ -101,13 +102,12 @@ struct TPopupItem
     const char* Shortcut;
     const char* NotYet;
 };
-const char* const SNichtHier = "Der Termindialog steht in dieser Ausgabe noch nicht zur Verfügung.";
 const char* const SNichtKalender = "Der Kalender anderer Planobjekte steht in dieser Ausgabe noch nicht zur Verfügung.";
 const TPopupItem PopupItems[] = {
-    {"Bearbeiten", "", SNichtHier},
-    {"Neues Ereignis", "F2", SNichtHier},
+    {"Bearbeiten", "", ""},
+    {"Neues Ereignis", "F2", ""},
     {"Neue Aufgabe", "F3", "Der Aufgabendialog steht in dieser Ausgabe noch nicht zur Verfügung."},
-    {"Neues ganztägiges Ereignis", "", SNichtHier},
+    {"Neues ganztägiges Ereignis", "", ""},
     {"Klasse anzeigen", "F4", SNichtKalender},
     {"Lehrer anzeigen", "F5", SNichtKalender},
     {"Raum anzeigen", "F6", SNichtKalender},
@@ -191,6 +191,25 @@ TCalendarTimeViewForm::TCalendarTimeViewForm(QWidget* AParent)
         }
     }
     FPopupMenu->setToolTipsVisible(true);
+    connect(PopupAction(QStringLiteral("Bearbeiten")), &QAction::triggered, this, [this] { EditKalendereintrag(); });
+    connect(PopupAction(QStringLiteral("Neues Ereignis")), &QAction::triggered, this, [this] {
+        // A new entry is all-day unless the calendar shows days or a week.
+        const TTesmarOptions* options = GetOptions();
+        const TZETViewCalendar view = options ? options->ViewCalendar() : TZETViewCalendar::vcaWeek;
+        NewKalendereintrag(view != TZETViewCalendar::vcaDay && view != TZETViewCalendar::vcaWeek);
+    });
+    connect(PopupAction(QString::fromUtf8("Neues ganztägiges Ereignis")), &QAction::triggered, this,
+            [this] { NewKalendereintrag(true); });
+    FScheduler->OnEventDblClick = [this](TSchedulerEvent*) {
+        UpdateCommands();
+        if (PopupAction(QStringLiteral("Bearbeiten"))->isEnabled())
+            EditKalendereintrag();
+    };
+    // Double click or Enter on free cells: a new entry over the cells.
+    FScheduler->OnCreateEvent = [this](double AStart, double AFinish) {
+        if (MayEditCalendar())
+            RunKalendereintragDialog(nullptr, AStart, AFinish, false);
+    };
     connect(PopupAction(QStringLiteral("Termin entfernen")), &QAction::triggered, this, [this] { UnscheduleSelected(); });
     connect(PopupAction(QStringLiteral("Termin duplizieren")), &QAction::triggered, this, [this] { DuplicateSelected(); });
     connect(PopupAction(QString::fromUtf8("Termin löschen")), &QAction::triggered, this, [this] { DeleteSelected(); });
@@ -601,10 +620,65 @@ void TCalendarTimeViewForm::UpdateCommands()
     const bool eintrag = SelectedKalendereintrag() != nullptr;
     const bool termin = SelectedTermin() != nullptr;
     const bool loeschen = any && MayEditCalendar();
+    PopupAction(QStringLiteral("Bearbeiten"))->setEnabled(eintrag && MayEditCalendar());
+    PopupAction(QStringLiteral("Neues Ereignis"))->setEnabled(MayEditCalendar());
+    PopupAction(QString::fromUtf8("Neues ganztägiges Ereignis"))->setEnabled(MayEditCalendar());
     PopupAction(QString::fromUtf8("Termin löschen"))->setEnabled(loeschen);
     PopupAction(QStringLiteral("Termin entfernen"))->setEnabled(loeschen && termin && MayEditLessons());
     PopupAction(QStringLiteral("Termin duplizieren"))
         ->setEnabled((eintrag && MayEditCalendar()) || (termin && MayEditLessons()));
+}
+
+void TCalendarTimeViewForm::RunKalendereintragDialog(TZETKalendereintrag* AnEintrag, double AStart, double AFinish,
+                                                     bool AAllDay)
+{
+    // The shown object is found again by its ID after a rollback.
+    const TMarletGuid master = FMasterPlanobjekt ? FMasterPlanobjekt->ID() : TMarletGuid();
+    TZETKalendereintrag* neu = nullptr;
+    if (ExecuteKalendereintragDialog(AnEintrag, CurrentPlanobjekt(), neu, AStart, AFinish, AAllDay)) {
+        UpdateContent();
+        return;
+    }
+    // Cancelled: the plan goes back to its backup, and the objects the
+    // events refer to go with it. The main window rolls back once the
+    // dialog is gone; the view reloads after that.
+    FScheduler->ClearEvents();
+    FPlaneintragListe->Clear();
+    FMasterPlanobjekt = nullptr;
+    FResource = nullptr;
+    const auto reload = [this, master] {
+        TZETPlan* plan = GetPlan();
+        FMasterPlanobjekt = plan && !master.IsEmpty()
+                                ? DataCast<TZETDataObject>(plan->ObjectRegistry()->GetObject(master))
+                                : nullptr;
+        UpdateContent();
+    };
+    if (ViewsShell().PostFreePlanBackup)
+        QMetaObject::invokeMethod(this, reload, Qt::QueuedConnection);
+    else
+        reload();
+}
+
+void TCalendarTimeViewForm::NewKalendereintrag(bool AAllDay)
+{
+    if (!MayEditCalendar())
+        return;
+    double start = FScheduler->SelectionStart();
+    double finish = FScheduler->SelectionFinish();
+    if (finish <= start || start == 0) {
+        // No cells chosen: the next quarter of an hour, for an hour.
+        start = std::ceil(platform::Clock::Now() * 96.0) / 96.0;
+        finish = start + 1.0 / 24.0;
+    }
+    RunKalendereintragDialog(nullptr, start, finish, AAllDay);
+}
+
+void TCalendarTimeViewForm::EditKalendereintrag()
+{
+    TZETKalendereintrag* k = SelectedKalendereintrag();
+    if (!k || !MayEditCalendar())
+        return;
+    RunKalendereintragDialog(k, k->Start(), k->Ende(), false);
 }
 
 void TCalendarTimeViewForm::ShowPopup(const QPoint& AGlobal)

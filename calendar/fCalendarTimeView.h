@@ -87,6 +87,10 @@ public:
     // Takes the appointments of the selected plan entries out of the
     // timetable (lesson right).
     void UnscheduleSelected();
+    // The entry editor for a new entry over the selected cells, or for the
+    // selected calendar entry (right "Tesmar.EditCalendarEvents" at level 2).
+    void NewKalendereintrag(bool AAllDay);
+    void EditKalendereintrag();
 
     // The event popup menu; UpdateCommands sets what it enables.
     QMenu* PopupMenu() const { return FPopupMenu; }
@@ -116,6 +120,7 @@ private:
     void AddKalendereintragEvent(TZETKalendereintrag* AnEintrag);
     void AddKalendereintraege(TZETDataObject* AnObject, TZETKalenderEintragList* AList);
     void AddZusatzkalenderEvents(TZETDataObject* AnObject);
+    void RunKalendereintragDialog(TZETKalendereintrag* AnEintrag, double AStart, double AFinish, bool AAllDay);
     bool AllowDrag(TSchedulerEvent* AnEvent, bool Resizing) const;
     void EventModified(TSchedulerEvent* AnEvent);
 
