@@ -51,6 +51,7 @@
 #include "remote/uRechte.h"
 #include "views/ViewsShell.h"
 #include "views/uDialogUtils.h"
+#include "views/uGridLayout.h"
 
 namespace fAufgabenDialog_ {
 MARLET_RESOURCESTRING(SAdCaption, "Aufgabe");
@@ -73,6 +74,8 @@ const char* const ErfuelltItems[] = {"0%", "25%", "50%", "75%", "100%", "Abgebro
 const char* const VisibleItems[] = {"Für alle", "Nur für Teilnehmer", "Privat"};
 const char* const KindTexts[] = {"Person", "Gruppe", "Lehrer", "Schüler", "Raum", "Ressource", "Kurs"};
 const char* const AuswahlTitles[] = {"Lehrer", "Schüler", "Räume", "Ressourcen"};
+
+const char* const MemberLayoutKey = "Software\\Korbel Systems\\Tesmar 6\\Main\\TaskDialog\\Member";
 
 const QDate DayZero(1899, 12, 30);
 // The lowest date of the date edits stands for "no date".
@@ -323,6 +326,8 @@ TAufgabenDialog::TAufgabenDialog(QWidget* AOwner) : TAbstractDialog(AOwner)
         connect(FAuswahlLists[i], &QListWidget::currentItemChanged, this, [this] { UpdateAufgabeControls(); });
         connect(FAuswahlLists[i], &QListWidget::itemDoubleClicked, this, [this] { TeilnehmerHinzufuegen(); });
     }
+    RestoreGridLayout(FTeilnehmerGrid->horizontalHeader(), QString::fromLatin1(MemberLayoutKey), QString(),
+                      QStringLiteral("TeilnehmerGridView"));
     FSplitter->addWidget(FTeilnehmerGrid);
     FSplitter->addWidget(FAuswahlPages);
     planungLayout->addWidget(FSplitter, 1);
@@ -386,6 +391,8 @@ TAufgabenDialog::TAufgabenDialog(QWidget* AOwner) : TAbstractDialog(AOwner)
 
 TAufgabenDialog::~TAufgabenDialog()
 {
+    StoreGridLayout(FTeilnehmerGrid->horizontalHeader(), QString::fromLatin1(fAufgabenDialog_::MemberLayoutKey),
+                    QString(), QStringLiteral("TeilnehmerGridView"));
     FTeilnehmerGrid->setModel(nullptr);
 }
 

@@ -214,7 +214,8 @@ TCalendarAufgabenViewForm::TCalendarAufgabenViewForm(QWidget* AOwner) : TTesmarL
     FColorModel->setSourceModel(FDataSource.get());
     FGrid->setModel(FColorModel);
     FGrid->setColumnWidth(TAufgabenDS::aiIcon, 22);
-    FGrid->setColumnWidth(TAufgabenDS::aiPrioritaet, 36);
+    FGrid->setColumnWidth(TAufgabenDS::aiPrioritaet,
+                          FGrid->fontMetrics().horizontalAdvance(FDataSource->Captions()[TAufgabenDS::aiPrioritaet]) + 16);
     FGrid->setColumnWidth(TAufgabenDS::aiThema, 200);
     RestoreGridLayout(FGrid->horizontalHeader(), FGridViewLayout, QString(), GridName);
     SetGrid(FGrid);

@@ -637,7 +637,15 @@ void TCalendarTimeViewForm::NeueAufgabe()
     const double day = std::floor(FScheduler->SelectionStart());
     TZETAufgabe* neu = nullptr;
     if (ExecuteAufgabenDialog(nullptr, neu, false, day, day + 1))
-        UpdateContent();
+        UpdateTasks();
+}
+
+void TCalendarTimeViewForm::UpdateTasks()
+{
+    UpdateContent();
+    // The task list shows the change too (the pane, or the full list).
+    if (TCalendarAufgabenViewForm* tasks = TCalendarAufgabenViewForm::Current())
+        tasks->UpdateContent(nullptr);
 }
 
 bool TCalendarTimeViewForm::DropAufgabe(TZETAufgabe* AnAufgabe, double AStart, double AFinish)
@@ -653,9 +661,7 @@ bool TCalendarTimeViewForm::DropAufgabe(TZETAufgabe* AnAufgabe, double AStart, d
         return false;
     if (source)
         ZusatzkalenderModule()->SaveZusatzkalender(source);
-    UpdateContent();
-    if (TCalendarAufgabenViewForm* tasks = TCalendarAufgabenViewForm::Current())
-        tasks->UpdateContent(nullptr);
+    UpdateTasks();
     return true;
 }
 

@@ -116,6 +116,7 @@ private:
     bool MayEditCalendar() const;
     bool MayEditLessons() const;
     bool MayEditTasks() const;
+    void UpdateTasks();
     void ApplyAppearance();
     void AddPlanobjektResource(TZETDataObject* AnObject);
     void LoadPlaneintraege(TZETDataObject* AnObject);

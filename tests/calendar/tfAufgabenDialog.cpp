@@ -23,6 +23,7 @@
 #include "plan/uPlandaten_Lehrer.h"
 #include "plan/uPlandaten_Plan.h"
 #include "plan/uPlandaten_Ressourcen.h"
+#include "plan/uSchluessel.h"
 #include "tests/app/ShellTestSupport.h"
 #include "tests/calendar/CalendarTestSupport.h"
 #include "tests/plan/PlanFixture.h"
@@ -38,11 +39,13 @@ using plantests::DatumUhr;
 struct fAufgabenDialog : ::testing::Test
 {
     plantests::TDeutscheSprache Sprache;
+    calendartest::TScopedRegistry Registry;
     platform::ScopedClock Uhr{DatumUhr(2027, 9, 10, 10, 0)};
     std::unique_ptr<plantests::TPlanBuilder> B;
     testsupport::TBoxRecorder Boxes;
     TMarletDataPtr<TZETDetailkalenderListe> Details{NewDataList<TZETDetailkalenderListe>(nullptr, true)};
     calendartest::TDetailOptions Options;
+    TZETKalendereintragKategorie* Konferenz = nullptr;
 
     void SetUp() override
     {
@@ -52,6 +55,8 @@ struct fAufgabenDialog : ::testing::Test
         mue->SetEmail(QStringLiteral("mueller@schule.test"));
         TZETSchueler* lena = B->Schueler(B->Klasse(QStringLiteral("5a")), QStringLiteral("Berg"), QStringLiteral("Lena"));
         lena->SetEmail(QStringLiteral("lena.berg@schule.test"));
+        Konferenz = plantests::AddSchluessel<TZETKalendereintragKategorie>(
+            GetPlan()->Verzeichnisse()->Kalendereintragkategorien(), QStringLiteral("Konferenz"));
         Options.List = Details.get();
         platform::SetPlanOptions(&Options);
         platform::SetMessageBoxPresenter(&Boxes);
@@ -99,7 +104,8 @@ struct fAufgabenDialog : ::testing::Test
 // "Privat" among them.
 TEST_F(fAufgabenDialog, ANewTaskStoresItsFieldsAndTheDurationInMinutes)
 {
-    shelltest::WhenShown<TAufgabenDialog>([](TAufgabenDialog* D) {
+    const TZETAufgabe* mailed = nullptr;
+    shelltest::WhenShown<TAufgabenDialog>([&mailed](TAufgabenDialog* D) {
         EXPECT_EQ(D->edtTitel()->text(), QStringLiteral("Neue Aufgabe"));
         EXPECT_EQ(D->windowTitle(), QStringLiteral("Neue Aufgabe - Aufgabe"));
         EXPECT_TRUE(D->edtDateStart()->IsEmpty());
@@ -119,6 +125,12 @@ TEST_F(fAufgabenDialog, ANewTaskStoresItsFieldsAndTheDurationInMinutes)
         D->edtPrioritaet()->setValue(3);
         D->edtNotizen()->setPlainText(QStringLiteral("Klasse 5a\nKlasse 6b"));
         D->edtDateFinish()->SetDay(Datum(2027, 9, 24));
+        ASSERT_EQ(D->edtKategorie()->count(), 1);
+        D->edtKategorie()->setCurrentIndex(0);
+        D->OnMail = [&mailed](const TZETAufgabe* AAufgabe) { mailed = AAufgabe; };
+        D->EmailAction()->trigger();
+        EXPECT_EQ(mailed, D->Termin());
+        calendartest::KeepPicture(D, QStringLiteral("taskdialog"));
         D->SpeichernAction()->trigger();
     });
     TZETAufgabe* neu = nullptr;
@@ -134,6 +146,8 @@ TEST_F(fAufgabenDialog, ANewTaskStoresItsFieldsAndTheDurationInMinutes)
     EXPECT_EQ(neu->Beschreibung(), QStringList({QStringLiteral("Klasse 5a"), QStringLiteral("Klasse 6b")}));
     EXPECT_EQ(neu->Start(), 0.0);
     EXPECT_EQ(neu->Ende(), Datum(2027, 9, 24));
+    EXPECT_EQ(neu->Kategorie(), Konferenz);
+    EXPECT_EQ(mailed, neu);
 }
 
 // A new task for 17 September starts that day and is due the next; a
@@ -227,6 +241,7 @@ TEST_F(fAufgabenDialog, ParticipantsComeFromTheSelectionListsAndACancelTakesThem
 
     shelltest::WhenShown<TAufgabenDialog>([addLena](TAufgabenDialog* D) {
         addLena(D);
+        calendartest::KeepPicture(D, QStringLiteral("taskdialog-planung"));
         D->SpeichernAction()->trigger();
     });
     ASSERT_TRUE(ExecuteAufgabenDialog(t, neu, false, t->Start(), t->Ende()));

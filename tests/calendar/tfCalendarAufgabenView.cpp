@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "calendar/MarletScheduler.h"
+#include "calendar/fAufgabenDialog.h"
 #include "calendar/fCalendarAufgabenView.h"
 #include "calendar/fCalendarTimeView.h"
 #include "calendar/mZusatzkalenderModule.h"
@@ -20,6 +21,7 @@
 #include "plan/uPlandaten.h"
 #include "plan/uPlandaten_Kalender.h"
 #include "plan/uPlandaten_Plan.h"
+#include "tests/app/ShellTestSupport.h"
 #include "tests/calendar/CalendarTestSupport.h"
 #include "tests/plan/PlanFixture.h"
 #include "tests/support/BoxRecorder.h"
@@ -36,6 +38,7 @@ using plantests::Uhr;
 struct fCalendarAufgabenView : ::testing::Test
 {
     plantests::TDeutscheSprache Sprache;
+    calendartest::TScopedRegistry Registry;
     platform::ScopedClock Uhrzeit{DatumUhr(2027, 9, 10, 10, 0)};
     std::unique_ptr<plantests::TPlanBuilder> B;
     testsupport::TBoxRecorder Boxes;
@@ -134,6 +137,7 @@ TEST_F(fCalendarAufgabenView, RowsAreOrderedAndColouredByStateAndPriority)
     EXPECT_EQ(CellBackground(grid, 2, TAufgabenDS::aiThema), ColorToQColor(clWindow));
     EXPECT_EQ(CellBackground(grid, 3, TAufgabenDS::aiThema), QColor(0xF2, 0xF2, 0x00));
     EXPECT_EQ(CellBackground(grid, 3, TAufgabenDS::aiNotizen), QColor(0xF2, 0xF2, 0x00));
+    calendartest::KeepPicture(form.get(), QStringLiteral("tasklist"));
     // Dark text on the light yellow.
     EXPECT_LT(grid->model()->index(3, TAufgabenDS::aiThema).data(Qt::ForegroundRole).value<QColor>().lightness(), 80);
 }
@@ -221,11 +225,18 @@ TEST_F(fCalendarAufgabenView, FullListAndPane)
                      Qt::ItemIsDragEnabled);
     }
     EXPECT_EQ(TCalendarAufgabenViewForm::Current(), nullptr);
-    auto pane = List(false);
-    EXPECT_TRUE(pane->IsPane());
-    EXPECT_EQ(pane->GridViewLayout(), QStringLiteral("Software\\Korbel Systems\\Tesmar 6\\Main\\Calendar\\TaskPane24"));
-    EXPECT_TRUE(pane->ElementsGrid()->model()->flags(pane->ElementsGrid()->model()->index(0, 2)) &
-                Qt::ItemIsDragEnabled);
+    {
+        auto pane = List(false);
+        EXPECT_TRUE(pane->IsPane());
+        EXPECT_EQ(pane->GridViewLayout(),
+                  QStringLiteral("Software\\Korbel Systems\\Tesmar 6\\Main\\Calendar\\TaskPane24"));
+        EXPECT_TRUE(pane->ElementsGrid()->model()->flags(pane->ElementsGrid()->model()->index(0, 2)) &
+                    Qt::ItemIsDragEnabled);
+        // The pane hides the description; the full list keeps it.
+        pane->ElementsGrid()->horizontalHeader()->setSectionHidden(TAufgabenDS::aiNotizen, true);
+    }
+    EXPECT_FALSE(List(true)->ElementsGrid()->horizontalHeader()->isSectionHidden(TAufgabenDS::aiNotizen));
+    EXPECT_TRUE(List(false)->ElementsGrid()->horizontalHeader()->isSectionHidden(TAufgabenDS::aiNotizen));
 }
 
 // ---------------------------------------------------------------------------
@@ -309,6 +320,7 @@ TEST_F(DropOnTimeView, ADroppedTaskBecomesAnEntryOfTheCell)
     EXPECT_EQ(Tasks()->Count(), 1);
 
     ASSERT_TRUE(DropAt(drag.get(), Cell(DatumUhr(2027, 9, 16, 10, 0))));
+    calendartest::KeepPicture(View.get(), QStringLiteral("dropped"));
     EXPECT_EQ(Tasks()->Count(), 0);
     TZETKalenderEintragList* entries = GetPlan()->Kalender()->Eintraege();
     ASSERT_EQ(entries->Count(), 1);
@@ -346,6 +358,36 @@ TEST_F(DropOnTimeView, WithoutTheRightsTheDropIsRefused)
     text.setText(QStringLiteral("Bericht schreiben"));
     EXPECT_FALSE(DropAt(&text, Cell(DatumUhr(2027, 9, 16, 10, 0))));
     EXPECT_EQ(Tasks()->Count(), 1);
+}
+
+} // namespace tfCalendarAufgabenView_
+
+namespace tfCalendarAufgabenView_ {
+
+// The time view's "Neue Aufgabe" opens the task editor for the selected day
+// (start that day, due the next); without the task right it is disabled
+// and says why.
+TEST_F(DropOnTimeView, NewTaskFromTheTimeView)
+{
+    View->Scheduler()->SetSelection(DatumUhr(2027, 9, 16, 10, 0), DatumUhr(2027, 9, 16, 10, 15));
+    View->UpdateCommands();
+    QAction* neu = View->PopupAction(QStringLiteral("Neue Aufgabe"));
+    ASSERT_TRUE(neu);
+    EXPECT_TRUE(neu->isEnabled());
+    shelltest::WhenShown<TAufgabenDialog>([](TAufgabenDialog* D) {
+        EXPECT_EQ(D->edtDateStart()->date(), QDate(2027, 9, 16));
+        EXPECT_EQ(D->edtDateFinish()->date(), QDate(2027, 9, 17));
+        D->SpeichernAction()->trigger();
+    });
+    neu->trigger();
+    EXPECT_TRUE(shelltest::WaitForPendingSteps());
+    ASSERT_EQ(Tasks()->Count(), 2);
+    EXPECT_EQ(Pane->DataSource()->GetRecordCount(), 2);
+
+    TaskRight = false;
+    View->UpdateCommands();
+    EXPECT_FALSE(neu->isEnabled());
+    EXPECT_EQ(neu->toolTip(), QStringLiteral("Sie haben nicht das Recht, Aufgaben zu ändern."));
 }
 
 } // namespace tfCalendarAufgabenView_

@@ -35,6 +35,7 @@ using plantests::DatumUhr;
 struct fCalendarElementsView : ::testing::Test
 {
     plantests::TDeutscheSprache Sprache;
+    calendartest::TScopedRegistry Registry;
     platform::ScopedClock Uhrzeit{DatumUhr(2024, 4, 20, 10, 0)};
     std::unique_ptr<plantests::TPlanBuilder> B;
     testsupport::TBoxRecorder Boxes;
@@ -131,6 +132,7 @@ TEST_F(fCalendarElementsView, RowsTextsAndTheFilter)
     for (int column = 0; column < captions.size(); ++column)
         EXPECT_EQ(Form->ElementsGrid()->model()->headerData(column, Qt::Horizontal).toString(), captions[column]);
 
+    calendartest::KeepPicture(Form.get(), QStringLiteral("entries"));
     // The filter keeps the rows with its text in any column, in any case.
     QTest::keyClicks(Form->FilterEdit(), QStringLiteral("privat"));
     EXPECT_EQ(Titles(), QStringList{QStringLiteral("Zahnarzt")});
