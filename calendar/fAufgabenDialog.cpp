@@ -8,6 +8,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -99,6 +100,33 @@ const TMarletDataList* AuswahlListe(int APage)
     default: return nullptr;
     }
 }
+// The participant grid's texts: the kind by name, the role by its code, a
+// collision as a mark; editing goes to the data source as it is.
+class TTeilnehmerTexts : public QIdentityProxyModel
+{
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex& AIndex, int ARole) const override
+    {
+        const QVariant value = QIdentityProxyModel::data(AIndex, ARole);
+        if (ARole != Qt::DisplayRole)
+            return value;
+        switch (AIndex.column()) {
+        case TTeilnehmerDataSource::tiKonflikt:
+            return value.isValid() ? QStringLiteral("!") : QString();
+        case TTeilnehmerDataSource::tiArt:
+            return KindText(TZETTeilnehmerArt(value.toInt()));
+        case TTeilnehmerDataSource::tiRolle: {
+            const TMarletDataList* roles = GetPlan()->Verzeichnisse()->Rollen();
+            const int i = value.isValid() ? value.toInt() : -1;
+            return roles && i >= 0 && i < roles->Count() ? GetSchluesselKuerzel(DataCast<TZETSchluessel>(roles->Item(i)))
+                                                         : QString();
+        }
+        default:
+            return value;
+        }
+    }
+};
 } // namespace fAufgabenDialog_
 
 // ---------------------------------------------------------------------------
@@ -315,7 +343,9 @@ TAufgabenDialog::TAufgabenDialog(QWidget* AOwner) : TAbstractDialog(AOwner)
     FTeilnehmerGrid->verticalHeader()->setVisible(false);
     FTeilnehmerDataSource = std::make_unique<TTeilnehmerDataSource>();
     FTeilnehmerDataSource->SetEditable(true);
-    FTeilnehmerGrid->setModel(FTeilnehmerDataSource.get());
+    auto* texts = new TTeilnehmerTexts(FTeilnehmerGrid);
+    texts->setSourceModel(FTeilnehmerDataSource.get());
+    FTeilnehmerGrid->setModel(texts);
     FAuswahlPages = new QTabWidget(FSplitter);
     FAuswahlPages->setObjectName(QStringLiteral("AuswahlPages"));
     for (int i = 0; i < 4; ++i) {
@@ -606,7 +636,7 @@ void TAufgabenDialog::NeueZeile()
     FTeilnehmerDataSource->DataChanged();
     FillTeilnehmerListView();
     const int row = FTeilnehmerDataSource->rowCount() - 1;
-    FTeilnehmerGrid->setCurrentIndex(FTeilnehmerDataSource->index(row, TTeilnehmerDataSource::tiName));
+    FTeilnehmerGrid->setCurrentIndex(FTeilnehmerGrid->model()->index(row, TTeilnehmerDataSource::tiName));
     UpdateAufgabeControls();
 }
 

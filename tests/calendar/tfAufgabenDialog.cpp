@@ -9,11 +9,13 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTextEdit>
 
 #include "calendar/fAufgabenDialog.h"
 #include "calendar/mZusatzkalenderModule.h"
+#include "calendar/uTeilnehmerDataSource.h"
 #include "foundation/MarletDateTime.h"
 #include "plan/PlanOptions.h"
 #include "plan/uDetailkalender.h"
@@ -241,6 +243,15 @@ TEST_F(fAufgabenDialog, ParticipantsComeFromTheSelectionListsAndACancelTakesThem
 
     shelltest::WhenShown<TAufgabenDialog>([addLena](TAufgabenDialog* D) {
         addLena(D);
+        QAbstractItemModel* grid = D->TeilnehmerGridView()->model();
+        ASSERT_EQ(grid->rowCount(), 1);
+        EXPECT_EQ(grid->index(0, TTeilnehmerDataSource::tiArt).data().toString(), QStringLiteral("Schüler"));
+        // A row typed in by hand, and taken away again.
+        D->NeueZeileButton()->click();
+        EXPECT_EQ(grid->rowCount(), 2);
+        EXPECT_TRUE(D->ZeileLoeschenButton()->isEnabled());
+        D->ZeileLoeschenButton()->click();
+        EXPECT_EQ(grid->rowCount(), 1);
         calendartest::KeepPicture(D, QStringLiteral("taskdialog-planung"));
         D->SpeichernAction()->trigger();
     });
