@@ -10,6 +10,7 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 
@@ -26,6 +27,7 @@
 #include "plan/uPlandaten_Plan.h"
 #include "plan/uPlandaten_Ressourcen.h"
 #include "plan/uSchluessel.h"
+#include "plan/uZusatzkalender.h"
 #include "tests/app/ShellTestSupport.h"
 #include "tests/calendar/CalendarTestSupport.h"
 #include "tests/plan/PlanFixture.h"
@@ -68,6 +70,8 @@ struct fAufgabenDialog : ::testing::Test
         EXPECT_TRUE(shelltest::WaitForPendingSteps());
         platform::SetMessageBoxPresenter(nullptr);
         ZusatzkalenderModule()->ClearAllZusatzkalender();
+        while (Details->Count() > 0)
+            Details->RemoveItem(Details->GetItem(0));
         platform::SetPlanOptions(nullptr);
         B.reset();
         GetPlan()->Clear();
@@ -261,6 +265,53 @@ TEST_F(fAufgabenDialog, ParticipantsComeFromTheSelectionListsAndACancelTakesThem
     EXPECT_EQ(p->Art(), TZETTeilnehmerArt::tnSchueler);
     EXPECT_EQ(p->Email(), QStringLiteral("lena.berg@schule.test"));
     EXPECT_TRUE(DataCast<TZETSchueler>(p->DataObject()));
+}
+
+// A task moved into an additional calendar lies in its file; a later
+// cancel puts that calendar back as it was too.
+TEST_F(fAufgabenDialog, TasksOfAnAdditionalCalendar)
+{
+    QTemporaryDir dir;
+    auto* privat = NewDataObject<TZETDetailkalender>(Details.get());
+    Details->AddItem(privat);
+    privat->SetTitel(QStringLiteral("Privat"));
+    privat->SetAdresse(dir.filePath(QStringLiteral("privat.TesmarCal")));
+    privat->Zusatzkalender()->SetFileName(privat->Adresse());
+    TZETAufgabe* t = Task(QStringLiteral("Steuer"), Datum(2027, 9, 30));
+    shelltest::WhenShown<TAufgabenDialog>([](TAufgabenDialog* D) {
+        ASSERT_EQ(D->edtKalender()->count(), 2);
+        EXPECT_EQ(D->edtKalender()->itemText(1), QStringLiteral("Privat"));
+        D->edtKalender()->setCurrentIndex(1);
+        D->SpeichernAction()->trigger();
+    });
+    TZETAufgabe* neu = nullptr;
+    ASSERT_TRUE(ExecuteAufgabenDialog(t, neu, false, t->Start(), t->Ende()));
+    EXPECT_EQ(Tasks()->Count(), 0);
+    TZETAufgabenListe* privatTasks = privat->Zusatzkalender()->Aufgaben();
+    ASSERT_EQ(privatTasks->Count(), 1);
+    EXPECT_EQ(privatTasks->GetItem(0), t);
+    {
+        TMarletDataPtr<TZETZusatzkalender> file(NewDataObject<TZETZusatzkalender>());
+        file->LoadFromFile(privat->Adresse());
+        ASSERT_EQ(file->Aufgaben()->Count(), 1);
+        EXPECT_EQ(file->Aufgaben()->GetItem(0)->Anzeige(), QStringLiteral("Steuer"));
+    }
+
+    shelltest::WhenShown<TAufgabenDialog>([](TAufgabenDialog* D) {
+        EXPECT_EQ(D->edtKalender()->currentText(), QStringLiteral("Privat"));
+        D->TeilnehmerButton()->click();
+        D->AuswahlPages()->setCurrentIndex(TAufgabenDialog::LehrerAuswahl);
+        D->AuswahlList(TAufgabenDialog::LehrerAuswahl)->setCurrentRow(0);
+        D->TeilnehmerHinzufuegenButton()->click();
+        EXPECT_EQ(D->Termin()->Teilnehmer()->Count(), 1);
+        D->SetModalResult(mrCancel);
+    });
+    EXPECT_FALSE(ExecuteAufgabenDialog(t, neu, false, t->Start(), t->Ende()));
+    privatTasks = privat->Zusatzkalender()->Aufgaben();
+    ASSERT_EQ(privatTasks->Count(), 1);
+    EXPECT_EQ(privatTasks->GetItem(0)->Anzeige(), QStringLiteral("Steuer"));
+    EXPECT_EQ(privatTasks->GetItem(0)->Teilnehmer()->Count(), 0);
+    EXPECT_EQ(Tasks()->Count(), 0);
 }
 
 // "Aufgabe löschen" asks first; on yes the task goes and the dialog closes

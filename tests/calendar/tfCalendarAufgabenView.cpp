@@ -60,6 +60,8 @@ struct fCalendarAufgabenView : ::testing::Test
         SetTaskListLayoutKey(true);
         platform::SetMessageBoxPresenter(nullptr);
         ZusatzkalenderModule()->ClearAllZusatzkalender();
+        while (Details->Count() > 0)
+            Details->RemoveItem(Details->GetItem(0));
         platform::SetPlanOptions(nullptr);
         B.reset();
         GetPlan()->Clear();
