@@ -5,6 +5,8 @@
 #include <QDrag>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
+#include <QPainter>
+#include <QPixmap>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -55,6 +57,20 @@ TColor SchedulerColor(int32_t I)
 }
 
 const QString GridName = QStringLiteral("ElementsGridView");
+
+QPixmap UnderWayIcon()
+{
+    QPixmap icon(12, 12);
+    icon.fill(Qt::transparent);
+    QPainter painter(&icon);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QColor(0x40, 0x40, 0x40));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(QRectF(0.5, 0.5, 11, 11));
+    painter.setBrush(QColor(0x30, 0x90, 0x30));
+    painter.drawPie(QRectF(0.5, 0.5, 11, 11), 90 * 16, 180 * 16);
+    return icon;
+}
 } // namespace fCalendarAufgabenView_
 
 void SetTaskListLayoutKey(bool AFullList)
@@ -115,8 +131,14 @@ public:
                        ? QString::fromUtf8(fCalendarAufgabenView_::FortschrittTexts[v])
                        : QString();
         }
-        if (ARole == Qt::DisplayRole && AIndex.column() == TAufgabenDS::aiIcon)
-            return QVariant();
+        if (AIndex.column() == TAufgabenDS::aiIcon) {
+            // Image 2, a task under way: a half-filled circle.
+            if (ARole == Qt::DecorationRole && QIdentityProxyModel::data(AIndex, Qt::DisplayRole).toInt() == 2 &&
+                QIdentityProxyModel::data(AIndex, Qt::DisplayRole).isValid())
+                return fCalendarAufgabenView_::UnderWayIcon();
+            if (ARole == Qt::DisplayRole)
+                return QVariant();
+        }
         return QIdentityProxyModel::data(AIndex, ARole);
     }
     Qt::ItemFlags flags(const QModelIndex& AIndex) const override

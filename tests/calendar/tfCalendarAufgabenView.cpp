@@ -139,6 +139,9 @@ TEST_F(fCalendarAufgabenView, RowsAreOrderedAndColouredByStateAndPriority)
     EXPECT_EQ(CellBackground(grid, 2, TAufgabenDS::aiThema), ColorToQColor(clWindow));
     EXPECT_EQ(CellBackground(grid, 3, TAufgabenDS::aiThema), QColor(0xF2, 0xF2, 0x00));
     EXPECT_EQ(CellBackground(grid, 3, TAufgabenDS::aiNotizen), QColor(0xF2, 0xF2, 0x00));
+    // Only the task under way (25 %) has the progress icon.
+    for (int row = 0; row < 4; ++row)
+        EXPECT_EQ(grid->model()->index(row, TAufgabenDS::aiIcon).data(Qt::DecorationRole).isValid(), row == 3) << row;
     calendartest::KeepPicture(form.get(), QStringLiteral("tasklist"));
     // Dark text on the light yellow.
     EXPECT_LT(grid->model()->index(3, TAufgabenDS::aiThema).data(Qt::ForegroundRole).value<QColor>().lightness(), 80);
