@@ -341,11 +341,13 @@ void TCalendarAufgabenViewForm::NeueAufgabe()
     if (!MayEdit())
         return;
     TZETAufgabe* neu = nullptr;
-    if (!ExecuteAufgabenDialog(nullptr, neu, false, 0, 0))
-        return;
-    ShellUpdateContent(nullptr);
+    const bool ok = ExecuteAufgabenDialog(nullptr, neu, false, 0, 0);
+    if (ok)
+        ShellUpdateContent(nullptr);
+    // Also after a cancel: the plan was put back, its objects are new.
     UpdateContent(nullptr);
-    FocusAufgabe(neu);
+    if (ok)
+        FocusAufgabe(neu);
     UpdateCommands();
 }
 

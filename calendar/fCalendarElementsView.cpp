@@ -305,11 +305,13 @@ void TCalendarElementsViewForm::NeuesEreignis(bool AAllDay)
         return;
     const double now = platform::Clock::Now();
     TZETKalendereintrag* neu = nullptr;
-    if (!dialog(nullptr, nullptr, neu, now, now + 60.0 / 1440.0, AAllDay))
-        return;
-    ShellUpdateContent(nullptr);
+    const bool ok = dialog(nullptr, nullptr, neu, now, now + 60.0 / 1440.0, AAllDay);
+    if (ok)
+        ShellUpdateContent(nullptr);
+    // Also after a cancel: the editor put the plan back, its objects are new.
     UpdateContent(nullptr);
-    FocusEintrag(neu);
+    if (ok)
+        FocusEintrag(neu);
 }
 
 void TCalendarElementsViewForm::Bearbeiten()

@@ -636,8 +636,9 @@ void TCalendarTimeViewForm::NeueAufgabe()
     // A task for the selected day: it starts that day and is due the next.
     const double day = std::floor(FScheduler->SelectionStart());
     TZETAufgabe* neu = nullptr;
-    if (ExecuteAufgabenDialog(nullptr, neu, false, day, day + 1))
-        UpdateTasks();
+    // Also after a cancel: the plan was put back, its objects are new.
+    ExecuteAufgabenDialog(nullptr, neu, false, day, day + 1);
+    UpdateTasks();
 }
 
 void TCalendarTimeViewForm::UpdateTasks()

@@ -215,6 +215,26 @@ TEST_F(fCalendarAufgabenView, DuplicateAndDelete)
     EXPECT_EQ(Boxes.Texts[1], QStringLiteral("Wollen Sie diesen Aufgabe wirklich löschen?"));
 }
 
+// A cancelled editor puts the plan back with new objects: the list shows
+// those, whether it was opened for a new task or to edit one.
+TEST_F(fCalendarAufgabenView, ACancelledEditorLeavesTheListOnThePlan)
+{
+    Task(QStringLiteral("Eins"), 1, Datum(2027, 9, 20), TZETErfuellt::zetNotStarted);
+    auto form = List(true);
+    for (const char* command : {TCalendarAufgabenViewForm::BearbeitenCommand,
+                                TCalendarAufgabenViewForm::NeueAufgabeCommand}) {
+        ASSERT_TRUE(form->FocusAufgabe(Tasks()->GetItem(0)));
+        form->UpdateCommands();
+        shelltest::WhenShown<TAufgabenDialog>([](TAufgabenDialog* D) { D->SetModalResult(mrCancel); });
+        form->Command(QString::fromLatin1(command))->trigger();
+        EXPECT_TRUE(shelltest::WaitForPendingSteps());
+        ASSERT_EQ(Tasks()->Count(), 1) << command;
+        ASSERT_EQ(form->DataSource()->GetRecordCount(), 1) << command;
+        EXPECT_EQ(form->DataSource()->GetRecordHandleByIndex(0), Tasks()->GetItem(0)) << command;
+        EXPECT_EQ(form->DataSource()->GetValue(0, TAufgabenDS::aiThema).toString(), QStringLiteral("Eins"));
+    }
+}
+
 // The full list and the pane keep their layouts under their own keys, and
 // only the pane starts drags.
 TEST_F(fCalendarAufgabenView, FullListAndPane)
