@@ -612,6 +612,9 @@ void TAufgabenDialog::TeilnehmerHinzufuegen()
     auto* p = NewDataObject<TZETTeilnehmer>(participants);
     p->SetName(GetObjektAnzeigetext(object, false));
     p->SetDataObject(object);
+    // The ID too: in an additional calendar's file the participant finds
+    // its plan object again by it.
+    p->SetDataObjectID(object->ID());
     if (auto* teacher = DataCast<TZETLehrer>(object)) {
         p->SetEmail(teacher->Email());
         p->SetArt(TZETTeilnehmerArt::tnLehrer);
@@ -746,9 +749,12 @@ bool ExecuteAufgabenDialog(TZETAufgabe* AAufgabe, TZETAufgabe*& ANeu, bool AAllD
             ANeu = dialog->Termin();
     }
     if (!ok) {
-        planBackup->Rollback();
+        // The additional calendar first: its participants still refer to
+        // the plan's objects, which the plan's rollback replaces.
         if (calendarBackup)
             calendarBackup->Rollback();
+        planBackup->Rollback();
+        VerbindeZusatzkalenderTeilnehmer();
         ShellRefreshContent(nullptr);
     }
     return ok;

@@ -267,8 +267,8 @@ TEST_F(fAufgabenDialog, ParticipantsComeFromTheSelectionListsAndACancelTakesThem
     EXPECT_TRUE(DataCast<TZETSchueler>(p->DataObject()));
 }
 
-// A task moved into an additional calendar lies in its file; a later
-// cancel puts that calendar back as it was too.
+// A task moved into an additional calendar, with a teacher, lies in its
+// file; a later cancel puts that calendar back as it was too.
 TEST_F(fAufgabenDialog, TasksOfAnAdditionalCalendar)
 {
     QTemporaryDir dir;
@@ -282,6 +282,10 @@ TEST_F(fAufgabenDialog, TasksOfAnAdditionalCalendar)
         ASSERT_EQ(D->edtKalender()->count(), 2);
         EXPECT_EQ(D->edtKalender()->itemText(1), QStringLiteral("Privat"));
         D->edtKalender()->setCurrentIndex(1);
+        D->TeilnehmerButton()->click();
+        D->AuswahlPages()->setCurrentIndex(TAufgabenDialog::LehrerAuswahl);
+        D->AuswahlList(TAufgabenDialog::LehrerAuswahl)->setCurrentRow(0);
+        D->TeilnehmerHinzufuegenButton()->click();
         D->SpeichernAction()->trigger();
     });
     TZETAufgabe* neu = nullptr;
@@ -300,17 +304,20 @@ TEST_F(fAufgabenDialog, TasksOfAnAdditionalCalendar)
     shelltest::WhenShown<TAufgabenDialog>([](TAufgabenDialog* D) {
         EXPECT_EQ(D->edtKalender()->currentText(), QStringLiteral("Privat"));
         D->TeilnehmerButton()->click();
-        D->AuswahlPages()->setCurrentIndex(TAufgabenDialog::LehrerAuswahl);
-        D->AuswahlList(TAufgabenDialog::LehrerAuswahl)->setCurrentRow(0);
+        D->AuswahlPages()->setCurrentIndex(TAufgabenDialog::SchuelerAuswahl);
+        D->AuswahlList(TAufgabenDialog::SchuelerAuswahl)->setCurrentRow(0);
         D->TeilnehmerHinzufuegenButton()->click();
-        EXPECT_EQ(D->Termin()->Teilnehmer()->Count(), 1);
+        EXPECT_EQ(D->Termin()->Teilnehmer()->Count(), 2);
         D->SetModalResult(mrCancel);
     });
     EXPECT_FALSE(ExecuteAufgabenDialog(t, neu, false, t->Start(), t->Ende()));
     privatTasks = privat->Zusatzkalender()->Aufgaben();
     ASSERT_EQ(privatTasks->Count(), 1);
     EXPECT_EQ(privatTasks->GetItem(0)->Anzeige(), QStringLiteral("Steuer"));
-    EXPECT_EQ(privatTasks->GetItem(0)->Teilnehmer()->Count(), 0);
+    // The teacher stays, linked to the plan's teacher as it is now (the old
+    // objects went with the rollback); the student is gone.
+    ASSERT_EQ(privatTasks->GetItem(0)->Teilnehmer()->Count(), 1);
+    EXPECT_EQ(privatTasks->GetItem(0)->Teilnehmer()->GetItem(0)->DataObject(), GetPlan()->Lehrer()->GetItem(0));
     EXPECT_EQ(Tasks()->Count(), 0);
 }
 
