@@ -17,6 +17,7 @@
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QStyledItemDelegate>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -127,6 +128,54 @@ public:
         }
     }
 };
+// A drop-down editor for a grid column whose value is a number: the kind of
+// a participant, or the index of its role (-1 for none).
+class TChoiceDelegate : public QStyledItemDelegate
+{
+public:
+    using TItems = std::function<QList<QPair<QString, int>>()>;
+    TChoiceDelegate(TItems AItems, QObject* AParent) : QStyledItemDelegate(AParent), FItems(std::move(AItems)) {}
+
+    QWidget* createEditor(QWidget* AParent, const QStyleOptionViewItem&, const QModelIndex&) const override
+    {
+        auto* box = new QComboBox(AParent);
+        box->setObjectName(QStringLiteral("ChoiceEditor"));
+        for (const auto& [text, value] : FItems())
+            box->addItem(text, value);
+        return box;
+    }
+    void setEditorData(QWidget* AnEditor, const QModelIndex& AIndex) const override
+    {
+        auto* box = static_cast<QComboBox*>(AnEditor);
+        const QVariant value = AIndex.data(Qt::EditRole);
+        box->setCurrentIndex(std::max(0, box->findData(value.isValid() ? value.toInt() : -1)));
+    }
+    void setModelData(QWidget* AnEditor, QAbstractItemModel* AModel, const QModelIndex& AIndex) const override
+    {
+        const auto* box = static_cast<QComboBox*>(AnEditor);
+        AModel->setData(AIndex, box->currentData(), Qt::EditRole);
+    }
+
+private:
+    TItems FItems;
+};
+
+QList<QPair<QString, int>> KindItems()
+{
+    QList<QPair<QString, int>> items;
+    for (int i = 0; i < int(std::size(KindTexts)); ++i)
+        items.append({QString::fromUtf8(KindTexts[i]), i});
+    return items;
+}
+
+QList<QPair<QString, int>> RoleItems()
+{
+    QList<QPair<QString, int>> items{{QString(), -1}};
+    const TMarletDataList* roles = GetPlan()->Verzeichnisse()->Rollen();
+    for (int32_t i = 0; roles && i < roles->Count(); ++i)
+        items.append({GetSchluesselKuerzel(DataCast<TZETSchluessel>(roles->Item(i))), i});
+    return items;
+}
 } // namespace fAufgabenDialog_
 
 // ---------------------------------------------------------------------------
@@ -346,6 +395,8 @@ TAufgabenDialog::TAufgabenDialog(QWidget* AOwner) : TAbstractDialog(AOwner)
     auto* texts = new TTeilnehmerTexts(FTeilnehmerGrid);
     texts->setSourceModel(FTeilnehmerDataSource.get());
     FTeilnehmerGrid->setModel(texts);
+    FTeilnehmerGrid->setItemDelegateForColumn(TTeilnehmerDataSource::tiArt, new TChoiceDelegate(KindItems, FTeilnehmerGrid));
+    FTeilnehmerGrid->setItemDelegateForColumn(TTeilnehmerDataSource::tiRolle, new TChoiceDelegate(RoleItems, FTeilnehmerGrid));
     FAuswahlPages = new QTabWidget(FSplitter);
     FAuswahlPages->setObjectName(QStringLiteral("AuswahlPages"));
     for (int i = 0; i < 4; ++i) {

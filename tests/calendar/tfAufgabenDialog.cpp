@@ -26,6 +26,7 @@
 #include "plan/uPlandaten_Lehrer.h"
 #include "plan/uPlandaten_Plan.h"
 #include "plan/uPlandaten_Ressourcen.h"
+#include "plan/uPlaneintraege_Texte.h"
 #include "plan/uSchluessel.h"
 #include "plan/uZusatzkalender.h"
 #include "tests/app/ShellTestSupport.h"
@@ -59,6 +60,7 @@ struct fAufgabenDialog : ::testing::Test
         mue->SetEmail(QStringLiteral("mueller@schule.test"));
         TZETSchueler* lena = B->Schueler(B->Klasse(QStringLiteral("5a")), QStringLiteral("Berg"), QStringLiteral("Lena"));
         lena->SetEmail(QStringLiteral("lena.berg@schule.test"));
+        plantests::AddSchluessel<TZETRolle>(GetPlan()->Verzeichnisse()->Rollen(), QStringLiteral("Leitung"));
         Konferenz = plantests::AddSchluessel<TZETKalendereintragKategorie>(
             GetPlan()->Verzeichnisse()->Kalendereintragkategorien(), QStringLiteral("Konferenz"));
         Options.List = Details.get();
@@ -250,6 +252,18 @@ TEST_F(fAufgabenDialog, ParticipantsComeFromTheSelectionListsAndACancelTakesThem
         QAbstractItemModel* grid = D->TeilnehmerGridView()->model();
         ASSERT_EQ(grid->rowCount(), 1);
         EXPECT_EQ(grid->index(0, TTeilnehmerDataSource::tiArt).data().toString(), QStringLiteral("Schüler"));
+        // The role from its drop-down.
+        QTableView* view = D->TeilnehmerGridView();
+        const QModelIndex role = grid->index(0, TTeilnehmerDataSource::tiRolle);
+        view->edit(role);
+        auto* box = view->viewport()->findChild<QComboBox*>(QStringLiteral("ChoiceEditor"));
+        ASSERT_TRUE(box);
+        ASSERT_EQ(box->count(), 2);
+        EXPECT_EQ(box->itemText(1), QStringLiteral("Leitung"));
+        box->setCurrentIndex(1);
+        view->itemDelegateForColumn(TTeilnehmerDataSource::tiRolle)->setModelData(box, grid, role);
+        view->closePersistentEditor(role);
+        EXPECT_EQ(role.data().toString(), QStringLiteral("Leitung"));
         // A row typed in by hand, and taken away again.
         D->NeueZeileButton()->click();
         EXPECT_EQ(grid->rowCount(), 2);
@@ -265,6 +279,8 @@ TEST_F(fAufgabenDialog, ParticipantsComeFromTheSelectionListsAndACancelTakesThem
     EXPECT_EQ(p->Art(), TZETTeilnehmerArt::tnSchueler);
     EXPECT_EQ(p->Email(), QStringLiteral("lena.berg@schule.test"));
     EXPECT_TRUE(DataCast<TZETSchueler>(p->DataObject()));
+    // The role is the plan's (put back by the cancel above, so a new object).
+    EXPECT_EQ(GetSchluesselKuerzel(p->Rolle()), QStringLiteral("Leitung"));
 }
 
 // A task moved into an additional calendar, with a teacher, lies in its
