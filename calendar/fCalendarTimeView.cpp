@@ -1,5 +1,7 @@
 #include "calendar/fCalendarTimeView.h"
 
+#include "calendar/fAufgabenDialog.h"
+#include "calendar/fCalendarAufgabenView.h"
 #include "calendar/fKalendereintragDialog.h"
 #include "calendar/mZusatzkalenderModule.h"
 #include "controls/MarletGraphicUtils.h"
@@ -106,7 +108,7 @@ const char* const SNichtKalender = "Der Kalender anderer Planobjekte steht in di
 const TPopupItem PopupItems[] = {
     {"Bearbeiten", "", ""},
     {"Neues Ereignis", "F2", ""},
-    {"Neue Aufgabe", "F3", "Der Aufgabendialog steht in dieser Ausgabe noch nicht zur Verfügung."},
+    {"Neue Aufgabe", "F3", ""},
     {"Neues ganztägiges Ereignis", "", ""},
     {"Klasse anzeigen", "F4", SNichtKalender},
     {"Lehrer anzeigen", "F5", SNichtKalender},
@@ -215,6 +217,15 @@ TCalendarTimeViewForm::TCalendarTimeViewForm(QWidget* AParent)
     connect(PopupAction(QString::fromUtf8("Termin löschen")), &QAction::triggered, this, [this] { DeleteSelected(); });
     FScheduler->OnContextPopup = [this](const QPoint& AGlobal) { ShowPopup(AGlobal); };
     FScheduler->OnSelectionChanged = [this] { UpdateCommands(); };
+    connect(PopupAction(QStringLiteral("Neue Aufgabe")), &QAction::triggered, this, [this] { NeueAufgabe(); });
+    // Tasks dragged from the task pane become calendar entries where they
+    // are dropped.
+    FScheduler->OnDragAccept = [this](const QMimeData* AData) {
+        return MayEditCalendar() && MayEditTasks() && DraggedAufgabe(AData);
+    };
+    FScheduler->OnDropData = [this](const QMimeData* AData) {
+        DropAufgabe(DraggedAufgabe(AData), FScheduler->SelectionStart(), FScheduler->SelectionFinish());
+    };
 
     FTermineLoeschenMsgBox = std::make_unique<TMarletMsgBox>();
     FTermineLoeschenMsgBox->Caption = QString::fromUtf8(SFrage);
@@ -250,6 +261,8 @@ TCalendarTimeViewForm::~TCalendarTimeViewForm()
 {
     // The events refer to the plan entries of the list: drop them first.
     FScheduler->OnSelectionChanged = nullptr;
+    FScheduler->OnDragAccept = nullptr;
+    FScheduler->OnDropData = nullptr;
     FScheduler->ClearEvents();
     if (fCalendarTimeView_::GInstance == this)
         fCalendarTimeView_::GInstance = nullptr;
@@ -627,6 +640,52 @@ void TCalendarTimeViewForm::UpdateCommands()
     PopupAction(QStringLiteral("Termin entfernen"))->setEnabled(loeschen && termin && MayEditLessons());
     PopupAction(QStringLiteral("Termin duplizieren"))
         ->setEnabled((eintrag && MayEditCalendar()) || (termin && MayEditLessons()));
+    QAction* neueAufgabe = PopupAction(QStringLiteral("Neue Aufgabe"));
+    neueAufgabe->setEnabled(MayEditTasks());
+    neueAufgabe->setToolTip(MayEditTasks() ? QString()
+                                           : QString::fromUtf8("Sie haben nicht das Recht, Aufgaben zu ändern."));
+}
+
+bool TCalendarTimeViewForm::MayEditTasks() const
+{
+    return !HasRight || HasRight(QStringLiteral("Tesmar.EditCalendarTasks"), 2);
+}
+
+void TCalendarTimeViewForm::NeueAufgabe()
+{
+    if (!MayEditTasks())
+        return;
+    // A task for the selected day: it starts that day and is due the next.
+    const double day = std::floor(FScheduler->SelectionStart());
+    TZETAufgabe* neu = nullptr;
+    // Also after a cancel: the plan was put back, its objects are new.
+    ExecuteAufgabenDialog(nullptr, neu, false, day, day + 1);
+    UpdateTasks();
+}
+
+void TCalendarTimeViewForm::UpdateTasks()
+{
+    UpdateContent();
+    // The task list shows the change too (the pane, or the full list).
+    if (TCalendarAufgabenViewForm* tasks = TCalendarAufgabenViewForm::Current())
+        tasks->UpdateContent(nullptr);
+}
+
+bool TCalendarTimeViewForm::DropAufgabe(TZETAufgabe* AnAufgabe, double AStart, double AFinish)
+{
+    if (!AnAufgabe || !MayEditCalendar() || !MayEditTasks())
+        return false;
+    // Only onto the days the view shows.
+    if (AStart < FScheduler->FirstVisibleDay() || AStart >= FScheduler->LastVisibleDayEnd())
+        return false;
+    // A task of an additional calendar leaves that calendar's file too.
+    auto* source = DataCast<TZETZusatzkalender>(AnAufgabe->Kalender());
+    if (!AufgabeToKalendereintrag(AnAufgabe, AStart, AFinish))
+        return false;
+    if (source)
+        ZusatzkalenderModule()->SaveZusatzkalender(source);
+    UpdateTasks();
+    return true;
 }
 
 void TCalendarTimeViewForm::RunKalendereintragDialog(TZETKalendereintrag* AnEintrag, double AStart, double AFinish,

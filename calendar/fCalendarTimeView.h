@@ -17,6 +17,7 @@ class QAction;
 class QMenu;
 class TMarletMsgBox;
 class TMarletObject;
+class TZETAufgabe;
 class TZETAufsicht;
 class TZETDataObject;
 class TZETKalenderEintragList;
@@ -91,6 +92,13 @@ public:
     // selected calendar entry (right "Tesmar.EditCalendarEvents" at level 2).
     void NewKalendereintrag(bool AAllDay);
     void EditKalendereintrag();
+    // "Neue Aufgabe": the task editor for a new task on the selected day
+    // (right "Tesmar.EditCalendarTasks" at level 2).
+    void NeueAufgabe();
+    // A task dropped on the scheduler becomes an entry of the plan calendar
+    // over AStart .. AFinish and leaves its task list; it needs the calendar
+    // and the task right, and AStart on a shown day. True when it was done.
+    bool DropAufgabe(TZETAufgabe* AnAufgabe, double AStart, double AFinish);
 
     // The event popup menu; UpdateCommands sets what it enables.
     QMenu* PopupMenu() const { return FPopupMenu; }
@@ -111,6 +119,8 @@ public:
 private:
     bool MayEditCalendar() const;
     bool MayEditLessons() const;
+    bool MayEditTasks() const;
+    void UpdateTasks();
     void ApplyAppearance();
     void AddPlanobjektResource(TZETDataObject* AnObject);
     void LoadPlaneintraege(TZETDataObject* AnObject);
