@@ -98,6 +98,7 @@ TEST_F(DruckenDialog, KindsOfferTheirFormatsAndObjects)
     Add<TZETLehrerEinzelplanDruckformat>(QStringLiteral("Lehrer"));
     Add<TZETKlassenVertretungslisteDruckformat>(QStringLiteral("Vertretungen"));
     Add<TZETAufsichtsplanDruckformat>(QStringLiteral("Pausen"));
+    Add<TZETAufsichtsGesamtplanDruckformat>(QStringLiteral("Alle Pausen"));
     TDruckenDialog dialog;
     // "Klassenpläne": the class formats sorted by name, the classes in plan order.
     EXPECT_EQ(dialog.AuswahlComboBox->currentText(), QStringLiteral("Klassenpläne"));
@@ -130,12 +131,16 @@ TEST_F(DruckenDialog, KindsOfferTheirFormatsAndObjects)
     EXPECT_FALSE(dialog.PrintButton->isEnabled());
     EXPECT_EQ(dialog.PrintButton->toolTip(), QStringLiteral("Diese Druckart gibt es noch nicht."));
 
-    // "Aufsichtspläne": the areas, printed by the supervision plan.
+    // "Aufsichtspläne": the areas, printed by the supervision plan and by
+    // the overall supervision plan.
     dialog.AuswahlComboBox->setCurrentIndex(11);
-    EXPECT_EQ(Items(dialog.DruckformatComboBox), QStringList{"Pausen"});
+    EXPECT_EQ(Items(dialog.DruckformatComboBox), (QStringList{"Alle Pausen", "Pausen"}));
     EXPECT_EQ(Items(dialog.AuswahlListView), QStringList{"HOF"});
     dialog.AlleMarkierenButton->click();
-    EXPECT_TRUE(dialog.PrintButton->isEnabled());
+    for (int i = 0; i < 2; ++i) {
+        dialog.DruckformatComboBox->setCurrentIndex(i);
+        EXPECT_TRUE(dialog.PrintButton->isEnabled()) << i;
+    }
 }
 
 TEST_F(DruckenDialog, PreviewHasThePagesOfThePdfAndTheFormatIsSaved)
