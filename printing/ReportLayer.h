@@ -392,6 +392,10 @@ public:
     // Paints the pages on a paged device whose page layout the caller set
     // from PageLayoutForDevice.
     void RenderPages(QPagedPaintDevice& ADevice);
+    // Paints the pages of the last build with an open painter, each after a
+    // new page unless AFirstPage (which it clears); the device takes this
+    // link's page layout for the pages after the first.
+    void RenderPagesInto(QPainter& APainter, QPagedPaintDevice& ADevice, bool& AFirstPage);
     // The page layout handed to devices: the paper, margins 0 (the renderer
     // places margins, header and footer itself).
     QPageLayout PageLayoutForDevice() const;
@@ -442,6 +446,28 @@ private:
     TReportPagination FPagination;
     bool FBuilt = false;
     double FFitScale = 1.0;
+};
+
+// Several links printed one after the other as one document, each on its
+// own pages with its own page settings. The links are not owned.
+class TReportComposition
+{
+public:
+    const QString& Caption() const { return FCaption; }
+    void SetCaption(const QString& Value) { FCaption = Value; }
+    void Add(TReportLinkBase* ALink) { FLinks.push_back(ALink); }
+    const std::vector<TReportLinkBase*>& Links() const { return FLinks; }
+    // Asks every link to check its files, then lays every link out.
+    void Build();
+    int PageCount();
+    void Print(QPrinter& APrinter);
+    void ExportToPDF(const QString& AFileName);
+    void Preview(QWidget* AParent = nullptr);
+    void RenderPages(QPagedPaintDevice& ADevice);
+
+private:
+    QString FCaption;
+    std::vector<TReportLinkBase*> FLinks;
 };
 
 // Runs the page-setup dialog over the link's page (paper, orientation,
