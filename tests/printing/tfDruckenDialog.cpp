@@ -72,6 +72,7 @@ struct DruckenDialog : ::testing::Test
         platform::SetMessageBoxPresenter(nullptr);
         TDruckenDialog::OnExecutePrintDialog = nullptr;
         TDruckenDialog::OnPreview = nullptr;
+        TDruckenDialog::OnPreviewComposition = nullptr;
         GetDruckformate()->Formate()->Clear();
         GetDruckformate()->SetFileName(OldFileName);
         B.reset();
@@ -412,6 +413,19 @@ TEST_F(DruckenDialog, CollectionPrintsItsFormatsOverTheGroup)
     EXPECT_TRUE(printing_test::PdfText(pdf, 2, 2).contains(QStringLiteral("5b")));
     EXPECT_TRUE(printing_test::PdfText(pdf, 3, pages).contains(QStringLiteral("SCH")));
     EXPECT_FALSE(printing_test::PdfText(pdf, 3, pages).contains(QStringLiteral("MUE")));
+    // The preview shows the same pages.
+    int previewPages = -1;
+    TDruckenDialog::OnPreviewComposition = [&](platform::TReportComposition& AComposition, QWidget*) {
+        QPrinter printer(QPrinter::HighResolution);
+        QPrintPreviewWidget preview(&printer);
+        QObject::connect(&preview, &QPrintPreviewWidget::paintRequested,
+                         [&](QPrinter* APrinter) { AComposition.Print(*APrinter); });
+        preview.updatePreview();
+        previewPages = preview.pageCount();
+    };
+    dialog.PreviewButton->click();
+    TDruckenDialog::OnPreviewComposition = nullptr;
+    EXPECT_EQ(previewPages, pages);
 
     // "(Alle)": both classes, no student plan.
     dialog.AuswahlListView->setCurrentRow(0);
