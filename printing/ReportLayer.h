@@ -334,9 +334,25 @@ struct TReportPagination
 
 // Cuts an extent into strips no longer than APageExtent: at every hard
 // delimiter, else at the last soft delimiter that fits, else at the page
-// extent. An extent of 0 gives one empty strip.
+// extent. An extent of 0 gives one empty strip. AReserve, when given, tells
+// how much of a page that begins at a position is taken by repeated
+// headings (a strip never gets less than one pixel).
 std::vector<std::pair<int, int>> ReportStrips(int AExtent, int APageExtent, std::vector<int> ASoft,
-                                              std::vector<int> AHard);
+                                              std::vector<int> AHard,
+                                              const std::function<int(int)>& AReserve = nullptr);
+
+// Headings that repeat on the pages a report object continues on: Band is
+// the headings' area in report coordinates; a page whose strip (rows for
+// Top, columns otherwise) begins at or after BodyBegin and before BodyEnd
+// shows the band's part beside that strip first (above it for Top, left of
+// it otherwise).
+struct TReportRepeatBand
+{
+    QRect Band;
+    int BodyBegin = 0;
+    int BodyEnd = 0;
+    bool Top = true;
+};
 
 class TReportLinkBase
 {
@@ -375,6 +391,12 @@ public:
     const TReportPagination& Pagination() const { return FPagination; }
     // The pages of the last build (a build is made when there is none).
     int PageCount();
+    // Registered while the report is built; cleared by every build.
+    void AddRepeatBand(const TReportRepeatBand& ABand) { FRepeatBands.push_back(ABand); }
+    const std::vector<TReportRepeatBand>& RepeatBands() const { return FRepeatBands; }
+    // How much of a page whose strip begins at AStart (rows for ATop,
+    // columns otherwise) its repeated headings take.
+    int RepeatReserve(int AStart, bool ATop) const;
 
     // Called before a report is printed, previewed or exported; a link that
     // needs outside files (a logo) loads and checks them here and raises its
@@ -444,6 +466,7 @@ private:
     std::unique_ptr<TReportTextMeasure> FCanvas;
     std::unique_ptr<TReportCells> FCells;
     TReportPagination FPagination;
+    std::vector<TReportRepeatBand> FRepeatBands;
     bool FBuilt = false;
     double FFitScale = 1.0;
 };

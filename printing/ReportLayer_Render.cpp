@@ -257,11 +257,42 @@ void TReportLinkBase::PaintPage(QPainter& APainter, int APageIndex, double ADevi
         APainter.translate(area.left(), area.top());
         APainter.scale(scale, scale);
         APainter.translate(dx, dy);
-        const QRect slice(x0, y0, x1 - x0, y1 - y0);
-        APainter.setClipRect(QRect(0, 0, slice.width(), slice.height()));
-        APainter.translate(-x0, -y0);
-        TReportPainter painter(APainter, ppi, gray, slice);
-        painter.PaintCell(*FCells->Cells(), QPoint(0, 0));
+        // A part of the report (ASource) painted at ATarget of the page.
+        const auto paintPart = [&](const QRect& ASource, const QPoint& ATarget) {
+            if (ASource.width() <= 0 || ASource.height() <= 0)
+                return;
+            APainter.save();
+            APainter.setClipRect(QRect(ATarget, ASource.size()));
+            APainter.translate(ATarget.x() - ASource.x(), ATarget.y() - ASource.y());
+            TReportPainter painter(APainter, ppi, gray, ASource);
+            painter.PaintCell(*FCells->Cells(), QPoint(0, 0));
+            APainter.restore();
+        };
+        // A page that continues an object shows its headings first: above
+        // the strip, left of it, and their corner where both repeat.
+        const int top = RepeatReserve(y0, true);
+        const int left = RepeatReserve(x0, false);
+        paintPart(QRect(x0, y0, x1 - x0, y1 - y0), QPoint(left, top));
+        const auto active = [](const TReportRepeatBand& ABand, int AStart) {
+            return ABand.BodyBegin <= AStart && AStart < ABand.BodyEnd;
+        };
+        for (const TReportRepeatBand& band : FRepeatBands) {
+            const QRect& b = band.Band;
+            if (band.Top && active(band, y0)) {
+                const int from = std::max(x0, b.left());
+                const int to = std::min(x1, b.left() + b.width());
+                paintPart(QRect(from, b.top(), to - from, b.height()), QPoint(left + from - x0, top - b.height()));
+                for (const TReportRepeatBand& side : FRepeatBands)
+                    if (!side.Top && active(side, x0) && side.Band.left() >= b.left()
+                        && side.Band.left() < b.left() + b.width())
+                        paintPart(QRect(side.Band.left(), b.top(), side.Band.width(), b.height()),
+                                  QPoint(left - side.Band.width(), top - b.height()));
+            } else if (!band.Top && active(band, x0)) {
+                const int from = std::max(y0, b.top());
+                const int to = std::min(y1, b.top() + b.height());
+                paintPart(QRect(b.left(), from, b.width(), to - from), QPoint(left - b.width(), top + from - y0));
+            }
+        }
     }
     APainter.restore();
 }

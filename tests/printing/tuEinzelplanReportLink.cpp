@@ -830,4 +830,57 @@ TEST(EinzelplanLinkBeispiel, EveryClassOnAPageOfItsOwn)
     }
 }
 
+// All teachers of the example plan in one overall plan, days and slots down:
+// wider and taller than a page, it is cut into page columns and rows. Every
+// page keeps inside its paper, and each one that continues the plan repeats
+// its headings: the teachers above the rows continued, the days and slots
+// beside the columns continued.
+TEST(EinzelplanLinkBeispiel, OverallPlanOfAllTeachersRepeatsItsHeadings)
+{
+    plantests::TDeutscheSprache sprache;
+    TMarletDataPtr<TZETPlan> plan(NewDataObject<TZETPlan>());
+    plan->LoadFromFile(QStringLiteral(ONDO_TEST_DATA "/../../examples/Beispiel.tesmar"));
+    TMarletDataPtr<TZETLehrerGesamtplanDruckformat> format(NewDataObject<TZETLehrerGesamtplanDruckformat>());
+    TZETLehrerGesamtplanAuswahl auswahl;
+    for (int i = 0; i < plan->Lehrer()->Count(); ++i)
+        auswahl.Add(plan->Lehrer()->GetItem(i));
+    std::unique_ptr<TMarletDxReportLink> link = CreateReportLink(&auswahl);
+    ASSERT_TRUE(link);
+    format->AssignToReportLink(link.get());
+    auto* gesamt = dynamic_cast<TZETLehrerGesamtplanReportLink*>(link.get());
+    ASSERT_NE(gesamt, nullptr);
+    gesamt->SetAlleWochen(true);
+    gesamt->Tagesachse()->SetLetzterTag(TMarletDayOfWeek::Friday);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("lehrer-gesamt.pdf"));
+    link->ExportToPDF(pdf);
+    printing_test::KeepPrint(pdf);
+    const platform::TReportPagination& pages = link->Pagination();
+    ASSERT_GT(pages.Columns.size(), 1u);
+    ASSERT_GT(pages.Rows.size(), 1u);
+    ASSERT_EQ(printing_test::PdfPageCount(pdf), int(pages.Columns.size() * pages.Rows.size()));
+
+    // The paper of the format (A4 portrait, in points).
+    const QSizeF paper = link->RealPrinterPage().PageLayout().fullRect(QPageLayout::Point).size();
+    const std::vector<printing_test::TPdfWord> words = printing_test::PdfWords(pdf);
+    for (int page = 1; page <= printing_test::PdfPageCount(pdf); ++page) {
+        bool tag = false;
+        int lehrer = 0;
+        for (const printing_test::TPdfWord& w : words) {
+            if (w.Page != page)
+                continue;
+            EXPECT_LE(w.XMax, paper.width() + 0.5) << "page " << page;
+            EXPECT_LE(w.YMax, paper.height() + 0.5) << "page " << page;
+            // The slots of the time axis ("1. Stunde" ...).
+            tag = tag || w.Text == QStringLiteral("Stunde");
+            for (int i = 0; i < plan->Lehrer()->Count(); ++i)
+                if (w.Text == plan->Lehrer()->GetItem(i)->Kuerzel())
+                    ++lehrer;
+        }
+        // Every page shows the time axis on its left and teachers above its columns.
+        EXPECT_TRUE(tag) << "page " << page;
+        EXPECT_GT(lehrer, 0) << "page " << page;
+    }
+}
+
 } // namespace tuEinzelplanReportLink_
