@@ -849,13 +849,17 @@ TEST(EinzelplanLinkBeispiel, OverallPlanOfAllTeachersRepeatsItsHeadings)
     format->AssignToReportLink(link.get());
     auto* gesamt = dynamic_cast<TZETLehrerGesamtplanReportLink*>(link.get());
     ASSERT_NE(gesamt, nullptr);
-    gesamt->SetAlleWochen(true);
+    // The third week of the plan's validity, Monday to Friday.
+    const double von = double(plan->Einstellungen()->GueltigVon()) + 14;
+    gesamt->SetVon(von);
+    gesamt->SetBis(von + 4);
     gesamt->Tagesachse()->SetLetzterTag(TMarletDayOfWeek::Friday);
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("lehrer-gesamt.pdf"));
     link->ExportToPDF(pdf);
     printing_test::KeepPrint(pdf);
     const platform::TReportPagination& pages = link->Pagination();
+    ASSERT_GT(dynamic_cast<TMarletDxReportGrid*>(link->GetObject(0))->Cells()->PlateCount(), 0);
     ASSERT_GT(pages.Columns.size(), 1u);
     ASSERT_GT(pages.Rows.size(), 1u);
     ASSERT_EQ(printing_test::PdfPageCount(pdf), int(pages.Columns.size() * pages.Rows.size()));
