@@ -353,6 +353,7 @@ TDruckenDialog::TDruckenDialog(QWidget* AParent) : QDialog(AParent)
 
 TDruckenDialog::~TDruckenDialog()
 {
+    TeamCombobox->view()->viewport()->removeEventFilter(this);
     SaveSettings();
 }
 
