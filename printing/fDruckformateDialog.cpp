@@ -1,5 +1,8 @@
 #include "printing/fDruckformateDialog.h"
 
+#include "controls/MarletForms.h"
+#include "views/ViewsShell.h"
+
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -382,9 +385,13 @@ void ImportDruckformate(const QString& AFileName)
 // ---------------------------------------------------------------------------
 // Management list
 
-TDruckformateDialog::TDruckformateDialog(QWidget* AParent) : QDialog(AParent)
+TDruckformateDialog::TDruckformateDialog(QWidget* AParent)
+    : QDialog(AParent), FPlacement(std::make_unique<TMarletFormStorage>(this))
 {
     setWindowTitle(QStringLiteral("Druckformate"));
+    FPlacement->SetStorage(ShellStorage());
+    FPlacement->SetStorageKey(QStringLiteral("Druckformate"));
+    FPlacement->SetStorePlacement(true);
     auto* layout = new QHBoxLayout(this);
     auto* group = new QGroupBox(QStringLiteral("Liste der Druckformate"), this);
     auto* groupLayout = new QVBoxLayout(group);
@@ -516,6 +523,22 @@ void TDruckformateDialog::Import(const QString& AFileName)
     ImportDruckformate(AFileName);
     Refill();
     UpdateButtons();
+}
+
+TDruckformateDialog::~TDruckformateDialog()
+{
+    if (FPlaced)
+        FPlacement->SavePlacement();
+}
+
+void TDruckformateDialog::showEvent(QShowEvent* AEvent)
+{
+    QDialog::showEvent(AEvent);
+    // The stored placement once, when the window first shows.
+    if (!FPlaced) {
+        FPlaced = true;
+        FPlacement->LoadPlacement(true);
+    }
 }
 
 void ExecuteDruckformateDialog(QWidget* AParent)

@@ -235,6 +235,9 @@ std::vector<TZETReportLinkRegistration> PlanLinkRegistrations()
         // TZETAufsichtsPlanAuswahl, which finds it by the ancestor rule.
         Registration<TZETAufsichtsplanReportLink>("TZETAufsichtsplanReportLink", TZETPlanAuswahl::StaticClassInfo(),
                                                   "TAufsichtsPlanDruckformatDialog"),
+        Registration<TZETAufsichtsGesamtplanReportLink>("TZETAufsichtsGesamtplanReportLink",
+                                                        TZETAufsichtsGesamtplanAuswahl::StaticClassInfo(),
+                                                        "TAufsichtsPlanDruckformatDialog"),
     };
 }
 
@@ -307,6 +310,37 @@ void TZETPlanReportLink::Assign(const platform::TReportLinkBase* Source)
 
 // ---------------------------------------------------------------------------
 // Shared builders
+
+TZETZeitachsenTexte ReportZeitachsenTexte(TZETPlanZeitachsenFormat AFormat, const TZETZeitrahmenzeile* AZeile)
+{
+    TZETZeitachsenTexte texte;
+    const QString start = AZeile ? GetUhrzeitText(AZeile->Start()) + QStringLiteral(" ") : QString();
+    const QString ende = AZeile ? QStringLiteral(" ") + GetUhrzeitText(AZeile->Ende()) + QStringLiteral(" ") : QString();
+    switch (AFormat) {
+    case TZETPlanZeitachsenFormat::zlfPos:
+    case TZETPlanZeitachsenFormat::zlfPosAnfangszeit:
+    case TZETPlanZeitachsenFormat::zlfPosZeitraum:
+        texte.Erste << (AZeile ? AZeile->Bezeichnung() + QStringLiteral(" ") : QString());
+        texte.AlleSeiten = AFormat == TZETPlanZeitachsenFormat::zlfPos;
+        break;
+    case TZETPlanZeitachsenFormat::zlfAnfangszeit:
+        texte.Erste << start;
+        break;
+    case TZETPlanZeitachsenFormat::zlfZeitraum:
+        if (AZeile)
+            texte.Erste << start << ende;
+        texte.AlleSeiten = true;
+        break;
+    }
+    texte.MitZweiter = AFormat == TZETPlanZeitachsenFormat::zlfPosAnfangszeit
+                       || AFormat == TZETPlanZeitachsenFormat::zlfPosZeitraum;
+    if (texte.MitZweiter && AZeile) {
+        texte.Zweite << start;
+        if (AFormat == TZETPlanZeitachsenFormat::zlfPosZeitraum)
+            texte.Zweite << ende;
+    }
+    return texte;
+}
 
 int ReportIsoTag(TMarletDayOfWeek ATag)
 {
@@ -433,6 +467,18 @@ void FillPlaneintragPlate(const TZETDataObject* AObjekt, const TZETPlaneintrag* 
         if (!text.isEmpty())
             AddInhaltLabel(APlate, inhalte->Bemerkung(), offset, text);
     }
+}
+
+void AddAufsichtPlate(TMarletDxReportGridCells* ACells, int ACol, int ARow, int ALength, const TZETAufsicht* AAufsicht,
+                      bool AMitVertretung, const QString& ANamePattern, const TZETPlanTermin* ATermin, double AVon,
+                      double ABis)
+{
+    TMarletDxReportGridPlate* plate = ACells->AddPlate(ACol, ARow, 0, ALength);
+    const TZETLehrer* lehrer = AAufsicht->Lehrer();
+    plate->SetColor(ATermin->FarbeAusPlan() && lehrer ? ColorOrDefault(TColor(lehrer->Farbe()), ReportSchedulerColor(1))
+                                                      : ATermin->Farbe());
+    plate->SetFont(ATermin->Schriftart());
+    AddAufsichtLabel(AAufsicht, AMitVertretung, plate, ANamePattern, ATermin, AVon, ABis);
 }
 
 void AddAufsichtLabel(const TZETAufsicht* AAufsicht, bool AMitVertretung, TMarletDxReportGridPlate* APlate,

@@ -24,6 +24,7 @@ class TZETTeamsliste;
 class TZETPlanEintragListe;
 class TMarletDxReportTable;
 class TZETZeitrahmen;
+class TZETZeitrahmenzeile;
 
 // --- Selections -----------------------------------------------------------------
 
@@ -183,6 +184,19 @@ TColor ReportSchedulerColor(int32_t N);
 // The font with its colour made readable on ABack.
 platform::TFont ReportContrastFont(platform::TFont AFont, TColor ABack);
 
+// The time-axis texts of a time-frame row (null: an empty plate) in the
+// axis format: the lines of the first heading and whether it keeps all four
+// sides; for the formats with the position and its times (MitZweiter) the
+// start time, or the start and end lines, of the heading after it.
+struct TZETZeitachsenTexte
+{
+    QStringList Erste;
+    bool AlleSeiten = false;
+    bool MitZweiter = false;
+    QStringList Zweite;
+};
+TZETZeitachsenTexte ReportZeitachsenTexte(TZETPlanZeitachsenFormat AFormat, const TZETZeitrahmenzeile* AZeile);
+
 // Places one plan entry of AObjekt in the grid at (ACol, ARow) over ALength
 // slots: one plate, or one plate a slot (down with AVertikal, else across)
 // when the appointment settings print simultaneous entries one by one.
@@ -197,6 +211,12 @@ void FillPlaneintragPlate(const TZETDataObject* AObjekt, const TZETPlaneintrag* 
 // substitution of the duty between AVon and ABis is shown.
 void AddAufsichtLabel(const TZETAufsicht* AAufsicht, bool AMitVertretung, TMarletDxReportGridPlate* APlate,
                       const QString& ANamePattern, const TZETPlanTermin* ATermin, double AVon, double ABis);
+// A supervision duty's plate at (ACol, ARow) over ALength slots: the
+// teacher's colour when the format takes colours from the plan (else the
+// format's), and its teacher label as AddAufsichtLabel gives it.
+void AddAufsichtPlate(TMarletDxReportGridCells* ACells, int ACol, int ARow, int ALength, const TZETAufsicht* AAufsicht,
+                      bool AMitVertretung, const QString& ANamePattern, const TZETPlanTermin* ATermin, double AVon,
+                      double ABis);
 // The teacher's supervision duties as grid labels, ASettings' font, colour
 // and alignment: for ATage days from plan day AErsterTag (0 = Monday) of the
 // week beginning AWochenbeginn and ASlots slots a day from slot AShift, the
@@ -337,6 +357,27 @@ public:
 protected:
     void AddGesamtAufsichten(TMarletDxReportGrid* AGrid, double AWochenbeginn, int32_t ADayPosCount,
                              const std::function<void(int, int, int32_t, int&, int&)>& APlace) override;
+};
+
+// The supervision duties of all selected areas in one grid, in the layouts
+// of the overall plan: a plate per duty showing its teacher (and, in a dated
+// week, the substitute); no blockings, labels or separator lines.
+class TZETAufsichtsGesamtplanReportLink : public TZETPlanReportLink
+{
+    ZET_LINK_VALUE(TZETGesamtplanFormat, Format, TZETGesamtplanFormat::gpfTageStdLinks)
+public:
+    void Assign(const platform::TReportLinkBase* Source) override;
+
+protected:
+    void AddReportObjects() override;
+
+private:
+    // The duties of every area in the week beginning AWoche (every week when
+    // AlleWochen); APlace gives a duty's column and row for the area index,
+    // the day index and the slot row and may shorten its length, or refuses
+    // it.
+    void AddBereichsAufsichten(TMarletDxReportGrid* AGrid, double AWoche,
+                               const std::function<bool(int, int, int32_t, int32_t&, int&, int&)>& APlace);
 };
 
 class TZETLehrerSollIstVergleichReportLink : public TMarletDxReportLink

@@ -9,7 +9,10 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
+#include "foundation/MarletStorage.h"
+#include "platform/Registry.h"
 #include "printing/fDruckformateDialog.h"
+#include "views/ViewsShell.h"
 #include "printing/uListenDruckformate.h"
 #include "printing/uPlanDruckformate.h"
 
@@ -179,6 +182,29 @@ TEST_F(DruckformateDialog, CollectiveFormatListsAndMoves)
     EXPECT_EQ(sammel->Formate()->GetItem(0), c);
     EXPECT_EQ(sammel->Formate()->GetItem(1), b);
     EXPECT_EQ(sammel->Formate()->GetItem(2), a);
+}
+
+// The list keeps its window where the user left it, under "Druckformate".
+TEST_F(DruckformateDialog, TheListKeepsItsPlacement)
+{
+    platform::SetRegistryFolder(platform::RegistryScope::CurrentUser, Path(QStringLiteral("reg")));
+    TMarletStorage storage;
+    storage.SetStoragePath(QStringLiteral("Korbel Systems\\Tesmar 6\\Ondo"));
+    storage.SetActive(true);
+    ViewsShell().Storage = [&storage] { return &storage; };
+    {
+        TDruckformateDialog dialog;
+        dialog.show();
+        dialog.setGeometry(140, 120, 520, 410);
+    }
+    EXPECT_EQ(storage.ReadInteger(QStringLiteral("Druckformate"), QStringLiteral("FormLeft"), -1), 140);
+    EXPECT_EQ(storage.ReadInteger(QStringLiteral("Druckformate"), QStringLiteral("FormBottom"), -1), 120 + 410);
+    {
+        TDruckformateDialog dialog;
+        dialog.show();
+        EXPECT_EQ(dialog.geometry(), QRect(140, 120, 520, 410));
+    }
+    ViewsShell().Storage = nullptr;
 }
 
 } // namespace tfDruckformateDialog_
