@@ -631,12 +631,16 @@ void TDruckenDialog::PrepareFormatLink(TZETDruckformat* AFormat, TMarletDxReport
         vertretung->SetVon(DateOf(ZeitraumAbEdit));
         vertretung->SetBis(DateOf(ZeitraumBisEdit));
         vertretung->Bemerkung()->SetText(BemerkungMemo->toPlainText());
+        vertretung->Teamliste()->Assign(CheckedTeams());
     } else if (auto* konto = dynamic_cast<TZETLehrerSollIstVergleichReportLink*>(&*link)) {
         konto->SetDruckformat(dynamic_cast<TZETLehrerSollIstVergleichDruckformat*>(format));
         konto->Bemerkung()->SetText(BemerkungMemo->toPlainText());
     } else if (auto* liste = dynamic_cast<TZETVeranstaltungslisteReportLink*>(&*link)) {
         liste->SetDruckformat(dynamic_cast<TZETVeranstaltungslisteDruckformat*>(format));
         liste->Bemerkung()->SetText(BemerkungMemo->toPlainText());
+        // The course list prints the students of a year level.
+        if (dynamic_cast<TZETKurslisteReportLink*>(liste) != nullptr)
+            liste->SetStufe(Stufe());
     }
 }
 

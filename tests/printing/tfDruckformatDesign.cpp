@@ -21,6 +21,7 @@
 #include <QToolButton>
 
 #include "controls/SchedGrd2.h"
+#include "plan/uPlandaten.h"
 #include "printing/fDruckenDialog.h"
 #include "printing/fDruckformateDialog.h"
 #include "printing/fListenDruckformatDialog.h"
@@ -114,7 +115,8 @@ TEST_F(DruckformatDesign, UntouchedWindowsLeaveTheirFormatsAsTheyWere)
         int Type;
         const char* Caption;
     } cases[] = {{0, "Druckformat Plan (Klassen)"}, {1, "Druckformat Plan (Lehrer)"}, {2, "Druckformat Plan (Räume)"},
-                 {3, "Druckformat Plan (Fächer)"},  {6, "Druckformat Plan (Klassen)"}, {7, "Druckformat Plan (Lehrer)"}};
+                 {3, "Druckformat Plan (Fächer)"},  {5, "Druckformat Aufsichten"},     {6, "Druckformat Plan (Klassen)"},
+                 {7, "Druckformat Plan (Lehrer)"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Type);
         TZETDruckformat* format = Neu(QStringLiteral("F%1").arg(c.Type), c.Type);
@@ -132,11 +134,8 @@ TEST_F(DruckformatDesign, UntouchedWindowsLeaveTheirFormatsAsTheyWere)
         EXPECT_EQ(caption, QString::fromUtf8(c.Caption));
         EXPECT_EQ(Saved(), before);
     }
-    // The supervision single plan has its own window; the overall
-    // supervision plan has no printout and so no window.
+    // The supervision single plan has its window too.
     EXPECT_TRUE(DruckformatEntwurfVorhanden(Neu(QStringLiteral("Aufsicht"), 16)));
-    TZETDruckformat* gesamt = Neu(QStringLiteral("Aufsicht gesamt"), 5);
-    EXPECT_FALSE(EditDruckformatAvailable(gesamt));
 }
 
 TEST_F(DruckformatDesign, UntickingARowDisablesItAndStoresOnlyItsVisibility)
