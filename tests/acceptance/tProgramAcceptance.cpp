@@ -15,6 +15,9 @@
 #include "platform/Registry.h"
 #include "printing/fDruckenDialog.h"
 #include "printing/uDruckformate.h"
+#include "peers/LoopbackPeers.h"
+#include "remote/MarletWinInet.h"
+#include "views/fSendMessageDialog.h"
 #include "views/uImagesModule.h"
 #include "views/uOptions.h"
 
@@ -22,7 +25,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPlainTextEdit>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
@@ -32,6 +39,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -148,6 +156,18 @@ protected:
             FForm->LoadFile(copy);
             QTest::qWait(50);
         }
+    }
+
+    // Clicks the ribbon's tab of that caption, as the user does.
+    void ClickRibbonTab(const QString& ACaption)
+    {
+        for (QTabBar* tabs : FForm->findChildren<QTabBar*>())
+            for (int i = 0; i < tabs->count(); ++i)
+                if (tabs->isVisible() && tabs->tabText(i).remove(QLatin1Char('&')) == ACaption) {
+                    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(i).center());
+                    QTest::qWait(20);
+                    return;
+                }
     }
 
     // Clicks the ribbon's button of a command, as the user does.
@@ -318,6 +338,89 @@ TEST_F(ProgramAcceptance, AllClassTimetablesPrintToAPdfOnePageAClass)
     }
     std::cout << "[   INFO   ] " << checked << " lessons found in their day's column" << std::endl;
     EXPECT_GT(checked, plan->Klassen()->Count() * 10);
+}
+
+
+// ---------------------------------------------------------------------------
+// Messages
+
+TEST_F(ProgramAcceptance, AMessageToTwoTeachersArrivesAtTheSmtpServerOncePerTeacher)
+{
+    ASSERT_TRUE(peers::TestCA::Shared().Made());
+    QTemporaryDir store;
+    auto smtp = peers::StartSmtp(store.path(), QStringLiteral("starttls"), QStringLiteral("sekretariat:geheim"));
+    ASSERT_TRUE(smtp->Started()) << smtp->Errors().toStdString();
+    // The office's mail account in the options: STARTTLS with login.
+    TTesmarOptions* options = GetOptions();
+    options->SetSMTPServer(QStringLiteral("127.0.0.1"));
+    options->SetSMTPPort(smtp->Port());
+    options->SetSMTPTLS(true);
+    options->SetSMTPSSLMode(TZETSMTPSSLMode::sslExplicit);
+    options->SetSMTPSender(QStringLiteral("sekretariat@schule.example"));
+    options->SetSMTPUsername(QStringLiteral("sekretariat"));
+    options->SetSMTPPassword(QStringLiteral("geheim"));
+    TMarletINetSession::SetDefaultCaFile(peers::TestCA::Shared().CaFile());
+
+    // The example plan with e-mail addresses for two of its teachers (it
+    // has none of its own).
+    const QString file = FDir.filePath(QStringLiteral("Mit-Adressen.tesmar"));
+    QStringList addresses;
+    {
+        TZETPlan* plan = GetPlan();
+        plan->LoadFromFile(QDir(ExamplesFolder()).filePath(QStringLiteral("Beispiel.tesmar")));
+        ASSERT_GE(plan->Lehrer()->Count(), 2);
+        for (int32_t i = 0; i < plan->Lehrer()->Count(); ++i)
+            ASSERT_TRUE(plan->Lehrer()->GetItem(i)->Email().isEmpty());
+        for (int32_t i : {0, 1}) {
+            TZETLehrer* teacher = plan->Lehrer()->GetItem(i);
+            teacher->SetEmail(teacher->Kuerzel().toLower() + QStringLiteral("@schule.example"));
+            addresses << teacher->Email();
+        }
+        plan->SaveToFile(file);
+        plan->Clear();
+    }
+    FForm = TMainForm::CreateForm<TMainForm>();
+    FForm->resize(1280, 800);
+    FForm->show();
+    FForm->LoadFile(file);
+    ASSERT_EQ(GetPlan()->Lehrer()->GetItem(0)->Email(), addresses[0]);
+
+    // "Gruppen benachrichtigen": all teachers, no SMS, subject and text
+    // typed, "Senden"; the confirmation is answered yes.
+    bool shown = false;
+    int receivers = 0;
+    WhenShown<TSendMessageDialog>(
+        [&](TSendMessageDialog* ADialog) {
+            ADialog->AuswahlComboBox()->setCurrentIndex(
+                ADialog->AuswahlComboBox()->findText(QStringLiteral("Alle Lehrer")));
+            receivers = ADialog->ReceiverCount();
+            if (ADialog->SMSCheckBox()->isChecked())
+                QTest::mouseClick(ADialog->SMSCheckBox(), Qt::LeftButton);
+            QTest::keyClicks(ADialog->BetreffEdit(), QStringLiteral("Konferenz"));
+            QTest::keyClicks(ADialog->MessageEdit(), QStringLiteral("Heute um 14 Uhr im Lehrerzimmer."));
+            QTest::mouseClick(ADialog->SendButton(), Qt::LeftButton);
+            if (ADialog->isVisible())
+                ADialog->SetModalResult(mrCancel);
+        },
+        &shown);
+    ClickRibbonTab(QStringLiteral("Publizieren"));
+    ASSERT_TRUE(ClickCommand("SendGroupMessageCommand")) << "no enabled \"Gruppen benachrichtigen\" in the ribbon";
+    TMarletINetSession::SetDefaultCaFile(QString());
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(receivers, GetPlan()->Lehrer()->Count());
+    EXPECT_FALSE(FBoxes.Captions.contains(QStringLiteral("Fehler"))) << FBoxes.Texts.join(QLatin1Char('|')).toStdString();
+
+    const QJsonArray mails = peers::ParseMails(store.path());
+    QStringList to;
+    for (const QJsonValue& mail : mails) {
+        to << mail[QStringLiteral("to")].toString();
+        EXPECT_EQ(mail[QStringLiteral("from")].toString(), QStringLiteral("sekretariat@schule.example"));
+        EXPECT_EQ(mail[QStringLiteral("subject")].toString(), QStringLiteral("Konferenz"));
+        EXPECT_TRUE(mail[QStringLiteral("body")].toString().startsWith(QStringLiteral("Heute um 14 Uhr im Lehrerzimmer.")));
+    }
+    to.sort();
+    addresses.sort();
+    EXPECT_EQ(to, addresses);
 }
 
 } // namespace tProgramAcceptance_
