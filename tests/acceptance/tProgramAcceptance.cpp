@@ -32,6 +32,7 @@
 #include <QPlainTextEdit>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -421,6 +422,59 @@ TEST_F(ProgramAcceptance, AMessageToTwoTeachersArrivesAtTheSmtpServerOncePerTeac
     to.sort();
     addresses.sort();
     EXPECT_EQ(to, addresses);
+}
+
+
+// ---------------------------------------------------------------------------
+// Version 5
+
+TEST_F(ProgramAcceptance, AVersion5FileOpenedFromTheOpenDialogShowsAClassTimetable)
+{
+    StartWith(QString());
+    // A generated version-5 file (release 124) of a school whose class 5a
+    // has maths and German on Monday and English on Tuesday.
+    const QString file = FDir.filePath(QStringLiteral("Schule.zet"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ONDO_TEST_DATA "/legacy/seeds/school124.zet"), file));
+
+    // "Öffnen": the file's name typed into the open dialog, Return.
+    bool opened = false;
+    WhenShown<QFileDialog>(
+        [&](QFileDialog* ADialog) {
+            auto* name = ADialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (!name) {
+                ADialog->reject();
+                return;
+            }
+            QTest::keyClicks(name, file);
+            QTest::keyClick(name, Qt::Key_Return);
+        },
+        &opened);
+    ASSERT_TRUE(ClickCommand("OpenFileCommand")) << "no enabled \"Öffnen\"";
+    ASSERT_TRUE(opened);
+    // The conversion's clean-up ends with its message.
+    EXPECT_TRUE(FBoxes.Captions.contains(QStringLiteral("Tesmar"))) << FBoxes.Texts.join(QLatin1Char('|')).toStdString();
+    const TZETPlan* plan = GetPlan();
+    ASSERT_GT(plan->Klassen()->Count(), 0) << FBoxes.Texts.join(QLatin1Char('|')).toStdString();
+    const TZETKlasse* klasse = plan->Klassen()->GetItem(0);
+    ASSERT_EQ(klasse->Kuerzel(), QStringLiteral("5a"));
+    const TExpectedPlan expected = ExpectedItems(klasse, ShownWeek(plan));
+    ASSERT_EQ(expected.Items.size(), 3u);
+
+    // The window shows the class's week.
+    QStringList problems;
+    QImage picture;
+    WaitFor(
+        [&] {
+            picture = FForm->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            problems = CompareGrid(picture, LocateGrid(picture, HeaderColor()), expected);
+            return problems.isEmpty();
+        },
+        ProgramStepTimeoutMs, 100);
+    if (!problems.isEmpty() && !qEnvironmentVariableIsEmpty("ONDO_ACCEPT_PICTURES")) {
+        QDir().mkpath(qEnvironmentVariable("ONDO_ACCEPT_PICTURES"));
+        picture.save(QDir(qEnvironmentVariable("ONDO_ACCEPT_PICTURES")).filePath(QStringLiteral("zet-offen.png")));
+    }
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace tProgramAcceptance_
