@@ -8,10 +8,13 @@
 #include "app/ShellTestSupport.h"
 #include "app/fMain.h"
 #include "app/uStorageModule.h"
+#include "calendar/uICalendarExchange.h"
 #include "controls/MarletCommands.h"
 #include "foundation/MarletMsgBox.h"
 #include "plan/uPlandaten.h"
 #include "plan/uPlaneintraege.h"
+#include "plan/uPlandaten_Kalender.h"
+#include "plan/uZusatzkalender.h"
 #include "platform/Registry.h"
 #include "printing/fDruckenDialog.h"
 #include "printing/uDruckformate.h"
@@ -45,6 +48,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+
+#include <libical/ical.h>
 
 #include <functional>
 #include <iostream>
@@ -475,6 +480,65 @@ TEST_F(ProgramAcceptance, AVersion5FileOpenedFromTheOpenDialogShowsAClassTimetab
         picture.save(QDir(qEnvironmentVariable("ONDO_ACCEPT_PICTURES")).filePath(QStringLiteral("zet-offen.png")));
     }
     EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+}
+
+
+// ---------------------------------------------------------------------------
+// Calendars
+
+// The calendar exchange has no command of the main window yet (the calendar
+// screen that carries it is still to come): the test calls the exchange the
+// commands will call, on the plan the window has open.
+TEST_F(ProgramAcceptance, ThePlanCalendarExportsAsIcsLibicalReadsAndAHolidayFileImportedTwiceGivesItsEntriesOnce)
+{
+    StartWith(QStringLiteral("Beispiel.tesmar"));
+    TZETPlan* plan = GetPlan();
+    TZETKalenderEintragList* entries = plan->Kalender()->Eintraege();
+    const int32_t before = entries->Count();
+    ASSERT_GT(before, 0) << "the example plan has no calendar";
+
+    // The export: one event per entry, and libical finds no error in any.
+    const QString ics = FDir.filePath(QStringLiteral("Plankalender.ics"));
+    ASSERT_TRUE(ExportKalender(ics));
+    QFile exported(ics);
+    ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
+    const QByteArray bytes = exported.readAll();
+    icalcomponent* root = icalparser_parse_string(bytes.constData());
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(icalcomponent_isa(root), ICAL_VCALENDAR_COMPONENT);
+    EXPECT_EQ(icalcomponent_count_errors(root), 0);
+    int events = 0;
+    for (icalcomponent* c = icalcomponent_get_first_component(root, ICAL_VEVENT_COMPONENT); c;
+         c = icalcomponent_get_next_component(root, ICAL_VEVENT_COMPONENT))
+        ++events;
+    icalcomponent_free(root);
+    EXPECT_EQ(events, before);
+
+    // A holiday file of another program (its own UIDs, all-day dates) for
+    // the plan's school year, imported twice.
+    const QString holidays = FDir.filePath(QStringLiteral("Ferien.ics"));
+    {
+        QFile out(holidays);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Ferien//Schulferien//DE\r\n"
+                  "BEGIN:VEVENT\r\nUID:winter-2027@ferien.example\r\nDTSTAMP:20260101T000000Z\r\n"
+                  "DTSTART;VALUE=DATE:20270201\r\nDTEND;VALUE=DATE:20270206\r\nSUMMARY:Winterferien\r\n"
+                  "CATEGORIES:School\r\nEND:VEVENT\r\n"
+                  "BEGIN:VEVENT\r\nUID:mai-2027@ferien.example\r\nDTSTAMP:20260101T000000Z\r\n"
+                  "DTSTART;VALUE=DATE:20270501\r\nDTEND;VALUE=DATE:20270502\r\nSUMMARY:Maifeiertag\r\n"
+                  "CATEGORIES:Public\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    }
+    const double winterDay = platform::QDateTimeToDateTime(QDateTime(QDate(2027, 2, 2), QTime(0, 0)));
+    ASSERT_FALSE(IstUnterrichtsfreierTag(plan, winterDay)) << "the example plan has these holidays already";
+    TICalImportErgebnis first;
+    EXPECT_EQ(ImportKalendereintraege(entries, holidays, QStringLiteral("UTF8"), &first), 2);
+    EXPECT_EQ(entries->Count(), before + 2);
+    TICalImportErgebnis second;
+    EXPECT_EQ(ImportKalendereintraege(entries, holidays, QStringLiteral("UTF8"), &second), 0);
+    EXPECT_EQ(second.Aktualisiert, 2);
+    EXPECT_EQ(entries->Count(), before + 2);
+    // The holidays free their days of lessons.
+    EXPECT_TRUE(IstUnterrichtsfreierTag(plan, winterDay));
 }
 
 } // namespace tProgramAcceptance_
