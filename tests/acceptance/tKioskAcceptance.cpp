@@ -247,7 +247,7 @@ TEST_F(KioskAcceptance, ThePublicScreenMarksTheDaysChangesPagesAndTurnsToTheNext
     QImage picture;
     TMarkedCells cells;
     const bool marked = WaitForMarks(4, true, picture, cells, KioskPictureTimeoutMs);
-    if (!marked)
+    if (!marked || !qEnvironmentVariableIsEmpty("ONDO_ACCEPT_ALL_PICTURES"))
         KeepKioskPicture(picture, QStringLiteral("aushang-markiert"));
     ASSERT_TRUE(marked) << cells.Cells.size() << " marked cells, " << rows.size() << " rows";
     EXPECT_TRUE(FullScreen(picture));

@@ -282,6 +282,12 @@ TEST_F(ProgramAcceptance, AllClassTimetablesPrintToAPdfOnePageAClass)
     ASSERT_TRUE(qtDialog);
     ASSERT_TRUE(QFile::exists(pdf)) << FBoxes.Texts.join(QLatin1Char('|')).toStdString();
 
+    const QString pictures = qEnvironmentVariable("ONDO_ACCEPT_PICTURES");
+    if (!pictures.isEmpty() && !qEnvironmentVariableIsEmpty("ONDO_ACCEPT_ALL_PICTURES")) {
+        QDir().mkpath(pictures);
+        QFile::copy(pdf, QDir(pictures).filePath(QStringLiteral("klassenplaene.pdf")));
+    }
+
     // One page a class.
     const QString info = RunTool(QStringLiteral("pdfinfo"), {pdf});
     const QRegularExpressionMatch pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
