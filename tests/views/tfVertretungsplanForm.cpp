@@ -221,6 +221,35 @@ TEST_F(fVertretungsplanForm, FooterAndAbsentListShowTheDaysAbsencesAndMessages)
     EXPECT_FALSE(Form->MissingGrid()->isVisible());
 }
 
+TEST_F(fVertretungsplanForm, TheFooterFitsItsTextInALargeFont)
+{
+    // A hall screen's large font in the footer's 42 pixels: the text is
+    // drawn smaller, so that no line runs out at the bottom.
+    platform::TFont font = GetOptions()->StandInFont();
+    const platform::TFont before = font;
+    font.Size = 36;
+    GetOptions()->SetStandInFont(font);
+    const double mo = Datum(2025, 9, 8);
+    Show(mo, mo + 1);
+    QWidget* box = Form->FooterPanel()->findChild<QWidget*>(QStringLiteral("MessagePaintBox"));
+    const QImage picture = box ? box->grab().toImage().convertToFormat(QImage::Format_RGB32) : QImage();
+    GetOptions()->SetStandInFont(before);
+    ASSERT_TRUE(Form->FooterPanel()->isVisible());
+    ASSERT_FALSE(picture.isNull());
+    const QRgb back = picture.pixel(picture.width() - 4, picture.height() / 2);
+    // Text pixels (not the background) in the box's first rows, none in its
+    // lowest rows inside the frame.
+    auto textIn = [&](int AFromY, int AToY) {
+        for (int y = AFromY; y <= AToY; ++y)
+            for (int x = 3; x < picture.width() - 3; ++x)
+                if (picture.pixel(x, y) != back)
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(textIn(3, picture.height() / 2));
+    EXPECT_FALSE(textIn(picture.height() - 4, picture.height() - 3));
+}
+
 TEST_F(fVertretungsplanForm, HeaderNamesTodayAndTomorrow)
 {
     const double mo = Datum(2025, 9, 8);
