@@ -277,6 +277,10 @@ TVertretungsplanForm::TVertretungsplanForm(QWidget* AOwner)
     FGrid->setShowGrid(false);
     FGrid->setFocusPolicy(Qt::NoFocus);
     FGrid->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    // The columns take the widths they are fitted to: the header's own
+    // minimum grows with its font and made the columns wider than the grid,
+    // cutting off the last one.
+    FGrid->horizontalHeader()->setMinimumSectionSize(8);
     FGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     FGrid->verticalHeader()->hide();
     FGrid->horizontalHeader()->setSectionsMovable(true);

@@ -250,6 +250,24 @@ TEST_F(fVertretungsplanForm, TheFooterFitsItsTextInALargeFont)
     EXPECT_FALSE(textIn(picture.height() - 4, picture.height() - 3));
 }
 
+TEST_F(fVertretungsplanForm, ALargeFontOnANarrowGridKeepsEveryColumnInside)
+{
+    platform::TFont font = GetOptions()->StandInFont();
+    const platform::TFont before = font;
+    font.Size = 36;
+    GetOptions()->SetStandInFont(font);
+    const double mo = Datum(2025, 9, 8);
+    Show(mo, mo + 1, QSize(640, 500));
+    GetOptions()->SetStandInFont(before);
+    const QTableView* grid = Form->AenderungenGrid();
+    int sum = 0;
+    for (int c = 0; c < grid->model()->columnCount(); ++c)
+        if (!grid->isColumnHidden(c))
+            sum += grid->columnWidth(c);
+    EXPECT_LE(sum, grid->viewport()->width());
+    EXPECT_LT(grid->font().pointSizeF(), 36.0);
+}
+
 TEST_F(fVertretungsplanForm, HeaderNamesTodayAndTomorrow)
 {
     const double mo = Datum(2025, 9, 8);
