@@ -569,6 +569,11 @@ void TMainForm::AfterLoadFile()
     UpdateLoadTimer();
     UpdateCaption();
     RefreshContent(nullptr);
+    // A plan opened while no screen is up (the first plan of the session,
+    // through "Öffnen") brings up the start view, as a plan given at the
+    // start does; before, the window went on saying that no plan was open.
+    if (!FStarting && !FFormContainer->EmbeddedForm() && PlanFileOpen())
+        OpenStartView();
     UpdateCommands();
     ShowPlanRemark(MainPlan()->Einstellungen());
 }

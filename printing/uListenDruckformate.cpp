@@ -757,7 +757,11 @@ void CreateBuiltInDruckformate(TZETDruckformatliste* AList)
              TZETTagesvertretungslisteNachStundenDruckformat::StaticDataClass()}) {
         auto* format = CheckedDataCast<TZETDruckformat>(c->Create(AList));
         format->SetName(format->DisplayClassName());
-        // A4 portrait, as the page setup of a new link gives it.
+        // A4 portrait, as the page setup of a new link gives it, and fitted
+        // to the page's width: the default day axis runs to Saturday, and a
+        // week of fixed-width columns is wider than the page, so that the
+        // last day's column went to a page of its own.
+        format->SetScaleMode(TdxScaleMode::smFit);
         format->SetDMPaper(9);
         format->SetPageWidth(210000);
         format->SetPageHeight(297000);
