@@ -150,6 +150,8 @@ TMainForm::TMainForm(QWidget* AOwner) : TAbstractRibbonForm(AOwner)
     views.RefreshContent = [this](QObject* Sender) { RefreshContent(Sender); };
     views.PostUpdateContent = [this](QObject* Sender) { PostUpdateContent(Sender); };
     views.PostRefreshContent = [this](QObject* Sender) { PostRefreshContent(Sender); };
+    views.CreatePlanBackup = [this] { CreatePlanBackup(); };
+    views.PostFreePlanBackup = [this](bool FreeOnly, QObject* Sender) { PostFreePlanBackup(FreeOnly, Sender); };
     views.MainWindow = [this] { return static_cast<QWidget*>(this); };
     views.Storage = [] {
         TStorageModule* module = StorageModule();
@@ -567,6 +569,11 @@ void TMainForm::AfterLoadFile()
     UpdateLoadTimer();
     UpdateCaption();
     RefreshContent(nullptr);
+    // A plan opened while no screen is up (the first plan of the session,
+    // through "Öffnen") brings up the start view, as a plan given at the
+    // start does; before, the window went on saying that no plan was open.
+    if (!FStarting && !FFormContainer->EmbeddedForm() && PlanFileOpen())
+        OpenStartView();
     UpdateCommands();
     ShowPlanRemark(MainPlan()->Einstellungen());
 }

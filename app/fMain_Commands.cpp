@@ -51,6 +51,7 @@
 #include "plan/uPlaneintraege_Zeit.h"
 #include "views/fAuswahlDialog.h"
 #include "printing/fDruckenDialog.h"
+#include "printing/ReportDesignWindow.h"
 #include "views/fOndoMainView.h"
 #include "views/fOndoStundenplanView.h"
 #include "views/fStundenplanView.h"
@@ -392,6 +393,8 @@ const char* const CmdReady[] = {"OpenFileCommand",
                                 "ServerSynchronizeCommand",
                                 "ServerInfoCommand",
                                 "SMSLogCommand",
+                                "SendGroupMessageCommand",
+                                "EmergencyMessageCommand",
                                 "ChangePasswordCommand",
                                 "ExitCommand",
                                 "FullScreenCommand",
@@ -742,6 +745,12 @@ void TMainForm::ConnectCommands()
     TSendMessageDialog::SetNamePatternEditor([](const QString& APattern, QString& AResult) {
         EditNamePattern(APattern, AResult);
         return true;
+    });
+    // So do the print formats' design windows.
+    platform::SetReportNamePatternEditor([](const QString& APattern) {
+        QString result;
+        EditNamePattern(APattern, result);
+        return result;
     });
     on("TesmarOptionsCommand", [this] { OpenOptions(TZETOptionsTabs::optDefault); });
     on("OptionenCommand", [this] { OpenOptions(TZETOptionsTabs::optDefault); });

@@ -5,6 +5,7 @@
 #include "app/uAutomation.h"
 #include "app/uStorageModule.h"
 #include "foundation/FoundationInit.h"
+#include "foundation/MarletDateTime.h"
 #include "foundation/MarletI18n.h"
 #include "plan/PlanInit.h"
 #if __has_include("controls/ControlsInit.h")
@@ -40,6 +41,10 @@ int main(int argc, char** argv)
         return 2;
     }
     QApplication application(argc, argv);
+    // For the acceptance tests and for looking at a given day: ONDO_CLOCK
+    // (an ISO 8601 date-time, e.g. 2025-11-04T07:55:00) sets the program's
+    // clock, which then runs on from there.
+    platform::Clock::SetRunningFromEnvironment("ONDO_CLOCK");
     // The program speaks German whatever the system's locale: day and month
     // names, number and date formats follow the texts.
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));

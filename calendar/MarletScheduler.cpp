@@ -3,6 +3,9 @@
 #include "controls/PaintCanvas.h"
 
 #include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -117,6 +120,7 @@ bool TSchedulerEvent::HasException(double AStart) const
 TMarletScheduler::TMarletScheduler(QWidget* AParent) : QWidget(AParent)
 {
     setFocusPolicy(Qt::StrongFocus);
+    setAcceptDrops(true);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     FDate = std::floor(QDate(1899, 12, 30).daysTo(QDate::currentDate()));
@@ -959,4 +963,43 @@ void TMarletScheduler::contextMenuEvent(QContextMenuEvent* AnEvent)
 {
     if (OnContextPopup)
         OnContextPopup(AnEvent->reason() == QContextMenuEvent::Keyboard ? QPoint(-1, -1) : AnEvent->globalPos());
+}
+
+bool TMarletScheduler::DragSelectCell(QDropEvent* AnEvent)
+{
+    if (!OnDragAccept || !OnDropData || !OnDragAccept(AnEvent->mimeData()))
+        return false;
+    const TSchedulerHitInfo hit = HitTest(AnEvent->position().toPoint());
+    if (hit.Kind != TSchedulerHitKind::hkCell)
+        return false;
+    const double end = IsTimeGrid() ? hit.Time + Step() : hit.Time + 1;
+    if (hit.Time != FSelStart || end != FSelFinish)
+        SetSelection(hit.Time, end);
+    return true;
+}
+
+void TMarletScheduler::dragEnterEvent(QDragEnterEvent* AnEvent)
+{
+    if (OnDragAccept && OnDropData && OnDragAccept(AnEvent->mimeData()))
+        AnEvent->acceptProposedAction();
+    else
+        AnEvent->ignore();
+}
+
+void TMarletScheduler::dragMoveEvent(QDragMoveEvent* AnEvent)
+{
+    if (DragSelectCell(AnEvent))
+        AnEvent->acceptProposedAction();
+    else
+        AnEvent->ignore();
+}
+
+void TMarletScheduler::dropEvent(QDropEvent* AnEvent)
+{
+    if (!DragSelectCell(AnEvent)) {
+        AnEvent->ignore();
+        return;
+    }
+    AnEvent->acceptProposedAction();
+    OnDropData(AnEvent->mimeData());
 }

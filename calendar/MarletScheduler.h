@@ -22,6 +22,7 @@ namespace platform {
 class TPaintCanvas;
 }
 
+class QMimeData;
 class TMarletObject;
 
 enum class TSchedulerViewType { svDay, svWorkWeek, svWeek, svMonth, svTimeline };
@@ -163,6 +164,12 @@ public:
     // A double click (or Enter) on free cells: create an event there.
     std::function<void(double AStart, double AFinish)> OnCreateEvent;
     std::function<void(const QPoint& AGlobal)> OnContextPopup;
+    // Data dragged in from another widget (a task of the task list): while
+    // it is over a cell, that cell becomes the selection; OnDragAccept says
+    // whether the data is taken at all, OnDropData gets it on the drop with
+    // the selection in place. Drops are taken only while both are set.
+    std::function<bool(const QMimeData* AData)> OnDragAccept;
+    std::function<void(const QMimeData* AData)> OnDropData;
     std::function<void(platform::TPaintCanvas* Canvas, TSchedulerContentCellDraw& Args)> OnContentCellDraw;
     std::function<void(platform::TPaintCanvas* Canvas, TSchedulerDayHeaderDraw& Args)> OnDayHeaderDraw;
     std::function<void(platform::TPaintCanvas* Canvas, TSchedulerEventDraw& Args)> OnEventDraw;
@@ -179,6 +186,9 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* AnEvent) override;
     void keyPressEvent(QKeyEvent* AnEvent) override;
     void contextMenuEvent(QContextMenuEvent* AnEvent) override;
+    void dragEnterEvent(QDragEnterEvent* AnEvent) override;
+    void dragMoveEvent(QDragMoveEvent* AnEvent) override;
+    void dropEvent(QDropEvent* AnEvent) override;
 
 private:
     struct TDayColumn
@@ -204,6 +214,8 @@ private:
     void PaintEventDefault(QPainter& APainter, const TSchedulerEventViewInfo& AnInfo, bool ASelected);
     void MoveSelection(int32_t ADays, int32_t ASteps, bool AExtend);
     void ApplySelection(double AStart, double AFinish);
+    // Selects the cell under a dragged item; false off the cells.
+    bool DragSelectCell(QDropEvent* AnEvent);
 
     std::vector<std::unique_ptr<TSchedulerEvent>> FEvents;
     QList<TSchedulerEvent*> FSelected;

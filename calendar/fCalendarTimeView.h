@@ -17,6 +17,7 @@ class QAction;
 class QMenu;
 class TMarletMsgBox;
 class TMarletObject;
+class TZETAufgabe;
 class TZETAufsicht;
 class TZETDataObject;
 class TZETKalenderEintragList;
@@ -87,6 +88,17 @@ public:
     // Takes the appointments of the selected plan entries out of the
     // timetable (lesson right).
     void UnscheduleSelected();
+    // The entry editor for a new entry over the selected cells, or for the
+    // selected calendar entry (right "Tesmar.EditCalendarEvents" at level 2).
+    void NewKalendereintrag(bool AAllDay);
+    void EditKalendereintrag();
+    // "Neue Aufgabe": the task editor for a new task on the selected day
+    // (right "Tesmar.EditCalendarTasks" at level 2).
+    void NeueAufgabe();
+    // A task dropped on the scheduler becomes an entry of the plan calendar
+    // over AStart .. AFinish and leaves its task list; it needs the calendar
+    // and the task right, and AStart on a shown day. True when it was done.
+    bool DropAufgabe(TZETAufgabe* AnAufgabe, double AStart, double AFinish);
 
     // The event popup menu; UpdateCommands sets what it enables.
     QMenu* PopupMenu() const { return FPopupMenu; }
@@ -107,6 +119,8 @@ public:
 private:
     bool MayEditCalendar() const;
     bool MayEditLessons() const;
+    bool MayEditTasks() const;
+    void UpdateTasks();
     void ApplyAppearance();
     void AddPlanobjektResource(TZETDataObject* AnObject);
     void LoadPlaneintraege(TZETDataObject* AnObject);
@@ -116,6 +130,7 @@ private:
     void AddKalendereintragEvent(TZETKalendereintrag* AnEintrag);
     void AddKalendereintraege(TZETDataObject* AnObject, TZETKalenderEintragList* AList);
     void AddZusatzkalenderEvents(TZETDataObject* AnObject);
+    void RunKalendereintragDialog(TZETKalendereintrag* AnEintrag, double AStart, double AFinish, bool AAllDay);
     bool AllowDrag(TSchedulerEvent* AnEvent, bool Resizing) const;
     void EventModified(TSchedulerEvent* AnEvent);
 

@@ -324,12 +324,23 @@ void TMarletDataStorage::ReadImage(QByteArray AnImage, TMarletDataFileFormat AFo
 
 void TMarletDataStorage::RestoreImage(const QByteArray& AnImage)
 {
+    // Read over the objects there first, so that they keep their identity.
+    // What a failed read left behind can survive that: objects it added,
+    // values it set that the image leaves at their defaults, and IDs of the
+    // file it gave to the storage's own parts (which can clash with IDs of
+    // the image). Then the storage is made anew, as a new one would be, and
+    // the image read into that.
     try {
         ReadImage(AnImage, TMarletDataFileFormat::ffBinary);
+        if (WriteImage(TMarletDataFileFormat::ffBinary) == AnImage)
+            return;
     } catch (const EMarletException&) {
-        Clear();
-        ReadImage(AnImage, TMarletDataFileFormat::ffBinary);
     }
+    LockChangeTracking();
+    FreeProperties();
+    InitProperties();
+    UnlockChangeTracking();
+    ReadImage(AnImage, TMarletDataFileFormat::ffBinary);
 }
 
 TMarletDataStorage::TSavedState TMarletDataStorage::SaveState()

@@ -125,6 +125,8 @@ constexpr uint64_t FileTimeUnixEpoch = 116444736000000000ULL;
 
 std::atomic<bool> gClockFixed{false};
 std::atomic<qint64> gClockFixedMSecs{0};
+// A running clock set to another instant: milliseconds added to the system's.
+std::atomic<qint64> gClockOffsetMSecs{0};
 
 } // namespace
 
@@ -625,7 +627,7 @@ qint64 Clock::CurrentMSecsSinceEpoch()
 {
     if (gClockFixed.load())
         return gClockFixedMSecs.load();
-    return QDateTime::currentMSecsSinceEpoch();
+    return QDateTime::currentMSecsSinceEpoch() + gClockOffsetMSecs.load();
 }
 
 QDateTime Clock::CurrentDateTime()
@@ -672,9 +674,28 @@ void Clock::Advance(qint64 msecs)
         gClockFixedMSecs.fetch_add(msecs);
 }
 
+void Clock::SetRunningFrom(const QDateTime& instant)
+{
+    gClockOffsetMSecs.store(instant.toMSecsSinceEpoch() - QDateTime::currentMSecsSinceEpoch());
+    gClockFixed.store(false);
+}
+
+bool Clock::SetRunningFromEnvironment(const char* variable)
+{
+    const QString text = qEnvironmentVariable(variable);
+    if (text.isEmpty())
+        return false;
+    const QDateTime instant = QDateTime::fromString(text, Qt::ISODate);
+    if (!instant.isValid())
+        return false;
+    SetRunningFrom(instant);
+    return true;
+}
+
 void Clock::Reset()
 {
     gClockFixed.store(false);
+    gClockOffsetMSecs.store(0);
 }
 
 bool Clock::IsFixed()

@@ -14,7 +14,8 @@
 // Clock::Now()/Today() give local day numbers, Clock::CurrentDateTime() a
 // QDateTime in local time, Clock::CurrentMSecsSinceEpoch() the instant.
 // SetFixed() stops the clock at an instant, Advance() moves a fixed clock on,
-// Reset() returns to the system clock. The clock is safe to read from any
+// SetRunningFrom() lets it run on from another instant (the system clock's
+// pace), Reset() returns to the system clock. The clock is safe to read from any
 // thread.
 //
 // Records convert implicitly to and from the day number (double). Compare
@@ -148,6 +149,10 @@ public:
     static void SetFixed(const QDateTime& instant);
     static void SetFixedLocal(double localDayNumber);
     static void Advance(qint64 msecs); // moves a fixed clock; no effect otherwise
+    static void SetRunningFrom(const QDateTime& instant);
+    // SetRunningFrom() the ISO 8601 date-time in the environment variable;
+    // false (and the clock as it was) when it is unset or no date-time.
+    static bool SetRunningFromEnvironment(const char* variable);
     static void Reset();
     static bool IsFixed();
 };

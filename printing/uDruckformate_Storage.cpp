@@ -71,6 +71,16 @@ bool TZETDruckformate::IsReleasing() const
 void TZETDruckformate::LoadFromFile(const QString& AFileName)
 {
     const QString source = QFileInfo::exists(AFileName) ? AFileName : GetTemplateFileName();
+    if (!AFileName.isEmpty() && !QFileInfo::exists(source)) {
+        // Neither the user's file nor the template: the built-in formats,
+        // so that printing works on a fresh installation; the next save
+        // writes the user's file.
+        Clear();
+        CreateBuiltInDruckformate(FFormate);
+        SetFileName(AFileName);
+        SetModified(false);
+        return;
+    }
     try {
         TMarletDataStorage::LoadFromFile(AFileName);
     } catch (const EMarletException& E) {

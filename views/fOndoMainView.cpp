@@ -683,6 +683,9 @@ void TOndoMainViewForm::UpdateButtons()
     const bool student = m == TZETScreenMode::smStudent;
     FSuchenPanel->setVisible(standardOrKiosk);
     FButtonsPanel->setVisible(m != TZETScreenMode::smPublicDisplay);
+    // Without its buttons the scroll area would still show an empty bar.
+    if (auto* scroller = FRightPanel->findChild<QScrollArea*>(QStringLiteral("ButtonsScroller")))
+        scroller->setVisible(!FButtonsPanel->isHidden());
     if (auto* right = static_cast<QVBoxLayout*>(FRightPanel->layout()))
         right->setStretch(right->count() - 1, FButtonsPanel->isHidden() ? 1 : 0);
     FindButton()->setVisible(standardOrKiosk || m == TZETScreenMode::smTouchScreen);

@@ -130,6 +130,22 @@ public:
     }
 };
 
+// The font, made smaller where needed (not below the grid's smallest), in
+// which the text wraps into the box: the footer's height is an option of
+// its own, and a large substitution font cut its lines off.
+QFont VpFittingFont(QFont AFont, const QString& AText, const QRect& ABox)
+{
+    const QRect inner = ABox.adjusted(2, 1, -2, -1);
+    while (AFont.pointSizeF() > TVertretungsplanForm::MinFontPoints) {
+        const QRect needed = QFontMetrics(AFont).boundingRect(QRect(0, 0, std::max(1, inner.width()), 100000),
+                                                                VpTextFlags, AText);
+        if (needed.height() <= inner.height())
+            break;
+        AFont.setPointSizeF(std::max(TVertretungsplanForm::MinFontPoints, AFont.pointSizeF() - 1));
+    }
+    return AFont;
+}
+
 // The footer: the day's messages, then its absences.
 class TVpMessagePaintBox : public QWidget
 {
@@ -144,7 +160,8 @@ protected:
         painter.fillRect(rect(), ColorToQColor(back));
         painter.setPen(ColorToQColor(DarkenColor(back, 50)));
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
-        VpDrawText(&painter, rect().adjusted(2, 2, -2, -2), back, *FText, GridFont(GetOptions()->StandInFont()));
+        const QRect box = rect().adjusted(2, 2, -2, -2);
+        VpDrawText(&painter, box, back, *FText, VpFittingFont(GridFont(GetOptions()->StandInFont()), *FText, box));
     }
 
 private:
@@ -260,6 +277,10 @@ TVertretungsplanForm::TVertretungsplanForm(QWidget* AOwner)
     FGrid->setShowGrid(false);
     FGrid->setFocusPolicy(Qt::NoFocus);
     FGrid->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    // The columns take the widths they are fitted to: the header's own
+    // minimum grows with its font and made the columns wider than the grid,
+    // cutting off the last one.
+    FGrid->horizontalHeader()->setMinimumSectionSize(8);
     FGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     FGrid->verticalHeader()->hide();
     FGrid->horizontalHeader()->setSectionsMovable(true);

@@ -1,9 +1,12 @@
 #pragma once
 // Helpers of the calendar tests.
 #include <QString>
+#include <QTemporaryDir>
+#include <QWidget>
 
 #include "plan/PlanOptions.h"
 #include "plan/uDetailkalender.h"
+#include "platform/Registry.h"
 
 namespace calendartest {
 
@@ -25,6 +28,33 @@ QString MessageOf(F AFunction)
         return e.Message();
     }
     return QStringLiteral("<nothing raised>");
+}
+
+// The user's registry in a folder of its own while the object lives, so
+// that the grid layouts a test stores never reach the user's settings.
+class TScopedRegistry
+{
+public:
+    TScopedRegistry() { platform::SetRegistryFolder(platform::RegistryScope::CurrentUser, FDir.path()); }
+    ~TScopedRegistry() { platform::SetRegistryFolder(platform::RegistryScope::CurrentUser, QString()); }
+    TScopedRegistry(const TScopedRegistry&) = delete;
+    TScopedRegistry& operator=(const TScopedRegistry&) = delete;
+
+private:
+    QTemporaryDir FDir;
+};
+
+// CALENDAR_PICTURE=<prefix> keeps a picture of the widget, at 1280 x 720,
+// as <prefix><AName>.png, to look at the views as a user would.
+inline void KeepPicture(QWidget* AWidget, const QString& AName)
+{
+    const QString prefix = qEnvironmentVariable("CALENDAR_PICTURE");
+    if (prefix.isEmpty())
+        return;
+    const QSize size = AWidget->size();
+    AWidget->resize(1280, 720);
+    AWidget->grab().save(prefix + AName + QStringLiteral(".png"));
+    AWidget->resize(size);
 }
 
 } // namespace calendartest

@@ -3,6 +3,8 @@
 #include "foundation/MarletDateTime.h"
 #include "foundation/PlatformErrors.h"
 
+#include <QThread>
+
 #include <cstdlib>
 
 namespace {
@@ -306,6 +308,29 @@ TEST(MarletDateTime, ClockDrivesNowAndToday)
     const double now = TMarletDateTime::Now().Value();
     EXPECT_GE(now, before);
     EXPECT_LT(now - before, 1.0 / 24);
+}
+
+TEST(MarletDateTime, ARunningClockStartsAtItsInstantAndRunsOn)
+{
+    // A public screen started late on a Tuesday evening goes on into Wednesday.
+    const QDateTime start(QDate(2025, 11, 4), QTime(23, 59, 59, 900), Qt::LocalTime);
+    qputenv("ONDO_TEST_CLOCK_VARIABLE", "2025-11-04T23:59:59.900");
+    ASSERT_TRUE(platform::Clock::SetRunningFromEnvironment("ONDO_TEST_CLOCK_VARIABLE"));
+    EXPECT_FALSE(platform::Clock::IsFixed());
+    const qint64 first = platform::Clock::CurrentMSecsSinceEpoch() - start.toMSecsSinceEpoch();
+    EXPECT_GE(first, 0);
+    EXPECT_LT(first, 60000);
+    QThread::msleep(150);
+    EXPECT_GT(platform::Clock::CurrentMSecsSinceEpoch() - start.toMSecsSinceEpoch(), first + 100);
+    EXPECT_EQ(TMarletDate::Today().Value(), DT(2025, 11, 5));
+    // An unreadable value leaves the clock as it is.
+    qputenv("ONDO_TEST_CLOCK_VARIABLE", "morgen");
+    EXPECT_FALSE(platform::Clock::SetRunningFromEnvironment("ONDO_TEST_CLOCK_VARIABLE"));
+    EXPECT_EQ(TMarletDate::Today().Value(), DT(2025, 11, 5));
+    qunsetenv("ONDO_TEST_CLOCK_VARIABLE");
+    EXPECT_FALSE(platform::Clock::SetRunningFromEnvironment("ONDO_TEST_CLOCK_VARIABLE"));
+    platform::Clock::Reset();
+    EXPECT_LT(std::abs(platform::Clock::CurrentMSecsSinceEpoch() - QDateTime::currentMSecsSinceEpoch()), 60000);
 }
 
 TEST(MarletDateTime, SystemUnixFileAndWmiTimes)

@@ -781,11 +781,15 @@ TEST_F(Druckformate, TemplateStandsInForAMissingFileWhichTheFirstSaveWrites)
     const QString user = Path(QStringLiteral("user/Tesmar.pfm"));
     const QString templ = Path(QStringLiteral("Templates/Tesmar.pfm"));
     {
-        // Neither file: no error, no formats.
+        // Neither file (a fresh installation): no error, the built-in
+        // formats, one of each kind, and nothing written yet.
         Storage storage = NewStorage(user);
         storage->LoadFromFile(user);
-        EXPECT_EQ(storage->Formate()->Count(), 0);
+        ASSERT_EQ(storage->Formate()->Count(), 23);
+        EXPECT_EQ(storage->Formate()->GetItem(0)->Name(), QStringLiteral("Klassen Einzelplan"));
         EXPECT_EQ(storage->FileName(), user);
+        EXPECT_FALSE(storage->Modified());
+        EXPECT_FALSE(QFile::exists(user));
     }
     {
         ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("Templates"))));

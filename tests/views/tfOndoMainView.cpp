@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QScrollArea>
 #include <QImage>
 #include <QLabel>
 #include <QLayout>
@@ -386,6 +387,10 @@ TEST_F(fOndoMainView, ButtonsPerModeAndOptions)
         for (int32_t i = 0; i < TOndoMainViewForm::ButtonCount; ++i)
             shown += View->Button(i)->isHidden() ? QLatin1Char('-') : QLatin1Char('x');
         EXPECT_EQ(shown, QString::fromLatin1(c.Expected));
+        // The buttons' scroll area goes with them (no empty bar left behind).
+        const auto* scroller = View->findChild<QScrollArea*>(QStringLiteral("ButtonsScroller"));
+        ASSERT_TRUE(scroller);
+        EXPECT_EQ(scroller->isHidden(), View->ButtonsPanel()->isHidden());
     }
     // The screens that are not there yet cannot be chosen, and say why.
     for (TMarletButton* button : { View->KalenderViewButton() }) {

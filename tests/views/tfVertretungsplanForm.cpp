@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QImage>
@@ -62,6 +64,8 @@ struct fVertretungsplanForm : ::testing::Test
     {
         delete Form;
         TTesmarOptions* options = GetOptions();
+        if (FontBefore)
+            options->SetStandInFont(*FontBefore);
         options->SetNeueAenderungAb(TZETNeueAenderungAb::ncToday);
         options->SetAbsentList(TZETAbsentList::abNoAbsentList);
         options->SetSortStandInList(TZETSortStandInList::soDayTimeClass);
@@ -81,6 +85,15 @@ struct fVertretungsplanForm : ::testing::Test
         QApplication::processEvents();
         return Form;
     }
+    // The substitution font at APoints for this test (a hall screen's size).
+    void UseStandInFontSize(int32_t APoints)
+    {
+        platform::TFont font = GetOptions()->StandInFont();
+        if (!FontBefore)
+            FontBefore = font;
+        font.Size = APoints;
+        GetOptions()->SetStandInFont(font);
+    }
     QString Cell(int32_t ARow, TAenderungenSpalte AColumn) const
     {
         return Form->DataSource()->index(ARow, int(AColumn)).data().toString();
@@ -96,6 +109,7 @@ struct fVertretungsplanForm : ::testing::Test
     TZETMitteilung* Nachricht = nullptr;
     TZETMitteilung* Ganztags = nullptr;
     TVertretungsplanForm* Form = nullptr;
+    std::optional<platform::TFont> FontBefore;
 };
 
 } // namespace tfVertretungsplanForm_
@@ -219,6 +233,45 @@ TEST_F(fVertretungsplanForm, FooterAndAbsentListShowTheDaysAbsencesAndMessages)
     Form->UpdateContent();
     EXPECT_FALSE(Form->FooterPanel()->isVisible());
     EXPECT_FALSE(Form->MissingGrid()->isVisible());
+}
+
+TEST_F(fVertretungsplanForm, TheFooterFitsItsTextInALargeFont)
+{
+    // A hall screen's large font in the footer's 42 pixels: the text is
+    // drawn smaller, so that no line runs out at the bottom.
+    UseStandInFontSize(36);
+    const double mo = Datum(2025, 9, 8);
+    Show(mo, mo + 1);
+    QWidget* box = Form->FooterPanel()->findChild<QWidget*>(QStringLiteral("MessagePaintBox"));
+    const QImage picture = box ? box->grab().toImage().convertToFormat(QImage::Format_RGB32) : QImage();
+    ASSERT_TRUE(Form->FooterPanel()->isVisible());
+    ASSERT_FALSE(picture.isNull());
+    const QRgb back = picture.pixel(picture.width() - 4, picture.height() / 2);
+    // Text pixels (not the background) in the box's first rows, none in its
+    // lowest rows inside the frame.
+    auto textIn = [&](int AFromY, int AToY) {
+        for (int y = AFromY; y <= AToY; ++y)
+            for (int x = 3; x < picture.width() - 3; ++x)
+                if (picture.pixel(x, y) != back)
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(textIn(3, picture.height() / 2));
+    EXPECT_FALSE(textIn(picture.height() - 4, picture.height() - 3));
+}
+
+TEST_F(fVertretungsplanForm, ALargeFontOnANarrowGridKeepsEveryColumnInside)
+{
+    UseStandInFontSize(36);
+    const double mo = Datum(2025, 9, 8);
+    Show(mo, mo + 1, QSize(640, 500));
+    const QTableView* grid = Form->AenderungenGrid();
+    int sum = 0;
+    for (int c = 0; c < grid->model()->columnCount(); ++c)
+        if (!grid->isColumnHidden(c))
+            sum += grid->columnWidth(c);
+    EXPECT_LE(sum, grid->viewport()->width());
+    EXPECT_LT(grid->font().pointSizeF(), 36.0);
 }
 
 TEST_F(fVertretungsplanForm, HeaderNamesTodayAndTomorrow)

@@ -1,0 +1,550 @@
+// The whole main window as the program builds it, in this process and
+// offscreen, driven as a user drives it: its ribbon buttons clicked, the real
+// dialogs that open filled in and confirmed with QTest input, and what comes
+// out checked outside the program: the PDF with poppler's tools, the e-mails
+// at the loopback SMTP server, the calendar file with libical.
+#include "AcceptanceHarness.h"
+
+#include "app/ShellTestSupport.h"
+#include "app/fMain.h"
+#include "app/uStorageModule.h"
+#include "calendar/uICalendarExchange.h"
+#include "controls/MarletCommands.h"
+#include "foundation/MarletMsgBox.h"
+#include "plan/uPlandaten.h"
+#include "plan/uPlaneintraege.h"
+#include "plan/uPlandaten_Kalender.h"
+#include "plan/uZusatzkalender.h"
+#include "platform/Registry.h"
+#include "printing/fDruckenDialog.h"
+#include "printing/uDruckformate.h"
+#include "peers/LoopbackPeers.h"
+#include "remote/MarletWinInet.h"
+#include "views/fSendMessageDialog.h"
+#include "views/uImagesModule.h"
+#include "views/uOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPlainTextEdit>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPrintDialog>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <libical/ical.h>
+
+#include <functional>
+#include <iostream>
+#include <map>
+#include <memory>
+
+namespace tProgramAcceptance_ {
+
+using namespace acceptance;
+
+constexpr int ProgramStepTimeoutMs = 60000;
+
+// Message boxes answered as a user would: yes to a question, OK to the rest.
+class TAnsweringBoxes : public platform::MessageBoxPresenter
+{
+public:
+    QStringList Captions, Texts;
+    QMessageBox::StandardButton Show(const platform::MessageBoxRequest& ARequest) override
+    {
+        Captions << ARequest.Caption;
+        Texts << ARequest.Text;
+        if (ARequest.Buttons.contains(QMessageBox::Yes))
+            return QMessageBox::Yes;
+        return QMessageBox::Ok;
+    }
+};
+
+// Runs AStep once a window of class T is up (modal windows block the
+// caller, so their user is a timer); the step's window is told whether it ran.
+template <class T>
+void WhenShown(std::function<void(T*)> AStep, bool* ARan)
+{
+    auto* timer = new QTimer(qApp);
+    auto deadline = std::make_shared<QDeadlineTimer>(ProgramStepTimeoutMs);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, AStep, ARan, deadline] {
+        if (T* window = shelltest::VisibleWindow<T>()) {
+            timer->stop();
+            timer->deleteLater();
+            *ARan = true;
+            AStep(window);
+        } else if (deadline->hasExpired()) {
+            timer->stop();
+            timer->deleteLater();
+        }
+    });
+    timer->start(50);
+}
+
+// The button of a dialog's button box (or any push button) by its text.
+QAbstractButton* ButtonTitled(QWidget* AWindow, const QStringList& ATexts)
+{
+    for (QAbstractButton* button : AWindow->findChildren<QAbstractButton*>())
+        if (button->isVisible() && ATexts.contains(button->text().remove(QLatin1Char('&'))))
+            return button;
+    return nullptr;
+}
+
+QString RunTool(const QString& AProgram, const QStringList& AArguments)
+{
+    QProcess tool;
+    tool.start(AProgram, AArguments);
+    if (!tool.waitForFinished(60000)) {
+        tool.kill();
+        tool.waitForFinished(5000);
+        return QString();
+    }
+    return QString::fromUtf8(tool.readAllStandardOutput());
+}
+
+class ProgramAcceptance : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        platform::SetRegistryFolder(platform::RegistryScope::CurrentUser, FDir.filePath(QStringLiteral("reg")));
+        platform::SetMessageBoxPresenter(&FBoxes);
+        LoadOptions(FDir.filePath(QStringLiteral("TesmarOndo.opt")));
+        FOldFormats = GetDruckformate()->FileName();
+        GetDruckformate()->Formate()->Clear();
+        GetDruckformate()->SetFileName(FDir.filePath(QStringLiteral("Tesmar.pfm")));
+        FStorage = std::make_unique<TStorageModule>();
+        FImages = std::make_unique<TImagesModule>();
+        GetPlan()->Clear();
+        GetPlan()->SetFileName(QString());
+    }
+    void TearDown() override
+    {
+        delete FForm;
+        FImages.reset();
+        FStorage.reset();
+        GetDruckformate()->Formate()->Clear();
+        GetDruckformate()->SetFileName(FOldFormats);
+        platform::SetMessageBoxPresenter(nullptr);
+        platform::SetRegistryFolder(platform::RegistryScope::CurrentUser, QString());
+        GetPlan()->Clear();
+        GetPlan()->SetFileName(QString());
+    }
+
+    // The main window at a size a desktop gives it, with an example plan
+    // opened as the command line opens it.
+    void StartWith(const QString& AExample)
+    {
+        FForm = TMainForm::CreateForm<TMainForm>();
+        FForm->resize(1280, 800);
+        FForm->show();
+        QTest::qWait(50);
+        if (!AExample.isEmpty()) {
+            const QString copy = FDir.filePath(AExample);
+            ASSERT_TRUE(QFile::copy(QDir(ExamplesFolder()).filePath(AExample), copy));
+            FForm->LoadFile(copy);
+            QTest::qWait(50);
+        }
+    }
+
+    // Clicks the ribbon's tab of that caption, as the user does.
+    void ClickRibbonTab(const QString& ACaption)
+    {
+        for (QTabBar* tabs : FForm->findChildren<QTabBar*>())
+            for (int i = 0; i < tabs->count(); ++i)
+                if (tabs->isVisible() && tabs->tabText(i).remove(QLatin1Char('&')) == ACaption) {
+                    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(i).center());
+                    QTest::qWait(20);
+                    return;
+                }
+    }
+
+    // Clicks the ribbon's button of a command, as the user does.
+    bool ClickCommand(const char* ACommand)
+    {
+        QAction* action = FForm->Commands()->Command(QString::fromLatin1(ACommand));
+        if (!action || !action->isEnabled())
+            return false;
+        for (QToolButton* button : FForm->findChildren<QToolButton*>())
+            if (button->defaultAction() == action && button->isVisible()) {
+                QTest::mouseClick(button, Qt::LeftButton);
+                return true;
+            }
+        return false;
+    }
+
+    QTemporaryDir FDir;
+    TAnsweringBoxes FBoxes;
+    QString FOldFormats;
+    std::unique_ptr<TStorageModule> FStorage;
+    std::unique_ptr<TImagesModule> FImages;
+    TMainForm* FForm = nullptr;
+};
+
+// ---------------------------------------------------------------------------
+// Printing
+
+// The words of a PDF with their boxes, page by page (pdftotext -bbox).
+struct TPdfWord
+{
+    int Page = 0;
+    double XMin = 0, YMin = 0, XMax = 0, YMax = 0;
+    QString Text;
+};
+
+std::vector<TPdfWord> PdfWords(const QString& APdf)
+{
+    std::vector<TPdfWord> words;
+    const QString html = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), APdf, QStringLiteral("-")});
+    static const QRegularExpression pageOrWord(
+        QStringLiteral("<page |<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    int page = 0;
+    for (auto it = pageOrWord.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.captured(0).startsWith(QStringLiteral("<page"))) {
+            ++page;
+            continue;
+        }
+        TPdfWord word;
+        word.Page = page;
+        word.XMin = m.captured(1).toDouble();
+        word.YMin = m.captured(2).toDouble();
+        word.XMax = m.captured(3).toDouble();
+        word.YMax = m.captured(4).toDouble();
+        // The HTML escapes of pdftotext.
+        word.Text = m.captured(5)
+                        .replace(QStringLiteral("&amp;"), QStringLiteral("&"))
+                        .replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+                        .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+                        .replace(QStringLiteral("&quot;"), QStringLiteral("\""));
+        words.push_back(word);
+    }
+    return words;
+}
+
+TEST_F(ProgramAcceptance, AllClassTimetablesPrintToAPdfOnePageAClass)
+{
+    StartWith(QStringLiteral("Beispiel.tesmar"));
+    const TZETPlan* plan = GetPlan();
+    ASSERT_GT(plan->Klassen()->Count(), 1);
+    const QString pdf = FDir.filePath(QStringLiteral("Klassen.pdf"));
+
+    // The print dialog: the kind "Klassenpläne" with its first format, all
+    // classes marked, "Drucken"; then Qt's print dialog: print to the file.
+    bool printDialog = false;
+    bool qtDialog = false;
+    WhenShown<TDruckenDialog>(
+        [&](TDruckenDialog* ADialog) {
+            const int kind = ADialog->AuswahlComboBox->findText(QStringLiteral("Klassenpläne"));
+            ADialog->AuswahlComboBox->setCurrentIndex(kind);
+            QTest::mouseClick(ADialog->AlleMarkierenButton, Qt::LeftButton);
+            WhenShown<QPrintDialog>(
+                [&](QPrintDialog* APrint) {
+                    // Without printers the dialog prints to a PDF file; its
+                    // name is typed into the file field.
+                    if (auto* printers = APrint->findChild<QComboBox*>(QStringLiteral("printers")))
+                        printers->setCurrentIndex(printers->count() - 1);
+                    if (auto* name = APrint->findChild<QLineEdit*>(QStringLiteral("filename"))) {
+                        name->selectAll();
+                        QTest::keyClick(name, Qt::Key_Backspace);
+                        QTest::keyClicks(name, pdf);
+                    }
+                    if (QAbstractButton* ok = ButtonTitled(APrint, {QStringLiteral("Drucken"), QStringLiteral("Print")}))
+                        QTest::mouseClick(ok, Qt::LeftButton);
+                    else
+                        APrint->reject();
+                },
+                &qtDialog);
+            QTest::mouseClick(ADialog->PrintButton, Qt::LeftButton);
+            if (ADialog->isVisible())
+                ADialog->reject();
+        },
+        &printDialog);
+    ASSERT_TRUE(ClickCommand("PrintCommand")) << "no enabled \"Drucken\" in the ribbon";
+    ASSERT_TRUE(printDialog);
+    ASSERT_TRUE(qtDialog);
+    ASSERT_TRUE(QFile::exists(pdf)) << FBoxes.Texts.join(QLatin1Char('|')).toStdString();
+
+    const QString pictures = qEnvironmentVariable("ONDO_ACCEPT_PICTURES");
+    if (!pictures.isEmpty() && !qEnvironmentVariableIsEmpty("ONDO_ACCEPT_ALL_PICTURES")) {
+        QDir().mkpath(pictures);
+        QFile::copy(pdf, QDir(pictures).filePath(QStringLiteral("klassenplaene.pdf")));
+    }
+
+    // One page a class.
+    const QString info = RunTool(QStringLiteral("pdfinfo"), {pdf});
+    const QRegularExpressionMatch pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
+    ASSERT_TRUE(pages.hasMatch()) << info.toStdString();
+    EXPECT_EQ(pages.captured(1).toInt(), plan->Klassen()->Count());
+
+    const std::vector<TPdfWord> words = PdfWords(pdf);
+    static const QStringList dayNames{QStringLiteral("Mo"), QStringLiteral("Di"), QStringLiteral("Mi"),
+                                      QStringLiteral("Do"), QStringLiteral("Fr"), QStringLiteral("Sa")};
+    int checked = 0;
+    for (int32_t k = 0; k < plan->Klassen()->Count(); ++k) {
+        const TZETKlasse* klasse = plan->Klassen()->GetItem(k);
+        const int page = k + 1;
+        // The class's name in the page's title, above the day headers; the
+        // day headers give the columns' left edges.
+        bool titled = false;
+        std::vector<double> dayLeft(size_t(dayNames.size()), -1);
+        double headerTop = 842;
+        for (const TPdfWord& w : words) {
+            if (w.Page != page)
+                continue;
+            const qsizetype d = dayNames.indexOf(w.Text);
+            if (d >= 0 && dayLeft[size_t(d)] < 0) {
+                dayLeft[size_t(d)] = w.XMin;
+                headerTop = std::min(headerTop, w.YMin);
+            }
+        }
+        for (const TPdfWord& w : words)
+            titled = titled || (w.Page == page && w.Text == klasse->Kuerzel() && w.YMax <= headerTop + 1);
+        EXPECT_TRUE(titled) << "page " << page << " has no title " << klasse->Kuerzel().toStdString();
+        ASSERT_GE(dayLeft[4], 0) << "page " << page << " has no day headers";
+
+        // Each lesson of the class (all weeks, as the dialog prints them by
+        // default) shows its subject in its weekday's column.
+        TZETPlanEintragListe list;
+        GetSchuelerPlaneintraege(klasse, 0, true, true, &list, false, GetMaxPlaneintraege());
+        for (int32_t i = 0; i < list.Count(); ++i) {
+            const TZETPlaneintrag* entry = list.GetItem(i);
+            const int day = int(GetWochentag(entry->Start())) - 1; // Monday 0
+            if (day < 0 || day >= dayNames.size())
+                continue;
+            const double left = dayLeft[size_t(day)] - 4;
+            const double right = day + 1 < dayNames.size() && dayLeft[size_t(day + 1)] >= 0
+                                     ? dayLeft[size_t(day + 1)] - 4
+                                     : 595;
+            // The subject as the plan's texts name it (a course's own code
+            // where it has one).
+            static const QRegularExpression separators(QStringLiteral("[\\s,]+"));
+            for (const QString& subject : GetPlaneintragFaecherText(entry, true).split(separators, Qt::SkipEmptyParts)) {
+                bool found = false;
+                for (const TPdfWord& w : words)
+                    found = found
+                            || (w.Page == page && w.Text == subject && w.YMin > headerTop
+                                && (w.XMin + w.XMax) / 2 > left && (w.XMin + w.XMax) / 2 < right);
+                EXPECT_TRUE(found) << klasse->Kuerzel().toStdString() << ": " << subject.toStdString() << " not in the "
+                                   << dayNames[day].toStdString() << " column of page " << page;
+                ++checked;
+            }
+        }
+    }
+    std::cout << "[   INFO   ] " << checked << " lessons found in their day's column" << std::endl;
+    EXPECT_GT(checked, plan->Klassen()->Count() * 10);
+}
+
+
+// ---------------------------------------------------------------------------
+// Messages
+
+TEST_F(ProgramAcceptance, AMessageToTwoTeachersArrivesAtTheSmtpServerOncePerTeacher)
+{
+    ASSERT_TRUE(peers::TestCA::Shared().Made());
+    QTemporaryDir store;
+    auto smtp = peers::StartSmtp(store.path(), QStringLiteral("starttls"), QStringLiteral("sekretariat:geheim"));
+    ASSERT_TRUE(smtp->Started()) << smtp->Errors().toStdString();
+    // The office's mail account in the options: STARTTLS with login.
+    TTesmarOptions* options = GetOptions();
+    options->SetSMTPServer(QStringLiteral("127.0.0.1"));
+    options->SetSMTPPort(smtp->Port());
+    options->SetSMTPTLS(true);
+    options->SetSMTPSSLMode(TZETSMTPSSLMode::sslExplicit);
+    options->SetSMTPSender(QStringLiteral("sekretariat@schule.example"));
+    options->SetSMTPUsername(QStringLiteral("sekretariat"));
+    options->SetSMTPPassword(QStringLiteral("geheim"));
+    TMarletINetSession::SetDefaultCaFile(peers::TestCA::Shared().CaFile());
+
+    // The example plan with e-mail addresses for two of its teachers (it
+    // has none of its own).
+    const QString file = FDir.filePath(QStringLiteral("Mit-Adressen.tesmar"));
+    QStringList addresses;
+    {
+        TZETPlan* plan = GetPlan();
+        plan->LoadFromFile(QDir(ExamplesFolder()).filePath(QStringLiteral("Beispiel.tesmar")));
+        ASSERT_GE(plan->Lehrer()->Count(), 2);
+        for (int32_t i = 0; i < plan->Lehrer()->Count(); ++i)
+            ASSERT_TRUE(plan->Lehrer()->GetItem(i)->Email().isEmpty());
+        for (int32_t i : {0, 1}) {
+            TZETLehrer* teacher = plan->Lehrer()->GetItem(i);
+            teacher->SetEmail(teacher->Kuerzel().toLower() + QStringLiteral("@schule.example"));
+            addresses << teacher->Email();
+        }
+        plan->SaveToFile(file);
+        plan->Clear();
+    }
+    FForm = TMainForm::CreateForm<TMainForm>();
+    FForm->resize(1280, 800);
+    FForm->show();
+    FForm->LoadFile(file);
+    ASSERT_EQ(GetPlan()->Lehrer()->GetItem(0)->Email(), addresses[0]);
+
+    // "Gruppen benachrichtigen": all teachers, no SMS, subject and text
+    // typed, "Senden"; the confirmation is answered yes.
+    bool shown = false;
+    int receivers = 0;
+    WhenShown<TSendMessageDialog>(
+        [&](TSendMessageDialog* ADialog) {
+            ADialog->AuswahlComboBox()->setCurrentIndex(
+                ADialog->AuswahlComboBox()->findText(QStringLiteral("Alle Lehrer")));
+            receivers = ADialog->ReceiverCount();
+            if (ADialog->SMSCheckBox()->isChecked())
+                QTest::mouseClick(ADialog->SMSCheckBox(), Qt::LeftButton);
+            QTest::keyClicks(ADialog->BetreffEdit(), QStringLiteral("Konferenz"));
+            QTest::keyClicks(ADialog->MessageEdit(), QStringLiteral("Heute um 14 Uhr im Lehrerzimmer."));
+            QTest::mouseClick(ADialog->SendButton(), Qt::LeftButton);
+            if (ADialog->isVisible())
+                ADialog->SetModalResult(mrCancel);
+        },
+        &shown);
+    ClickRibbonTab(QStringLiteral("Publizieren"));
+    ASSERT_TRUE(ClickCommand("SendGroupMessageCommand")) << "no enabled \"Gruppen benachrichtigen\" in the ribbon";
+    TMarletINetSession::SetDefaultCaFile(QString());
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(receivers, GetPlan()->Lehrer()->Count());
+    EXPECT_FALSE(FBoxes.Captions.contains(QStringLiteral("Fehler"))) << FBoxes.Texts.join(QLatin1Char('|')).toStdString();
+
+    const QJsonArray mails = peers::ParseMails(store.path());
+    QStringList to;
+    for (const QJsonValue& mail : mails) {
+        to << mail[QStringLiteral("to")].toString();
+        EXPECT_EQ(mail[QStringLiteral("from")].toString(), QStringLiteral("sekretariat@schule.example"));
+        EXPECT_EQ(mail[QStringLiteral("subject")].toString(), QStringLiteral("Konferenz"));
+        EXPECT_TRUE(mail[QStringLiteral("body")].toString().startsWith(QStringLiteral("Heute um 14 Uhr im Lehrerzimmer.")));
+    }
+    to.sort();
+    addresses.sort();
+    EXPECT_EQ(to, addresses);
+}
+
+
+// ---------------------------------------------------------------------------
+// Version 5
+
+TEST_F(ProgramAcceptance, AVersion5FileOpenedFromTheOpenDialogShowsAClassTimetable)
+{
+    StartWith(QString());
+    // A generated version-5 file (release 124) of a school whose class 5a
+    // has maths and German on Monday and English on Tuesday.
+    const QString file = FDir.filePath(QStringLiteral("Schule.zet"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ONDO_TEST_DATA "/legacy/seeds/school124.zet"), file));
+
+    // "Öffnen": the file's name typed into the open dialog, Return.
+    bool opened = false;
+    WhenShown<QFileDialog>(
+        [&](QFileDialog* ADialog) {
+            auto* name = ADialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (!name) {
+                ADialog->reject();
+                return;
+            }
+            QTest::keyClicks(name, file);
+            QTest::keyClick(name, Qt::Key_Return);
+        },
+        &opened);
+    ASSERT_TRUE(ClickCommand("OpenFileCommand")) << "no enabled \"Öffnen\"";
+    ASSERT_TRUE(opened);
+    // The conversion's clean-up ends with its message.
+    EXPECT_TRUE(FBoxes.Captions.contains(QStringLiteral("Tesmar"))) << FBoxes.Texts.join(QLatin1Char('|')).toStdString();
+    const TZETPlan* plan = GetPlan();
+    ASSERT_GT(plan->Klassen()->Count(), 0) << FBoxes.Texts.join(QLatin1Char('|')).toStdString();
+    const TZETKlasse* klasse = plan->Klassen()->GetItem(0);
+    ASSERT_EQ(klasse->Kuerzel(), QStringLiteral("5a"));
+    const TExpectedPlan expected = ExpectedItems(klasse, ShownWeek(plan));
+    ASSERT_EQ(expected.Items.size(), 3u);
+
+    // The window shows the class's week.
+    QStringList problems;
+    QImage picture;
+    WaitFor(
+        [&] {
+            picture = FForm->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            problems = CompareGrid(picture, LocateGrid(picture, HeaderColor()), expected);
+            return problems.isEmpty();
+        },
+        ProgramStepTimeoutMs, 100);
+    if (!problems.isEmpty() && !qEnvironmentVariableIsEmpty("ONDO_ACCEPT_PICTURES")) {
+        QDir().mkpath(qEnvironmentVariable("ONDO_ACCEPT_PICTURES"));
+        picture.save(QDir(qEnvironmentVariable("ONDO_ACCEPT_PICTURES")).filePath(QStringLiteral("zet-offen.png")));
+    }
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+}
+
+
+// ---------------------------------------------------------------------------
+// Calendars
+
+// The calendar exchange has no command of the main window yet (the calendar
+// screen that carries it is still to come): the test calls the exchange the
+// commands will call, on the plan the window has open.
+TEST_F(ProgramAcceptance, ThePlanCalendarExportsAsIcsLibicalReadsAndAHolidayFileImportedTwiceGivesItsEntriesOnce)
+{
+    StartWith(QStringLiteral("Beispiel.tesmar"));
+    TZETPlan* plan = GetPlan();
+    TZETKalenderEintragList* entries = plan->Kalender()->Eintraege();
+    const int32_t before = entries->Count();
+    ASSERT_GT(before, 0) << "the example plan has no calendar";
+
+    // The export: one event per entry, and libical finds no error in any.
+    const QString ics = FDir.filePath(QStringLiteral("Plankalender.ics"));
+    ASSERT_TRUE(ExportKalender(ics));
+    QFile exported(ics);
+    ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
+    const QByteArray bytes = exported.readAll();
+    icalcomponent* root = icalparser_parse_string(bytes.constData());
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(icalcomponent_isa(root), ICAL_VCALENDAR_COMPONENT);
+    EXPECT_EQ(icalcomponent_count_errors(root), 0);
+    int events = 0;
+    for (icalcomponent* c = icalcomponent_get_first_component(root, ICAL_VEVENT_COMPONENT); c;
+         c = icalcomponent_get_next_component(root, ICAL_VEVENT_COMPONENT))
+        ++events;
+    icalcomponent_free(root);
+    EXPECT_EQ(events, before);
+
+    // A holiday file of another program (its own UIDs, all-day dates) for
+    // the plan's school year, imported twice.
+    const QString holidays = FDir.filePath(QStringLiteral("Ferien.ics"));
+    {
+        QFile out(holidays);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Ferien//Schulferien//DE\r\n"
+                  "BEGIN:VEVENT\r\nUID:winter-2027@ferien.example\r\nDTSTAMP:20260101T000000Z\r\n"
+                  "DTSTART;VALUE=DATE:20270201\r\nDTEND;VALUE=DATE:20270206\r\nSUMMARY:Winterferien\r\n"
+                  "CATEGORIES:School\r\nEND:VEVENT\r\n"
+                  "BEGIN:VEVENT\r\nUID:mai-2027@ferien.example\r\nDTSTAMP:20260101T000000Z\r\n"
+                  "DTSTART;VALUE=DATE:20270501\r\nDTEND;VALUE=DATE:20270502\r\nSUMMARY:Maifeiertag\r\n"
+                  "CATEGORIES:Public\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    }
+    const double winterDay = platform::QDateTimeToDateTime(QDateTime(QDate(2027, 2, 2), QTime(0, 0)));
+    ASSERT_FALSE(IstUnterrichtsfreierTag(plan, winterDay)) << "the example plan has these holidays already";
+    TICalImportErgebnis first;
+    EXPECT_EQ(ImportKalendereintraege(entries, holidays, QStringLiteral("UTF8"), &first), 2);
+    EXPECT_EQ(entries->Count(), before + 2);
+    TICalImportErgebnis second;
+    EXPECT_EQ(ImportKalendereintraege(entries, holidays, QStringLiteral("UTF8"), &second), 0);
+    EXPECT_EQ(second.Aktualisiert, 2);
+    EXPECT_EQ(entries->Count(), before + 2);
+    // The holidays free their days of lessons.
+    EXPECT_TRUE(IstUnterrichtsfreierTag(plan, winterDay));
+}
+
+} // namespace tProgramAcceptance_
