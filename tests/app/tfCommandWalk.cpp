@@ -19,9 +19,11 @@
 #include "foundation/MarletDateTime.h"
 #include "foundation/MarletFileLaunch.h"
 #include "foundation/MarletMsgBox.h"
+#include "plan/uPlandaten_Einstellungen.h"
 #include "plan/uPlandaten_Plan.h"
 #include "platform/Registry.h"
 #include "views/fOndoMainView.h"
+#include "views/ViewsShell.h"
 #include "views/fStundenplanView.h"
 #include "views/uImagesModule.h"
 #include "views/uOptions.h"
@@ -154,6 +156,10 @@ struct TWalkFixture : ::testing::Test
         const QString target = Dir.filePath(QStringLiteral("Beispiel.tesmar"));
         QFile::copy(QStringLiteral(ONDO_TEST_DATA "/../../examples/Beispiel.tesmar"), target);
         Form->LoadFile(target);
+        // The example plan draws its entries in one colour; coloured entries
+        // give "Schwarz/Weiß" something to show.
+        GetPlan()->Einstellungen()->SetTerminfarbe(1);
+        ShellUpdateContent(nullptr);
         QTest::qWait(50);
     }
 
