@@ -24,6 +24,7 @@
 #include "app/fNamePatternDialog.h"
 #include "app/fUpdateAssist.h"
 #include "app/fWelcomeView.h"
+#include "calendar/fCalendarView.h"
 #include "calendar/fSyncFromCalAssist.h"
 #include "calendar/fSyncMyCalAssist.h"
 #include "calendar/fSyncToCalAssist.h"
@@ -106,7 +107,8 @@ MARLET_RESOURCESTRING(SCmdNavSchedule, "Zeitplanung");
 // Why a command cannot run yet.
 MARLET_RESOURCESTRING(SCmdNoView, "Diese Ansicht gibt es noch nicht.");
 MARLET_RESOURCESTRING(SCmdNoRoomResources, "Die Ansicht \"Raum-Ressourcen\" gibt es noch nicht.");
-MARLET_RESOURCESTRING(SCmdNoCalendar, "Den Kalender gibt es noch nicht.");
+MARLET_RESOURCESTRING(SCmdNoTaskList, "Die Aufgabenliste gibt es noch nicht.");
+MARLET_RESOURCESTRING(SCmdNoEntryList, "Die Liste der Kalendereinträge gibt es noch nicht.");
 MARLET_RESOURCESTRING(SCmdNoCourseChoice, "Die Fachwahl gibt es noch nicht.");
 MARLET_RESOURCESTRING(SCmdNoServer, "Die Verbindung zum Tesmar SERVER gibt es noch nicht.");
 MARLET_RESOURCESTRING(SCmdNoOptions, "Der Dialog \"Optionen\" fehlt noch.");
@@ -377,12 +379,8 @@ struct TCmdPending
     const platform::ResString* Reason;
 };
 const TCmdPending CmdPending[] = {
-    {"CalendarCommand", &SCmdNoView},
     // The navigation's screens that are still to come.
     {"NavBarItem_RaumRessourcen", &SCmdNoRoomResources},
-    {"NavBarItem_Kalender", &SCmdNoCalendar},
-    {"NavBarItem_Aufgaben", &SCmdNoCalendar},
-    {"NavBarItem_Ereignisse", &SCmdNoCalendar},
     {"NavBarItem_Fachwahl", &SCmdNoCourseChoice},
 };
 // Commands that run without a later part of the program.
@@ -409,6 +407,8 @@ const char* const CmdReady[] = {"OpenFileCommand",
                                 "HilfeAboutCommand",
                                 "MyScheduleCommand",
                                 "AuswahlCommand",
+                                "CalendarCommand",
+                                "NavBarItem_Kalender",
                                 "NavBarItem_Stundenplan",
                                 "NavBarItem_KlassenJetzt",
                                 "NavBarItem_LehrerJetzt",
@@ -813,8 +813,9 @@ void TMainForm::ConnectCommands()
     on("NavBarItem_Vertretungsplan", [this] { VertretungsplanView(); });
     on("NavBarItem_RaumRessourcen", [this] { RessourcenView(); });
     on("NavBarItem_Fachwahl", [this] { FachwahlView(); });
-    for (const char* name : {"NavBarItem_Kalender", "NavBarItem_Ereignisse", "NavBarItem_Aufgaben"})
-        on(name, [this] { KalenderView(); });
+    on("NavBarItem_Kalender", [this] { KalenderView(TZETCalendarView::cvKalender); });
+    on("NavBarItem_Aufgaben", [this] { KalenderView(TZETCalendarView::cvAufgabe); });
+    on("NavBarItem_Ereignisse", [this] { KalenderView(TZETCalendarView::cvEreignisse); });
 }
 
 void TMainForm::UpdateCommandAvailability()
@@ -828,6 +829,11 @@ void TMainForm::UpdateCommandAvailability()
         FCommands->SetUnavailable(QString::fromLatin1(name), QString());
     for (const TCmdPending& pending : CmdPending)
         FCommands->SetUnavailable(QString::fromLatin1(pending.Name), pending.Reason->Text());
+    // The calendar's task list and entries list come with their own units.
+    FCommands->SetUnavailable(QStringLiteral("NavBarItem_Aufgaben"),
+                              TCalendarViewForm::OnCreateAufgabenView ? QString() : platform::ResStr(SCmdNoTaskList));
+    FCommands->SetUnavailable(QStringLiteral("NavBarItem_Ereignisse"),
+                              TCalendarViewForm::OnCreateElementsView ? QString() : platform::ResStr(SCmdNoEntryList));
     // Connecting from the menu needs the connect dialog.
     FCommands->SetUnavailable(QStringLiteral("ServerConnectCommand"),
                               OnExecuteConnectToServerDialog ? QString() : platform::ResStr(SCmdNoServer));
@@ -1211,6 +1217,13 @@ void TMainForm::KalenderView()
     fMain_Commands_::CmdOndoScreen(OndoMainView(), [](TOndoMainViewForm* V) { V->KalenderView(); });
 }
 
+void TMainForm::KalenderView(TZETCalendarView APage)
+{
+    KalenderView();
+    if (TCalendarViewForm* screen = TCalendarViewForm::Instance())
+        screen->MakeActive(APage);
+}
+
 void TMainForm::EinsatzplanView(TZETOndoStartView AValue)
 {
     fMain_Commands_::CmdOndoScreen(OndoMainView(), [AValue](TOndoMainViewForm* V) { V->EinsatzplanView(AValue); });
@@ -1251,6 +1264,9 @@ void TMainForm::InstallOndoMainHost()
     host.SetPlanobjekt = [this](TZETPlanobjekt* AObject) { FPlanobjekt = AObject; };
     host.Auswahl = [this] { Auswahl(nullptr); };
     host.Infozeile = [this] { return FInfozeile; };
+    host.CalendarScreen = TCalendarViewForm::StaticFormClass();
+    TCalendarViewForm::OnOpenCalendarOptions = [this] { OpenOptions(TZETOptionsTabs::optKalender); };
+    TCalendarViewForm::IsAppClosing = [this] { return FAppClose; };
     host.SelectedLink = [this] {
         const QListWidgetItem* item = FNavBar ? FNavBar->Links()->currentItem() : nullptr;
         return item && item->isSelected() ? item->text() : QString();

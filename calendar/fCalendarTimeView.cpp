@@ -1,5 +1,6 @@
 #include "calendar/fCalendarTimeView.h"
 
+#include "calendar/fCalendarView.h"
 #include "calendar/mZusatzkalenderModule.h"
 #include "controls/MarletGraphicUtils.h"
 #include "controls/PaintCanvas.h"
@@ -35,7 +36,13 @@
 #include "views/uOptions.h"
 #include "views/uPlanFarben.h"
 
+#include <QAction>
 #include <QDate>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSplitter>
+#include <QToolBox>
+#include <QToolButton>
 #include <QLocale>
 #include <QMenu>
 #include <QPainter>
@@ -164,8 +171,64 @@ TCalendarTimeViewForm::TCalendarTimeViewForm(QWidget* AParent)
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    FScheduler = new TMarletScheduler(this);
-    layout->addWidget(FScheduler);
+    layout->setSpacing(0);
+    // The header: the shown object (a click chooses another), the group's
+    // name and the buttons through objects and weeks.
+    FHeaderBar = new QWidget(this);
+    FHeaderBar->setObjectName(QStringLiteral("HeaderPanel"));
+    auto* header = new QHBoxLayout(FHeaderBar);
+    header->setContentsMargins(4, 2, 4, 2);
+    auto addButton = [this, header](const QString& AText, const QString& AName) {
+        auto* button = new QToolButton(FHeaderBar);
+        auto* action = new QAction(AText, this);
+        action->setObjectName(AName);
+        button->setDefaultAction(action);
+        button->setAutoRaise(true);
+        header->addWidget(button);
+        return action;
+    };
+    FPrevDataCommand = addButton(QStringLiteral("<"), QStringLiteral("PrevDataCommand"));
+    FPrevDataCommand->setToolTip(QStringLiteral("Vorheriger Plan"));
+    FHeaderButton = new QToolButton(FHeaderBar);
+    FHeaderButton->setObjectName(QStringLiteral("HeaderButton"));
+    FHeaderButton->setAutoRaise(true);
+    FHeaderButton->setText(QStringLiteral("Kalender"));
+    QFont headerFont = FHeaderButton->font();
+    headerFont.setBold(true);
+    headerFont.setPointSize(headerFont.pointSize() + 2);
+    FHeaderButton->setFont(headerFont);
+    header->addWidget(FHeaderButton);
+    FNextDataCommand = addButton(QStringLiteral(">"), QStringLiteral("NextDataCommand"));
+    FNextDataCommand->setToolTip(QString::fromUtf8("Nächster Plan"));
+    FGruppenLabel = new QLabel(FHeaderBar);
+    FGruppenLabel->setObjectName(QStringLiteral("GruppenLabel"));
+    header->addWidget(FGruppenLabel);
+    header->addStretch(1);
+    QAction* prevWeek = addButton(QString::fromUtf8("◀"), QStringLiteral("PrevWeekCommand"));
+    prevWeek->setToolTip(QStringLiteral("Vorherige Woche"));
+    QAction* thisWeek = addButton(QStringLiteral("Heute"), QStringLiteral("ThisWeekCommand"));
+    QAction* nextWeek = addButton(QString::fromUtf8("▶"), QStringLiteral("NextWeekCommand"));
+    nextWeek->setToolTip(QString::fromUtf8("Nächste Woche"));
+    connect(FPrevDataCommand, &QAction::triggered, this, [this] { ObjectNavigation(81); });
+    connect(FNextDataCommand, &QAction::triggered, this, [this] { ObjectNavigation(82); });
+    connect(prevWeek, &QAction::triggered, this, [this] { ShiftPeriod(-1); });
+    connect(thisWeek, &QAction::triggered, this, [this] { GotoToday(); });
+    connect(nextWeek, &QAction::triggered, this, [this] { ShiftPeriod(1); });
+    connect(FHeaderButton, &QToolButton::clicked, this, [] {
+        if (TCalendarViewForm* screen = TCalendarViewForm::Instance())
+            screen->Auswahl(nullptr);
+    });
+    layout->addWidget(FHeaderBar);
+    auto* splitter = new QSplitter(Qt::Horizontal, this);
+    splitter->setObjectName(QStringLiteral("CalendarSplitter"));
+    splitter->setChildrenCollapsible(false);
+    CreateSidePanes(splitter);
+    FScheduler = new TMarletScheduler(splitter);
+    FScheduler->setFocusPolicy(Qt::StrongFocus);
+    splitter->setStretchFactor(0, 0);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({220, 800});
+    layout->addWidget(splitter, 1);
     FScheduler->SetWorkDays({1, 2, 3, 4, 5, 6});
     FScheduler->SetTimeScale(15);
     FScheduler->SetWorkTimeOnly(true);
@@ -191,11 +254,29 @@ TCalendarTimeViewForm::TCalendarTimeViewForm(QWidget* AParent)
         }
     }
     FPopupMenu->setToolTipsVisible(true);
+    connect(PopupAction(QStringLiteral("Bearbeiten")), &QAction::triggered, this, [this] { EditKalendereintrag(); });
+    connect(PopupAction(QStringLiteral("Neues Ereignis")), &QAction::triggered, this, [this] {
+        const TZETViewCalendar mode = GetOptions()->ViewCalendar();
+        NewKalendereintrag(mode != TZETViewCalendar::vcaDay && mode != TZETViewCalendar::vcaWeek);
+    });
+    connect(PopupAction(QString::fromUtf8("Neues ganztägiges Ereignis")), &QAction::triggered, this,
+            [this] { NewKalendereintrag(true); });
+    connect(PopupAction(QStringLiteral("Neue Aufgabe")), &QAction::triggered, this, [this] { NeueAufgabe(); });
+    connect(PopupAction(QStringLiteral("Klasse anzeigen")), &QAction::triggered, this, [this] { ShowOtherCalendar(0); });
+    connect(PopupAction(QStringLiteral("Lehrer anzeigen")), &QAction::triggered, this, [this] { ShowOtherCalendar(1); });
+    connect(PopupAction(QStringLiteral("Raum anzeigen")), &QAction::triggered, this, [this] { ShowOtherCalendar(2); });
+    FScheduler->OnEventDblClick = [this](TSchedulerEvent*) {
+        if (SelectedKalendereintrag() && OnExecuteKalendereintragDialog)
+            EditKalendereintrag();
+    };
     connect(PopupAction(QStringLiteral("Termin entfernen")), &QAction::triggered, this, [this] { UnscheduleSelected(); });
     connect(PopupAction(QStringLiteral("Termin duplizieren")), &QAction::triggered, this, [this] { DuplicateSelected(); });
     connect(PopupAction(QString::fromUtf8("Termin löschen")), &QAction::triggered, this, [this] { DeleteSelected(); });
     FScheduler->OnContextPopup = [this](const QPoint& AGlobal) { ShowPopup(AGlobal); };
-    FScheduler->OnSelectionChanged = [this] { UpdateCommands(); };
+    FScheduler->OnSelectionChanged = [this] {
+        UpdateCommands();
+        UpdateDetails();
+    };
 
     FTermineLoeschenMsgBox = std::make_unique<TMarletMsgBox>();
     FTermineLoeschenMsgBox->Caption = QString::fromUtf8(SFrage);
@@ -229,6 +310,7 @@ TCalendarTimeViewForm::TCalendarTimeViewForm(QWidget* AParent)
 
 TCalendarTimeViewForm::~TCalendarTimeViewForm()
 {
+    ReleaseRibbon();
     // The events refer to the plan entries of the list: drop them first.
     FScheduler->OnSelectionChanged = nullptr;
     FScheduler->ClearEvents();
@@ -265,8 +347,11 @@ void TCalendarTimeViewForm::UpdateContent()
     FUpdating = true;
     try {
         ApplyAppearance();
+        UpdateKalenderTreeList();
         LoadEvents();
+        UpdateHeader();
         UpdateCommands();
+        UpdateDetails();
     } catch (...) {
         FUpdating = false;
         throw;
@@ -287,6 +372,7 @@ void TCalendarTimeViewForm::LoadEvents()
         // Work time: the earlier of the option and the start of the shown
         // object's time frame.
         double workStart = FOptions.WorkTimeStart;
+        double workFinish = FOptions.WorkTimeFinish;
         if (lessonObject) {
             AddPlanobjektResource(lessonObject);
             LoadPlaneintraege(lessonObject);
@@ -296,10 +382,14 @@ void TCalendarTimeViewForm::LoadEvents()
             const TZETZeitrahmen* zr = po && po->Zeitrahmen() ? po->Zeitrahmen() : nullptr;
             if (!zr && GetPlan() && GetPlan()->Einstellungen())
                 zr = GetPlan()->Einstellungen()->Zeitrahmen();
-            if (zr)
+            if (zr) {
                 workStart = std::min(workStart, fCalendarTimeView_::TimeOfDay(GetZeitrahmenBeginn(zr)));
+                // and the later of the option and the end of the time frame
+                if (const double end = GetZeitrahmenEnde(zr); end > 0)
+                    workFinish = std::max(workFinish, fCalendarTimeView_::TimeOfDay(end));
+            }
         }
-        FScheduler->SetWorkTime(workStart, FOptions.WorkTimeFinish);
+        FScheduler->SetWorkTime(workStart, workFinish);
         TZETPlan* plan = GetPlan();
         if (FOptions.ViewCalEvents && plan && plan->Kalender())
             AddKalendereintraege(lessonObject, plan->Kalender()->Eintraege());
@@ -605,6 +695,29 @@ void TCalendarTimeViewForm::UpdateCommands()
     PopupAction(QStringLiteral("Termin entfernen"))->setEnabled(loeschen && termin && MayEditLessons());
     PopupAction(QStringLiteral("Termin duplizieren"))
         ->setEnabled((eintrag && MayEditCalendar()) || (termin && MayEditLessons()));
+    // The dialog commands act once their dialogs are there.
+    const bool dialog = bool(OnExecuteKalendereintragDialog);
+    PopupAction(QStringLiteral("Bearbeiten"))->setEnabled(dialog && eintrag);
+    PopupAction(QStringLiteral("Neues Ereignis"))->setEnabled(dialog && MayEditCalendar());
+    PopupAction(QString::fromUtf8("Neues ganztägiges Ereignis"))->setEnabled(dialog && MayEditCalendar());
+    PopupAction(QStringLiteral("Neue Aufgabe"))
+        ->setEnabled(OnExecuteAufgabenDialog && HasRight && HasRight(QStringLiteral("Tesmar.EditCalendarTasks"), 2));
+    const bool screen = TCalendarViewForm::Instance() != nullptr;
+    for (const char* text : {"Klasse anzeigen", "Lehrer anzeigen", "Raum anzeigen"})
+        PopupAction(QString::fromUtf8(text))->setEnabled(screen);
+    UpdateRibbonCommands();
+}
+
+void TCalendarTimeViewForm::ShowPage()
+{
+    BindRibbon();
+    if (OnCreateAufgabenPane && !FAufgabenView) {
+        FAufgabenView = OnCreateAufgabenPane(FAufgabenPane);
+        if (FAufgabenView)
+            FAufgabenPane->layout()->addWidget(FAufgabenView);
+    }
+    ApplyViewMode();
+    UpdateContent();
 }
 
 void TCalendarTimeViewForm::ShowPopup(const QPoint& AGlobal)
