@@ -161,6 +161,9 @@ public:
     QRect CellBounds(double ATime) const;
     int32_t HeaderHeight() const { return FHeaderHeight; }
     int32_t TimeRulerWidth() const;
+    // Whether the day is a column of the current view (the work week, the
+    // week without its weekend and the timeline on work days leave days out).
+    bool ShowsDay(double ADay) const;
 
     // --- Selection ---------------------------------------------------------
     const QList<TSchedulerEvent*>& SelectedEvents() const { return FSelected; }
@@ -215,9 +218,6 @@ private:
     void LayoutYear() const;
     // The shown events that touch [AFirst, ALast), by start.
     std::vector<TSchedulerEvent*> SortedEvents(double AFirst, double ALast) const;
-    // Whether the day is a column of the current view (the work week, the
-    // week without its weekend and the timeline on work days leave days out).
-    bool ShowsDay(double ADay) const;
     double RowsStart() const;
     double RowsFinish() const;
     int32_t RowCount() const;

@@ -54,10 +54,12 @@ void TSchedulerReportLink::ConstructReport(platform::TReportCells* AReportCells)
     const double last = FScheduler->LastVisibleDayEnd();
     std::vector<double> days;
     for (double d = first; d < last - Eps; d += 1)
-        days.push_back(d);
+        if (last - first > 7 + Eps || FScheduler->ShowsDay(d))
+            days.push_back(d);
     if (days.empty())
         return;
-    const int columns = days.size() == 1 ? 1 : 7;
+    // One column per shown day up to a week; longer periods in weeks.
+    const int columns = days.size() <= 7 ? int(days.size()) : 7;
     const platform::TFont headerFont{QStringLiteral("Times New Roman"), 0, 9, 1};
     const platform::TFont eventFont{QStringLiteral("Times New Roman"), 0, 8, 0};
     const platform::TReportTextMeasure& canvas = ScreenCanvas();
@@ -111,6 +113,9 @@ void TSchedulerReportLink::ConstructReport(platform::TReportCells* AReportCells)
             rowHeight = std::max(rowHeight, h + 2);
             texts.push_back(std::move(lines));
         }
+        // A single week fills the page, as a week of the calendar does.
+        if (days.size() <= size_t(columns))
+            rowHeight = std::max(rowHeight, PageHeight() - HeaderBandHeight() - FooterBandHeight() - 8);
         for (size_t c = 0; c < texts.size(); ++c) {
             platform::TReportCell* cell = root->AddCell();
             cell->SetBounds(int(c) * columnWidth, y, columnWidth, rowHeight);

@@ -472,6 +472,8 @@ TEST_F(CalendarView, PrintedWeekHoldsEachEventInItsDay)
     QTemporaryDir folder;
     const QString pdf = folder.filePath(QStringLiteral("woche.pdf"));
     View()->PrintToPDF(pdf);
+    printing_test::KeepPrint(pdf);
+    EXPECT_EQ(printing_test::PdfPageCount(pdf), 1);
     const std::vector<printing_test::TPdfWord> words = printing_test::PdfWords(pdf);
     ASSERT_FALSE(words.empty());
     // The day headers' centres; a day's column reaches half-way to its
