@@ -8,6 +8,7 @@
 #include "controls/uColors.h"
 #include "controls/uColors_Text.h"
 #include "foundation/MarletMsgBox.h"
+#include "foundation/MarletStorage.h"
 #include "foundation/MarletStrUtils.h"
 #include "plan/PlanOptions.h"
 #include "plan/uDataUtils.h"
@@ -310,6 +311,12 @@ TCalendarTimeViewForm::TCalendarTimeViewForm(QWidget* AParent)
 
 TCalendarTimeViewForm::~TCalendarTimeViewForm()
 {
+    if (TMarletStorage* storage = ShellStorage()) {
+        const QString key = QStringLiteral("Calendar\\CalNavBar");
+        storage->WriteInteger(key, QStringLiteral("Width"), FNavBar->width());
+        storage->WriteBoolean(key, QStringLiteral("Collapsed"), FNavBarCollapsed);
+        storage->WriteInteger(key, QStringLiteral("ActiveGroupIndex"), FNavBar->currentIndex());
+    }
     ReleaseRibbon();
     // The events refer to the plan entries of the list: drop them first.
     FScheduler->OnSelectionChanged = nullptr;
@@ -710,6 +717,18 @@ void TCalendarTimeViewForm::UpdateCommands()
 
 void TCalendarTimeViewForm::ShowPage()
 {
+    // The side panes as the user left them.
+    if (TMarletStorage* storage = ShellStorage()) {
+        const QString key = QStringLiteral("Calendar\\CalNavBar");
+        const int32_t width = storage->ReadInteger(key, QStringLiteral("Width"), 140);
+        FNavBarCollapsed = storage->ReadBoolean(key, QStringLiteral("Collapsed"), false);
+        const int32_t group = storage->ReadInteger(key, QStringLiteral("ActiveGroupIndex"), 0);
+        if (auto* splitter = dynamic_cast<QSplitter*>(FNavBar->parentWidget()))
+            splitter->setSizes({std::max(140, int(width)), std::max(200, splitter->width() - int(width))});
+        if (group >= 0 && group < FNavBar->count())
+            FNavBar->setCurrentIndex(group);
+        FNavBar->setVisible(!FNavBarCollapsed);
+    }
     BindRibbon();
     if (OnCreateAufgabenPane && !FAufgabenView) {
         FAufgabenView = OnCreateAufgabenPane(FAufgabenPane);

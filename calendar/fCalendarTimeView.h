@@ -260,5 +260,6 @@ private:
     QPushButton* FNeueAufgabeButton = nullptr;
     QPushButton* FAufgabeBearbeitenButton = nullptr;
     bool FFillingTree = false;
+    bool FNavBarCollapsed = false;
     TViewCommandBinder FRibbonCommands;
 };

@@ -550,3 +550,66 @@ TEST_F(CalendarView, ExportWritesTheEvents)
 }
 
 } // namespace tfCalendarView_
+
+namespace tfCalendarView_ {
+
+// The work time: the earlier start and the later end of the option and of
+// the shown object's time frame (08:00 to 13:25 in the standard school).
+TEST_F(CalendarView, WorkTimeWidensToTheTimeFrame)
+{
+    struct TRow
+    {
+        double OptionStart, OptionFinish, Start, Finish;
+    };
+    const TRow rows[] = {
+        {Uhr(8, 30), Uhr(12, 0), Uhr(8, 0), Uhr(13, 25)},
+        {Uhr(7, 0), Uhr(17, 0), Uhr(7, 0), Uhr(17, 0)},
+    };
+    for (const TRow& row : rows) {
+        View()->Options().WorkTimeStart = row.OptionStart;
+        View()->Options().WorkTimeFinish = row.OptionFinish;
+        View()->UpdateContent();
+        View()->ApplyViewOptions();
+        EXPECT_NEAR(Scheduler()->WorkStart(), row.Start, 1e-6);
+        EXPECT_NEAR(Scheduler()->WorkFinish(), row.Finish, 1e-6);
+    }
+}
+
+// Without the calendar right nothing new can be made; without the entry
+// dialog the new-entry commands say why.
+TEST_F(CalendarView, NewEntryCommandsFollowTheRightAndTheDialog)
+{
+    View()->HasRight = [](const QString& APolicy, int32_t) {
+        return APolicy != QStringLiteral("Tesmar.EditCalendarEvents");
+    };
+    View()->UpdateCommands();
+    EXPECT_FALSE(Cmd("NeuerKalenderTerminCommand")->isEnabled());
+    EXPECT_FALSE(Cmd("KalenderNeuesAllDayEventCommand")->isEnabled());
+    EXPECT_FALSE(View()->PopupAction(QStringLiteral("Neues Ereignis"))->isEnabled());
+    EXPECT_TRUE(Registry.UnavailableReason(QStringLiteral("NeuerKalenderTerminCommand")).contains(QStringLiteral("Dialog")));
+
+    // With a dialog and the right, "Neues Ereignis" on the selected cells
+    // hands the dialog the span; in the work week it is not all-day.
+    int calls = 0;
+    bool allDay = true;
+    double start = 0;
+    TCalendarTimeViewForm::OnExecuteKalendereintragDialog =
+        [&](TZETKalendereintrag* AnEintrag, TZETDataObject* AnObject, double AStart, double, bool AAllDay) {
+            ++calls;
+            EXPECT_EQ(AnEintrag, nullptr);
+            EXPECT_EQ(AnObject, S->MUE);
+            start = AStart;
+            allDay = AAllDay;
+            return false;
+        };
+    View()->HasRight = [](const QString&, int32_t) { return true; };
+    Scheduler()->SetSelection(DatumUhr(2025, 9, 16, 10, 0), DatumUhr(2025, 9, 16, 10, 15));
+    View()->UpdateCommands();   // as the menu does when it opens
+    View()->PopupAction(QStringLiteral("Neues Ereignis"))->trigger();
+    TCalendarTimeViewForm::OnExecuteKalendereintragDialog = nullptr;
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(allDay);
+    EXPECT_NEAR(start, DatumUhr(2025, 9, 16, 10, 0), 1e-6);
+}
+
+} // namespace tfCalendarView_
