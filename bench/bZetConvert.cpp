@@ -7,6 +7,10 @@
 // against loading the converted plan's XML into a plan in the same run; the
 // ratio is that of the fastest of each. After the runs a table shows the
 // ratio at each size and the growth of the conversion per doubling.
+// Responsiveness: the clean-up at the end of a conversion lets the window
+// repaint at each progress step; the longest wall-clock gap between two
+// steps (from the clean-up's start to its end) is shown next to the whole
+// clean-up time.
 #include <benchmark/benchmark.h>
 
 #include "ZetSchool.h"
@@ -14,6 +18,7 @@
 #include "foundation/MarletDataObjects.h"
 #include "foundation/MarletIO.h"
 #include "legacy/ObjectNet.h"
+#include "legacy/uCleanUp.h"
 #include "legacy/uConvertFrom5.h"
 #include "plan/PlanInit.h"
 #include "plan/uPlandaten.h"
@@ -21,6 +26,8 @@
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
+
+#include <QElapsedTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -53,6 +60,42 @@ struct TFigures
 {
     double Convert = 0, Load = 0;
     int Classes = 0;
+    double LongestGap = 0, Wall = 0;
+    int Steps = 0;
+};
+
+// Records the longest wall-clock time without a progress step.
+class TGapSink : public IZETCleanupProgress
+{
+public:
+    explicit TGapSink(const QElapsedTimer& AClock) : Clock(AClock) {}
+    void Begin(const QString&, const QString&, int64_t) override
+    {
+        Last = Clock.nsecsElapsed();
+        Started = Last;
+    }
+    bool Step() override
+    {
+        Mark();
+        ++Steps;
+        return false;
+    }
+    void End() override
+    {
+        Mark();
+        Length = double(Last - Started) * 1e-9;
+    }
+    void Mark()
+    {
+        const qint64 now = Clock.nsecsElapsed();
+        LongestGap = std::max(LongestGap, double(now - Last) * 1e-9);
+        Last = now;
+    }
+
+    const QElapsedTimer& Clock;
+    qint64 Last = 0, Started = 0;
+    double LongestGap = 0, Length = 0;
+    int Steps = 0;
 };
 std::map<int, TFigures>& Figures()
 {
@@ -76,13 +119,23 @@ void BM_ConvertZet(benchmark::State& state)
     }
     TMarletDataPtr<TZETPlan> plan(NewDataObject<TZETPlan>());
     double convert = 1e300;
+    double longestGap = 1e300, wall = 0;
+    int steps = 0;
     for (auto _ : state) {
         ClearNodes();
+        QElapsedTimer clock;
+        clock.start();
+        TGapSink sink(clock);
         const double t0 = Now();
-        ConvertFrom5(path, plan.get());
+        ConvertFrom5(path, plan.get(), &sink);
         const double t = Now() - t0;
         state.SetIterationTime(t);
         convert = std::min(convert, t);
+        if (sink.LongestGap < longestGap) {
+            longestGap = sink.LongestGap;
+            wall = sink.Length;
+            steps = sink.Steps;
+        }
     }
     // The reference: the converted plan's XML loaded into a plan.
     TMarletMemoryStream stream;
@@ -105,13 +158,19 @@ void BM_ConvertZet(benchmark::State& state)
     state.counters["lessons"] = plan->Veranstaltungen()->Count();
     state.counters["students"] = plan->Schueler()->Count();
     state.counters["teachers"] = plan->Lehrer()->Count();
-    Figures()[halves] = {convert, load, classes};
+    state.counters["longest_gap_ms"] = longestGap * 1e3;
+    state.counters["gap_share"] = longestGap / wall;
+    Figures()[halves] = {convert, load, classes, longestGap, wall, steps};
 }
 
 BENCHMARK(BM_ConvertZet)->Arg(1)->Arg(2)->Arg(4)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void PrintTable()
 {
+    std::printf("\nsize  classes  steps  longest gap ms  clean-up wall ms  gap share\n");
+    for (const auto& [halves, f] : Figures())
+        std::printf("%4.1fx  %7d  %5d  %14.1f  %16.1f  %9.3f\n", halves / 2.0, f.Classes, f.Steps, f.LongestGap * 1e3,
+                    f.Wall * 1e3, f.LongestGap / f.Wall);
     std::printf("\nsize  classes  convert ms  xml load ms  ratio  growth per doubling\n");
     double previous = 0;
     for (const auto& [halves, f] : Figures()) {

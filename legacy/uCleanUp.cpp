@@ -4,11 +4,17 @@
 #include "foundation/MarletStrUtils.h"
 #include "plan/uDataUtils.h"
 #include "plan/uPlandaten.h"
+#include "plan/uPlaneintraege_Aenderungen.h"
 #include "plan/uPlaneintraege_Bloecke.h"
 #include "plan/uPlaneintraege_Fehlzeitvertretungen.h"
+#include "plan/uPlaneintraege_Kalender.h"
+#include "plan/uPlaneintraege_Kurswahlen.h"
+#include "plan/uPlaneintraege_Suche.h"
+#include "plan/uPlaneintraege_Termine.h"
 #include "plan/uPlaneintraege_Texte.h"
 #include "plan/uPlaneintraege_Zeit.h"
 #include "plan/uSchluessel.h"
+#include "plan/uStatistik.h"
 
 #include <QSet>
 
@@ -39,6 +45,41 @@ double CleanupClock(double AValue)
 bool CleanupHasNoDate(double AValue)
 {
     return CleanupDay(AValue) == 0;
+}
+
+// Clock times compared to the millisecond.
+bool CleanupSameClock(double A, double B)
+{
+    return std::llround(CleanupClock(A) * 86400000.0) == std::llround(CleanupClock(B) * 86400000.0);
+}
+
+bool CleanupClockBefore(double A, double B)
+{
+    return std::llround(CleanupClock(A) * 86400000.0) < std::llround(CleanupClock(B) * 86400000.0);
+}
+
+// The appointment attribute "fixed" (bit 0 of the attribute set): only a
+// scheduled appointment can be fixed in its slot.
+constexpr uint8_t CleanupFixBit = uint8_t(1) << 0;
+
+// Rule P: time preferences without the dates they need go; a list that
+// cannot be read is emptied.
+void CleanupRuleP(TZETZeitPraeferenzenliste* APreferences)
+{
+    if (APreferences == nullptr)
+        return;
+    try {
+        for (int32_t i = APreferences->Count() - 1; i >= 0; --i) {
+            const TZETAbstraktePraeferenz* p = APreferences->GetItem(i);
+            const bool noWeek = p->Reoccur() && (p->Wochenstart() == TZETDay::zetNoDay ||
+                                                 p->Wochenende() == TZETDay::zetNoDay);
+            const bool noTime = !p->Ganztaegig() && (double(p->Start()) == 0 || double(p->Ende()) == 0);
+            if (noWeek || noTime)
+                APreferences->Delete(i);
+        }
+    } catch (const EMarletException&) {
+        APreferences->Clear();
+    }
 }
 
 // Takes an entry out of a list without destroying it: an owning list hands
@@ -180,6 +221,9 @@ private:
     void Teachers();
     void SecondChangePass();
     void ThirdChangePass();
+    void AssignmentPass();
+    void SnapToTimeFrame(const TZETAufsichtsbereich* AnArea, TZETAufsicht* ADuty);
+    void CleanupCourseChoices(TZETSchueler* AStudent);
 
     TZETPlan* P;
     IZETCleanupProgress* Sink;
@@ -320,18 +364,26 @@ void TCleanupRun::Lessons()
             v->SetSchiene(GetSchienenIndex(QStringLiteral("A")));
         if (v->Periode() != nullptr)
             v->SetWochen(v->Periode()->Wochen());
-        if (v->Raumtyp() != nullptr && !P->Verzeichnisse()->Raumtypen()->Contains(v->Raumtyp()))
-            v->SetRaumtyp(nullptr);
+        CleanupRuleP(v->Zeitpraeferenzen());
         TZETTerminliste* appointments = v->Termine();
         if (appointments != nullptr)
             for (int32_t j = appointments->Count() - 1; j >= 0; --j)
                 if (CleanupIsEmptyAppointment(appointments->GetItem(j)))
                     appointments->Delete(j);
+        if (v->Raumtyp() != nullptr && !P->Verzeichnisse()->Raumtypen()->Contains(v->Raumtyp()))
+            v->SetRaumtyp(nullptr);
+        const TZETVeranstaltungsattribute attributes = v->Veranstaltungsattribute();
+        if (attributes.Contains(TZETVeranstaltungsattribut::vmFaktorAutomBerechnen))
+            v->SetKlassenfaktor(GetVeranstaltungsfaktor(v, P->Einstellungen()->StatistikArt()));
+        if (attributes.Contains(TZETVeranstaltungsattribut::vmGleicherFaktor))
+            v->SetLehrerfaktor(v->Klassenfaktor());
         CleanupRetainIn(v->Klassen(), classes);
         CleanupRetainIn(v->Raeume(), rooms);
         CleanupRetainIn(v->Lehrer(), teachers);
         for (int32_t k = 0; k < v->Klassen()->Count(); ++k)
             v->Klassen()->GetItem(k)->AddReference(v);
+        if (TZETRaum* room = v->DefaultRoom())
+            room->AddReference(v);
         if (appointments == nullptr)
             continue;
         for (int32_t j = appointments->Count() - 1; j >= 0; --j) {
@@ -342,8 +394,12 @@ void TCleanupRun::Lessons()
                 appointments->Extract(j);
                 continue;
             }
+            // (An appointment always has its room and teacher lists: the
+            // model makes them with the object.)
             if (t->OwnSchiene() > 7)
                 t->SetSchiene(0);
+            if (!t->Scheduled() && (t->Attribute() & CleanupFixBit) != 0)
+                t->SetAttribute(uint8_t(t->Attribute() & ~CleanupFixBit));
             // Rooms that are no rooms, teachers that are no teachers.
             for (TMarletDataList* list : {static_cast<TMarletDataList*>(t->Raeume()),
                                           static_cast<TMarletDataList*>(t->Lehrer())}) {
@@ -363,6 +419,8 @@ void TCleanupRun::Lessons()
             }
             if (!t->Reoccur() && CleanupHasNoDate(t->Ende()) && !CleanupHasNoDate(t->Start()))
                 t->SetEnde(CleanupDay(t->Start()) + CleanupClock(t->Ende()));
+            if (t->Scheduled())
+                t->SetSollDauer(GetNettoMinuten(t->Zeitrahmen(), false, t->Start(), t->Ende()));
         }
     }
 }
@@ -443,6 +501,38 @@ void TCleanupRun::FirstChangePass()
         if (auto* v = dynamic_cast<TZETVertretung*>(c); v != nullptr && CleanupIsEmptySubstitution(v))
             changes->Delete(i);
     }
+    // Room changes that a substitution or room change of the same room,
+    // appointment, absence and times repeats: the earlier twin goes. This
+    // runs after the other removals so that a change removed for its own
+    // faults never takes its twin with it.
+    QMultiHash<const TZETTermin*, TZETAenderung*> byAppointment;
+    for (int32_t i = 0; i < changes->Count(); ++i) {
+        TZETAenderung* c = changes->GetItem(i);
+        if (c->Termin() != nullptr &&
+            (dynamic_cast<TZETVertretung*>(c) != nullptr || dynamic_cast<TZETRaumaenderung*>(c) != nullptr))
+            byAppointment.insert(c->Termin(), c);
+    }
+    for (int32_t i = 0; i < changes->Count();) {
+        TZETAenderung* c = changes->GetItem(i);
+        auto* room = dynamic_cast<TZETRaum*>(GetAenderungsObjekt(c));
+        bool twin = false;
+        if (dynamic_cast<TZETRaumaenderung*>(c) != nullptr && room != nullptr && c->Termin() != nullptr) {
+            for (auto it = byAppointment.constFind(c->Termin()); it != byAppointment.cend() && it.key() == c->Termin() && !twin;
+                 ++it) {
+                const TZETAenderung* other = it.value();
+                twin = other != c && AenderungBetrifft(other, room) &&
+                       (c->Fehlzeit() == nullptr || other->Fehlzeit() == c->Fehlzeit()) &&
+                       ZETCompareDateTimes(other->Start(), c->Start()) == 0 &&
+                       ZETCompareDateTimes(other->Ende(), c->Ende()) == 0;
+            }
+        }
+        if (!twin) {
+            ++i;
+            continue;
+        }
+        byAppointment.remove(c->Termin(), c);
+        changes->Delete(i);
+    }
 }
 
 void TCleanupRun::MasterData()
@@ -455,11 +545,13 @@ void TCleanupRun::MasterData()
         if (name != f->Bezeichnung())
             f->SetBezeichnung(name);
         CleanupCustomID(f);
+        CleanupRuleP(f->Zeitpraeferenzen());
         CleanupRuleL(planLessons, f);
     }
     for (int32_t i = 0; i < P->Raeume()->Count(); ++i) {
         TZETRaum* r = P->Raeume()->GetItem(i);
         CleanupCustomID(r);
+        CleanupRuleP(r->Zeitpraeferenzen());
         CleanupRuleL(planLessons, r);
         if (r->Raumtyp() != nullptr && !P->Verzeichnisse()->Raumtypen()->Contains(r->Raumtyp()))
             r->SetRaumtyp(nullptr);
@@ -480,6 +572,9 @@ void TCleanupRun::MasterData()
         Step();
         TZETKlasse* k = P->Klassen()->GetItem(i);
         CleanupCustomID(k);
+        if (k->Zeitrahmen() != nullptr && !P->Zeitrahmen()->Contains(k->Zeitrahmen()))
+            k->SetZeitrahmen(nullptr);
+        CleanupRuleP(k->Zeitpraeferenzen());
         CleanupRuleL(planLessons, k);
         TZETSchuelerliste* students = k->Schueler();
         if (students != nullptr) {
@@ -487,12 +582,64 @@ void TCleanupRun::MasterData()
             CleanupDropRepeats(students);
         }
     }
-    // 18, in part: the students' own fields and back-references.
+    // 18.
     for (int32_t i = 0; i < P->Schueler()->Count(); ++i) {
         Step();
         TZETSchueler* s = P->Schueler()->GetItem(i);
         CleanupCustomID(s);
         CleanupRuleL(planLessons, s);
+        CleanupCourseChoices(s);
+    }
+}
+
+void TCleanupRun::CleanupCourseChoices(TZETSchueler* AStudent)
+{
+    TZETKlasse* k = AStudent->Klasse();
+    TZETKurswahlliste* choices = AStudent->Kurswahlen();
+    if (choices == nullptr)
+        return;
+    // A lesson the class lists twice does not hold the student twice over:
+    // the repeated entries give the student up.
+    if (k != nullptr && choices->Count() > 0 && AStudent->Veranstaltungen()->Count() > 0) {
+        QSet<const void*> seen;
+        TZETVeranstaltungsliste* classLessons = k->Veranstaltungen();
+        for (int32_t j = 0; j < classLessons->Count(); ++j) {
+            TZETVeranstaltung* v = classLessons->GetItem(j);
+            if (seen.contains(v)) {
+                v->Schueler()->Remove(AStudent);
+                AStudent->Veranstaltungen()->Remove(v);
+            }
+            seen.insert(v);
+        }
+    }
+    for (int32_t j = 0; j < choices->Count(); ++j) {
+        TZETKurswahl* choice = choices->GetItem(j);
+        if (choice->Kurs() == nullptr)
+            continue;
+        // A course of another subject is looked for again in the class.
+        if (choice->Fach() != choice->Kurs()->Fach()) {
+            choice->SetKurs(FindKlassenKurs(k, choice->Fach(), choice->Unterrichtsart(), choice->KursNr()));
+            if (choice->Kurs() == nullptr)
+                continue;
+        }
+        TZETVeranstaltung* course = choice->Kurs();
+        if (!course->Schueler()->Contains(AStudent)) {
+            course->Schueler()->Add(AStudent);
+            choice->SetGewaehlt(TZETGewaehlt{1, 2, 3, 4, 5, 6});
+        }
+        if (k != nullptr && !course->Klassen()->Contains(k))
+            EntferneSchuelerAusKurs(AStudent, course, false);
+        SetzeKurswahlKurs(AStudent, choice, choice->Kurs(), false);
+        if (choice->Kurs() == nullptr && k != nullptr) {
+            TZETVeranstaltungsliste* classLessons = k->Veranstaltungen();
+            for (int32_t l = 0; l < classLessons->Count(); ++l) {
+                TZETVeranstaltung* v = classLessons->GetItem(l);
+                if (KurswahlPasstZuKurs(choice, v, false) && v->Schueler()->Contains(AStudent)) {
+                    choice->SetKurs(v);
+                    break;
+                }
+            }
+        }
     }
 }
 
@@ -521,17 +668,33 @@ void TCleanupRun::Teachers()
         Step();
         TZETLehrer* t = P->Lehrer()->GetItem(i);
         CleanupCustomID(t);
+        if (t->Zeitrahmen() != nullptr && !P->Zeitrahmen()->Contains(t->Zeitrahmen()))
+            t->SetZeitrahmen(nullptr);
+        CleanupRuleP(t->Zeitpraeferenzen());
         CleanupRuleL(planLessons, t);
-        // Absences outside the plan leave the teacher's list.
+        // Absences outside the plan leave the teacher's list; so does the
+        // link of a teacher absence to a class absence outside the plan.
         TZETFehlzeitenliste* absences = t->Fehlzeiten();
-        for (int32_t j = absences->Count() - 1; j >= 0; --j)
-            if (!P->Fehlzeiten()->Contains(absences->GetItem(j)->ID()))
+        for (int32_t j = absences->Count() - 1; j >= 0; --j) {
+            TZETFehlzeit* f = absences->GetItem(j);
+            if (auto* a = dynamic_cast<TZETLehrerfehlzeit*>(f);
+                a != nullptr && a->KlassenFehlzeit() != nullptr && !P->Fehlzeiten()->Contains(a->KlassenFehlzeit()->ID()))
+                a->SetKlassenFehlzeit(nullptr);
+            if (!P->Fehlzeiten()->Contains(f->ID()))
                 absences->Extract(j);
+        }
         // Supervisions.
         TZETAufsichtsliste* duties = t->Aufsichten();
         const double start = P->Einstellungen()->StundenplanZeitraumVon();
         for (int32_t j = duties->Count() - 1; j >= 0; --j) {
-            TZETAufsicht* duty = duties->GetItem(j);
+            // The list is read as plain objects: an entry of another class
+            // must not be used as a supervision.
+            TMarletDataObject* entry = static_cast<TMarletDataList*>(duties)->GetItem(j);
+            TZETAufsicht* duty = dynamic_cast<TZETAufsicht*>(entry);
+            if (duty == nullptr) {
+                duties->Delete(j);
+                continue;
+            }
             TZETAufsichtsbereich* area = duty->Aufsichtsbereich();
             if (area == nullptr || !P->Aufsichtsbereiche()->Contains(area) ||
                 (duty->Lehrer() != nullptr && duty->Lehrer() != t) ||
@@ -545,6 +708,7 @@ void TCleanupRun::Teachers()
             }
             if (!area->Aufsichten()->Contains(duty))
                 area->Aufsichten()->Add(duty);
+            SnapToTimeFrame(area, duty);
         }
         // Teacher subjects.
         for (int32_t j = 0; j < t->Faecher()->Count(); ++j) {
@@ -569,7 +733,33 @@ void TCleanupRun::Teachers()
         for (int32_t j = 0; j < absences->Count(); ++j)
             if (auto* a = dynamic_cast<TZETLehrerfehlzeit*>(absences->GetItem(j)); a != nullptr && a->Lehrer() != t)
                 a->SetLehrer(t);
+        // Lessons that do not concern the teacher leave the teacher's list.
+        TZETVeranstaltungsliste* lessons = t->Veranstaltungen();
+        for (int32_t j = lessons->Count() - 1; j >= 0; --j)
+            if (!BetrifftVeranstaltungObjekt(lessons->GetItem(j), t))
+                lessons->Extract(j);
     }
+}
+
+// A supervision in a time frame of one unit per lesson takes the clock
+// times of the row its start lies in.
+void TCleanupRun::SnapToTimeFrame(const TZETAufsichtsbereich* AnArea, TZETAufsicht* ADuty)
+{
+    TZETZeitrahmen* frame = AnArea->Zeitrahmen();
+    if (frame == nullptr && P->Zeitrahmen()->Count() > 0)
+        frame = P->Zeitrahmen()->GetItem(0);
+    if (frame == nullptr || frame->EinheitenProStd() != 1)
+        return;
+    const double start = ADuty->StoredStart();
+    const double end = ADuty->StoredEnde();
+    const int32_t row = GetZeitrahmenzeileIndex(frame, start);
+    if (row < 0 || row >= frame->Zeilen()->Count())
+        return;
+    const TZETZeitrahmenzeile* r = frame->Zeilen()->GetItem(row);
+    if (CleanupSameClock(start, r->Start()) && CleanupSameClock(end, r->Ende()))
+        return;
+    ADuty->SetStart(CleanupDay(start) + CleanupClock(r->Start()));
+    ADuty->SetEnde(CleanupDay(end) + CleanupClock(r->Ende()));
 }
 
 void TCleanupRun::SecondChangePass()
@@ -646,19 +836,52 @@ void TCleanupRun::ThirdChangePass()
             changes->Delete(i);
             continue;
         }
+        // A supervision substitution for an absent teacher must concern one
+        // of that teacher's supervisions.
+        if (auto* a = dynamic_cast<TZETAufsichtsVertretung*>(c)) {
+            if (const auto* absence = dynamic_cast<const TZETLehrerfehlzeit*>(a->Fehlzeit())) {
+                const TZETAufsicht* duty = a->Aufsicht();
+                if (duty == nullptr || (duty->Lehrer() != nullptr && duty->Lehrer() != absence->Lehrer())) {
+                    changes->Delete(i);
+                    continue;
+                }
+            }
+        }
         if (c->Fehlzeit() != nullptr && !P->Fehlzeiten()->Contains(c->Fehlzeit()->ID()))
             c->SetFehlzeit(nullptr);
         bool finished = dynamic_cast<TZETMitteilung*>(c) != nullptr || dynamic_cast<TZETZusatzunterricht*>(c) != nullptr;
         if (auto* v = dynamic_cast<TZETVertretung*>(c)) {
+            const TZETTermin* t = v->Termin();
+            if (t != nullptr && t->Start() > v->Start()) {
+                v->SetStart(t->Start());
+                if (v->Start() > v->Ende())
+                    v->SetEnde(t->Ende());
+            }
             if (v->NeuerTermin() != nullptr && v->NeuerTermin()->Veranstaltung() == nullptr)
                 v->SetNeuerTermin(nullptr);
+            const bool movedAway = v->Fehlstellengrund() == TZETFehlstellengrund::vaWeggezogen ||
+                                   v->Fehlstellengrund() == TZETFehlstellengrund::vaVerschoben ||
+                                   v->Fehlstellengrund() == TZETFehlstellengrund::vaTausch;
+            const bool early = v->Vertretungsmerkmal() == TZETVertretungsmerkmal::vmVorgezogen;
+            // A substitution lies within its lesson's clock times, unless the
+            // lesson was moved elsewhere.
+            if (t != nullptr && !(movedAway && !early)) {
+                if (CleanupClockBefore(v->Start(), t->Start()))
+                    v->SetStart(CleanupDay(v->Start()) + CleanupClock(t->Start()));
+                if (CleanupClockBefore(t->Ende(), v->Ende()))
+                    v->SetEnde(CleanupDay(v->Ende()) + CleanupClock(t->Ende()));
+            }
             if (v->Fehlstellengrund() == TZETFehlstellengrund::vaLehrerRaumTausch)
                 v->SetVertretungsmerkmal(TZETVertretungsmerkmal::vmLehrerRaumTausch);
             finished = v->Vertretungsmerkmal() != TZETVertretungsmerkmal::vmKein || v->Vertretungsentfall() != nullptr;
-            const bool moved = v->Fehlstellengrund() == TZETFehlstellengrund::vaWeggezogen ||
-                               v->Fehlstellengrund() == TZETFehlstellengrund::vaVerschoben ||
-                               v->Fehlstellengrund() == TZETFehlstellengrund::vaTausch ||
-                               v->Vertretungsmerkmal() == TZETVertretungsmerkmal::vmVorgezogen;
+            if (v->Vertretungsmerkmal() == TZETVertretungsmerkmal::vmVorgezogen && v->Neu() != nullptr) {
+                bool room = false;
+                for (int32_t k = 0; k < v->Neu()->Count() && !room; ++k)
+                    room = dynamic_cast<TZETRaum*>(v->Neu()->GetItem(k)) != nullptr;
+                if (room)
+                    v->SetTauschTerminRaum(false);
+            }
+            const bool moved = movedAway || early;
             if (v->Termin() == nullptr && v->NeuerTermin() == nullptr && moved) {
                 changes->Delete(i);
                 continue;
@@ -669,15 +892,39 @@ void TCleanupRun::ThirdChangePass()
             }
         } else if (auto* r = dynamic_cast<TZETRaumaenderung*>(c)) {
             finished = r->Raum() != nullptr;
-        } else if (auto* a = dynamic_cast<TZETAufsichtsVertretung*>(c)) {
-            finished = a->Lehrer() != nullptr || a->KeineVertretung();
-            if (a->Aufsicht() == nullptr || a->Aufsicht()->Aufsichtsbereich() == nullptr) {
+            // A room change in a week its lesson does not take place.
+            if (const TZETTermin* t = r->Termin();
+                t != nullptr && !TerminInWoche(t, GetWochenIndex(P, r->Start()) & 127)) {
                 changes->Delete(i);
                 continue;
+            }
+        } else if (auto* a = dynamic_cast<TZETAufsichtsVertretung*>(c)) {
+            finished = a->Lehrer() != nullptr || a->KeineVertretung();
+            const TZETAufsicht* duty = a->Aufsicht();
+            if (duty == nullptr || duty->Aufsichtsbereich() == nullptr) {
+                changes->Delete(i);
+                continue;
+            }
+            if (const TZETZeitrahmen* frame = duty->Aufsichtsbereich()->Timeframe();
+                frame != nullptr && frame->EinheitenProStd() == 1) {
+                a->SetStart(CleanupDay(a->Start()) + CleanupClock(duty->StoredStart()));
+                a->SetEnde(CleanupDay(a->Ende()) + CleanupClock(duty->StoredEnde()));
             }
         }
         if (finished && c->Aenderungsstatus() == TZETAenderungsStatus::aeOpen)
             c->SetAenderungsstatus(TZETAenderungsStatus::aeFinished);
+    }
+}
+
+void TCleanupRun::AssignmentPass()
+{
+    TZETZuweisungsliste* assignments = P->Zuweisungen();
+    for (int32_t i = 0; i < assignments->Count(); ++i) {
+        TZETAenderung* z = assignments->GetItem(i);
+        if (z->ATermin() != nullptr && FindTerminByGUID(P, z->ATermin()->ID()) == nullptr)
+            z->SetATermin(nullptr);
+        CleanupRetainObjects(P, z->Neu(), true);
+        CleanupRetainObjects(P, z->Original(), false);
     }
 }
 
@@ -702,6 +949,7 @@ void TCleanupRun::Sweep()
     Teachers();
     SecondChangePass();
     ThirdChangePass();
+    AssignmentPass();
     EntferneVerwaisteVertretungen(P);
     P->SortLists();
     P->Molecules()->Update();

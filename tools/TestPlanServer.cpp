@@ -1000,7 +1000,16 @@ void TTestPlanServer::SetAcceptedClasses(std::vector<TMarletPersistentClass> Cla
 void TTestPlanServer::DropSessions()
 {
     std::lock_guard<std::mutex> guard(FMutex);
+    // The storages forget them too: a session that can never come back
+    // would hold every later change log of its documents for good.
+    for (const auto& known : FSessions) {
+        if (FDocuments)
+            FDocuments->ForgetSession(known.first);
+        if (FStorage)
+            FStorage->ForgetSession(known.first);
+    }
     FSessions.clear();
+    FSessionTimes.clear();
 }
 
 std::vector<TGUID> TTestPlanServer::IssuedSessions() const

@@ -200,6 +200,134 @@ TEST_F(TCleanUpTest, TheChangePasses)
     EXPECT_EQ(s.AufsichtsVertretung->Aenderungsstatus(), TZETAenderungsStatus::aeFinished);
 }
 
+// A time preference with the given week days and times, added to a list.
+TZETZeitpraeferenz* Preference(TZETZeitPraeferenzenliste* AList, bool AReoccur, TZETDay AFrom, TZETDay ATo,
+                               double AStart, double AnEnd, bool AnAllDay = false)
+{
+    auto* p = NewDataObject<TZETZeitpraeferenz>(AList);
+    p->SetReoccur(AReoccur);
+    p->SetWochenstart(AFrom);
+    p->SetWochenende(ATo);
+    p->SetStart(AStart);
+    p->SetEnde(AnEnd);
+    p->SetGanztaegig(AnAllDay);
+    AList->Add(p);
+    return p;
+}
+
+TEST_F(TCleanUpTest, LessonRepairsAndTimePreferences)
+{
+    const plantests::TStandardSchule& s = B.Schule();
+    // Rule P on a lesson and on a teacher: a weekly preference without its
+    // first week day, one not all-day without start, and a sound one.
+    TZETZeitPraeferenzenliste* lessonPrefs = s.MathA->Zeitpraeferenzen();
+    Preference(lessonPrefs, true, TZETDay::zetNoDay, TZETDay::zetFriday, Uhr(8, 0), Uhr(9, 0));
+    TZETZeitpraeferenz* sound = Preference(lessonPrefs, true, TZETDay::zetMonday, TZETDay::zetFriday, Uhr(8, 0), Uhr(9, 0));
+    Preference(s.KRA->Zeitpraeferenzen(), false, TZETDay::zetMonday, TZETDay::zetMonday, 0, DatumUhr(2025, 9, 8, 9, 0));
+    TZETZeitpraeferenz* allDay =
+        Preference(s.KRA->Zeitpraeferenzen(), false, TZETDay::zetMonday, TZETDay::zetMonday, 0, 0, true);
+    // Factors: "same factor" copies the class factor to the teacher factor.
+    s.DeutschA->SetVeranstaltungsattribute(TZETVeranstaltungsattribute{TZETVeranstaltungsattribut::vmGleicherFaktor});
+    s.DeutschA->SetKlassenfaktor(2.5f);
+    s.DeutschA->SetLehrerfaktor(1.0f);
+    // An appointment not scheduled loses "fixed" (bit 0) and keeps the
+    // other bits; scheduled ones get their net minutes as required length.
+    TZETTermin* open = B.Termin(s.MathA, TZETDay::zetNoDay, 0, 0);
+    open->SetAttribute(uint8_t(1 | 32));
+    // A class time frame outside the plan is cleared.
+    TMarletDataPtr<TZETZeitrahmen> foreign(NewDataObject<TZETZeitrahmen>());
+    s.K5b->SetZeitrahmen(foreign.get());
+
+    EXPECT_EQ(Run(), TZETCleanupResult::crDone);
+    ASSERT_EQ(lessonPrefs->Count(), 1);
+    EXPECT_EQ(lessonPrefs->GetItem(0), sound);
+    ASSERT_EQ(s.KRA->Zeitpraeferenzen()->Count(), 1);
+    EXPECT_EQ(s.KRA->Zeitpraeferenzen()->GetItem(0), allDay);
+    EXPECT_FLOAT_EQ(s.DeutschA->Lehrerfaktor(), 2.5f);
+    ASSERT_TRUE(s.MathA->Termine()->Contains(open));
+    EXPECT_EQ(open->Attribute(), 32);
+    // 08:00-08:45 is one lesson of 45 minutes; 08:50-10:40 holds two
+    // lessons and the break from 09:35 to 09:55, which does not count.
+    EXPECT_FLOAT_EQ(s.MathAMo->SollDauer(), 45.0f);
+    EXPECT_FLOAT_EQ(s.MathAMi->SollDauer(), 90.0f);
+    EXPECT_EQ(s.K5b->Zeitrahmen(), nullptr);
+}
+
+TEST_F(TCleanUpTest, TeachersCourseChoicesAndSupervisionTimes)
+{
+    const plantests::TStandardSchule& s = B.Schule();
+    // A lesson in a teacher's list that does not concern the teacher goes.
+    s.MUE->Veranstaltungen()->Add(s.SportAB);
+    // A teacher absence linked to a class absence outside the plan loses
+    // the link.
+    TMarletDataPtr<TZETKlassenfehlzeit> foreign(NewDataObject<TZETKlassenfehlzeit>());
+    s.FehlzeitMUE->SetKlassenFehlzeit(foreign.get());
+    // A course choice whose course is of another subject is searched again
+    // in the class: 5a's sport lesson. The student joins it, chosen for all
+    // six half-years.
+    TZETSchueler* student = B.Schueler(s.K5a, QStringLiteral("Berg"), QStringLiteral("Ida"));
+    auto* choice = NewDataObject<TZETKurswahl>(student->Kurswahlen());
+    choice->SetFach(s.SP);
+    student->Kurswahlen()->Add(choice);
+    choice->SetKurs(s.DeutschA);
+    // Supervisions in a time frame of one unit per lesson take the clock
+    // times of the row their start lies in.
+    TZETZeitrahmen* frame = B.NeuerZeitrahmen(QStringLiteral("Z"), 1,
+                                              {{QStringLiteral("1"), Uhr(8, 0), Uhr(8, 45)},
+                                               {QStringLiteral("2"), Uhr(8, 50), Uhr(9, 35)}});
+    TZETAufsichtsbereich* area = B.Aufsichtsbereich(QStringLiteral("GAN"), QStringLiteral("Gang"));
+    area->SetZeitrahmen(frame);
+    TZETAufsicht* duty = B.Aufsicht(area, s.KRA, TZETDay::zetMonday, Uhr(8, 55), Uhr(9, 30));
+
+    EXPECT_EQ(Run(), TZETCleanupResult::crDone);
+    EXPECT_FALSE(s.MUE->Veranstaltungen()->Contains(s.SportAB));
+    EXPECT_TRUE(s.MUE->Veranstaltungen()->Contains(s.MathA));
+    EXPECT_EQ(s.FehlzeitMUE->KlassenFehlzeit(), nullptr);
+    EXPECT_EQ(choice->Kurs(), s.SportAB);
+    EXPECT_TRUE(s.SportAB->Schueler()->Contains(student));
+    EXPECT_EQ(choice->Gewaehlt(), (TZETGewaehlt{1, 2, 3, 4, 5, 6}));
+    EXPECT_NEAR(double(duty->StoredStart()), Uhr(8, 50), 1e-9);
+    EXPECT_NEAR(double(duty->StoredEnde()), Uhr(9, 35), 1e-9);
+}
+
+TEST_F(TCleanUpTest, ChangeRepairsAndAssignments)
+{
+    const plantests::TStandardSchule& s = B.Schule();
+    // A substitution from 07:30 to 09:00 for the weekly lesson 08:00-08:45
+    // is fitted into the lesson; a moved one keeps its times.
+    TZETVertretung* wide = B.Vertretung(s.DeutschADi, Datum(2025, 9, 16), {s.SCH}, {s.KRA});
+    wide->SetStart(DatumUhr(2025, 9, 16, 7, 30));
+    wide->SetEnde(DatumUhr(2025, 9, 16, 9, 0));
+    TZETVertretung* moved = B.Vertretung(s.DeutschADi, Datum(2025, 9, 30), {s.SCH}, {s.KRA});
+    moved->SetStart(DatumUhr(2025, 9, 30, 7, 30));
+    moved->SetEnde(DatumUhr(2025, 9, 30, 9, 0));
+    moved->SetFehlstellengrund(TZETFehlstellengrund::vaVerschoben);
+    // Two equal room changes: one stays.
+    TZETRaumaenderung* first = B.Raumaenderung(s.MathBFr, Datum(2025, 9, 19), s.R101);
+    TZETRaumaenderung* second = B.Raumaenderung(s.MathBFr, Datum(2025, 9, 19), s.R101);
+    // A supervision substitution for MUE's absence, of a supervision that
+    // is SCH's, is removed.
+    TZETAufsichtsVertretung* wrong = B.AufsichtsVertretung(s.AufsichtMo, Datum(2025, 9, 8), s.KRA);
+    wrong->SetFehlzeit(s.FehlzeitMUE);
+    // An assignment of an appointment outside the plan loses it.
+    TMarletDataPtr<TZETTermin> foreign(NewDataObject<TZETTermin>());
+    s.Zuweisung->SetATermin(foreign.get());
+    const TMarletGuid firstID = first->ID(), secondID = second->ID(), wrongID = wrong->ID();
+
+    EXPECT_EQ(Run(), TZETCleanupResult::crDone);
+    TZETAenderungsliste* changes = Plan()->Aenderungen();
+    ASSERT_TRUE(changes->Contains(wide));
+    EXPECT_NEAR(double(wide->Start()), DatumUhr(2025, 9, 16, 8, 0), 1e-9);
+    EXPECT_NEAR(double(wide->Ende()), DatumUhr(2025, 9, 16, 8, 45), 1e-9);
+    ASSERT_TRUE(changes->Contains(moved));
+    EXPECT_NEAR(double(moved->Start()), DatumUhr(2025, 9, 30, 7, 30), 1e-9);
+    EXPECT_NEAR(double(moved->Ende()), DatumUhr(2025, 9, 30, 9, 0), 1e-9);
+    EXPECT_NE(changes->Contains(firstID), changes->Contains(secondID));
+    EXPECT_FALSE(changes->Contains(wrongID));
+    EXPECT_TRUE(changes->Contains(s.AufsichtsVertretung));
+    EXPECT_EQ(s.Zuweisung->ATermin(), nullptr);
+}
+
 TEST_F(TCleanUpTest, ACancelStopsTheSweepAndLeavesAPlanThatSavesAndLoads)
 {
     const plantests::TStandardSchule& s = B.Schule();

@@ -494,4 +494,24 @@ TEST_F(LivePlanServer, MemoryStaysBoundedSessionsExpireAndLogsArePruned)
     EXPECT_EQ(bert->Proxy.Synchronize(message), TMarletRemoteStorageSynchronizeResult::ssrChangeLogOutOfSync);
 }
 
+// Dropped sessions (a restart) hold no change logs: before this, every
+// session a long run had dropped kept each later log of its document, so
+// the logs to relay grew without end.
+TEST_F(LivePlanServer, DroppedSessionsHoldNoChangeLogs)
+{
+    auto anna = std::make_unique<TSide>(Server.Port(), QStringLiteral("anna"));
+    auto bert = std::make_unique<TSide>(Server.Port(), QStringLiteral("bert"));
+    anna->Proxy.Load(PlanID, QStringLiteral("Plan"));
+    bert->Proxy.Load(PlanID, QStringLiteral("Plan"));
+    Server.DropSessions();
+    EXPECT_EQ(Server.SessionCount(), 0);
+    // anna logs in again and loads; her change is kept for nobody.
+    auto again = std::make_unique<TSide>(Server.Port(), QStringLiteral("anna"));
+    again->Proxy.Load(PlanID, QStringLiteral("Plan"));
+    QString message;
+    again->Plan->Raeume()->GetItem(0)->SetBezeichnung(QStringLiteral("Drei"));
+    ASSERT_EQ(again->Proxy.Synchronize(message), TMarletRemoteStorageSynchronizeResult::ssrNoNewData);
+    EXPECT_EQ(Server.HeldChangeLogCount(PlanID), 0);
+}
+
 } // namespace tTestPlanServer_
