@@ -744,13 +744,28 @@ void TMainForm::ConnectCommands()
         return true;
     });
     on("TesmarOptionsCommand", [this] { OpenOptions(TZETOptionsTabs::optDefault); });
-    on("OptionenCommand", [this] { OpenOptions(TZETOptionsTabs::optDefault); });
+    // On the calendar screen the options open on their calendar page, and
+    // "Mein Stundenplan" shows the user's calendar.
+    on("OptionenCommand", [this] {
+        OpenOptions(TCalendarViewForm::Instance() ? TZETOptionsTabs::optKalender : TZETOptionsTabs::optDefault);
+    });
     on("FullScreenOptionsCommand", [this] { OpenOptions(TZETOptionsTabs::optVollbild); });
     on("FullScreenInteractCommand", [this] { FullScreen(TZETScreenMode::smKiosk); });
     on("FullScreenNoInteractCommand", [this] { FullScreen(TZETScreenMode::smPublicDisplay); });
     on("FullScreenTouchPanelCommand", [this] { FullScreen(TZETScreenMode::smTouchScreen); });
-    on("AuswahlCommand", [this] { Auswahl(nullptr); });
-    on("MyScheduleCommand", [this] { GotoMySchedule(); });
+    on("AuswahlCommand", [this] {
+        // On the calendar screen the choice is the calendar's object.
+        if (TCalendarViewForm* screen = TCalendarViewForm::Instance())
+            screen->Auswahl(nullptr);
+        else
+            Auswahl(nullptr);
+    });
+    on("MyScheduleCommand", [this] {
+        if (TCalendarViewForm* screen = TCalendarViewForm::Instance())
+            screen->MeinKalenderView();
+        else
+            GotoMySchedule();
+    });
     on("CalendarCommand", [this] { KalenderView(); });
     on("ServerSynchronizeCommand", [this] { Synchronize(nullptr); });
     on("ServerConnectCommand", [this] { ConnectToServer(QString(), QString()); });
@@ -1265,7 +1280,6 @@ void TMainForm::InstallOndoMainHost()
     host.Auswahl = [this] { Auswahl(nullptr); };
     host.Infozeile = [this] { return FInfozeile; };
     host.CalendarScreen = TCalendarViewForm::StaticFormClass();
-    TCalendarViewForm::OnOpenCalendarOptions = [this] { OpenOptions(TZETOptionsTabs::optKalender); };
     TCalendarViewForm::IsAppClosing = [this] { return FAppClose; };
     host.SelectedLink = [this] {
         const QListWidgetItem* item = FNavBar ? FNavBar->Links()->currentItem() : nullptr;

@@ -499,10 +499,8 @@ void TCalendarTimeViewForm::BindRibbon()
         BindCommand(c.Name, [this, tag = c.Tag] { ObjectNavigation(tag); });
     for (const TTaggedCommand& c : WeekCommands)
         BindCommand(c.Name, [this, tag = c.Tag] { WeekCommand(tag); });
-    BindCommand("MyScheduleCommand", [] {
-        if (TCalendarViewForm* screen = TCalendarViewForm::Instance())
-            screen->MeinKalenderView();
-    });
+    // "Mein Stundenplan" and "Optionen" keep the main window's handlers,
+    // which ask for the calendar screen.
     BindCommand("GotoKlasseCommand", [this] { ShowOtherCalendar(0); });
     BindCommand("GotoLehrerCommand", [this] { ShowOtherCalendar(1); });
     BindCommand("GotoRaumCommand", [this] { ShowOtherCalendar(2); });

@@ -40,7 +40,6 @@ const char* const HeaderStyle =
 
 std::function<QWidget*(QWidget*)> TCalendarViewForm::OnCreateAufgabenView;
 std::function<QWidget*(QWidget*)> TCalendarViewForm::OnCreateElementsView;
-std::function<void()> TCalendarViewForm::OnOpenCalendarOptions;
 std::function<bool()> TCalendarViewForm::IsAppClosing;
 
 TCalendarViewForm::TCalendarViewForm(QWidget* AOwner) : TTesmarViewForm(AOwner)
@@ -97,8 +96,6 @@ TCalendarViewForm::TCalendarViewForm(QWidget* AOwner) : TTesmarViewForm(AOwner)
         bind("CalendarImportCommand", [this] { ImportCalendar(); });
         commands->SetEnabled(QStringLiteral("CalendarImportCommand"), true);
         commands->SetVisible(QStringLiteral("SendMessageCommand"), false);
-        if (OnOpenCalendarOptions)
-            bind("OptionenCommand", [] { OnOpenCalendarOptions(); });
     }
 }
 

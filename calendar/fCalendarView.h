@@ -75,9 +75,7 @@ public:
     // unset, their pages stay empty).
     static std::function<QWidget*(QWidget* AParent)> OnCreateAufgabenView;
     static std::function<QWidget*(QWidget* AParent)> OnCreateElementsView;
-    // The main window's options dialog on its calendar page, and whether
-    // the program is closing (the state is then not stored).
-    static std::function<void()> OnOpenCalendarOptions;
+    // Whether the program is closing (the state is then not stored).
     static std::function<bool()> IsAppClosing;
     // The rights check (the signed-in user's unless a test puts another in).
     std::function<bool(const QString& APolicy, int32_t ALevel)> HasRight;
