@@ -3,6 +3,9 @@
 #include "controls/PaintCanvas.h"
 
 #include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QDate>
 #include <QImage>
 #include <QKeyEvent>
@@ -1110,4 +1113,49 @@ void TMarletScheduler::contextMenuEvent(QContextMenuEvent* AnEvent)
 {
     if (OnContextPopup)
         OnContextPopup(AnEvent->reason() == QContextMenuEvent::Keyboard ? QPoint(-1, -1) : AnEvent->globalPos());
+}
+
+bool TMarletScheduler::SelectCellAt(const QPoint& APoint)
+{
+    const TSchedulerHitInfo hit = HitTest(APoint);
+    if (hit.Kind != TSchedulerHitKind::hkCell && hit.Kind != TSchedulerHitKind::hkEvent)
+        return false;
+    const double t = hit.Kind == TSchedulerHitKind::hkCell ? hit.Time : TimeAt(APoint, false);
+    const double unit = IsTimeGrid() ? Step() : 1;
+    const double start = IsTimeGrid() ? MarletScheduler_::DayOf(t)
+                                            + RowsStart()
+                                            + std::floor((t - MarletScheduler_::DayOf(t) - RowsStart()) / unit
+                                                         + MarletScheduler_::Eps)
+                                                  * unit
+                                      : MarletScheduler_::DayOf(t);
+    if (start != FSelStart || start + unit != FSelFinish)
+        SetSelection(start, start + unit);
+    return true;
+}
+
+void TMarletScheduler::dragEnterEvent(QDragEnterEvent* AnEvent)
+{
+    if (OnCanDrop && OnCanDrop(AnEvent->mimeData()))
+        AnEvent->acceptProposedAction();
+    else
+        AnEvent->ignore();
+}
+
+void TMarletScheduler::dragMoveEvent(QDragMoveEvent* AnEvent)
+{
+    if (OnCanDrop && OnCanDrop(AnEvent->mimeData()) && SelectCellAt(AnEvent->position().toPoint()))
+        AnEvent->acceptProposedAction();
+    else
+        AnEvent->ignore();
+}
+
+void TMarletScheduler::dropEvent(QDropEvent* AnEvent)
+{
+    if (!OnCanDrop || !OnCanDrop(AnEvent->mimeData()) || !SelectCellAt(AnEvent->position().toPoint())) {
+        AnEvent->ignore();
+        return;
+    }
+    AnEvent->acceptProposedAction();
+    if (OnDrop)
+        OnDrop(AnEvent->mimeData());
 }

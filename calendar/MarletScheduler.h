@@ -22,6 +22,7 @@ namespace platform {
 class TPaintCanvas;
 }
 
+class QMimeData;
 class TMarletObject;
 
 enum class TSchedulerViewType { svDay, svWorkWeek, svWeek, svMonth, svTimeline, svYear };
@@ -183,6 +184,10 @@ public:
     // A double click (or Enter) on free cells: create an event there.
     std::function<void(double AStart, double AFinish)> OnCreateEvent;
     std::function<void(const QPoint& AGlobal)> OnContextPopup;
+    // Dropping: whether the data is taken; on a drop the cell under the
+    // point becomes the selection before OnDrop runs.
+    std::function<bool(const QMimeData* AData)> OnCanDrop;
+    std::function<void(const QMimeData* AData)> OnDrop;
     std::function<void(platform::TPaintCanvas* Canvas, TSchedulerContentCellDraw& Args)> OnContentCellDraw;
     std::function<void(platform::TPaintCanvas* Canvas, TSchedulerDayHeaderDraw& Args)> OnDayHeaderDraw;
     std::function<void(platform::TPaintCanvas* Canvas, TSchedulerEventDraw& Args)> OnEventDraw;
@@ -199,6 +204,9 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* AnEvent) override;
     void keyPressEvent(QKeyEvent* AnEvent) override;
     void contextMenuEvent(QContextMenuEvent* AnEvent) override;
+    void dragEnterEvent(QDragEnterEvent* AnEvent) override;
+    void dragMoveEvent(QDragMoveEvent* AnEvent) override;
+    void dropEvent(QDropEvent* AnEvent) override;
 
 private:
     struct TDayColumn
@@ -227,6 +235,9 @@ private:
     void PaintEventDefault(QPainter& APainter, const TSchedulerEventViewInfo& AnInfo, bool ASelected);
     void MoveSelection(int32_t ADays, int32_t ASteps, bool AExtend);
     void ApplySelection(double AStart, double AFinish);
+    // The cell under a dragged point becomes the selection; false outside
+    // the cells.
+    bool SelectCellAt(const QPoint& APoint);
 
     std::vector<std::unique_ptr<TSchedulerEvent>> FEvents;
     QList<TSchedulerEvent*> FSelected;

@@ -274,6 +274,15 @@ TCalendarTimeViewForm::TCalendarTimeViewForm(QWidget* AParent)
     connect(PopupAction(QStringLiteral("Termin duplizieren")), &QAction::triggered, this, [this] { DuplicateSelected(); });
     connect(PopupAction(QString::fromUtf8("Termin löschen")), &QAction::triggered, this, [this] { DeleteSelected(); });
     FScheduler->OnContextPopup = [this](const QPoint& AGlobal) { ShowPopup(AGlobal); };
+    // A task dragged from the task list becomes an entry where it is dropped.
+    FScheduler->setAcceptDrops(true);
+    FScheduler->OnCanDrop = [this](const QMimeData* AData) {
+        return OnAufgabeFromDrop && MayEditCalendar() && OnAufgabeFromDrop(AData) != nullptr;
+    };
+    FScheduler->OnDrop = [this](const QMimeData* AData) {
+        if (OnAufgabeFromDrop)
+            DropAufgabe(OnAufgabeFromDrop(AData));
+    };
     FScheduler->OnSelectionChanged = [this] {
         UpdateCommands();
         UpdateDetails();

@@ -19,6 +19,7 @@ class QAction;
 class QCalendarWidget;
 class QLabel;
 class QMenu;
+class QMimeData;
 class QPushButton;
 class QSplitter;
 class QTextBrowser;
@@ -26,6 +27,7 @@ class QToolBox;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+class TZETAufgabe;
 class TZETDetailkalender;
 class TMarletMsgBox;
 class TMarletObject;
@@ -122,6 +124,12 @@ public:
     static std::function<bool()> OnExecuteAufgabenDialog;
     // The task list of the task pane, made in APane when the page is shown.
     static std::function<QWidget*(QWidget* APane)> OnCreateAufgabenPane;
+    // The task a drag carries (the task list installs it); nil: the data
+    // is no task.
+    static std::function<TZETAufgabe*(const QMimeData* AData)> OnAufgabeFromDrop;
+    // A task dropped on the selected cells becomes an entry of the main
+    // calendar over them (calendar right); false when nothing was made.
+    bool DropAufgabe(TZETAufgabe* AnAufgabe);
     void NewKalendereintrag(bool AAllDay);
     void EditKalendereintrag();
     void NeueAufgabe();

@@ -13,6 +13,7 @@
 #include "plan/uPlandaten_Kalender.h"
 #include "plan/uPlandaten_Zeitrahmen.h"
 #include "plan/uPlaneintraege_Eintrag.h"
+#include "plan/uPlaneintraege_Format.h"
 #include "plan/uPlaneintraege_Texte.h"
 #include "plan/uPlaneintraege_Zeit.h"
 #include "foundation/MarletDateTime.h"
@@ -87,6 +88,7 @@ std::function<bool(TZETKalendereintrag*, TZETDataObject*, double, double, bool)>
     TCalendarTimeViewForm::OnExecuteKalendereintragDialog;
 std::function<bool()> TCalendarTimeViewForm::OnExecuteAufgabenDialog;
 std::function<QWidget*(QWidget*)> TCalendarTimeViewForm::OnCreateAufgabenPane;
+std::function<TZETAufgabe*(const QMimeData*)> TCalendarTimeViewForm::OnAufgabeFromDrop;
 
 // --- View modes ---------------------------------------------------------------
 
@@ -411,6 +413,21 @@ void TCalendarTimeViewForm::NeueAufgabe()
     if (OnExecuteAufgabenDialog && HasRight && HasRight(QStringLiteral("Tesmar.EditCalendarTasks"), 2)
         && OnExecuteAufgabenDialog())
         UpdateContent();
+}
+
+bool TCalendarTimeViewForm::DropAufgabe(TZETAufgabe* AnAufgabe)
+{
+    const double start = FScheduler->SelectionStart();
+    const double finish = FScheduler->SelectionFinish();
+    // Only on the cells of the shown days, and with the right to make
+    // calendar entries.
+    if (!AnAufgabe || !MayEditCalendar() || finish <= start || start < FScheduler->FirstVisibleDay()
+        || start >= FScheduler->LastVisibleDayEnd() || !FScheduler->ShowsDay(std::floor(start)))
+        return false;
+    if (!AufgabeToKalendereintrag(AnAufgabe, start, finish))
+        return false;
+    UpdateContent();
+    return true;
 }
 
 void TCalendarTimeViewForm::ShowOtherCalendar(int32_t AKind)

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QCalendarWidget>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -610,6 +613,60 @@ TEST_F(CalendarView, NewEntryCommandsFollowTheRightAndTheDialog)
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(allDay);
     EXPECT_NEAR(start, DatumUhr(2025, 9, 16, 10, 0), 1e-6);
+}
+
+} // namespace tfCalendarView_
+
+namespace tfCalendarView_ {
+
+// A task dropped on a cell of the work week becomes an entry of the main
+// calendar over that cell; without the calendar right the drop is refused.
+TEST_F(CalendarView, ADroppedTaskBecomesAnEntry)
+{
+    TZETAufgabenListe* tasks = GetPlan()->Kalender()->Aufgaben();
+    auto* task = NewDataObject<TZETAufgabe>(tasks);
+    task->SetAnzeige(QStringLiteral("Zeugnisse"));
+    tasks->Add(task);
+    TCalendarTimeViewForm::OnAufgabeFromDrop = [task](const QMimeData* AData) {
+        return AData->hasFormat(QStringLiteral("application/x-test-task")) ? task : nullptr;
+    };
+    Trigger("ArbeitswochenansichtCommand");
+    View()->GotoDate(Datum(2025, 9, 17));
+    // The 10:00 cell of Tuesday 16 September.
+    const QRect cell = Scheduler()->CellBounds(DatumUhr(2025, 9, 16, 10, 0));
+    ASSERT_FALSE(cell.isEmpty());
+    auto drop = [&] {
+        QMimeData data;
+        data.setData(QStringLiteral("application/x-test-task"), QByteArray("1"));
+        // Enter, move, drop: the order a drag from the task list takes.
+        QDragEnterEvent enter(cell.center(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(Scheduler(), &enter);
+        QDragMoveEvent move(cell.center(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(Scheduler(), &move);
+        QDropEvent event(QPointF(cell.center()), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(Scheduler(), &event);
+        return enter.isAccepted() && event.isAccepted();
+    };
+    View()->HasRight = [](const QString& APolicy, int32_t) {
+        return APolicy != QStringLiteral("Tesmar.EditCalendarEvents");
+    };
+    EXPECT_FALSE(drop());
+    EXPECT_EQ(tasks->IndexOf(task), 0);
+    View()->HasRight = [](const QString&, int32_t) { return true; };
+    const int32_t before = GetPlan()->Kalender()->Eintraege()->Count();
+    EXPECT_TRUE(drop());
+    TCalendarTimeViewForm::OnAufgabeFromDrop = nullptr;
+    ASSERT_EQ(GetPlan()->Kalender()->Eintraege()->Count(), before + 1);
+    EXPECT_EQ(tasks->Count(), 0);
+    TZETKalendereintrag* made = nullptr;
+    for (int32_t i = 0; i < GetPlan()->Kalender()->Eintraege()->Count(); ++i)
+        if (auto* k = DataCast<TZETKalendereintrag>(GetPlan()->Kalender()->Eintraege()->GetItem(i));
+            k && k->Anzeige() == QStringLiteral("Zeugnisse"))
+            made = k;
+    ASSERT_TRUE(made);
+    EXPECT_NEAR(made->Start(), DatumUhr(2025, 9, 16, 10, 0), 1e-6);
+    EXPECT_NEAR(made->Ende(), DatumUhr(2025, 9, 16, 10, 15), 1e-6);
+    EXPECT_TRUE(EventOf(made));
 }
 
 } // namespace tfCalendarView_
