@@ -235,6 +235,8 @@ void TCalendarViewForm::ShowTimeView()
 void TCalendarViewForm::UpdateContent(QObject* Sender)
 {
     (void)Sender;
+    // The plan may have been read anew: the shown object is found again.
+    ResolveSelection();
     if (TCalendarTimeViewForm* view = TimeView()) {
         view->SetMasterPlanobjekt(FMasterViewInfo->Stammobjekt());
         view->UpdateContent();
@@ -244,12 +246,17 @@ void TCalendarViewForm::UpdateContent(QObject* Sender)
     UpdateTabCommands();
 }
 
-void TCalendarViewForm::RefreshContent()
+void TCalendarViewForm::ResolveSelection()
 {
     FMasterViewInfo->ResolveReferences();
     const TZETStammobjektliste* list = FMasterViewInfo->StammobjektListe();
     if (list && FItemIndex >= list->Count())
         FItemIndex = list->Count() - 1;
+}
+
+void TCalendarViewForm::RefreshContent()
+{
+    ResolveSelection();
     if (TCalendarTimeViewForm* view = TimeView()) {
         view->SetMasterPlanobjekt(FMasterViewInfo->Stammobjekt());
         view->UpdateContent();

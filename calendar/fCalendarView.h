@@ -89,6 +89,9 @@ private:
     void ShowTimeView();
     void Embed(QWidget* APage);
     void UpdateHeaderPanel();
+    // The master view info's references found again, the index kept inside
+    // its list.
+    void ResolveSelection();
 
     TZETViewInfo* FMasterViewInfo = nullptr;
     int32_t FItemIndex = -1;

@@ -599,6 +599,13 @@ TEST_F(fMain, TheNavigationOpensAndLeavesTheCalendar)
     EXPECT_EQ(screen->TimeView()->Scheduler()->ViewType(), TSchedulerViewType::svMonth);
     EXPECT_EQ(GetOptions()->ViewCalendar(), TZETViewCalendar::vcaMonth);
 
+    // The plan read anew: the calendar finds its object in the new plan.
+    Form->LoadFile(Copy(ExamplePlan(), QStringLiteral("Neu.tesmar")));
+    screen = TCalendarViewForm::Instance();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_NE(screen->TimeView(), nullptr);
+    EXPECT_GT(screen->TimeView()->Scheduler()->EventCount(), 0);
+
     Cmd("NavBarItem_Stundenplan")->trigger();
     EXPECT_EQ(TCalendarViewForm::Instance(), nullptr);
     EXPECT_NE(dynamic_cast<TStundenplanViewForm*>(Form->EmbeddedOndoMainView()->EmbeddedScreen()), nullptr);
