@@ -50,6 +50,9 @@ TCalendarViewForm::TCalendarViewForm(QWidget* AOwner) : TTesmarViewForm(AOwner)
     setWindowTitle(QStringLiteral("Kalender"));
     HasRight = [](const QString& APolicy, int32_t ALevel) { return ::HasRight(APolicy, ALevel); };
     FMasterViewInfo = NewDataObject<TZETViewInfo>();
+    // The next start opens the calendar, as the other screens do for
+    // themselves.
+    GetOptions()->SetStartView(TZETStartView::vKalender);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -102,7 +105,9 @@ TCalendarViewForm::TCalendarViewForm(QWidget* AOwner) : TTesmarViewForm(AOwner)
 TCalendarViewForm::~TCalendarViewForm()
 {
     using namespace fCalendarView_;
-    FormPost();
+    // Only the shown object is kept: the screen that replaces this one has
+    // already stored itself as the start view.
+    StoreViewInfo();
     FRibbonCommands.Release();
     if (TCommandRegistry* commands = MainCommands(); commands && !(IsAppClosing && IsAppClosing())) {
         commands->SetTabVisible(QStringLiteral("CalendarRibbonTab"), false);
@@ -270,9 +275,15 @@ void TCalendarViewForm::FormPost()
 {
     if (IsAppClosing && IsAppClosing())
         return;
-    TTesmarOptions* options = GetOptions();
-    options->SetStartView(TZETStartView::vKalender);
-    if (TZETViewInfo* stored = options->ViewInfo1())
+    GetOptions()->SetStartView(TZETStartView::vKalender);
+    StoreViewInfo();
+}
+
+void TCalendarViewForm::StoreViewInfo()
+{
+    if (IsAppClosing && IsAppClosing())
+        return;
+    if (TZETViewInfo* stored = GetOptions()->ViewInfo1())
         stored->Assign(FMasterViewInfo);
 }
 

@@ -51,6 +51,8 @@ public:
     void RefreshContent() override;
     // Stores the state into the options: start view "Kalender", view info 1.
     void FormPost();
+    // View info 1 := the shown object (the start view stays).
+    void StoreViewInfo();
     void ShowCalendar(TZETStammobjekt* APlanobjekt);
     void ShowCalendar(TZETViewInfo* AViewInfo);
     void GotoPlanobjekt(TZETStammobjekt* AItem) { ShowCalendar(AItem); }

@@ -443,8 +443,8 @@ TEST_F(CalendarView, PagesFollowTheOptionAndMakeActive)
     ASSERT_TRUE(Screen->TimeView());
 
     // A new screen opens on the stored page: value 1 is the tab "Ereignisse".
-    Screen.reset();
     EXPECT_EQ(GetOptions()->StartView(), TZETStartView::vKalender);
+    Screen.reset();
     GetOptions()->SetCalendarView(TZETCalendarView::cvEreignisse);
     ImportRight = false;
     Screen = std::make_unique<TCalendarViewForm>();
