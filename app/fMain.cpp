@@ -150,6 +150,8 @@ TMainForm::TMainForm(QWidget* AOwner) : TAbstractRibbonForm(AOwner)
     views.RefreshContent = [this](QObject* Sender) { RefreshContent(Sender); };
     views.PostUpdateContent = [this](QObject* Sender) { PostUpdateContent(Sender); };
     views.PostRefreshContent = [this](QObject* Sender) { PostRefreshContent(Sender); };
+    views.CreatePlanBackup = [this] { CreatePlanBackup(); };
+    views.PostFreePlanBackup = [this](bool FreeOnly, QObject* Sender) { PostFreePlanBackup(FreeOnly, Sender); };
     views.MainWindow = [this] { return static_cast<QWidget*>(this); };
     views.Storage = [] {
         TStorageModule* module = StorageModule();

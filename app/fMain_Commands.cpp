@@ -52,6 +52,7 @@
 #include "plan/uPlaneintraege_Zeit.h"
 #include "views/fAuswahlDialog.h"
 #include "printing/fDruckenDialog.h"
+#include "printing/ReportDesignWindow.h"
 #include "views/fOndoMainView.h"
 #include "views/fOndoStundenplanView.h"
 #include "views/fStundenplanView.h"
@@ -107,8 +108,6 @@ MARLET_RESOURCESTRING(SCmdNavSchedule, "Zeitplanung");
 // Why a command cannot run yet.
 MARLET_RESOURCESTRING(SCmdNoView, "Diese Ansicht gibt es noch nicht.");
 MARLET_RESOURCESTRING(SCmdNoRoomResources, "Die Ansicht \"Raum-Ressourcen\" gibt es noch nicht.");
-MARLET_RESOURCESTRING(SCmdNoTaskList, "Die Aufgabenliste gibt es noch nicht.");
-MARLET_RESOURCESTRING(SCmdNoEntryList, "Die Liste der Kalendereinträge gibt es noch nicht.");
 MARLET_RESOURCESTRING(SCmdNoCourseChoice, "Die Fachwahl gibt es noch nicht.");
 MARLET_RESOURCESTRING(SCmdNoServer, "Die Verbindung zum Tesmar SERVER gibt es noch nicht.");
 MARLET_RESOURCESTRING(SCmdNoOptions, "Der Dialog \"Optionen\" fehlt noch.");
@@ -409,6 +408,8 @@ const char* const CmdReady[] = {"OpenFileCommand",
                                 "AuswahlCommand",
                                 "CalendarCommand",
                                 "NavBarItem_Kalender",
+                                "NavBarItem_Aufgaben",
+                                "NavBarItem_Ereignisse",
                                 "NavBarItem_Stundenplan",
                                 "NavBarItem_KlassenJetzt",
                                 "NavBarItem_LehrerJetzt",
@@ -743,6 +744,12 @@ void TMainForm::ConnectCommands()
         EditNamePattern(APattern, AResult);
         return true;
     });
+    // So do the print formats' design windows.
+    platform::SetReportNamePatternEditor([](const QString& APattern) {
+        QString result;
+        EditNamePattern(APattern, result);
+        return result;
+    });
     on("TesmarOptionsCommand", [this] { OpenOptions(TZETOptionsTabs::optDefault); });
     // On the calendar screen the options open on their calendar page, and
     // "Mein Stundenplan" shows the user's calendar.
@@ -844,11 +851,7 @@ void TMainForm::UpdateCommandAvailability()
         FCommands->SetUnavailable(QString::fromLatin1(name), QString());
     for (const TCmdPending& pending : CmdPending)
         FCommands->SetUnavailable(QString::fromLatin1(pending.Name), pending.Reason->Text());
-    // The calendar's task list and entries list come with their own units.
-    FCommands->SetUnavailable(QStringLiteral("NavBarItem_Aufgaben"),
-                              TCalendarViewForm::OnCreateAufgabenView ? QString() : platform::ResStr(SCmdNoTaskList));
-    FCommands->SetUnavailable(QStringLiteral("NavBarItem_Ereignisse"),
-                              TCalendarViewForm::OnCreateElementsView ? QString() : platform::ResStr(SCmdNoEntryList));
+
     // Connecting from the menu needs the connect dialog.
     FCommands->SetUnavailable(QStringLiteral("ServerConnectCommand"),
                               OnExecuteConnectToServerDialog ? QString() : platform::ResStr(SCmdNoServer));

@@ -125,6 +125,7 @@ bool TSchedulerEvent::HasException(double AStart) const
 TMarletScheduler::TMarletScheduler(QWidget* AParent) : QWidget(AParent)
 {
     setFocusPolicy(Qt::StrongFocus);
+    setAcceptDrops(true);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     FDate = std::floor(QDate(1899, 12, 30).daysTo(QDate::currentDate()));
@@ -1115,27 +1116,22 @@ void TMarletScheduler::contextMenuEvent(QContextMenuEvent* AnEvent)
         OnContextPopup(AnEvent->reason() == QContextMenuEvent::Keyboard ? QPoint(-1, -1) : AnEvent->globalPos());
 }
 
-bool TMarletScheduler::SelectCellAt(const QPoint& APoint)
+bool TMarletScheduler::DragSelectCell(QDropEvent* AnEvent)
 {
-    const TSchedulerHitInfo hit = HitTest(APoint);
-    if (hit.Kind != TSchedulerHitKind::hkCell && hit.Kind != TSchedulerHitKind::hkEvent)
+    if (!OnDragAccept || !OnDropData || !OnDragAccept(AnEvent->mimeData()))
         return false;
-    const double t = hit.Kind == TSchedulerHitKind::hkCell ? hit.Time : TimeAt(APoint, false);
-    const double unit = IsTimeGrid() ? Step() : 1;
-    const double start = IsTimeGrid() ? MarletScheduler_::DayOf(t)
-                                            + RowsStart()
-                                            + std::floor((t - MarletScheduler_::DayOf(t) - RowsStart()) / unit
-                                                         + MarletScheduler_::Eps)
-                                                  * unit
-                                      : MarletScheduler_::DayOf(t);
-    if (start != FSelStart || start + unit != FSelFinish)
-        SetSelection(start, start + unit);
+    const TSchedulerHitInfo hit = HitTest(AnEvent->position().toPoint());
+    if (hit.Kind != TSchedulerHitKind::hkCell)
+        return false;
+    const double end = IsTimeGrid() ? hit.Time + Step() : hit.Time + 1;
+    if (hit.Time != FSelStart || end != FSelFinish)
+        SetSelection(hit.Time, end);
     return true;
 }
 
 void TMarletScheduler::dragEnterEvent(QDragEnterEvent* AnEvent)
 {
-    if (OnCanDrop && OnCanDrop(AnEvent->mimeData()))
+    if (OnDragAccept && OnDropData && OnDragAccept(AnEvent->mimeData()))
         AnEvent->acceptProposedAction();
     else
         AnEvent->ignore();
@@ -1143,7 +1139,7 @@ void TMarletScheduler::dragEnterEvent(QDragEnterEvent* AnEvent)
 
 void TMarletScheduler::dragMoveEvent(QDragMoveEvent* AnEvent)
 {
-    if (OnCanDrop && OnCanDrop(AnEvent->mimeData()) && SelectCellAt(AnEvent->position().toPoint()))
+    if (DragSelectCell(AnEvent))
         AnEvent->acceptProposedAction();
     else
         AnEvent->ignore();
@@ -1151,11 +1147,10 @@ void TMarletScheduler::dragMoveEvent(QDragMoveEvent* AnEvent)
 
 void TMarletScheduler::dropEvent(QDropEvent* AnEvent)
 {
-    if (!OnCanDrop || !OnCanDrop(AnEvent->mimeData()) || !SelectCellAt(AnEvent->position().toPoint())) {
+    if (!DragSelectCell(AnEvent)) {
         AnEvent->ignore();
         return;
     }
     AnEvent->acceptProposedAction();
-    if (OnDrop)
-        OnDrop(AnEvent->mimeData());
+    OnDropData(AnEvent->mimeData());
 }

@@ -184,10 +184,12 @@ public:
     // A double click (or Enter) on free cells: create an event there.
     std::function<void(double AStart, double AFinish)> OnCreateEvent;
     std::function<void(const QPoint& AGlobal)> OnContextPopup;
-    // Dropping: whether the data is taken; on a drop the cell under the
-    // point becomes the selection before OnDrop runs.
-    std::function<bool(const QMimeData* AData)> OnCanDrop;
-    std::function<void(const QMimeData* AData)> OnDrop;
+    // Data dragged in from another widget (a task of the task list): while
+    // it is over a cell, that cell becomes the selection; OnDragAccept says
+    // whether the data is taken at all, OnDropData gets it on the drop with
+    // the selection in place. Drops are taken only while both are set.
+    std::function<bool(const QMimeData* AData)> OnDragAccept;
+    std::function<void(const QMimeData* AData)> OnDropData;
     std::function<void(platform::TPaintCanvas* Canvas, TSchedulerContentCellDraw& Args)> OnContentCellDraw;
     std::function<void(platform::TPaintCanvas* Canvas, TSchedulerDayHeaderDraw& Args)> OnDayHeaderDraw;
     std::function<void(platform::TPaintCanvas* Canvas, TSchedulerEventDraw& Args)> OnEventDraw;
@@ -235,9 +237,8 @@ private:
     void PaintEventDefault(QPainter& APainter, const TSchedulerEventViewInfo& AnInfo, bool ASelected);
     void MoveSelection(int32_t ADays, int32_t ASteps, bool AExtend);
     void ApplySelection(double AStart, double AFinish);
-    // The cell under a dragged point becomes the selection; false outside
-    // the cells.
-    bool SelectCellAt(const QPoint& APoint);
+    // Selects the cell under a dragged item; false off the cells.
+    bool DragSelectCell(QDropEvent* AnEvent);
 
     std::vector<std::unique_ptr<TSchedulerEvent>> FEvents;
     QList<TSchedulerEvent*> FSelected;

@@ -1,6 +1,9 @@
 #include "calendar/fCalendarTimeView.h"
 
 #include "calendar/fCalendarView.h"
+#include "calendar/fAufgabenDialog.h"
+#include "calendar/fCalendarAufgabenView.h"
+#include "calendar/fKalendereintragDialog.h"
 #include "calendar/mZusatzkalenderModule.h"
 #include "controls/MarletGraphicUtils.h"
 #include "controls/PaintCanvas.h"
@@ -40,6 +43,8 @@
 #include <QAction>
 #include <QDate>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QTableView>
 #include <QLabel>
 #include <QSplitter>
 #include <QToolBox>
@@ -109,13 +114,12 @@ struct TPopupItem
     const char* Shortcut;
     const char* NotYet;
 };
-const char* const SNichtHier = "Der Termindialog steht in dieser Ausgabe noch nicht zur Verfügung.";
 const char* const SNichtKalender = "Der Kalender anderer Planobjekte steht in dieser Ausgabe noch nicht zur Verfügung.";
 const TPopupItem PopupItems[] = {
-    {"Bearbeiten", "", SNichtHier},
-    {"Neues Ereignis", "F2", SNichtHier},
-    {"Neue Aufgabe", "F3", "Der Aufgabendialog steht in dieser Ausgabe noch nicht zur Verfügung."},
-    {"Neues ganztägiges Ereignis", "", SNichtHier},
+    {"Bearbeiten", "", ""},
+    {"Neues Ereignis", "F2", ""},
+    {"Neue Aufgabe", "F3", ""},
+    {"Neues ganztägiges Ereignis", "", ""},
     {"Klasse anzeigen", "F4", SNichtKalender},
     {"Lehrer anzeigen", "F5", SNichtKalender},
     {"Raum anzeigen", "F6", SNichtKalender},
@@ -257,35 +261,42 @@ TCalendarTimeViewForm::TCalendarTimeViewForm(QWidget* AParent)
     FPopupMenu->setToolTipsVisible(true);
     connect(PopupAction(QStringLiteral("Bearbeiten")), &QAction::triggered, this, [this] { EditKalendereintrag(); });
     connect(PopupAction(QStringLiteral("Neues Ereignis")), &QAction::triggered, this, [this] {
-        const TZETViewCalendar mode = GetOptions()->ViewCalendar();
-        NewKalendereintrag(mode != TZETViewCalendar::vcaDay && mode != TZETViewCalendar::vcaWeek);
+        // A new entry is all-day unless the calendar shows days or a week.
+        const TTesmarOptions* options = GetOptions();
+        const TZETViewCalendar view = options ? options->ViewCalendar() : TZETViewCalendar::vcaWeek;
+        NewKalendereintrag(view != TZETViewCalendar::vcaDay && view != TZETViewCalendar::vcaWeek);
     });
     connect(PopupAction(QString::fromUtf8("Neues ganztägiges Ereignis")), &QAction::triggered, this,
             [this] { NewKalendereintrag(true); });
-    connect(PopupAction(QStringLiteral("Neue Aufgabe")), &QAction::triggered, this, [this] { NeueAufgabe(); });
+    FScheduler->OnEventDblClick = [this](TSchedulerEvent*) {
+        UpdateCommands();
+        if (PopupAction(QStringLiteral("Bearbeiten"))->isEnabled())
+            EditKalendereintrag();
+    };
+    // Double click or Enter on free cells: a new entry over the cells.
+    FScheduler->OnCreateEvent = [this](double AStart, double AFinish) {
+        if (MayEditCalendar())
+            RunKalendereintragDialog(nullptr, AStart, AFinish, false);
+    };
     connect(PopupAction(QStringLiteral("Klasse anzeigen")), &QAction::triggered, this, [this] { ShowOtherCalendar(0); });
     connect(PopupAction(QStringLiteral("Lehrer anzeigen")), &QAction::triggered, this, [this] { ShowOtherCalendar(1); });
     connect(PopupAction(QStringLiteral("Raum anzeigen")), &QAction::triggered, this, [this] { ShowOtherCalendar(2); });
-    FScheduler->OnEventDblClick = [this](TSchedulerEvent*) {
-        if (SelectedKalendereintrag() && OnExecuteKalendereintragDialog)
-            EditKalendereintrag();
-    };
     connect(PopupAction(QStringLiteral("Termin entfernen")), &QAction::triggered, this, [this] { UnscheduleSelected(); });
     connect(PopupAction(QStringLiteral("Termin duplizieren")), &QAction::triggered, this, [this] { DuplicateSelected(); });
     connect(PopupAction(QString::fromUtf8("Termin löschen")), &QAction::triggered, this, [this] { DeleteSelected(); });
     FScheduler->OnContextPopup = [this](const QPoint& AGlobal) { ShowPopup(AGlobal); };
-    // A task dragged from the task list becomes an entry where it is dropped.
-    FScheduler->setAcceptDrops(true);
-    FScheduler->OnCanDrop = [this](const QMimeData* AData) {
-        return OnAufgabeFromDrop && MayEditCalendar() && OnAufgabeFromDrop(AData) != nullptr;
-    };
-    FScheduler->OnDrop = [this](const QMimeData* AData) {
-        if (OnAufgabeFromDrop)
-            DropAufgabe(OnAufgabeFromDrop(AData));
-    };
     FScheduler->OnSelectionChanged = [this] {
         UpdateCommands();
         UpdateDetails();
+    };
+    connect(PopupAction(QStringLiteral("Neue Aufgabe")), &QAction::triggered, this, [this] { NeueAufgabe(); });
+    // Tasks dragged from the task pane become calendar entries where they
+    // are dropped.
+    FScheduler->OnDragAccept = [this](const QMimeData* AData) {
+        return MayEditCalendar() && MayEditTasks() && DraggedAufgabe(AData);
+    };
+    FScheduler->OnDropData = [this](const QMimeData* AData) {
+        DropAufgabe(DraggedAufgabe(AData), FScheduler->SelectionStart(), FScheduler->SelectionFinish());
     };
 
     FTermineLoeschenMsgBox = std::make_unique<TMarletMsgBox>();
@@ -329,6 +340,8 @@ TCalendarTimeViewForm::~TCalendarTimeViewForm()
     ReleaseRibbon();
     // The events refer to the plan entries of the list: drop them first.
     FScheduler->OnSelectionChanged = nullptr;
+    FScheduler->OnDragAccept = nullptr;
+    FScheduler->OnDropData = nullptr;
     FScheduler->ClearEvents();
     if (fCalendarTimeView_::GInstance == this)
         fCalendarTimeView_::GInstance = nullptr;
@@ -707,17 +720,17 @@ void TCalendarTimeViewForm::UpdateCommands()
     const bool eintrag = SelectedKalendereintrag() != nullptr;
     const bool termin = SelectedTermin() != nullptr;
     const bool loeschen = any && MayEditCalendar();
+    PopupAction(QStringLiteral("Bearbeiten"))->setEnabled(eintrag && MayEditCalendar());
+    PopupAction(QStringLiteral("Neues Ereignis"))->setEnabled(MayEditCalendar());
+    PopupAction(QString::fromUtf8("Neues ganztägiges Ereignis"))->setEnabled(MayEditCalendar());
     PopupAction(QString::fromUtf8("Termin löschen"))->setEnabled(loeschen);
     PopupAction(QStringLiteral("Termin entfernen"))->setEnabled(loeschen && termin && MayEditLessons());
     PopupAction(QStringLiteral("Termin duplizieren"))
         ->setEnabled((eintrag && MayEditCalendar()) || (termin && MayEditLessons()));
-    // The dialog commands act once their dialogs are there.
-    const bool dialog = bool(OnExecuteKalendereintragDialog);
-    PopupAction(QStringLiteral("Bearbeiten"))->setEnabled(dialog && eintrag);
-    PopupAction(QStringLiteral("Neues Ereignis"))->setEnabled(dialog && MayEditCalendar());
-    PopupAction(QString::fromUtf8("Neues ganztägiges Ereignis"))->setEnabled(dialog && MayEditCalendar());
-    PopupAction(QStringLiteral("Neue Aufgabe"))
-        ->setEnabled(OnExecuteAufgabenDialog && HasRight && HasRight(QStringLiteral("Tesmar.EditCalendarTasks"), 2));
+    QAction* neueAufgabe = PopupAction(QStringLiteral("Neue Aufgabe"));
+    neueAufgabe->setEnabled(MayEditTasks());
+    neueAufgabe->setToolTip(MayEditTasks() ? QString()
+                                           : QString::fromUtf8("Sie haben nicht das Recht, Aufgaben zu ändern."));
     const bool screen = TCalendarViewForm::Instance() != nullptr;
     for (const char* text : {"Klasse anzeigen", "Lehrer anzeigen", "Raum anzeigen"})
         PopupAction(QString::fromUtf8(text))->setEnabled(screen);
@@ -739,13 +752,113 @@ void TCalendarTimeViewForm::ShowPage()
         FNavBar->setVisible(!FNavBarCollapsed);
     }
     BindRibbon();
-    if (OnCreateAufgabenPane && !FAufgabenView) {
-        FAufgabenView = OnCreateAufgabenPane(FAufgabenPane);
-        if (FAufgabenView)
-            FAufgabenPane->layout()->addWidget(FAufgabenView);
+    // The task list of the pane, with the pane's layout.
+    if (!FAufgabenView) {
+        SetTaskListLayoutKey(false);
+        FAufgabenView = new TCalendarAufgabenViewForm(FAufgabenPane);
+        FAufgabenPane->layout()->addWidget(FAufgabenView);
+        FAufgabenView->show();
+        connect(FAufgabenView->ElementsGrid()->selectionModel(), &QItemSelectionModel::currentChanged, this,
+                [this] { UpdateRibbonCommands(); });
     }
     ApplyViewMode();
     UpdateContent();
+}
+
+
+bool TCalendarTimeViewForm::MayEditTasks() const
+{
+    return !HasRight || HasRight(QStringLiteral("Tesmar.EditCalendarTasks"), 2);
+}
+
+void TCalendarTimeViewForm::NeueAufgabe()
+{
+    if (!MayEditTasks())
+        return;
+    // A task for the selected day: it starts that day and is due the next.
+    const double day = std::floor(FScheduler->SelectionStart());
+    TZETAufgabe* neu = nullptr;
+    // Also after a cancel: the plan was put back, its objects are new.
+    ExecuteAufgabenDialog(nullptr, neu, false, day, day + 1);
+    UpdateTasks();
+}
+
+void TCalendarTimeViewForm::UpdateTasks()
+{
+    UpdateContent();
+    // The task list shows the change too (the pane, or the full list).
+    if (TCalendarAufgabenViewForm* tasks = TCalendarAufgabenViewForm::Current())
+        tasks->UpdateContent(nullptr);
+}
+
+bool TCalendarTimeViewForm::DropAufgabe(TZETAufgabe* AnAufgabe, double AStart, double AFinish)
+{
+    if (!AnAufgabe || !MayEditCalendar() || !MayEditTasks())
+        return false;
+    // Only onto the days the view shows.
+    if (AStart < FScheduler->FirstVisibleDay() || AStart >= FScheduler->LastVisibleDayEnd()
+        || !FScheduler->ShowsDay(std::floor(AStart)))
+        return false;
+    // A task of an additional calendar leaves that calendar's file too.
+    auto* source = DataCast<TZETZusatzkalender>(AnAufgabe->Kalender());
+    if (!AufgabeToKalendereintrag(AnAufgabe, AStart, AFinish))
+        return false;
+    if (source)
+        ZusatzkalenderModule()->SaveZusatzkalender(source);
+    UpdateTasks();
+    return true;
+}
+
+void TCalendarTimeViewForm::RunKalendereintragDialog(TZETKalendereintrag* AnEintrag, double AStart, double AFinish,
+                                                     bool AAllDay)
+{
+    // The shown object is found again by its ID after a rollback.
+    const TMarletGuid master = FMasterPlanobjekt ? FMasterPlanobjekt->ID() : TMarletGuid();
+    TZETKalendereintrag* neu = nullptr;
+    if (ExecuteKalendereintragDialog(AnEintrag, CurrentPlanobjekt(), neu, AStart, AFinish, AAllDay)) {
+        UpdateContent();
+        return;
+    }
+    // Cancelled: the plan goes back to its backup, and the objects the
+    // events refer to go with it. The main window rolls back once the
+    // dialog is gone; the view reloads after that.
+    FScheduler->ClearEvents();
+    FPlaneintragListe->Clear();
+    FMasterPlanobjekt = nullptr;
+    FResource = nullptr;
+    const auto reload = [this, master] {
+        TZETPlan* plan = GetPlan();
+        FMasterPlanobjekt = plan && !master.IsEmpty()
+                                ? DataCast<TZETDataObject>(plan->ObjectRegistry()->GetObject(master))
+                                : nullptr;
+        UpdateContent();
+    };
+    if (ViewsShell().PostFreePlanBackup)
+        QMetaObject::invokeMethod(this, reload, Qt::QueuedConnection);
+    else
+        reload();
+}
+
+void TCalendarTimeViewForm::NewKalendereintrag(bool AAllDay)
+{
+    if (!MayEditCalendar())
+        return;
+    double start = FScheduler->SelectionStart();
+    double finish = FScheduler->SelectionFinish();
+    if (finish <= start || start == 0) {
+        // No cells chosen: the next quarter of an hour, for an hour.
+        start = std::ceil(platform::Clock::Now() * 96.0) / 96.0;
+        finish = start + 1.0 / 24.0;
+    }
+    RunKalendereintragDialog(nullptr, start, finish, AAllDay);
+}
+
+void TCalendarTimeViewForm::EditKalendereintrag()
+{
+    TZETKalendereintrag* k = SelectedKalendereintrag();
+    if (!k || !MayEditCalendar())
+        return;
+    RunKalendereintragDialog(k, k->Start(), k->Ende(), false);
 }
 
 void TCalendarTimeViewForm::ShowPopup(const QPoint& AGlobal)

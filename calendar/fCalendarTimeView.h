@@ -16,6 +16,7 @@
 #include <vector>
 
 class QAction;
+class TCalendarAufgabenViewForm;
 class QCalendarWidget;
 class QLabel;
 class QMenu;
@@ -31,6 +32,7 @@ class TZETAufgabe;
 class TZETDetailkalender;
 class TMarletMsgBox;
 class TMarletObject;
+class TZETAufgabe;
 class TZETAufsicht;
 class TZETDataObject;
 class TZETKalenderEintragList;
@@ -116,24 +118,6 @@ public:
     QToolButton* HeaderButton() const { return FHeaderButton; }
     QLabel* GruppenLabel() const { return FGruppenLabel; }
 
-    // The calendar entry dialog and the task dialog (other units install
-    // them; unset, their commands stay disabled with the reason).
-    static std::function<bool(TZETKalendereintrag* AnEintrag, TZETDataObject* APlanobjekt, double AStart,
-                              double AFinish, bool AAllDay)>
-        OnExecuteKalendereintragDialog;
-    static std::function<bool()> OnExecuteAufgabenDialog;
-    // The task list of the task pane, made in APane when the page is shown.
-    static std::function<QWidget*(QWidget* APane)> OnCreateAufgabenPane;
-    // The task a drag carries (the task list installs it); nil: the data
-    // is no task.
-    static std::function<TZETAufgabe*(const QMimeData* AData)> OnAufgabeFromDrop;
-    // A task dropped on the selected cells becomes an entry of the main
-    // calendar over them (calendar right); false when nothing was made.
-    bool DropAufgabe(TZETAufgabe* AnAufgabe);
-    void NewKalendereintrag(bool AAllDay);
-    void EditKalendereintrag();
-    void NeueAufgabe();
-
     // --- Printing and export ----------------------------------------------
     // The shown period as a printout (PDF file, preview or printer).
     void PrintToPDF(const QString& AFileName);
@@ -169,6 +153,7 @@ public:
     QTextBrowser* DetailsEdit() const { return FDetailsEdit; }
     void UpdateDetails();
     QWidget* AufgabenPane() const { return FAufgabenPane; }
+    TCalendarAufgabenViewForm* AufgabenView() const { return FAufgabenView; }
     QPushButton* NeueAufgabeButton() const { return FNeueAufgabeButton; }
     QPushButton* AufgabeBearbeitenButton() const { return FAufgabeBearbeitenButton; }
 
@@ -189,6 +174,17 @@ public:
     // Takes the appointments of the selected plan entries out of the
     // timetable (lesson right).
     void UnscheduleSelected();
+    // The entry editor for a new entry over the selected cells, or for the
+    // selected calendar entry (right "Tesmar.EditCalendarEvents" at level 2).
+    void NewKalendereintrag(bool AAllDay);
+    void EditKalendereintrag();
+    // "Neue Aufgabe": the task editor for a new task on the selected day
+    // (right "Tesmar.EditCalendarTasks" at level 2).
+    void NeueAufgabe();
+    // A task dropped on the scheduler becomes an entry of the plan calendar
+    // over AStart .. AFinish and leaves its task list; it needs the calendar
+    // and the task right, and AStart on a shown day. True when it was done.
+    bool DropAufgabe(TZETAufgabe* AnAufgabe, double AStart, double AFinish);
 
     // The event popup menu; UpdateCommands sets what it enables.
     QMenu* PopupMenu() const { return FPopupMenu; }
@@ -219,6 +215,8 @@ private:
     void ShowOtherCalendar(int32_t AKind);
     bool MayEditCalendar() const;
     bool MayEditLessons() const;
+    bool MayEditTasks() const;
+    void UpdateTasks();
     void ApplyAppearance();
     void AddPlanobjektResource(TZETDataObject* AnObject);
     void LoadPlaneintraege(TZETDataObject* AnObject);
@@ -228,6 +226,7 @@ private:
     void AddKalendereintragEvent(TZETKalendereintrag* AnEintrag);
     void AddKalendereintraege(TZETDataObject* AnObject, TZETKalenderEintragList* AList);
     void AddZusatzkalenderEvents(TZETDataObject* AnObject);
+    void RunKalendereintragDialog(TZETKalendereintrag* AnEintrag, double AStart, double AFinish, bool AAllDay);
     bool AllowDrag(TSchedulerEvent* AnEvent, bool Resizing) const;
     void EventModified(TSchedulerEvent* AnEvent);
 
@@ -264,7 +263,7 @@ private:
     QTreeWidget* FValueGridView = nullptr;
     QTextBrowser* FDetailsEdit = nullptr;
     QWidget* FAufgabenPane = nullptr;
-    QWidget* FAufgabenView = nullptr;
+    TCalendarAufgabenViewForm* FAufgabenView = nullptr;
     QPushButton* FNeueAufgabeButton = nullptr;
     QPushButton* FAufgabeBearbeitenButton = nullptr;
     bool FFillingTree = false;

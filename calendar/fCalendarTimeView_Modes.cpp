@@ -3,6 +3,7 @@
 // lives.
 #include "calendar/fCalendarTimeView.h"
 
+#include "calendar/fCalendarAufgabenView.h"
 #include "calendar/fCalendarView.h"
 #include "controls/MarletCommands.h"
 #include "foundation/MarletDataObjects.h"
@@ -13,7 +14,6 @@
 #include "plan/uPlandaten_Kalender.h"
 #include "plan/uPlandaten_Zeitrahmen.h"
 #include "plan/uPlaneintraege_Eintrag.h"
-#include "plan/uPlaneintraege_Format.h"
 #include "plan/uPlaneintraege_Texte.h"
 #include "plan/uPlaneintraege_Zeit.h"
 #include "foundation/MarletDateTime.h"
@@ -64,8 +64,6 @@ const TTaggedCommand WeekCommands[] = {
     {"GotoPrevWeekCommand", 90}, {"GotoThisWeekCommand", 91}, {"GotoNextWeekCommand", 92}, {"GotoDateCommand", 93},
 };
 
-const char* const SKeinDialog = "Der Dialog für Kalendereinträge steht in dieser Ausgabe noch nicht zur Verfügung.";
-const char* const SKeinAufgabenDialog = "Der Aufgabendialog steht in dieser Ausgabe noch nicht zur Verfügung.";
 const char* const SKeinDesigner = "Der Entwurf des Kalenderdrucks steht in dieser Ausgabe noch nicht zur Verfügung.";
 const char* const SKeineRessourcen = "Ressourcen werden in der Kalenderansicht nicht gebucht.";
 const char* const SKeineGruppierung = "Der Kalender zeigt immer nur ein Planobjekt.";
@@ -83,12 +81,6 @@ double AddMonths(double ADay, int32_t N)
 }
 
 } // namespace fCalendarTimeView_Modes_
-
-std::function<bool(TZETKalendereintrag*, TZETDataObject*, double, double, bool)>
-    TCalendarTimeViewForm::OnExecuteKalendereintragDialog;
-std::function<bool()> TCalendarTimeViewForm::OnExecuteAufgabenDialog;
-std::function<QWidget*(QWidget*)> TCalendarTimeViewForm::OnCreateAufgabenPane;
-std::function<TZETAufgabe*(const QMimeData*)> TCalendarTimeViewForm::OnAufgabeFromDrop;
 
 // --- View modes ---------------------------------------------------------------
 
@@ -388,48 +380,6 @@ void TCalendarTimeViewForm::UpdateHeader()
         FGruppenLabel->setText(GroupText());
 }
 
-// --- Entries and tasks through their dialogs -----------------------------------
-
-void TCalendarTimeViewForm::NewKalendereintrag(bool AAllDay)
-{
-    if (!OnExecuteKalendereintragDialog || !MayEditCalendar())
-        return;
-    if (OnExecuteKalendereintragDialog(nullptr, CurrentPlanobjekt(), FScheduler->SelectionStart(),
-                                       FScheduler->SelectionFinish(), AAllDay))
-        UpdateContent();
-}
-
-void TCalendarTimeViewForm::EditKalendereintrag()
-{
-    TZETKalendereintrag* k = SelectedKalendereintrag();
-    if (!k || !OnExecuteKalendereintragDialog)
-        return;
-    if (OnExecuteKalendereintragDialog(k, CurrentPlanobjekt(), k->Start(), k->Ende(), false))
-        ShellUpdateContent(nullptr);
-}
-
-void TCalendarTimeViewForm::NeueAufgabe()
-{
-    if (OnExecuteAufgabenDialog && HasRight && HasRight(QStringLiteral("Tesmar.EditCalendarTasks"), 2)
-        && OnExecuteAufgabenDialog())
-        UpdateContent();
-}
-
-bool TCalendarTimeViewForm::DropAufgabe(TZETAufgabe* AnAufgabe)
-{
-    const double start = FScheduler->SelectionStart();
-    const double finish = FScheduler->SelectionFinish();
-    // Only on the cells of the shown days, and with the right to make
-    // calendar entries.
-    if (!AnAufgabe || !MayEditCalendar() || finish <= start || start < FScheduler->FirstVisibleDay()
-        || start >= FScheduler->LastVisibleDayEnd() || !FScheduler->ShowsDay(std::floor(start)))
-        return false;
-    if (!AufgabeToKalendereintrag(AnAufgabe, start, finish))
-        return false;
-    UpdateContent();
-    return true;
-}
-
 void TCalendarTimeViewForm::ShowOtherCalendar(int32_t AKind)
 {
     // The selected plan entry's first class, teacher or room, else the
@@ -561,13 +511,6 @@ void TCalendarTimeViewForm::BindRibbon()
     SetCommandReason("ResourceViewByDateCommand", QString::fromUtf8(SKeineGruppierung));
     SetCommandReason("ResourceViewByResourceCommand", QString::fromUtf8(SKeineGruppierung));
     SetCommandReason("GotoOtherPositionCommand", QString::fromUtf8(SKeineGruppierung));
-    if (!OnExecuteKalendereintragDialog)
-        for (const char* name :
-             {"NeuerKalenderTerminCommand", "KalenderNeuesAllDayEventCommand", "KalenderTerminBearbeitenCommand"})
-            SetCommandReason(name, QString::fromUtf8(SKeinDialog));
-    if (!OnExecuteAufgabenDialog)
-        SetCommandReason("NeueAufgabeCommand", QString::fromUtf8(SKeinAufgabenDialog));
-
     for (const char* name : {"CalendarOnlyCommand", "CalendarPrintCommand", "ZeitskalaCommand", "NeueAufgabeCommand",
                              "NeuerKalenderTerminCommand", "KalenderNeuesAllDayEventCommand",
                              "RessourcenZuordnenCommand", "CalendarBWCommand", "CalendarSyncCommand",
@@ -633,10 +576,10 @@ void TCalendarTimeViewForm::UpdateRibbonCommands()
     SetCommandEnabled("NeueAufgabeCommand", right("Tesmar.EditCalendarTasks"));
     SetCommandEnabled("CalendarExportCommand", right("Tesmar.CalendarExport"));
     // 8. The task pane's buttons follow "Neue Aufgabe".
-    const bool aufgaben = OnExecuteAufgabenDialog && right("Tesmar.EditCalendarTasks");
+    const bool aufgaben = MayEditTasks();
     if (FNeueAufgabeButton)
         FNeueAufgabeButton->setEnabled(aufgaben);
     if (FAufgabeBearbeitenButton)
-        FAufgabeBearbeitenButton->setEnabled(aufgaben && FAufgabenView);
+        FAufgabeBearbeitenButton->setEnabled(aufgaben && FAufgabenView && FAufgabenView->Aufgabe());
     UpdateZusatzkalenderCommands();
 }

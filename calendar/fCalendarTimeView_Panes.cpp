@@ -3,6 +3,7 @@
 // the selected event's details ("Details") and the task list ("Aufgaben").
 #include "calendar/fCalendarTimeView.h"
 
+#include "calendar/fCalendarAufgabenView.h"
 #include "calendar/fImportiCalDialog.h"
 #include "calendar/fZusatzkalenderDialog.h"
 #include "calendar/uCalendarUtils.h"
@@ -198,11 +199,15 @@ void TCalendarTimeViewForm::CreateSidePanes(QSplitter* ASplitter)
     auto* paneLayout = new QVBoxLayout(FAufgabenPane);
     paneLayout->setContentsMargins(0, 0, 0, 0);
     aufgabenLayout->addWidget(FAufgabenPane, 1);
-    connect(FNeueAufgabeButton, &QPushButton::clicked, this, [this] { NeueAufgabe(); });
-    FNeueAufgabeButton->setEnabled(false);
-    FAufgabeBearbeitenButton->setEnabled(false);
-    FNeueAufgabeButton->setToolTip(QString::fromUtf8("Der Aufgabendialog steht in dieser Ausgabe noch nicht zur Verfügung."));
-    FAufgabeBearbeitenButton->setToolTip(FNeueAufgabeButton->toolTip());
+    // The buttons act on the task list of the pane.
+    connect(FNeueAufgabeButton, &QPushButton::clicked, this, [this] {
+        if (FAufgabenView)
+            FAufgabenView->NeueAufgabe();
+    });
+    connect(FAufgabeBearbeitenButton, &QPushButton::clicked, this, [this] {
+        if (FAufgabenView && FAufgabenView->Aufgabe())
+            FAufgabenView->AufgabeBearbeiten();
+    });
     FNavBar->addItem(aufgaben, QStringLiteral("Aufgaben"));
     FNavBar->setCurrentIndex(0);
 }

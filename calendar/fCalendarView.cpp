@@ -1,5 +1,7 @@
 #include "calendar/fCalendarView.h"
 
+#include "calendar/fCalendarAufgabenView.h"
+#include "calendar/fCalendarElementsView.h"
 #include "calendar/fCalendarTimeView.h"
 #include "calendar/fImportiCalDialog.h"
 #include "calendar/uICalendarExchange.h"
@@ -38,8 +40,6 @@ const char* const HeaderStyle =
 
 } // namespace fCalendarView_
 
-std::function<QWidget*(QWidget*)> TCalendarViewForm::OnCreateAufgabenView;
-std::function<QWidget*(QWidget*)> TCalendarViewForm::OnCreateElementsView;
 std::function<bool()> TCalendarViewForm::IsAppClosing;
 
 TCalendarViewForm::TCalendarViewForm(QWidget* AOwner) : TTesmarViewForm(AOwner)
@@ -215,8 +215,16 @@ void TCalendarViewForm::SwitchPage()
     try {
         switch (FTabIndex) {
         case 0: ShowTimeView(); break;
-        case 1: Embed(OnCreateAufgabenView ? OnCreateAufgabenView(FFormContainer) : nullptr); break;
-        case 2: Embed(OnCreateElementsView ? OnCreateElementsView(FFormContainer) : nullptr); break;
+        case 1:
+            // The full task list, with the full list's layout.
+            Embed(nullptr);
+            SetTaskListLayoutKey(true);
+            Embed(new TCalendarAufgabenViewForm(FFormContainer));
+            break;
+        case 2:
+            Embed(nullptr);
+            Embed(new TCalendarElementsViewForm(FFormContainer));
+            break;
         default: Embed(nullptr); break;
         }
     } catch (...) {

@@ -73,10 +73,6 @@ public:
     TMarletMsgBox* RemoteErgoMsgBox() const { return FRemoteErgoMsgBox.get(); }
     TMarletMsgBox* ImportMsgBox() const { return FImportMsgBox.get(); }
 
-    // The task list and the entries list pages (other units install them;
-    // unset, their pages stay empty).
-    static std::function<QWidget*(QWidget* AParent)> OnCreateAufgabenView;
-    static std::function<QWidget*(QWidget* AParent)> OnCreateElementsView;
     // Whether the program is closing (the state is then not stored).
     static std::function<bool()> IsAppClosing;
     // The rights check (the signed-in user's unless a test puts another in).

@@ -335,3 +335,15 @@ bool FindFreieZeit(TZETKalendereintrag* K, int32_t AStepMinutes, double& AStart)
     plan->UnlockChangeTracking();
     return AStart != s0;
 }
+
+void VerbindeZusatzkalenderTeilnehmer()
+{
+    TZETZusatzkalenderListe* calendars = GetZusatzkalenderListe();
+    for (int32_t i = 0; calendars && i < calendars->GetCount(); ++i) {
+        TZETZusatzkalender* z = calendars->GetItem(i);
+        for (int32_t j = 0; j < z->Eintraege()->Count(); ++j)
+            VerbindeTeilnehmer(z->Eintraege()->GetItem(j));
+        for (int32_t j = 0; j < z->Aufgaben()->Count(); ++j)
+            VerbindeTeilnehmer(z->Aufgaben()->GetItem(j));
+    }
+}

@@ -37,6 +37,10 @@ TZETDetailkalender* KalenderComboBoxItem(const QComboBox* ACombo, int AIndex);
 TZETDataObject* FindTeilnehmerObjekt(const TZETTeilnehmer* P);
 void VerbindeTeilnehmer(TZETKalendereintrag* K);
 void TrenneTeilnehmer(TZETKalendereintrag* K);
+// Links the participants of every loaded additional calendar to the plan's
+// objects again by their IDs: after the plan was put back from a copy, its
+// objects are new and the old ones are gone.
+void VerbindeZusatzkalenderTeilnehmer();
 
 // Moves an entry to the calendar of D (the plan calendar for nullptr), all
 // or nothing: when a file cannot be saved, the entry stays where it was, in

@@ -10,6 +10,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -61,23 +63,39 @@ void Exchange(uint16_t APort, const uint8_t* AData, size_t ASize)
     address.sin_family = AF_INET;
     address.sin_port = htons(APort);
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+    // libFuzzer's timeout alarm interrupts system calls now and then: an
+    // interrupted call is no answer of the server.
+    int connected = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    while (connected != 0 && (errno == EINTR || errno == EALREADY)) {
+        pollfd w{fd, POLLOUT, 0};
+        if (::poll(&w, 1, 10000) == 0)
+            abort();
+        connected = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        if (connected != 0 && errno == EISCONN)
+            connected = 0;
+    }
+    if (connected != 0)
         abort();
     size_t sent = 0;
     char buffer[65536];
     bool open = true;
     while (open) {
         pollfd p{fd, short(POLLIN | (sent < ASize ? POLLOUT : 0)), 0};
-        if (::poll(&p, 1, 10000) <= 0)
+        const int ready = ::poll(&p, 1, 10000);
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
             abort(); // the server neither reads nor answers nor ends
         if (p.revents & (POLLIN | POLLHUP | POLLERR)) {
             const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
-            if (n <= 0)
+            if (n == 0 || (n < 0 && errno != EINTR))
                 open = false;
         }
         if (open && sent < ASize && (p.revents & POLLOUT)) {
             const ssize_t n = ::send(fd, AData + sent, ASize - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
-            if (n < 0) {
+            if (n < 0 && (errno == EINTR || errno == EAGAIN)) {
+                // tried again at the next round
+            } else if (n < 0) {
                 open = false; // the server ended the connection
             } else {
                 sent += size_t(n);

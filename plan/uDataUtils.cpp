@@ -55,6 +55,7 @@ MARLET_RESOURCESTRING(SStatusAbgebrochen, "Abgebrochen");
 MARLET_RESOURCESTRING(SStatusUnterrichtsfrei, "Unterrichtsfrei");
 MARLET_RESOURCESTRING(SNurTeilnehmer, "Nur Teilnehmer");
 MARLET_RESOURCESTRING(SFuerAlle, "Für alle");
+MARLET_RESOURCESTRING(SPrivat, "Privat");
 MARLET_RESOURCESTRING(SProzessor, "Prozessor");
 MARLET_RESOURCESTRING(SAufgestGK, "AufgestGK");
 
@@ -175,7 +176,14 @@ QString GetKalenderEintragStatusText(TZETKalenderEintragStatus Status)
 
 QString GetVisibilityText(TZETVisibility Sichtbarkeit)
 {
-    return platform::ResStr(Sichtbarkeit == TZETVisibility::zetMembersOnly ? SNurTeilnehmer : SFuerAlle);
+    switch (Sichtbarkeit) {
+    case TZETVisibility::zetMembersOnly:
+        return platform::ResStr(SNurTeilnehmer);
+    case TZETVisibility::zetPrivate:
+        return platform::ResStr(SPrivat);
+    default:
+        return platform::ResStr(SFuerAlle);
+    }
 }
 
 QString GetTeilnehmerText(const TZETKalendereintrag* Eintrag)

@@ -9,7 +9,9 @@
 
 enum class TZETErfuellt : uint8_t { zetNotStarted = 0, zet25Complete = 1, zet50Complete = 2, zet75Complete = 3, zetCompleted = 4, zetCancelled = 5 };
 enum class TZETKalenderEintragStatus : uint8_t { esBestaetigt = 0, esVorlaeufig = 1, esAbgebrochen = 2 };
-enum class TZETVisibility : uint8_t { zetPublic = 0, zetMembersOnly = 1 };
+// zetPrivate: the editors offer it as a third choice; lists show no entry
+// or task of that value.
+enum class TZETVisibility : uint8_t { zetPublic = 0, zetMembersOnly = 1, zetPrivate = 2 };
 
 class TZETKalendereintrag : public TZETAbstrakterTermin
 {

@@ -539,6 +539,7 @@ void TMarletDxReportGrid::Render(platform::TReportCells* AReportCells, int ALeft
         box->SetColor(FEdge->Color());
         box->SetTransparent(false);
     }
+    const int kopf = y;
     for (int i = 0; i < FColHeaders.Count(); ++i) {
         TMarletDxReportGridColHeader* header = FColHeaders.GetItem(i);
         int column = 0;
@@ -593,6 +594,15 @@ void TMarletDxReportGrid::Render(platform::TReportCells* AReportCells, int ALeft
     }
     FCells->Render(cell, x, y, ATop);
     cell->SetBounds(ALeft, ATop, x + FCells->Width(), y + FCells->Height());
+    // The column headings repeat above the rows continued on a later page,
+    // the row headings beside the columns continued on one; headings that
+    // would take half a page or more do not.
+    if (y > kopf && 2 * (y - kopf) < FReportLink->PageHeight())
+        FReportLink->AddRepeatBand({QRect(ALeft, ATop + kopf, x + FCells->Width(), y - kopf), ATop + y,
+                                    ATop + y + FCells->Height(), true});
+    if (x > 0 && 2 * x < pageWidth)
+        FReportLink->AddRepeatBand({QRect(ALeft, ATop + y, x, FCells->Height()), ALeft + x,
+                                    ALeft + x + FCells->Width(), false});
 }
 
 TMarletDxReportGrid* TMarletDxReportLink::AddGrid()

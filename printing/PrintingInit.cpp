@@ -3,6 +3,8 @@
 #include "printing/uPlanReportLink.h"
 
 #include "printing/MarletDxReportLink.h"
+#include "printing/ReportDesignWindow.h"
+#include "printing/fPlanDruckformatDialog.h"
 #include "printing/uDruckformate.h"
 
 void InitializePrinting()
@@ -10,10 +12,12 @@ void InitializePrinting()
     InitializeMarletDxReportLink();
     InitializeDruckformate();
     InitializePlanReportLinks();
+    RegisterDruckformatDesignWindows();
 }
 
 void FinalizePrinting()
 {
+    platform::UnregisterReportLinkDesignWindows();
     FinalizePlanReportLinks();
     FinalizeDruckformate();
     FinalizeMarletDxReportLink();

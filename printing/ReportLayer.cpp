@@ -322,7 +322,7 @@ const QStringList& ReportTimeFormats()
 // Pagination
 
 std::vector<std::pair<int, int>> ReportStrips(int AExtent, int APageExtent, std::vector<int> ASoft,
-                                              std::vector<int> AHard)
+                                              std::vector<int> AHard, const std::function<int(int)>& AReserve)
 {
     std::vector<std::pair<int, int>> strips;
     const int pageExtent = std::max(1, APageExtent);
@@ -331,7 +331,8 @@ std::vector<std::pair<int, int>> ReportStrips(int AExtent, int APageExtent, std:
     int start = 0;
     // Every strip advances by at least one pixel, so the loop ends.
     while (start < AExtent) {
-        int end = std::min(AExtent, start + pageExtent);
+        const int room = std::max(1, pageExtent - (AReserve ? AReserve(start) : 0));
+        int end = std::min(AExtent, start + room);
         const auto hard = std::upper_bound(AHard.begin(), AHard.end(), start);
         if (hard != AHard.end() && *hard <= end && *hard < AExtent) {
             end = *hard;
@@ -455,8 +456,18 @@ void TReportLinkBase::ConvertCoords()
 void TReportLinkBase::GetSoftDelimiters(TReportCells*, std::vector<int>&, std::vector<int>&) {}
 void TReportLinkBase::GetHardDelimiters(TReportCells*, std::vector<int>&, std::vector<int>&) {}
 
+int TReportLinkBase::RepeatReserve(int AStart, bool ATop) const
+{
+    int reserve = 0;
+    for (const TReportRepeatBand& band : FRepeatBands)
+        if (band.Top == ATop && band.BodyBegin <= AStart && AStart < band.BodyEnd)
+            reserve = std::max(reserve, ATop ? band.Band.height() : band.Band.width());
+    return reserve;
+}
+
 void TReportLinkBase::RebuildReport()
 {
+    FRepeatBands.clear();
     FCells = std::make_unique<TReportCells>();
     FBuilt = true;
     ConstructReport(FCells.get());
@@ -483,8 +494,10 @@ void TReportLinkBase::Paginate()
         pageWidth = bounds.width();
         pageHeight = int(pageHeight / FFitScale);
     }
-    FPagination.Columns = ReportStrips(bounds.right() + 1, pageWidth, soft.Horz, hard.Horz);
-    FPagination.Rows = ReportStrips(bounds.bottom() + 1, pageHeight, soft.Vert, hard.Vert);
+    // Pages that continue an object begin with its repeated headings.
+    const auto reserve = [this](bool ATop) { return [this, ATop](int AStart) { return RepeatReserve(AStart, ATop); }; };
+    FPagination.Columns = ReportStrips(bounds.right() + 1, pageWidth, soft.Horz, hard.Horz, reserve(false));
+    FPagination.Rows = ReportStrips(bounds.bottom() + 1, pageHeight, soft.Vert, hard.Vert, reserve(true));
     FPagination.Pages.clear();
     const int columns = int(FPagination.Columns.size());
     const int rows = int(FPagination.Rows.size());

@@ -334,9 +334,25 @@ struct TReportPagination
 
 // Cuts an extent into strips no longer than APageExtent: at every hard
 // delimiter, else at the last soft delimiter that fits, else at the page
-// extent. An extent of 0 gives one empty strip.
+// extent. An extent of 0 gives one empty strip. AReserve, when given, tells
+// how much of a page that begins at a position is taken by repeated
+// headings (a strip never gets less than one pixel).
 std::vector<std::pair<int, int>> ReportStrips(int AExtent, int APageExtent, std::vector<int> ASoft,
-                                              std::vector<int> AHard);
+                                              std::vector<int> AHard,
+                                              const std::function<int(int)>& AReserve = nullptr);
+
+// Headings that repeat on the pages a report object continues on: Band is
+// the headings' area in report coordinates; a page whose strip (rows for
+// Top, columns otherwise) begins at or after BodyBegin and before BodyEnd
+// shows the band's part beside that strip first (above it for Top, left of
+// it otherwise).
+struct TReportRepeatBand
+{
+    QRect Band;
+    int BodyBegin = 0;
+    int BodyEnd = 0;
+    bool Top = true;
+};
 
 class TReportLinkBase
 {
@@ -375,6 +391,12 @@ public:
     const TReportPagination& Pagination() const { return FPagination; }
     // The pages of the last build (a build is made when there is none).
     int PageCount();
+    // Registered while the report is built; cleared by every build.
+    void AddRepeatBand(const TReportRepeatBand& ABand) { FRepeatBands.push_back(ABand); }
+    const std::vector<TReportRepeatBand>& RepeatBands() const { return FRepeatBands; }
+    // How much of a page whose strip begins at AStart (rows for ATop,
+    // columns otherwise) its repeated headings take.
+    int RepeatReserve(int AStart, bool ATop) const;
 
     // Called before a report is printed, previewed or exported; a link that
     // needs outside files (a logo) loads and checks them here and raises its
@@ -392,6 +414,10 @@ public:
     // Paints the pages on a paged device whose page layout the caller set
     // from PageLayoutForDevice.
     void RenderPages(QPagedPaintDevice& ADevice);
+    // Paints the pages of the last build with an open painter, each after a
+    // new page unless AFirstPage (which it clears); the device takes this
+    // link's page layout for the pages after the first.
+    void RenderPagesInto(QPainter& APainter, QPagedPaintDevice& ADevice, bool& AFirstPage);
     // The page layout handed to devices: the paper, margins 0 (the renderer
     // places margins, header and footer itself).
     QPageLayout PageLayoutForDevice() const;
@@ -440,8 +466,31 @@ private:
     std::unique_ptr<TReportTextMeasure> FCanvas;
     std::unique_ptr<TReportCells> FCells;
     TReportPagination FPagination;
+    std::vector<TReportRepeatBand> FRepeatBands;
     bool FBuilt = false;
     double FFitScale = 1.0;
+};
+
+// Several links printed one after the other as one document, each on its
+// own pages with its own page settings. The links are not owned.
+class TReportComposition
+{
+public:
+    const QString& Caption() const { return FCaption; }
+    void SetCaption(const QString& Value) { FCaption = Value; }
+    void Add(TReportLinkBase* ALink) { FLinks.push_back(ALink); }
+    const std::vector<TReportLinkBase*>& Links() const { return FLinks; }
+    // Asks every link to check its files, then lays every link out.
+    void Build();
+    int PageCount();
+    void Print(QPrinter& APrinter);
+    void ExportToPDF(const QString& AFileName);
+    void Preview(QWidget* AParent = nullptr);
+    void RenderPages(QPagedPaintDevice& ADevice);
+
+private:
+    QString FCaption;
+    std::vector<TReportLinkBase*> FLinks;
 };
 
 // Runs the page-setup dialog over the link's page (paper, orientation,

@@ -257,14 +257,84 @@ void TReportLinkBase::PaintPage(QPainter& APainter, int APageIndex, double ADevi
         APainter.translate(area.left(), area.top());
         APainter.scale(scale, scale);
         APainter.translate(dx, dy);
-        const QRect slice(x0, y0, x1 - x0, y1 - y0);
-        APainter.setClipRect(QRect(0, 0, slice.width(), slice.height()));
-        APainter.translate(-x0, -y0);
-        TReportPainter painter(APainter, ppi, gray, slice);
-        painter.PaintCell(*FCells->Cells(), QPoint(0, 0));
+        // A part of the report (ASource) painted at ATarget of the page.
+        const auto paintPart = [&](const QRect& ASource, const QPoint& ATarget) {
+            if (ASource.width() <= 0 || ASource.height() <= 0)
+                return;
+            APainter.save();
+            APainter.setClipRect(QRect(ATarget, ASource.size()));
+            APainter.translate(ATarget.x() - ASource.x(), ATarget.y() - ASource.y());
+            TReportPainter painter(APainter, ppi, gray, ASource);
+            painter.PaintCell(*FCells->Cells(), QPoint(0, 0));
+            APainter.restore();
+        };
+        // A page that continues an object shows its headings first: above
+        // the strip, left of it, and their corner where both repeat.
+        const int top = RepeatReserve(y0, true);
+        const int left = RepeatReserve(x0, false);
+        paintPart(QRect(x0, y0, x1 - x0, y1 - y0), QPoint(left, top));
+        const auto active = [](const TReportRepeatBand& ABand, int AStart) {
+            return ABand.BodyBegin <= AStart && AStart < ABand.BodyEnd;
+        };
+        for (const TReportRepeatBand& band : FRepeatBands) {
+            const QRect& b = band.Band;
+            if (band.Top && active(band, y0)) {
+                const int from = std::max(x0, b.left());
+                const int to = std::min(x1, b.left() + b.width());
+                paintPart(QRect(from, b.top(), to - from, b.height()), QPoint(left + from - x0, top - b.height()));
+                for (const TReportRepeatBand& side : FRepeatBands)
+                    if (!side.Top && active(side, x0) && side.Band.left() >= b.left()
+                        && side.Band.left() < b.left() + b.width())
+                        paintPart(QRect(side.Band.left(), b.top(), side.Band.width(), b.height()),
+                                  QPoint(left - side.Band.width(), top - b.height()));
+            } else if (!band.Top && active(band, x0)) {
+                const int from = std::max(y0, b.top());
+                const int to = std::min(y1, b.top() + b.height());
+                paintPart(QRect(b.left(), from, b.width(), to - from), QPoint(left - b.width(), top + from - y0));
+            }
+        }
     }
     APainter.restore();
 }
+
+namespace {
+
+// A PDF file written by ARender, replacing the old file only once complete.
+void WriteReportPdf(const QString& AFileName, const QString& ATitle, const QPageLayout& ALayout,
+                    const std::function<void(QPdfWriter&)>& ARender)
+{
+    QSaveFile file(AFileName);
+    if (!file.open(QIODevice::WriteOnly))
+        throw EMarletReportError(ResFormat(SReportPdfWriteError, AFileName));
+    {
+        QPdfWriter writer(&file);
+        writer.setResolution(1200);
+        writer.setCreator(QStringLiteral("Tesmar 6 Ondo"));
+        writer.setTitle(ATitle);
+        writer.setPageLayout(ALayout);
+        ARender(writer);
+    }
+    if (!file.commit())
+        throw EMarletReportError(ResFormat(SReportPdfWriteError, AFileName));
+}
+
+// The preview dialog over pages painted by ARender.
+void ShowReportPreview(const QString& ACaption, const QPageLayout& ALayout, QWidget* AParent,
+                       const std::function<void(QPrinter&)>& ARender)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setFullPage(true);
+    printer.setPageLayout(ALayout);
+    QPrintPreviewDialog dialog(&printer, AParent);
+    dialog.setWindowTitle(ACaption.isEmpty() ? QStringLiteral("Druckvorschau") : ACaption);
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, [&ARender](QPrinter* APrinter) {
+        APrinter->setFullPage(true);
+        ARender(*APrinter);
+    });
+    dialog.exec();
+}
+
+} // namespace
 
 void TReportLinkBase::RenderPages(QPagedPaintDevice& ADevice)
 {
@@ -274,14 +344,25 @@ void TReportLinkBase::RenderPages(QPagedPaintDevice& ADevice)
     if (!painter.begin(&ADevice))
         throw EMarletReportError(QStringLiteral("Der Drucker kann nicht geöffnet werden."));
     painter.setRenderHint(QPainter::TextAntialiasing);
+    bool first = true;
+    RenderPagesInto(painter, ADevice, first);
+    painter.end();
+}
+
+void TReportLinkBase::RenderPagesInto(QPainter& APainter, QPagedPaintDevice& ADevice, bool& AFirstPage)
+{
+    if (!FBuilt)
+        RebuildReport();
     const double deviceScale = double(ADevice.logicalDpiX()) / std::max(1, PixelsPerInch());
     const int pages = int(FPagination.Pages.size());
     for (int i = 0; i < pages; ++i) {
-        if (i > 0)
+        if (!AFirstPage) {
+            ADevice.setPageLayout(PageLayoutForDevice());
             ADevice.newPage();
-        PaintPage(painter, i, deviceScale);
+        }
+        AFirstPage = false;
+        PaintPage(APainter, i, deviceScale);
     }
-    painter.end();
 }
 
 void TReportLinkBase::Print(QPrinter& APrinter)
@@ -299,36 +380,68 @@ void TReportLinkBase::ExportToPDF(const QString& AFileName)
 {
     BeforePrint();
     RebuildReport();
-    // The old file stays until the new one is complete.
-    QSaveFile file(AFileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw EMarletReportError(ResFormat(SReportPdfWriteError, AFileName));
-    {
-        QPdfWriter writer(&file);
-        writer.setResolution(1200);
-        writer.setCreator(QStringLiteral("Tesmar 6 Ondo"));
-        writer.setTitle(FCaption);
-        writer.setPageLayout(PageLayoutForDevice());
-        RenderPages(writer);
-    }
-    if (!file.commit())
-        throw EMarletReportError(ResFormat(SReportPdfWriteError, AFileName));
+    WriteReportPdf(AFileName, FCaption, PageLayoutForDevice(), [this](QPdfWriter& AWriter) { RenderPages(AWriter); });
 }
 
 void TReportLinkBase::Preview(QWidget* AParent)
 {
     BeforePrint();
     RebuildReport();
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setFullPage(true);
-    printer.setPageLayout(PageLayoutForDevice());
-    QPrintPreviewDialog dialog(&printer, AParent);
-    dialog.setWindowTitle(FCaption.isEmpty() ? QStringLiteral("Druckvorschau") : FCaption);
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, [this](QPrinter* APrinter) {
-        APrinter->setFullPage(true);
-        RenderPages(*APrinter);
-    });
-    dialog.exec();
+    ShowReportPreview(FCaption, PageLayoutForDevice(), AParent, [this](QPrinter& APrinter) { RenderPages(APrinter); });
+}
+
+void TReportComposition::Build()
+{
+    for (TReportLinkBase* link : FLinks)
+        link->BeforePrint();
+    for (TReportLinkBase* link : FLinks)
+        link->RebuildReport();
+}
+
+int TReportComposition::PageCount()
+{
+    int pages = 0;
+    for (TReportLinkBase* link : FLinks)
+        pages += link->PageCount();
+    return pages;
+}
+
+void TReportComposition::RenderPages(QPagedPaintDevice& ADevice)
+{
+    if (FLinks.empty())
+        return;
+    ADevice.setPageLayout(FLinks.front()->PageLayoutForDevice());
+    QPainter painter;
+    if (!painter.begin(&ADevice))
+        throw EMarletReportError(QStringLiteral("Der Drucker kann nicht geöffnet werden."));
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    bool first = true;
+    for (TReportLinkBase* link : FLinks)
+        link->RenderPagesInto(painter, ADevice, first);
+    painter.end();
+}
+
+void TReportComposition::Print(QPrinter& APrinter)
+{
+    Build();
+    APrinter.setFullPage(true);
+    if (!FCaption.isEmpty())
+        APrinter.setDocName(FCaption);
+    RenderPages(APrinter);
+}
+
+void TReportComposition::ExportToPDF(const QString& AFileName)
+{
+    Build();
+    WriteReportPdf(AFileName, FCaption, FLinks.empty() ? QPageLayout() : FLinks.front()->PageLayoutForDevice(),
+                   [this](QPdfWriter& AWriter) { RenderPages(AWriter); });
+}
+
+void TReportComposition::Preview(QWidget* AParent)
+{
+    Build();
+    ShowReportPreview(FCaption, FLinks.empty() ? QPageLayout() : FLinks.front()->PageLayoutForDevice(), AParent,
+                      [this](QPrinter& APrinter) { RenderPages(APrinter); });
 }
 
 bool ExecutePageSetupDialog(TReportLinkBase& ALink, QWidget* AParent)

@@ -15,6 +15,9 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStandardItemModel>
+#include <QMouseEvent>
+#include <QAbstractItemView>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -28,11 +31,18 @@
 #include "plan/uPlaneintraege_Kalender.h"
 #include "plan/uPlaneintraege_Texte.h"
 #include "plan/uPlaneintraege_Zeit.h"
+#include "plan/uStatistik.h"
 #include "printing/MarletDxReportLink.h"
 #include "printing/fDruckformateDialog.h"
 #include "printing/uListenDruckformate.h"
 #include "printing/uPlanDruckformate.h"
 #include "printing/uPlanReportLink.h"
+#include "plan/uDataUtils.h"
+#include "plan/uPlaneintraege_Anwenden.h"
+#include "plan/uPlaneintraege_Kurswahlen.h"
+#include "views/uDialogUtils.h"
+#include "views/uOptions.h"
+#include "views/uReferences.h"
 
 namespace {
 
@@ -123,6 +133,7 @@ bool HatLink(const TZETDruckformat* AFormat)
 
 std::function<bool(QPrinter&, QWidget*)> TDruckenDialog::OnExecutePrintDialog;
 std::function<void(TMarletDxReportLink&, QWidget*)> TDruckenDialog::OnPreview;
+std::function<void(platform::TReportComposition&, QWidget*)> TDruckenDialog::OnPreviewComposition;
 
 TDruckenDialog::TDruckenDialog(QWidget* AParent) : QDialog(AParent)
 {
@@ -171,7 +182,36 @@ TDruckenDialog::TDruckenDialog(QWidget* AParent) : QDialog(AParent)
     dates->addWidget(WorkDaysEdit);
     dates->addWidget(HeuteButton);
     dates->addWidget(MorgenButton);
+    VorherigerTagButton = new QPushButton(QStringLiteral("Zurück"), this);
+    VorherigerTagButton->setToolTip(QStringLiteral("Vorheriger Tag"));
+    NaechsterTagButton = new QPushButton(QStringLiteral("Vor"), this);
+    NaechsterTagButton->setToolTip(QStringLiteral("Nächster Tag"));
+    dates->addWidget(VorherigerTagButton);
+    dates->addWidget(NaechsterTagButton);
     form->addRow(QString(), dates);
+    HeuteCheckBox = new QCheckBox(QStringLiteral("Heute voreinstellen"), this);
+    HeuteCheckBox->setChecked(true);
+    form->addRow(QString(), HeuteCheckBox);
+
+    auto* geaendert = new QHBoxLayout();
+    GeaendertAbCheckBox = new QCheckBox(QStringLiteral("Nur ge&änderte Pläne ab"), this);
+    GeaendertAbEdit = new QDateEdit(this);
+    GeaendertAbEdit->setCalendarPopup(true);
+    GeaendertAbEdit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    geaendert->addWidget(GeaendertAbCheckBox);
+    geaendert->addWidget(GeaendertAbEdit, 1);
+    form->addRow(QString(), geaendert);
+    auto* team = new QHBoxLayout();
+    TeamCheckBox = new QCheckBox(QStringLiteral("Nur für &Team"), this);
+    TeamCombobox = new QComboBox(this);
+    TeamCombobox->setModel(new QStandardItemModel(TeamCombobox));
+    if (const TZETPlan* plan = GetPlan())
+        FillTeamsCheckComboBox(TeamCombobox, plan->Teams(), nullptr, nullptr);
+    // A click on a team checks or clears it and keeps the list open.
+    TeamCombobox->view()->viewport()->installEventFilter(this);
+    team->addWidget(TeamCheckBox);
+    team->addWidget(TeamCombobox, 1);
+    form->addRow(QString(), team);
 
     VertretungsplanInfosCheckBox = new QCheckBox(QStringLiteral("&Mit Vertretungsplaninformationen"), this);
     form->addRow(QString(), VertretungsplanInfosCheckBox);
@@ -183,13 +223,23 @@ TDruckenDialog::TDruckenDialog(QWidget* AParent) : QDialog(AParent)
     bemerkungLayout->addWidget(BemerkungMemo);
     layout->addWidget(bemerkung);
 
-    auto* filter = new QHBoxLayout();
-    AuswahlfilterEdit = new QLineEdit(QStringLiteral("*"), this);
-    AuswahlfilterButton = new QPushButton(QStringLiteral("Filter"), this);
+    FilterPanel = new QWidget(this);
+    auto* filter = new QHBoxLayout(FilterPanel);
+    filter->setContentsMargins(0, 0, 0, 0);
+    AuswahlfilterEdit = new QLineEdit(QStringLiteral("*"), FilterPanel);
+    AuswahlfilterButton = new QPushButton(QStringLiteral("Filter"), FilterPanel);
     AuswahlfilterButton->setToolTip(QStringLiteral("Filter anwenden"));
     filter->addWidget(AuswahlfilterEdit, 1);
     filter->addWidget(AuswahlfilterButton);
-    layout->addLayout(filter);
+    layout->addWidget(FilterPanel);
+    StufenPanel = new QWidget(this);
+    auto* stufe = new QHBoxLayout(StufenPanel);
+    stufe->setContentsMargins(0, 0, 0, 0);
+    StufenComboBox = new QComboBox(StufenPanel);
+    FillStufenImageComboBox(StufenComboBox);
+    stufe->addWidget(new QLabel(QStringLiteral("Stufe"), StufenPanel));
+    stufe->addWidget(StufenComboBox, 1);
+    layout->addWidget(StufenPanel);
 
     AuswahlListView = new QListWidget(this);
     AuswahlListView->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -213,9 +263,14 @@ TDruckenDialog::TDruckenDialog(QWidget* AParent) : QDialog(AParent)
     buttons->addWidget(CancelButton);
     layout->addLayout(buttons);
 
-    const double today = std::floor(platform::Clock::Now());
-    SetDate(ZeitraumAbEdit, today);
-    SetDate(ZeitraumBisEdit, today);
+    FTeams.reset(NewDataList<TZETTeamsliste>(nullptr, false));
+    const int gespeichertesFormat = LoadSettings();
+    if (HeuteCheckBox->isChecked()) {
+        const double today = std::floor(platform::Clock::Now());
+        SetDate(ZeitraumAbEdit, today);
+        SetDate(ZeitraumBisEdit, AddUnterrichtstage(GetPlan(), WorkDaysEdit->value(), today, today));
+        SetDate(GeaendertAbEdit, today);
+    }
 
     connect(AuswahlComboBox, &QComboBox::currentIndexChanged, this, [this] {
         RefillObjects();
@@ -242,6 +297,33 @@ TDruckenDialog::TDruckenDialog(QWidget* AParent) : QDialog(AParent)
         SetDate(ZeitraumBisEdit, AddUnterrichtstage(GetPlan(), WorkDaysEdit->value(), ADay, ADay));
     };
     connect(HeuteButton, &QPushButton::clicked, this, [setFirst] { setFirst(std::floor(platform::Clock::Now())); });
+    connect(VorherigerTagButton, &QPushButton::clicked, this,
+            [this] { ZeitraumBisEdit->setDate(ZeitraumBisEdit->date().addDays(-1)); });
+    connect(NaechsterTagButton, &QPushButton::clicked, this,
+            [this] { ZeitraumBisEdit->setDate(ZeitraumBisEdit->date().addDays(1)); });
+    // The filters refill the list, but not while the dialog fills itself.
+    const auto refill = [this] {
+        if (FUpdating > 0)
+            return;
+        RefillObjects();
+        UpdateControls();
+    };
+    for (QCheckBox* box : {GeaendertAbCheckBox, TeamCheckBox, VertretungsplanInfosCheckBox, HeuteCheckBox})
+        connect(box, &QCheckBox::toggled, this, refill);
+    connect(GeaendertAbEdit, &QDateEdit::dateChanged, this, refill);
+    connect(static_cast<QStandardItemModel*>(TeamCombobox->model()), &QStandardItemModel::itemChanged, this, refill);
+    connect(StufenComboBox, &QComboBox::currentIndexChanged, this, [this] {
+        RefillObjects();
+        UpdateControls();
+    });
+    for (QDateEdit* edit : {ZeitraumAbEdit, ZeitraumBisEdit})
+        connect(edit, &QDateEdit::dateChanged, this, [this] {
+            if (FUpdating > 0)
+                return;
+            if (GeaendertAbCheckBox->isChecked())
+                RefillObjects();
+            UpdateControls();
+        });
     connect(MorgenButton, &QPushButton::clicked, this,
             [setFirst] { setFirst(std::floor(platform::Clock::Now()) + 1); });
     connect(PrintButton, &QPushButton::clicked, this, [this] {
@@ -264,11 +346,31 @@ TDruckenDialog::TDruckenDialog(QWidget* AParent) : QDialog(AParent)
 
     FUpdating = 0;
     RefillFormats();
+    if (gespeichertesFormat >= 0 && gespeichertesFormat < DruckformatComboBox->count())
+        DruckformatComboBox->setCurrentIndex(gespeichertesFormat);
     RefillObjects();
     UpdateControls();
 }
 
-TDruckenDialog::~TDruckenDialog() = default;
+TDruckenDialog::~TDruckenDialog()
+{
+    TeamCombobox->view()->viewport()->removeEventFilter(this);
+    SaveSettings();
+}
+
+bool TDruckenDialog::eventFilter(QObject* AWatched, QEvent* AEvent)
+{
+    // A click on a team in the open list checks or clears it; the list
+    // stays open for the next one.
+    if (AWatched == TeamCombobox->view()->viewport() && AEvent->type() == QEvent::MouseButtonRelease) {
+        const QModelIndex index = TeamCombobox->view()->indexAt(static_cast<QMouseEvent*>(AEvent)->position().toPoint());
+        if (QStandardItem* item = static_cast<QStandardItemModel*>(TeamCombobox->model())->itemFromIndex(index)) {
+            item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(AWatched, AEvent);
+}
 
 TZETDruckformat* TDruckenDialog::Druckformat() const
 {
@@ -318,6 +420,15 @@ void TDruckenDialog::RefillObjects()
         return;
     const TDruckArt& art = DruckArten()[size_t(std::max(0, AuswahlComboBox->currentIndex()))];
     const QString filterText = AuswahlfilterEdit->text().isEmpty() ? QStringLiteral("*") : AuswahlfilterEdit->text();
+    const TZETTeamsliste* teams = CheckedTeams();
+    const bool geaendert = GeaendertAbCheckBox->isChecked();
+    const double seit = DateOf(GeaendertAbEdit);
+    const bool alleWochen = ZeitraumComboBox->currentIndex() == 0 && ZeitraumComboBox->count() > 1;
+    const int32_t stufe = Stufe();
+    auto addItem = [this](const QString& AText, void* AnObject) {
+        auto* item = new QListWidgetItem(AText, AuswahlListView);
+        item->setData(Qt::UserRole, QVariant::fromValue<void*>(AnObject));
+    };
     auto add = [&](const TMarletDataList* AListe) {
         for (int32_t i = 0; AListe && i < AListe->Count(); ++i) {
             auto* objekt = dynamic_cast<TZETStammobjekt*>(static_cast<TMarletDataObject*>(AListe->Item(i)));
@@ -327,10 +438,18 @@ void TDruckenDialog::RefillObjects()
             const auto* schueler = dynamic_cast<const TZETSchueler*>(objekt);
             if (!schueler && !MatchesWildcard(objekt->Kuerzel(), filterText, true))
                 continue;
-            auto* item = new QListWidgetItem(schueler ? GetSchuelerName(schueler, false)
-                                                      : GetObjektAnzeigetext(objekt, true),
-                                             AuswahlListView);
-            item->setData(Qt::UserRole, QVariant::fromValue<void*>(objekt));
+            if (!GehoertZuTeams(objekt, teams))
+                continue;
+            if (geaendert
+                && !(alleWochen ? IstGeaendertSeit(objekt, false, true, seit,
+                                                   double(plan->Einstellungen()->GueltigVon()),
+                                                   double(plan->Einstellungen()->GueltigBis()))
+                                : IstGeaendertSeit(objekt, VertretungsplanInfosCheckBox->isChecked(), true, seit,
+                                                   DateOf(ZeitraumAbEdit), DateOf(ZeitraumBisEdit))))
+                continue;
+            if (schueler && schueler->Klassenstufe() != stufe)
+                continue;
+            addItem(schueler ? GetSchuelerName(schueler, false) : GetObjektAnzeigetext(objekt, true), objekt);
         }
     };
     switch (art.Objekte) {
@@ -354,14 +473,61 @@ void TDruckenDialog::RefillObjects()
         AuswahlListView->sortItems();
         break;
     case TDruckObjekte::Aufsichtsbereiche:
-        add(plan->Aufsichtsbereiche());
+        // Areas are filtered by the teams only.
+        for (int32_t i = 0; i < plan->Aufsichtsbereiche()->Count(); ++i) {
+            TZETAufsichtsbereich* bereich = plan->Aufsichtsbereiche()->GetItem(i);
+            if (GehoertZuTeams(bereich, teams))
+                addItem(bereich->Kuerzel(), bereich);
+        }
         break;
-    case TDruckObjekte::Kurse:
+    case TDruckObjekte::Kurse: {
+        // The first part of every course of the grade's classes, after an
+        // entry for all students of the grade.
+        for (int32_t i = 0; i < plan->Klassen()->Count(); ++i) {
+            const TZETKlasse* klasse = plan->Klassen()->GetItem(i);
+            if (klasse->Stufe() != stufe || !klasse->Veranstaltungen())
+                continue;
+            for (int32_t k = 0; k < klasse->Veranstaltungen()->Count(); ++k) {
+                TZETVeranstaltung* kurs = klasse->Veranstaltungen()->GetItem(k);
+                if (!IstErsterKursteil(klasse, kurs))
+                    continue;
+                addItem(GetObjektlistenText(kurs->Klassen(), true, QString(), nullptr, 26) + QStringLiteral(" / ")
+                            + GetVeranstaltungsKursText(kurs),
+                        kurs);
+            }
+        }
+        if (AuswahlListView->count() > 0) {
+            auto* alle = new QListWidgetItem(QString::number(stufe) + QStringLiteral(" / Alle Schüler des Jahrgangs"));
+            alle->setData(Qt::UserRole, QVariant::fromValue<void*>(nullptr));
+            AuswahlListView->insertItem(0, alle);
+        }
+        break;
+    }
     case TDruckObjekte::Gruppen:
+        addItem(QStringLiteral("(Alle)"), nullptr);
+        if (const TTesmarOptions* options = GetOptions(); options && options->Gruppen())
+            for (int32_t i = 0; i < options->Gruppen()->Count(); ++i) {
+                TZETViewInfo* gruppe = options->Gruppen()->GetItem(i);
+                addItem(gruppe->Name(), gruppe);
+            }
         break;
     }
     if (art.AlleMarkiert)
         AuswahlListView->selectAll();
+}
+
+const TZETTeamsliste* TDruckenDialog::CheckedTeams()
+{
+    FTeams->Clear();
+    if (TeamCheckBox->isChecked())
+        if (const TZETPlan* plan = GetPlan())
+            GetCheckedTeams(TeamCombobox, plan->Teams(), FTeams.get());
+    return FTeams.get();
+}
+
+int32_t TDruckenDialog::Stufe() const
+{
+    return GetImageComboBoxIntValue(StufenComboBox);
 }
 
 void TDruckenDialog::UpdateControls()
@@ -390,18 +556,31 @@ void TDruckenDialog::UpdateControls()
         SetDate(ZeitraumBisEdit,
                 AddUnterrichtstage(GetPlan(), WorkDaysEdit->value(), DateOf(ZeitraumAbEdit), DateOf(ZeitraumAbEdit)));
 
+    const bool stufen = kind == 6 || kind == 17;
+    StufenPanel->setVisible(stufen);
+    FilterPanel->setVisible(!stufen);
+    TeamCombobox->setEnabled(TeamCheckBox->isChecked());
+    GeaendertAbEdit->setEnabled(GeaendertAbCheckBox->isChecked());
+    // The teams checked show as the box's text.
+    QStringList checked;
+    for (int i = 0; i < TeamCombobox->count(); ++i)
+        if (TeamCombobox->itemData(i, Qt::CheckStateRole).toInt() == Qt::Checked)
+            checked << TeamCombobox->itemText(i);
+    TeamCombobox->setCurrentIndex(-1);
+    TeamCombobox->setPlaceholderText(checked.join(QStringLiteral(", ")));
+
     const TZETDruckformat* format = Druckformat();
     const bool multi = kind != 18;
     AuswahlListView->setSelectionMode(multi ? QAbstractItemView::ExtendedSelection
                                             : QAbstractItemView::SingleSelection);
     AlleMarkierenButton->setEnabled(multi);
     AlleDemarkierenButton->setEnabled(multi);
-    const bool auswahl = !AuswahlListView->selectedItems().isEmpty();
-    const bool gebaut = HatLink(format);
+    const bool auswahl = multi ? !AuswahlListView->selectedItems().isEmpty() : AuswahlListView->currentItem() != nullptr;
+    const bool gebaut = multi ? HatLink(format) : dynamic_cast<const TZETSammeldruckformat*>(format) != nullptr;
     const bool enabled = format && auswahl && gebaut;
     SelDruckformatButton->setEnabled(format && EditDruckformatAvailable(format));
     SelDruckformatButton->setToolTip(format && !EditDruckformatAvailable(format)
-                                         ? QStringLiteral("Die Entwurfsfenster der Druckformate gibt es noch nicht.")
+                                         ? QStringLiteral("Für diese Druckart gibt es noch kein Entwurfsfenster.")
                                          : QString());
     PrintButton->setEnabled(enabled);
     PreviewButton->setEnabled(enabled);
@@ -416,6 +595,9 @@ std::unique_ptr<TMarletDxReportLink> TDruckenDialog::PrepareLink(
     TZETDruckformat* format = Druckformat();
     if (!format || !HatLink(format))
         return nullptr;
+    // The time accounts and event lists print the teachers' current target
+    // and actual hours.
+    ZETStatistik()->UpdateLehrerSollIst(GetPlan());
     ASelection = CreateSelection(QString::fromLatin1(format->ComponentClass()));
     if (!ASelection)
         return nullptr;
@@ -428,8 +610,16 @@ std::unique_ptr<TMarletDxReportLink> TDruckenDialog::PrepareLink(
     if (!link)
         return nullptr;
     link->SetCaption(format->GetDisplayClassName() + QStringLiteral(" \"") + format->Name() + QStringLiteral("\""));
-    format->AssignToReportLink(link.get());
-    if (auto* plan = dynamic_cast<TZETPlanReportLink*>(link.get())) {
+    PrepareFormatLink(format, link.get());
+    return link;
+}
+
+void TDruckenDialog::PrepareFormatLink(TZETDruckformat* AFormat, TMarletDxReportLink* ALink)
+{
+    TZETDruckformat* format = AFormat;
+    TMarletDxReportLink* link = ALink;
+    format->AssignToReportLink(link);
+    if (auto* plan = dynamic_cast<TZETPlanReportLink*>(link)) {
         const TZETPlan* p = GetPlan();
         const bool wochen = ZeitraumComboBox->currentIndex() == 1;
         plan->SetAlleWochen(!wochen);
@@ -437,8 +627,21 @@ std::unique_ptr<TMarletDxReportLink> TDruckenDialog::PrepareLink(
         plan->SetBis(wochen ? double(GetPlanWochenEnde(p, DateOf(ZeitraumBisEdit))) : DateOf(ZeitraumBisEdit));
         plan->SetVertretungsplaninfos(VertretungsplanInfosCheckBox->isChecked());
         plan->Bemerkung()->SetText(BemerkungMemo->toPlainText());
+    } else if (auto* vertretung = dynamic_cast<TZETVertretungslisteReportLink*>(&*link)) {
+        vertretung->SetVon(DateOf(ZeitraumAbEdit));
+        vertretung->SetBis(DateOf(ZeitraumBisEdit));
+        vertretung->Bemerkung()->SetText(BemerkungMemo->toPlainText());
+        vertretung->Teamliste()->Assign(CheckedTeams());
+    } else if (auto* konto = dynamic_cast<TZETLehrerSollIstVergleichReportLink*>(&*link)) {
+        konto->SetDruckformat(dynamic_cast<TZETLehrerSollIstVergleichDruckformat*>(format));
+        konto->Bemerkung()->SetText(BemerkungMemo->toPlainText());
+    } else if (auto* liste = dynamic_cast<TZETVeranstaltungslisteReportLink*>(&*link)) {
+        liste->SetDruckformat(dynamic_cast<TZETVeranstaltungslisteDruckformat*>(format));
+        liste->Bemerkung()->SetText(BemerkungMemo->toPlainText());
+        // The course list prints the students of a year level.
+        if (dynamic_cast<TZETKurslisteReportLink*>(liste) != nullptr)
+            liste->SetStufe(Stufe());
     }
-    return link;
 }
 
 void TDruckenDialog::TakeBack(TZETDruckformat* AFormat, TMarletDxReportLink& ALink)
@@ -450,6 +653,8 @@ void TDruckenDialog::TakeBack(TZETDruckformat* AFormat, TMarletDxReportLink& ALi
 
 bool TDruckenDialog::DoPrint()
 {
+    if (AuswahlComboBox->currentIndex() == 18)
+        return DoSammeldruck(false);
     std::unique_ptr<TMarletDxReportLinkSelection> selection;
     std::unique_ptr<TMarletDxReportLink> link = PrepareLink(selection);
     if (!link)
@@ -474,6 +679,10 @@ bool TDruckenDialog::DoPrint()
 
 void TDruckenDialog::DoPreview()
 {
+    if (AuswahlComboBox->currentIndex() == 18) {
+        DoSammeldruck(true);
+        return;
+    }
     std::unique_ptr<TMarletDxReportLinkSelection> selection;
     std::unique_ptr<TMarletDxReportLink> link = PrepareLink(selection);
     if (!link)

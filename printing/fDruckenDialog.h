@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 
+#include "foundation/MarletDataObjects.h"
+
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -20,6 +22,10 @@ class QSpinBox;
 class TMarletDxReportLink;
 class TMarletDxReportLinkSelection;
 class TZETDruckformat;
+class TZETTeamsliste;
+namespace platform {
+class TReportComposition;
+}
 
 class TDruckenDialog : public QDialog
 {
@@ -37,6 +43,16 @@ public:
     QSpinBox* WorkDaysEdit = nullptr;
     QPushButton* HeuteButton = nullptr;
     QPushButton* MorgenButton = nullptr;
+    QPushButton* VorherigerTagButton = nullptr;
+    QPushButton* NaechsterTagButton = nullptr;
+    QCheckBox* HeuteCheckBox = nullptr;
+    QCheckBox* GeaendertAbCheckBox = nullptr;
+    QDateEdit* GeaendertAbEdit = nullptr;
+    QCheckBox* TeamCheckBox = nullptr;
+    QComboBox* TeamCombobox = nullptr;
+    QComboBox* StufenComboBox = nullptr;
+    QWidget* StufenPanel = nullptr;
+    QWidget* FilterPanel = nullptr;
     QCheckBox* VertretungsplanInfosCheckBox = nullptr;
     QPlainTextEdit* BemerkungMemo = nullptr;
     QLineEdit* AuswahlfilterEdit = nullptr;
@@ -66,10 +82,27 @@ public:
     // whether to print, and the preview of a link.
     static std::function<bool(QPrinter&, QWidget*)> OnExecutePrintDialog;
     static std::function<void(TMarletDxReportLink&, QWidget*)> OnPreview;
+    static std::function<void(platform::TReportComposition&, QWidget*)> OnPreviewComposition;
+
+protected:
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 
 private:
     void TakeBack(TZETDruckformat* AFormat, TMarletDxReportLink& ALink);
+    // Moves the format's settings and the dialog's choices into its link.
+    void PrepareFormatLink(TZETDruckformat* AFormat, TMarletDxReportLink* ALink);
+    // The teams checked while the team filter is on (empty otherwise).
+    const TZETTeamsliste* CheckedTeams();
+    // The grade chosen for students and courses, 0 when none.
+    int32_t Stufe() const;
+    // The settings kept between runs, under "PrintDialog6" and "Teams".
+    // Returns the stored format index, applied once the formats are there.
+    int LoadSettings();
+    void SaveSettings();
+    // Prints or previews the selected collective format over the chosen group.
+    bool DoSammeldruck(bool APreview);
     int FUpdating = 0;
+    TMarletDataPtr<TZETTeamsliste> FTeams;
 };
 
 // Shows the print dialog modally; true when it was closed after printing.

@@ -1,5 +1,8 @@
 #include "printing/fDruckformateDialog.h"
 
+#include "controls/MarletForms.h"
+#include "views/ViewsShell.h"
+
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -19,6 +22,7 @@
 #include "foundation/MarletI18n.h"
 #include "foundation/MarletMsgBox.h"
 #include "printing/MarletDxReportLink.h"
+#include "printing/uDruckformatEntwurf.h"
 #include "printing/uListenDruckformate.h"
 #include "printing/uPlanDruckformate.h"
 #include "printing/uPlanReportLink.h"
@@ -35,7 +39,7 @@ MARLET_RESOURCESTRING(SAktualisieren,
                       "Möchten Sie die mitgelieferten Druckformatvorlagen wirklich aktualisieren? Ihre Änderungen an "
                       "diesen Formaten gehen in diesem Fall verloren. Von Ihnen neu erstellte Formate bleiben "
                       "unverändert.");
-MARLET_RESOURCESTRING(SEntwurfFehlt, "Die Entwurfsfenster der Druckformate gibt es noch nicht.");
+MARLET_RESOURCESTRING(SEntwurfFehlt, "Für diese Druckart gibt es noch kein Entwurfsfenster.");
 
 struct TDruckformatTyp
 {
@@ -347,13 +351,16 @@ bool ExecuteSammeldruckformatDialog(TZETSammeldruckformat* ASammeldruckformat, Q
 
 bool EditDruckformatAvailable(const TZETDruckformat* ADruckformat)
 {
-    return dynamic_cast<const TZETSammeldruckformat*>(ADruckformat) != nullptr;
+    return dynamic_cast<const TZETSammeldruckformat*>(ADruckformat) != nullptr
+           || DruckformatEntwurfVorhanden(ADruckformat);
 }
 
 void EditDruckformat(TZETDruckformat* ADruckformat, QWidget* AParent)
 {
     if (auto* sammel = dynamic_cast<TZETSammeldruckformat*>(ADruckformat))
         ExecuteSammeldruckformatDialog(sammel, AParent);
+    else
+        ExecuteDruckformatEntwurf(ADruckformat, AParent);
     SpeichereDruckformate();
 }
 
@@ -378,9 +385,13 @@ void ImportDruckformate(const QString& AFileName)
 // ---------------------------------------------------------------------------
 // Management list
 
-TDruckformateDialog::TDruckformateDialog(QWidget* AParent) : QDialog(AParent)
+TDruckformateDialog::TDruckformateDialog(QWidget* AParent)
+    : QDialog(AParent), FPlacement(std::make_unique<TMarletFormStorage>(this))
 {
     setWindowTitle(QStringLiteral("Druckformate"));
+    FPlacement->SetStorage(ShellStorage());
+    FPlacement->SetStorageKey(QStringLiteral("Druckformate"));
+    FPlacement->SetStorePlacement(true);
     auto* layout = new QHBoxLayout(this);
     auto* group = new QGroupBox(QStringLiteral("Liste der Druckformate"), this);
     auto* groupLayout = new QVBoxLayout(group);
@@ -512,6 +523,22 @@ void TDruckformateDialog::Import(const QString& AFileName)
     ImportDruckformate(AFileName);
     Refill();
     UpdateButtons();
+}
+
+TDruckformateDialog::~TDruckformateDialog()
+{
+    if (FPlaced)
+        FPlacement->SavePlacement();
+}
+
+void TDruckformateDialog::showEvent(QShowEvent* AEvent)
+{
+    QDialog::showEvent(AEvent);
+    // The stored placement once, when the window first shows.
+    if (!FPlaced) {
+        FPlaced = true;
+        FPlacement->LoadPlacement(true);
+    }
 }
 
 void ExecuteDruckformateDialog(QWidget* AParent)

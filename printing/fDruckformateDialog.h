@@ -4,11 +4,14 @@
 // collective format, and the import of a print-format file.
 #include <QDialog>
 
+#include <memory>
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTreeWidget;
+class TMarletFormStorage;
 class TZETDruckformat;
 class TZETSammeldruckformat;
 
@@ -62,6 +65,8 @@ class TDruckformateDialog : public QDialog
 {
 public:
     explicit TDruckformateDialog(QWidget* AParent = nullptr);
+    // Keeps the window's placement (when it was shown) under "Druckformate".
+    ~TDruckformateDialog() override;
 
     QTreeWidget* ListView = nullptr;
     QPushButton* AddButton = nullptr;
@@ -78,6 +83,13 @@ public:
     // The commands; the name and confirmation dialogs are shown modally.
     void Delete();
     void Import(const QString& AFileName);
+
+protected:
+    void showEvent(QShowEvent* AEvent) override;
+
+private:
+    std::unique_ptr<TMarletFormStorage> FPlacement;
+    bool FPlaced = false;
 };
 
 bool ExecuteNewDruckformatDialog(TZETDruckformat*& ADruckformat, QWidget* AParent = nullptr);

@@ -78,13 +78,7 @@ void TZETAufsichtsplanReportLink::AddReportObjects()
                     continue;
                 const int32_t length = std::max(1, s2 - s1 + 1);
                 groessteZeile = std::max(groessteZeile, row + length - 1);
-                TMarletDxReportGridPlate* plate = cells->AddPlate(col, row, 0, length);
-                const TZETLehrer* lehrer = aufsicht->Lehrer();
-                plate->SetColor(termin->FarbeAusPlan() && lehrer
-                                    ? ColorOrDefault(TColor(lehrer->Farbe()), ReportSchedulerColor(1))
-                                    : termin->Farbe());
-                plate->SetFont(termin->Schriftart());
-                AddAufsichtLabel(aufsicht, woche > 0, plate, NamePatternCell(), termin, start, ende);
+                AddAufsichtPlate(cells, col, row, length, aufsicht, woche > 0, NamePatternCell(), termin, start, ende);
             }
             const int32_t bisMax = achse->PositionBisMax() < 1 ? 999999 : achse->PositionBisMax();
             const int32_t r = std::max<int32_t>(

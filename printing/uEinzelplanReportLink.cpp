@@ -51,11 +51,6 @@ QString EinzelplanTitel(const TZETStammobjekt* AObjekt, TZETUeberschriftLayout A
     return GetKuerzel(AObjekt);
 }
 
-QString UhrzeitMitBlank(double AZeit)
-{
-    return GetUhrzeitText(AZeit) + QStringLiteral(" ");
-}
-
 } // namespace
 
 void TZETEinzelplanReportLink::Assign(const platform::TReportLinkBase* Source)
@@ -267,36 +262,10 @@ void TZETEinzelplanReportLink::AddReportObjects()
                 const int32_t index = von + k - 1;
                 const TZETZeitrahmenzeile* zeile =
                     index >= 0 && index < zeilen ? zeitrahmen->Zeilen()->GetItem(index) : nullptr;
-                const double start = zeile ? double(zeile->Start()) : 0;
-                const double ende = zeile ? double(zeile->Ende()) : 0;
-                QStringList lines;
-                bool allSides = false;
-                switch (format) {
-                case TZETPlanZeitachsenFormat::zlfPos:
-                case TZETPlanZeitachsenFormat::zlfPosAnfangszeit:
-                case TZETPlanZeitachsenFormat::zlfPosZeitraum:
-                    lines << (zeile ? zeile->Bezeichnung() + QStringLiteral(" ") : QString());
-                    allSides = format == TZETPlanZeitachsenFormat::zlfPos;
-                    break;
-                case TZETPlanZeitachsenFormat::zlfAnfangszeit:
-                    lines << (zeile ? UhrzeitMitBlank(start) : QString());
-                    break;
-                case TZETPlanZeitachsenFormat::zlfZeitraum:
-                    if (zeile)
-                        lines << UhrzeitMitBlank(start) << QStringLiteral(" ") + UhrzeitMitBlank(ende);
-                    allSides = true;
-                    break;
-                }
-                addAxisPlate(axis, lines, allSides);
-                if (axis2) {
-                    QStringList second;
-                    if (zeile) {
-                        second << UhrzeitMitBlank(start);
-                        if (format == TZETPlanZeitachsenFormat::zlfPosZeitraum)
-                            second << QStringLiteral(" ") + UhrzeitMitBlank(ende);
-                    }
-                    addAxisPlate(axis2, second, true);
-                }
+                const TZETZeitachsenTexte texte = ReportZeitachsenTexte(format, zeile);
+                addAxisPlate(axis, texte.Erste, texte.AlleSeiten);
+                if (axis2)
+                    addAxisPlate(axis2, texte.Zweite, true);
             }
 
             cells->SetColWidthInMM(termin->Breite());
@@ -375,14 +344,18 @@ void TZETLehrerEinzelplanReportLink::AddFolgeberichte(const TZETStammobjekt* AOb
     }
     if (LehrerSollIstVergleich()) {
         ALast->SetPageBreak(LehrerSollIstVergleichAufNeuerSeite());
-        // The time account follows with the page break of the link; it is
-        // built by the time-account printout.
+        AddLehrerZeitkonto(this, const_cast<TZETLehrer*>(dynamic_cast<const TZETLehrer*>(AObjekt)),
+                           LehrerSollIstVergleich(), Seitenumbruch(), true, Bemerkung());
     }
     if (!Veranstaltungsliste() && !LehrerSollIstVergleich() && !ALegendeZuletzt)
         ALast->SetPageBreak(Seitenumbruch());
 }
 
-void TZETEinzelplanReportLink::AddVeranstaltungslisteFor(const TZETStammobjekt*, bool) {}
+void TZETEinzelplanReportLink::AddVeranstaltungslisteFor(const TZETStammobjekt* AObjekt, bool APageBreak)
+{
+    if (const auto* objekt = dynamic_cast<const TZETPlanobjekt*>(AObjekt))
+        AddVeranstaltungsliste(this, objekt, Veranstaltungsliste(), Bemerkung(), APageBreak, true);
+}
 
 void TZETEinzelplanReportLink::AddSperrungen(const TZETStammobjekt* AObjekt, TMarletDxReportGrid* AGrid,
                                              double AWochenbeginn)

@@ -7,6 +7,7 @@
 #include "controls/uColors.h"
 #include "foundation/MarletDateTime.h"
 #include "plan/uPlandaten.h"
+#include "plan/uPlaneintraege_Aufsichten.h"
 #include "plan/uPlaneintraege_Eintrag.h"
 #include "plan/uPlaneintraege_Erzeugen.h"
 #include "plan/uPlaneintraege_Kalender.h"
@@ -41,6 +42,218 @@ QString GesamtplanTagText(const TZETPlan* APlan, const TZETPlanTagesachse* ATage
     if (AAlleWochen)
         return kurz ? GetPlanWochentagName(APlan, AWochentag) : GetPlanWochentagLangname(APlan, AWochentag);
     return platform::FormatDateTime(kurz ? QStringLiteral("ddd dd.mm.") : QStringLiteral("dddd dd.mm."), ADatum);
+}
+
+// What every overall plan takes from the first object's time frame and the
+// day axis: slots a row, the shown rows from PositionVon, the days printed.
+struct TGesamtAchsen
+{
+    TGesamtAchsen(const TZETPlanReportLink& ALink, const TZETPlan* APlan, const TZETZeitrahmen* AZeitrahmen)
+        : Link(ALink), Plan(APlan), Zeitrahmen(AZeitrahmen),
+          E(std::max<int32_t>(1, AZeitrahmen->EinheitenProStd())),
+          Zeilen(AZeitrahmen->Zeilen() ? AZeitrahmen->Zeilen()->Count() : 0),
+          Von(ALink.Zeitachse()->PositionVon()), Shift(E * (Von - 1)),
+          ErsterTag(ReportIsoTag(ALink.Tagesachse()->ErsterTag())),
+          LetzterTag(ReportIsoTag(ALink.Tagesachse()->LetzterTag())),
+          DaysCount(DayOfWeekSpan(ALink.Tagesachse()->ErsterTag(), ALink.Tagesachse()->LetzterTag()))
+    {
+    }
+    // The time-axis texts of shown row r (time-frame row PositionVon + r - 1).
+    TZETZeitachsenTexte Achse(int32_t r) const
+    {
+        const int32_t index = Von + r - 1;
+        return ReportZeitachsenTexte(Link.Zeitachse()->Format(),
+                                     index >= 0 && index < Zeilen ? Zeitrahmen->Zeilen()->GetItem(index) : nullptr);
+    }
+    bool MitZweiterAchse() const { return Achse(0).MitZweiter; }
+
+    const TZETPlanReportLink& Link;
+    const TZETPlan* Plan;
+    const TZETZeitrahmen* Zeitrahmen;
+    int32_t E, Zeilen, Von, Shift;
+    int ErsterTag, LetzterTag, DaysCount;
+};
+
+const TMarletCellSides GesamtOhneRechts{TMarletCellSide::csLeft, TMarletCellSide::csTop, TMarletCellSide::csBottom};
+const TMarletCellSides GesamtOhneLinks{TMarletCellSide::csTop, TMarletCellSide::csRight, TMarletCellSide::csBottom};
+
+// The footer, edge and cell settings every overall grid starts with.
+void SetupGesamtGrid(const TZETPlanReportLink& ALink, TMarletDxReportGrid* AGrid)
+{
+    const TZETPlanTermin* termin = ALink.Termin();
+    AGrid->SetPageBreak(ALink.Seitenumbruch());
+    AGrid->Footer()->SetText(ALink.Bemerkung()->Text());
+    AGrid->Footer()->SetFont(ALink.Bemerkung()->Schriftart());
+    AGrid->Edge()->SetColor(ALink.Zeitachse()->Farbe());
+    TMarletDxReportGridCells* cells = AGrid->Cells();
+    cells->SetFont(termin->Schriftart());
+    cells->SetColor(termin->FarbeKeinTermin());
+    cells->SetFixedColWidth(termin->FixeBreite());
+    cells->SetSizable(termin->Zeitgleiche() == 2 ? TMarletDxReportGridPlateSizable::gpHorizontal
+                                                  : TMarletDxReportGridPlateSizable::gpVertical);
+    cells->SetParallel(TMarletDxReportGridPlateParallel(std::clamp(termin->Zeitgleiche(), 0, 2)));
+}
+
+// Column width and plate sizes of the layouts with the slots down.
+void SetGesamtGroessen(const TGesamtAchsen& A, TMarletDxReportGridCells* ACells)
+{
+    const TZETPlanTermin* termin = A.Link.Termin();
+    ACells->SetColWidthInMM(termin->Breite());
+    ACells->SetPlateWidthInMM(termin->Breite());
+    ACells->SetPlateHeightInMM(int(std::lround(double(termin->Hoehe()) / A.E)));
+}
+
+// The heading of an object (its extra heading with AZusatz).
+void SetObjektKopf(const TZETPlanReportLink& ALink, TMarletDxReportGridHeaderPlate* APlate,
+                   const TZETStammobjekt* AObjekt, bool AZusatz)
+{
+    const TZETPlanTagesachse* tage = ALink.Tagesachse();
+    APlate->SetTextLines({AZusatz ? GesamtplanZusatz(AObjekt) : GetObjektAnzeigetext(AObjekt, true)});
+    APlate->SetAlignment(tage->Ausrichtung());
+    APlate->SetColor(tage->Hintergrund());
+    APlate->SetFont(ReportContrastFont(AZusatz ? tage->Schriftart() : ALink.Titel()->Schriftart(), tage->Hintergrund()));
+}
+
+// A heading per object, and one of its extras in AZusatz when there is one.
+template <class THeader>
+void AddObjektKoepfe(const TZETPlanReportLink& ALink, THeader* AKopf, THeader* AZusatz,
+                     const TZETPlanAuswahl* AAuswahl)
+{
+    for (int o = 0; o < AAuswahl->Count(); ++o) {
+        SetObjektKopf(ALink, AKopf->AddPlate(), AAuswahl->GetItem(o), false);
+        if (AZusatz)
+            SetObjektKopf(ALink, AZusatz->AddPlate(), AAuswahl->GetItem(o), true);
+    }
+}
+
+void SetTagKopf(const TZETPlanReportLink& ALink, TMarletDxReportGridHeaderPlate* APlate, const QString& AText,
+                int ALength)
+{
+    const TZETPlanTagesachse* tage = ALink.Tagesachse();
+    APlate->SetLength(ALength);
+    APlate->SetText(AText);
+    APlate->SetAlignment(tage->Ausrichtung());
+    APlate->SetColor(tage->Hintergrund());
+    APlate->SetFont(ReportContrastFont(tage->Schriftart(), tage->Hintergrund()));
+}
+
+void SetAchsenKopf(const TZETPlanReportLink& ALink, TMarletDxReportGridHeaderPlate* APlate,
+                   const QStringList& ALines, int ALength, const TMarletCellSides& ASides)
+{
+    const TZETPlanZeitachse* achse = ALink.Zeitachse();
+    APlate->SetLength(ALength);
+    APlate->SetTextLines(ALines);
+    APlate->SetAlignment(achse->Ausrichtung());
+    APlate->SetColor(achse->Farbe());
+    APlate->SetFont(ReportContrastFont(achse->Schriftart(), achse->Farbe()));
+    APlate->SetSides(ASides);
+}
+
+// APosCount time-axis rows in AKopf (all four sides with AAlleSeiten, else
+// as the format says) and their times in AKopf2 when there is one.
+template <class THeader>
+void AddAchsenZeilen(const TGesamtAchsen& A, THeader* AKopf, THeader* AKopf2, int32_t APosCount, bool AAlleSeiten,
+                     const TMarletCellSides& AZweiteSeiten)
+{
+    for (int32_t r = 0; r < APosCount; ++r) {
+        const TZETZeitachsenTexte texte = A.Achse(r);
+        SetAchsenKopf(A.Link, AKopf->AddPlate(), texte.Erste, A.E,
+                      AAlleSeiten || texte.AlleSeiten ? csAll : GesamtOhneRechts);
+        if (AKopf2)
+            SetAchsenKopf(A.Link, AKopf2->AddPlate(), texte.Zweite, A.E, AZweiteSeiten);
+    }
+}
+
+// Days and slots on the left: the objects (and their extras) over the
+// columns; the day bands from AErsterTag, ADayPosCount rows each, with
+// APosCount time-axis rows a day and, for the formats with the position and
+// its times, a third heading of the times.
+void AddTageStdLinksKoepfe(const TGesamtAchsen& A, TMarletDxReportGrid* AGrid, const TZETPlanAuswahl* AAuswahl,
+                           bool AZusatz, double AErsterTag, int32_t ADayPosCount, int32_t APosCount)
+{
+    const TZETPlanReportLink& link = A.Link;
+    TMarletDxReportGridColHeader* kopf = AGrid->AddColHeader();
+    AddObjektKoepfe(link, kopf, AZusatz ? AGrid->AddColHeader() : nullptr, AAuswahl);
+    TMarletDxReportGridRowHeader* tagKopf = AGrid->AddRowHeader();
+    TMarletDxReportGridRowHeader* zeitKopf = AGrid->AddRowHeader();
+    TMarletDxReportGridRowHeader* zeitKopf2 = A.MitZweiterAchse() ? AGrid->AddRowHeader() : nullptr;
+    for (int d = 0; d < A.DaysCount; ++d) {
+        SetAchsenKopf(link, tagKopf->AddPlate(),
+                      {GesamtplanTagText(A.Plan, link.Tagesachse(), link.AlleWochen(), A.ErsterTag + d - 1,
+                                         AErsterTag + d)},
+                      std::max(1, ADayPosCount), GesamtOhneRechts);
+        AddAchsenZeilen(A, zeitKopf, zeitKopf2, APosCount, false, GesamtOhneLinks);
+    }
+}
+
+// Days on top, slots on the left: a day over its objects, the objects, the
+// extras; the time axis down the left (and its times for the formats with
+// the position and its times).
+void AddTageObenKoepfe(const TGesamtAchsen& A, TMarletDxReportGrid* AGrid, const TZETPlanAuswahl* AAuswahl,
+                       bool AZusatz, double AWoche, int32_t APosCount)
+{
+    const TZETPlanReportLink& link = A.Link;
+    const int objekte = AAuswahl->Count();
+    TMarletDxReportGridColHeader* tagKopf = AGrid->AddColHeader();
+    TMarletDxReportGridColHeader* objektKopf = AGrid->AddColHeader();
+    TMarletDxReportGridColHeader* zusatzKopf = AZusatz ? AGrid->AddColHeader() : nullptr;
+    for (int d = 0; d < A.DaysCount; ++d) {
+        SetTagKopf(link, tagKopf->AddPlate(),
+                   GesamtplanTagText(A.Plan, link.Tagesachse(), link.AlleWochen(), A.ErsterTag + d - 1,
+                                     AWoche + A.ErsterTag + d - 1),
+                   objekte);
+        AddObjektKoepfe(link, objektKopf, zusatzKopf, AAuswahl);
+    }
+    TMarletDxReportGridRowHeader* zeitKopf = AGrid->AddRowHeader();
+    AddAchsenZeilen(A, zeitKopf, A.MitZweiterAchse() ? AGrid->AddRowHeader() : nullptr, APosCount, false, csAll);
+}
+
+// Days and slots on top: a day over its slots, the time axis under each day
+// (and its times for the formats with the position and its times); a row
+// per object and, with AZusatz, its extras.
+void AddTageStdObenKoepfe(const TGesamtAchsen& A, TMarletDxReportGrid* AGrid, const TZETPlanAuswahl* AAuswahl,
+                          bool AZusatz, double AWoche, int32_t APosCount)
+{
+    const TZETPlanReportLink& link = A.Link;
+    TMarletDxReportGridColHeader* tagKopf = AGrid->AddColHeader();
+    TMarletDxReportGridColHeader* zeitKopf = AGrid->AddColHeader();
+    TMarletDxReportGridColHeader* zeitKopf2 = A.MitZweiterAchse() ? AGrid->AddColHeader() : nullptr;
+    for (int d = 0; d < A.DaysCount; ++d) {
+        SetTagKopf(link, tagKopf->AddPlate(),
+                   GesamtplanTagText(A.Plan, link.Tagesachse(), link.AlleWochen(), A.ErsterTag + d - 1,
+                                     AWoche + A.ErsterTag + d - 1),
+                   APosCount * A.E);
+        AddAchsenZeilen(A, zeitKopf, zeitKopf2, APosCount, true, csAll);
+    }
+    TMarletDxReportGridRowHeader* objektKopf = AGrid->AddRowHeader();
+    AddObjektKoepfe(link, objektKopf, AZusatz ? AGrid->AddRowHeader() : nullptr, AAuswahl);
+}
+
+// Width and height of the slot columns of the layout with the slots on top.
+void SetStdObenGroessen(const TGesamtAchsen& A, TMarletDxReportGridCells* ACells)
+{
+    const TZETPlanTermin* termin = A.Link.Termin();
+    const int breite = std::max(1, int(std::lround(double(termin->Breite()) / A.E)));
+    ACells->SetColWidthInMM(breite);
+    ACells->SetPlateWidthInMM(breite);
+    ACells->SetPlateHeightInMM(termin->Hoehe());
+}
+
+// The plan and time frame of the first selected object, which give the axes
+// of the whole grid; false for an empty selection.
+bool ErstesObjekt(const TZETPlanAuswahl* AAuswahl, const TZETPlan*& APlan, const TZETZeitrahmen*& AZeitrahmen)
+{
+    const TZETStammobjekt* erstes = AAuswahl && AAuswahl->Count() > 0 ? AAuswahl->GetItem(0) : nullptr;
+    APlan = erstes ? erstes->Plan() : nullptr;
+    AZeitrahmen = erstes ? erstes->Timeframe() : nullptr;
+    return APlan && AZeitrahmen;
+}
+
+// The Monday of the week of ADatum.
+double GesamtWochenbeginn(double ADatum)
+{
+    const double tag = std::floor(ADatum);
+    return tag - (int(GetWochentag(tag)) - 1);
 }
 
 } // namespace
@@ -84,14 +297,9 @@ void TZETLehrerGesamtplanReportLink::AddGesamtAufsichten(
 
 void TZETGesamtplanReportLink::AddReportObjects()
 {
-    // The first object's plan and time frame give the axes of the whole grid.
-    TZETPlanAuswahl* auswahl = Auswahl();
-    if (!auswahl || auswahl->Count() == 0)
-        return;
-    const TZETStammobjekt* erstes = auswahl->GetItem(0);
-    const TZETPlan* plan = erstes ? erstes->Plan() : nullptr;
-    const TZETZeitrahmen* zeitrahmen = erstes ? erstes->Timeframe() : nullptr;
-    if (!plan || !zeitrahmen)
+    const TZETPlan* plan = nullptr;
+    const TZETZeitrahmen* zeitrahmen = nullptr;
+    if (!ErstesObjekt(Auswahl(), plan, zeitrahmen))
         return;
     if (Format() == TZETGesamtplanFormat::gpfTageStdLinks)
         AddTageStdLinks(plan, zeitrahmen);
@@ -158,19 +366,8 @@ void TZETGesamtplanReportLink::AddGesamtSperrungen(TMarletDxReportGrid* AGrid, d
 
 TMarletDxReportGrid* TZETGesamtplanReportLink::AddGesamtGrid()
 {
-    const TZETPlanTermin* termin = Termin();
     TMarletDxReportGrid* grid = AddGrid();
-    grid->SetPageBreak(Seitenumbruch());
-    grid->Footer()->SetText(Bemerkung()->Text());
-    grid->Footer()->SetFont(Bemerkung()->Schriftart());
-    grid->Edge()->SetColor(Zeitachse()->Farbe());
-    TMarletDxReportGridCells* cells = grid->Cells();
-    cells->SetFont(termin->Schriftart());
-    cells->SetColor(termin->FarbeKeinTermin());
-    cells->SetFixedColWidth(termin->FixeBreite());
-    cells->SetSizable(termin->Zeitgleiche() == 2 ? TMarletDxReportGridPlateSizable::gpHorizontal
-                                                  : TMarletDxReportGridPlateSizable::gpVertical);
-    cells->SetParallel(TMarletDxReportGridPlateParallel(std::clamp(termin->Zeitgleiche(), 0, 2)));
+    SetupGesamtGrid(*this, grid);
     return grid;
 }
 
@@ -270,50 +467,9 @@ void TZETGesamtplanReportLink::AddTageObenStdLinks(const TZETPlan* APlan, const 
             line->SetColor(farbe);
         }
 
-    // Column headers: the days over their objects, the objects, the extras.
-    TMarletDxReportGridColHeader* tagKopf = grid->AddColHeader();
-    TMarletDxReportGridColHeader* objektKopf = grid->AddColHeader();
-    TMarletDxReportGridColHeader* zusatzKopf = Zusatzinfos() ? grid->AddColHeader() : nullptr;
-    const platform::TFont tagFont = ReportContrastFont(tage->Schriftart(), tage->Hintergrund());
-    for (int d = 0; d < daysCount; ++d) {
-        TMarletDxReportGridColHeaderPlate* tag = tagKopf->AddPlate();
-        tag->SetLength(objekte);
-        tag->SetText(GesamtplanTagText(plan, tage, AlleWochen(), ersterTag + d - 1, w + ersterTag + d - 1));
-        tag->SetAlignment(tage->Ausrichtung());
-        tag->SetColor(tage->Hintergrund());
-        tag->SetFont(tagFont);
-        for (int o = 0; o < objekte; ++o) {
-            const TZETStammobjekt* objekt = auswahl->GetItem(o);
-            TMarletDxReportGridColHeaderPlate* plate = objektKopf->AddPlate();
-            plate->SetText(GetObjektAnzeigetext(objekt, true));
-            plate->SetAlignment(tage->Ausrichtung());
-            plate->SetColor(tage->Hintergrund());
-            plate->SetFont(ReportContrastFont(Titel()->Schriftart(), tage->Hintergrund()));
-            if (zusatzKopf) {
-                TMarletDxReportGridColHeaderPlate* extra = zusatzKopf->AddPlate();
-                extra->SetText(GesamtplanZusatz(objekt));
-                extra->SetAlignment(tage->Ausrichtung());
-                extra->SetColor(tage->Hintergrund());
-                extra->SetFont(tagFont);
-            }
-        }
-    }
-    // The time axis.
-    const platform::TFont achsenFont = ReportContrastFont(achse->Schriftart(), achse->Farbe());
-    TMarletDxReportGridRowHeader* zeitKopf = grid->AddRowHeader();
-    for (int32_t r = 0; r < posCount; ++r) {
-        const int32_t index = von + r - 1;
-        const TZETZeitrahmenzeile* zeile = index >= 0 && index < zeilen ? zeitrahmen->Zeilen()->GetItem(index) : nullptr;
-        TMarletDxReportGridRowHeaderPlate* plate = zeitKopf->AddPlate();
-        plate->SetLength(e);
-        plate->SetTextLines({zeile ? zeile->Bezeichnung() + QStringLiteral(" ") : QString()});
-        plate->SetAlignment(achse->Ausrichtung());
-        plate->SetColor(achse->Farbe());
-        plate->SetFont(achsenFont);
-    }
-    cells->SetColWidthInMM(termin->Breite());
-    cells->SetPlateWidthInMM(termin->Breite());
-    cells->SetPlateHeightInMM(int(std::lround(double(termin->Hoehe()) / e)));
+    const TGesamtAchsen achsen(*this, plan, zeitrahmen);
+    AddTageObenKoepfe(achsen, grid, auswahl, Zusatzinfos(), w, posCount);
+    SetGesamtGroessen(achsen, cells);
 }
 
 void TZETGesamtplanReportLink::AddTageStdLinks(const TZETPlan* APlan, const TZETZeitrahmen* AZeitrahmen)
@@ -418,66 +574,9 @@ void TZETGesamtplanReportLink::AddTageStdLinks(const TZETPlan* APlan, const TZET
         plate->SetRow(plate->Tag() * dayPosCount + plate->Row());
     }
 
-    // Column headers: the objects, and their extra headings.
-    TMarletDxReportGridColHeader* kopf = grid->AddColHeader();
-    TMarletDxReportGridColHeader* zusatz = Zusatzinfos() ? grid->AddColHeader() : nullptr;
-    for (int o = 0; o < auswahl->Count(); ++o) {
-        const TZETStammobjekt* objekt = auswahl->GetItem(o);
-        TMarletDxReportGridColHeaderPlate* plate = kopf->AddPlate();
-        plate->SetText(GetObjektAnzeigetext(objekt, true));
-        plate->SetAlignment(tage->Ausrichtung());
-        plate->SetColor(tage->Hintergrund());
-        plate->SetFont(ReportContrastFont(Titel()->Schriftart(), tage->Hintergrund()));
-        if (zusatz) {
-            TMarletDxReportGridColHeaderPlate* extra = zusatz->AddPlate();
-            extra->SetText(GesamtplanZusatz(objekt));
-            extra->SetAlignment(tage->Ausrichtung());
-            extra->SetColor(tage->Hintergrund());
-            extra->SetFont(ReportContrastFont(tage->Schriftart(), tage->Hintergrund()));
-        }
-    }
-
-    // Row headers: the day of each band, then the rows of the time axis.
-    const platform::TFont achsenFont = ReportContrastFont(achse->Schriftart(), achse->Farbe());
-    TMarletDxReportGridRowHeader* tagKopf = grid->AddRowHeader();
-    TMarletDxReportGridRowHeader* zeitKopf = grid->AddRowHeader();
-    for (int d = 0; d < daysCount; ++d) {
-        TMarletDxReportGridRowHeaderPlate* tag = tagKopf->AddPlate();
-        tag->SetLength(std::max(1, dayPosCount));
-        tag->SetText(GesamtplanTagText(plan, tage, AlleWochen(), ersterTag + d - 1, erster + d));
-        tag->SetAlignment(achse->Ausrichtung());
-        tag->SetColor(achse->Farbe());
-        tag->SetFont(achsenFont);
-        tag->SetSides({TMarletCellSide::csLeft, TMarletCellSide::csTop, TMarletCellSide::csBottom});
-        for (int32_t r = 0; r < posCount; ++r) {
-            const int32_t index = von + r - 1;
-            const TZETZeitrahmenzeile* zeile =
-                index >= 0 && index < zeilen ? zeitrahmen->Zeilen()->GetItem(index) : nullptr;
-            TMarletDxReportGridRowHeaderPlate* plate = zeitKopf->AddPlate();
-            plate->SetLength(e);
-            QStringList lines;
-            switch (achse->Format()) {
-            case TZETPlanZeitachsenFormat::zlfAnfangszeit:
-                lines << (zeile ? GetUhrzeitText(double(zeile->Start())) + QStringLiteral(" ") : QString());
-                break;
-            case TZETPlanZeitachsenFormat::zlfZeitraum:
-                if (zeile)
-                    lines << GetUhrzeitText(double(zeile->Start())) + QStringLiteral(" ")
-                          << QStringLiteral(" ") + GetUhrzeitText(double(zeile->Ende())) + QStringLiteral(" ");
-                break;
-            default:
-                lines << (zeile ? zeile->Bezeichnung() + QStringLiteral(" ") : QString());
-                break;
-            }
-            plate->SetTextLines(lines);
-            plate->SetAlignment(achse->Ausrichtung());
-            plate->SetColor(achse->Farbe());
-            plate->SetFont(achsenFont);
-        }
-    }
-    cells->SetColWidthInMM(termin->Breite());
-    cells->SetPlateWidthInMM(termin->Breite());
-    cells->SetPlateHeightInMM(int(std::lround(double(termin->Hoehe()) / e)));
+    const TGesamtAchsen achsen(*this, plan, zeitrahmen);
+    AddTageStdLinksKoepfe(achsen, grid, auswahl, Zusatzinfos(), erster, dayPosCount, posCount);
+    SetGesamtGroessen(achsen, cells);
 }
 
 void TZETGesamtplanReportLink::AddTageStdOben(const TZETPlan* APlan, const TZETZeitrahmen* AZeitrahmen)
@@ -496,8 +595,7 @@ void TZETGesamtplanReportLink::AddTageStdOben(const TZETPlan* APlan, const TZETZ
     const int objekte = auswahl->Count();
     const int32_t posCount = std::max(0, std::min(zeilen, achse->PositionBisMin()));
     const int32_t dayPosCount = posCount * e;
-    const platform::TFont tagFont = ReportContrastFont(tage->Schriftart(), tage->Hintergrund());
-    const platform::TFont achsenFont = ReportContrastFont(achse->Schriftart(), achse->Farbe());
+    const TGesamtAchsen achsen(*this, APlan, AZeitrahmen);
 
     // A grid a week from the Monday of Von's week, or one undated grid.
     double w = AlleWochen() ? 0 : std::floor(Von()) - (int(GetWochentag(std::floor(Von()))) - 1);
@@ -541,52 +639,139 @@ void TZETGesamtplanReportLink::AddTageStdOben(const TZETPlan* APlan, const TZETZ
             AddGesamtSperrungen(grid, w, dayPosCount, obenPlace);
         AddGesamtAufsichten(grid, w, dayPosCount, obenPlace);
 
-        // Column headers: the days over their slots, the time axis each day.
-        TMarletDxReportGridColHeader* tagKopf = grid->AddColHeader();
-        TMarletDxReportGridColHeader* zeitKopf = grid->AddColHeader();
-        for (int d = 0; d < daysCount; ++d) {
-            TMarletDxReportGridColHeaderPlate* tag = tagKopf->AddPlate();
-            tag->SetLength(dayPosCount);
-            tag->SetText(GesamtplanTagText(APlan, tage, AlleWochen(), ersterTag + d - 1, w + ersterTag + d - 1));
-            tag->SetAlignment(tage->Ausrichtung());
-            tag->SetColor(tage->Hintergrund());
-            tag->SetFont(tagFont);
-            for (int32_t r = 0; r < posCount; ++r) {
-                const int32_t index = von + r - 1;
-                const TZETZeitrahmenzeile* zeile =
-                    index >= 0 && index < zeilen ? AZeitrahmen->Zeilen()->GetItem(index) : nullptr;
-                TMarletDxReportGridColHeaderPlate* plate = zeitKopf->AddPlate();
-                plate->SetLength(e);
-                plate->SetText(zeile ? zeile->Bezeichnung() : QString());
-                plate->SetAlignment(achse->Ausrichtung());
-                plate->SetColor(achse->Farbe());
-                plate->SetFont(achsenFont);
-            }
-        }
-        // Row headers: the objects and their extras.
-        TMarletDxReportGridRowHeader* objektKopf = grid->AddRowHeader();
-        TMarletDxReportGridRowHeader* zusatzKopf = Zusatzinfos() ? grid->AddRowHeader() : nullptr;
-        for (int o = 0; o < objekte; ++o) {
-            const TZETStammobjekt* objekt = auswahl->GetItem(o);
-            TMarletDxReportGridRowHeaderPlate* plate = objektKopf->AddPlate();
-            plate->SetLength(1);
-            plate->SetTextLines({GetObjektAnzeigetext(objekt, true)});
-            plate->SetAlignment(tage->Ausrichtung());
-            plate->SetColor(tage->Hintergrund());
-            plate->SetFont(ReportContrastFont(Titel()->Schriftart(), tage->Hintergrund()));
-            if (zusatzKopf) {
-                TMarletDxReportGridRowHeaderPlate* extra = zusatzKopf->AddPlate();
-                extra->SetLength(1);
-                extra->SetTextLines({GesamtplanZusatz(objekt)});
-                extra->SetAlignment(tage->Ausrichtung());
-                extra->SetColor(tage->Hintergrund());
-                extra->SetFont(tagFont);
-            }
-        }
-        const int breite = std::max(1, int(std::lround(double(termin->Breite()) / e)));
-        cells->SetColWidthInMM(breite);
-        cells->SetPlateWidthInMM(breite);
-        cells->SetPlateHeightInMM(termin->Hoehe());
+        AddTageStdObenKoepfe(achsen, grid, auswahl, Zusatzinfos(), w, posCount);
+        SetStdObenGroessen(achsen, cells);
         w += 7;
     } while (!AlleWochen() && w <= bis);
+}
+
+// ---------------------------------------------------------------------------
+// The overall supervision plan
+
+void TZETAufsichtsGesamtplanReportLink::Assign(const platform::TReportLinkBase* Source)
+{
+    TZETPlanReportLink::Assign(Source);
+    if (const auto* link = dynamic_cast<const TZETAufsichtsGesamtplanReportLink*>(Source); link && link != this)
+        SetFormat(link->Format());
+}
+
+void TZETAufsichtsGesamtplanReportLink::AddBereichsAufsichten(
+    TMarletDxReportGrid* AGrid, double AWoche,
+    const std::function<bool(int, int, int32_t, int32_t&, int&, int&)>& APlace)
+{
+    TZETPlanAuswahl* auswahl = Auswahl();
+    const TZETPlanTermin* termin = Termin();
+    const int ersterTag = ReportIsoTag(Tagesachse()->ErsterTag());
+    const int daysCount = DayOfWeekSpan(Tagesachse()->ErsterTag(), Tagesachse()->LetzterTag());
+    for (int i = 0; i < auswahl->Count(); ++i) {
+        const auto* bereich = dynamic_cast<const TZETAufsichtsbereich*>(auswahl->GetItem(i));
+        const TZETZeitrahmen* zeitrahmen = bereich ? bereich->Timeframe() : nullptr;
+        const TZETAufsichtsliste* aufsichten = bereich ? bereich->Aufsichten() : nullptr;
+        if (!zeitrahmen || !aufsichten)
+            continue;
+        const TZETPlan* plan = bereich->Plan();
+        const int32_t woche = AlleWochen() || !plan ? 0 : GetWochenIndex(plan, AWoche);
+        const int32_t shift = std::max<int32_t>(1, zeitrahmen->EinheitenProStd()) * (Zeitachse()->PositionVon() - 1);
+        for (int32_t k = 0; k < aufsichten->Count(); ++k) {
+            const TZETAufsicht* aufsicht = aufsichten->GetItem(k);
+            double start = 0;
+            double ende = 0;
+            if (!GetAufsichtZeiten(aufsicht, woche, start, ende))
+                continue;
+            const int d = int(GetWochentag(start)) - ersterTag;
+            if (d < 0 || d >= daysCount)
+                continue;
+            int32_t s1 = 0;
+            int32_t s2 = 0;
+            GetZeitrahmenBereich(zeitrahmen, s1, s2, start, ende);
+            int32_t length = std::max(1, s2 - s1 + 1);
+            int col = 0;
+            int row = 0;
+            if (!APlace(i, d, s1 - shift, length, col, row))
+                continue;
+            AddAufsichtPlate(AGrid->Cells(), col, row, length, aufsicht, woche > 0, NamePatternCell(), termin, start,
+                             ende);
+        }
+    }
+}
+
+void TZETAufsichtsGesamtplanReportLink::AddReportObjects()
+{
+    TZETPlanAuswahl* auswahl = Auswahl();
+    const TZETPlan* plan = nullptr;
+    const TZETZeitrahmen* zeitrahmen = nullptr;
+    if (!ErstesObjekt(auswahl, plan, zeitrahmen))
+        return;
+    const TGesamtAchsen achsen(*this, plan, zeitrahmen);
+    const TZETPlanZeitachse* achse = Zeitachse();
+    const int32_t e = achsen.E;
+    const int objekte = auswahl->Count();
+    const int32_t bisMax = achse->PositionBisMax() < 1 ? 999999 : achse->PositionBisMax();
+    double w = AlleWochen() ? 0 : GesamtWochenbeginn(Von());
+
+    // A duty is cut at the end of its day's rows (or columns): it would run
+    // into the next day there.
+    const auto passt = [](int32_t ARow, int32_t AZeilen, int32_t& ALength) {
+        if (ARow < 0 || ARow >= AZeilen)
+            return false;
+        ALength = std::min(ALength, AZeilen - ARow);
+        return true;
+    };
+
+    if (Format() == TZETGesamtplanFormat::gpfTageStdLinks) {
+        TMarletDxReportGrid* grid = AddGrid();
+        SetupGesamtGrid(*this, grid);
+        const int32_t dayPosCount =
+            std::max(0, std::min((achse->PositionBisMin() - achsen.Von + 1) * e, achsen.Zeilen));
+        const int32_t posCount = std::max(
+            0, std::min(std::max(achse->PositionBisMin(), std::min(bisMax, achsen.Von + 1)) - achsen.Von + 1,
+                        achsen.Zeilen));
+        grid->Cells()->SetColCount(objekte);
+        grid->Cells()->SetRowCount(achsen.DaysCount * dayPosCount);
+        AddBereichsAufsichten(grid, w, [&](int i, int d, int32_t t, int32_t& ALength, int& ACol, int& ARow) {
+            ACol = i;
+            ARow = d * dayPosCount + t;
+            return passt(t, dayPosCount, ALength);
+        });
+        // The time axis of a day stays inside its band.
+        AddTageStdLinksKoepfe(achsen, grid, auswahl, false, w + achsen.ErsterTag - 1, dayPosCount,
+                              std::min(posCount, dayPosCount / e));
+        SetGesamtGroessen(achsen, grid->Cells());
+    } else if (Format() == TZETGesamtplanFormat::gpfTageObenStdLinks) {
+        TMarletDxReportGrid* grid = AddGrid();
+        SetupGesamtGrid(*this, grid);
+        const int32_t posCount =
+            std::max(0, std::min(achse->PositionBisMin(), achsen.Zeilen) - achsen.Von + 1);
+        const int32_t rows = posCount * e;
+        grid->Cells()->SetColCount(objekte * achsen.DaysCount);
+        grid->Cells()->SetRowCount(rows);
+        AddBereichsAufsichten(grid, w, [&](int i, int d, int32_t t, int32_t& ALength, int& ACol, int& ARow) {
+            ACol = objekte * d + i;
+            ARow = t;
+            return passt(t, rows, ALength);
+        });
+        AddTageObenKoepfe(achsen, grid, auswahl, false, w, posCount);
+        SetGesamtGroessen(achsen, grid->Cells());
+    } else if (Format() == TZETGesamtplanFormat::gpfTageStdOben) {
+        const int32_t posCount = std::max(0, std::min(achsen.Zeilen, achse->PositionBisMin()));
+        const int32_t dayPosCount = posCount * e;
+        const double bis = std::floor(Bis());
+        do {
+            TMarletDxReportGrid* grid = AddGrid();
+            SetupGesamtGrid(*this, grid);
+            grid->Title()->SetFont(Titel()->Schriftart());
+            TMarletDxReportGridCells* cells = grid->Cells();
+            cells->SetSizable(TMarletDxReportGridPlateSizable::gpHorizontal);
+            cells->SetColCount(achsen.DaysCount * dayPosCount);
+            cells->SetRowCount(objekte);
+            AddBereichsAufsichten(grid, w, [&](int i, int d, int32_t t, int32_t& ALength, int& ACol, int& ARow) {
+                ACol = dayPosCount * d + t;
+                ARow = i;
+                return passt(t, dayPosCount, ALength);
+            });
+            AddTageStdObenKoepfe(achsen, grid, auswahl, false, w, posCount);
+            SetStdObenGroessen(achsen, cells);
+            w += 7;
+        } while (!AlleWochen() && w <= bis);
+    }
 }

@@ -138,9 +138,17 @@ void TZETListenTabelle::Assign(const TMarletObject* AnObject)
     SetKlassenausfallInfo(s->FKlassenausfallInfo);
     SetAufsichten(s->FAufsichten);
     SetSchriftart(s->FSchriftart);
-    // The columns are the table's own: copies of the source's.
-    FSpalten->Clear();
-    for (int32_t i = 0; i < s->FSpalten->Count(); ++i) {
+    // The columns are the table's own: copies of the source's. Columns in
+    // place take the source's values (and change only where they differ),
+    // so that copying a table into an equal one changes nothing.
+    const int32_t count = s->FSpalten->Count();
+    while (FSpalten->Count() > count)
+        FSpalten->Delete(FSpalten->Count() - 1);
+    for (int32_t i = 0; i < count; ++i) {
+        if (i < FSpalten->Count()) {
+            FSpalten->GetItem(i)->Assign(s->FSpalten->GetItem(i));
+            continue;
+        }
         TZETListenSpalte* column = NewSpalte();
         column->Assign(s->FSpalten->GetItem(i));
         FSpalten->Add(column);

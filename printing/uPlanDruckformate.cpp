@@ -678,6 +678,8 @@ void TZETGesamtplanDruckformat::AssignToReportLink(platform::TReportLinkBase* AR
     if (auto* link = dynamic_cast<TZETGesamtplanReportLink*>(AReportLink)) {
         link->SetFormat(FFormat);
         link->SetZusatzinfos(Zusatzinfos());
+    } else if (auto* aufsichten = dynamic_cast<TZETAufsichtsGesamtplanReportLink*>(AReportLink)) {
+        aufsichten->SetFormat(FFormat);
     }
 }
 
@@ -687,6 +689,8 @@ void TZETGesamtplanDruckformat::AssignFromReportLink(const platform::TReportLink
     if (const auto* link = dynamic_cast<const TZETGesamtplanReportLink*>(AReportLink)) {
         FFormat = link->Format();
         SetZusatzinfos(link->Zusatzinfos());
+    } else if (const auto* aufsichten = dynamic_cast<const TZETAufsichtsGesamtplanReportLink*>(AReportLink)) {
+        FFormat = aufsichten->Format();
     }
 }
 

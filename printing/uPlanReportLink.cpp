@@ -169,6 +169,41 @@ TZETReportLinkRegistration Registration(const char* ALinkClass, TMarletClass ASe
 std::vector<TZETReportLinkRegistration> PlanLinkRegistrations()
 {
     return {
+        Registration<TZETKlassenVertretungslisteReportLink>("TZETKlassenVertretungslisteReportLink",
+                                                            TZETKlassenVertretungslisteAuswahl::StaticClassInfo(),
+                                                            "TVertretungslisteDruckformatDialog"),
+        Registration<TZETLehrerVertretungslisteReportLink>("TZETLehrerVertretungslisteReportLink",
+                                                           TZETLehrerVertretungslisteAuswahl::StaticClassInfo(),
+                                                           "TVertretungslisteDruckformatDialog"),
+        Registration<TZETVertretungslehrerlisteReportLink>("TZETVertretungslehrerlisteReportLink",
+                                                           TZETVertretungslehrerlisteAuswahl::StaticClassInfo(),
+                                                           "TVertretungslisteDruckformatDialog"),
+        Registration<TZETTagesvertretungslisteReportLink>(
+            "TZETTagesvertretungslisteReportLink", TZETTagesvertretungslisteNachKlassenAuswahl::StaticClassInfo(),
+            "TVertretungslisteDruckformatDialog"),
+        Registration<TZETTagesvertretungslisteReportLink>(
+            "TZETTagesvertretungslisteReportLink", TZETTagesvertretungslisteNachLehrerAuswahl::StaticClassInfo(),
+            "TVertretungslisteDruckformatDialog"),
+        Registration<TZETTagesvertretungslisteReportLink>(
+            "TZETTagesvertretungslisteReportLink", TZETTagesvertretungslisteNachStundenAuswahl::StaticClassInfo(),
+            "TVertretungslisteDruckformatDialog"),
+        Registration<TZETKlassenVeranstaltungslisteReportLink>("TZETKlassenVeranstaltungslisteReportLink",
+                                                               TZETKlassenVeranstaltungslisteAuswahl::StaticClassInfo(),
+                                                               "TVeranstaltungslisteDruckformatDialog"),
+        Registration<TZETLehrerVeranstaltungslisteReportLink>("TZETLehrerVeranstaltungslisteReportLink",
+                                                              TZETLehrerVeranstaltungslisteAuswahl::StaticClassInfo(),
+                                                              "TVeranstaltungslisteDruckformatDialog"),
+        Registration<TZETRaumVeranstaltungslisteReportLink>("TZETRaumVeranstaltungslisteReportLink",
+                                                            TZETRaumVeranstaltungslisteAuswahl::StaticClassInfo(),
+                                                            "TVeranstaltungslisteDruckformatDialog"),
+        Registration<TZETFachVeranstaltungslisteReportLink>("TZETFachVeranstaltungslisteReportLink",
+                                                            TZETFachVeranstaltungslisteAuswahl::StaticClassInfo(),
+                                                            "TVeranstaltungslisteDruckformatDialog"),
+        Registration<TZETKurslisteReportLink>("TZETKurslisteReportLink", TZETKurslisteAuswahl::StaticClassInfo(),
+                                              "TKurslisteDruckformatDialog"),
+        Registration<TZETLehrerSollIstVergleichReportLink>("TZETLehrerSollIstVergleichReportLink",
+                                                           TZETLehrerSollIstVergleichAuswahl::StaticClassInfo(),
+                                                           "TLehrerSollIstVergleichDruckformatDialog"),
         Registration<TZETKlassenEinzelplanReportLink>("TZETKlassenEinzelplanReportLink",
                                                       TZETKlassenEinzelplanAuswahl::StaticClassInfo(),
                                                       "TKlassenPlanDruckformatDialog"),
@@ -200,6 +235,9 @@ std::vector<TZETReportLinkRegistration> PlanLinkRegistrations()
         // TZETAufsichtsPlanAuswahl, which finds it by the ancestor rule.
         Registration<TZETAufsichtsplanReportLink>("TZETAufsichtsplanReportLink", TZETPlanAuswahl::StaticClassInfo(),
                                                   "TAufsichtsPlanDruckformatDialog"),
+        Registration<TZETAufsichtsGesamtplanReportLink>("TZETAufsichtsGesamtplanReportLink",
+                                                        TZETAufsichtsGesamtplanAuswahl::StaticClassInfo(),
+                                                        "TAufsichtsPlanDruckformatDialog"),
     };
 }
 
@@ -272,6 +310,37 @@ void TZETPlanReportLink::Assign(const platform::TReportLinkBase* Source)
 
 // ---------------------------------------------------------------------------
 // Shared builders
+
+TZETZeitachsenTexte ReportZeitachsenTexte(TZETPlanZeitachsenFormat AFormat, const TZETZeitrahmenzeile* AZeile)
+{
+    TZETZeitachsenTexte texte;
+    const QString start = AZeile ? GetUhrzeitText(AZeile->Start()) + QStringLiteral(" ") : QString();
+    const QString ende = AZeile ? QStringLiteral(" ") + GetUhrzeitText(AZeile->Ende()) + QStringLiteral(" ") : QString();
+    switch (AFormat) {
+    case TZETPlanZeitachsenFormat::zlfPos:
+    case TZETPlanZeitachsenFormat::zlfPosAnfangszeit:
+    case TZETPlanZeitachsenFormat::zlfPosZeitraum:
+        texte.Erste << (AZeile ? AZeile->Bezeichnung() + QStringLiteral(" ") : QString());
+        texte.AlleSeiten = AFormat == TZETPlanZeitachsenFormat::zlfPos;
+        break;
+    case TZETPlanZeitachsenFormat::zlfAnfangszeit:
+        texte.Erste << start;
+        break;
+    case TZETPlanZeitachsenFormat::zlfZeitraum:
+        if (AZeile)
+            texte.Erste << start << ende;
+        texte.AlleSeiten = true;
+        break;
+    }
+    texte.MitZweiter = AFormat == TZETPlanZeitachsenFormat::zlfPosAnfangszeit
+                       || AFormat == TZETPlanZeitachsenFormat::zlfPosZeitraum;
+    if (texte.MitZweiter && AZeile) {
+        texte.Zweite << start;
+        if (AFormat == TZETPlanZeitachsenFormat::zlfPosZeitraum)
+            texte.Zweite << ende;
+    }
+    return texte;
+}
 
 int ReportIsoTag(TMarletDayOfWeek ATag)
 {
@@ -398,6 +467,18 @@ void FillPlaneintragPlate(const TZETDataObject* AObjekt, const TZETPlaneintrag* 
         if (!text.isEmpty())
             AddInhaltLabel(APlate, inhalte->Bemerkung(), offset, text);
     }
+}
+
+void AddAufsichtPlate(TMarletDxReportGridCells* ACells, int ACol, int ARow, int ALength, const TZETAufsicht* AAufsicht,
+                      bool AMitVertretung, const QString& ANamePattern, const TZETPlanTermin* ATermin, double AVon,
+                      double ABis)
+{
+    TMarletDxReportGridPlate* plate = ACells->AddPlate(ACol, ARow, 0, ALength);
+    const TZETLehrer* lehrer = AAufsicht->Lehrer();
+    plate->SetColor(ATermin->FarbeAusPlan() && lehrer ? ColorOrDefault(TColor(lehrer->Farbe()), ReportSchedulerColor(1))
+                                                      : ATermin->Farbe());
+    plate->SetFont(ATermin->Schriftart());
+    AddAufsichtLabel(AAufsicht, AMitVertretung, plate, ANamePattern, ATermin, AVon, ABis);
 }
 
 void AddAufsichtLabel(const TZETAufsicht* AAufsicht, bool AMitVertretung, TMarletDxReportGridPlate* APlate,

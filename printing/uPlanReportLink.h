@@ -20,7 +20,11 @@ class TZETPlaneintrag;
 class TZETPlanobjekt;
 class TZETStammobjekt;
 class TZETTeam;
+class TZETTeamsliste;
+class TZETPlanEintragListe;
+class TMarletDxReportTable;
 class TZETZeitrahmen;
+class TZETZeitrahmenzeile;
 
 // --- Selections -----------------------------------------------------------------
 
@@ -180,6 +184,19 @@ TColor ReportSchedulerColor(int32_t N);
 // The font with its colour made readable on ABack.
 platform::TFont ReportContrastFont(platform::TFont AFont, TColor ABack);
 
+// The time-axis texts of a time-frame row (null: an empty plate) in the
+// axis format: the lines of the first heading and whether it keeps all four
+// sides; for the formats with the position and its times (MitZweiter) the
+// start time, or the start and end lines, of the heading after it.
+struct TZETZeitachsenTexte
+{
+    QStringList Erste;
+    bool AlleSeiten = false;
+    bool MitZweiter = false;
+    QStringList Zweite;
+};
+TZETZeitachsenTexte ReportZeitachsenTexte(TZETPlanZeitachsenFormat AFormat, const TZETZeitrahmenzeile* AZeile);
+
 // Places one plan entry of AObjekt in the grid at (ACol, ARow) over ALength
 // slots: one plate, or one plate a slot (down with AVertikal, else across)
 // when the appointment settings print simultaneous entries one by one.
@@ -194,6 +211,12 @@ void FillPlaneintragPlate(const TZETDataObject* AObjekt, const TZETPlaneintrag* 
 // substitution of the duty between AVon and ABis is shown.
 void AddAufsichtLabel(const TZETAufsicht* AAufsicht, bool AMitVertretung, TMarletDxReportGridPlate* APlate,
                       const QString& ANamePattern, const TZETPlanTermin* ATermin, double AVon, double ABis);
+// A supervision duty's plate at (ACol, ARow) over ALength slots: the
+// teacher's colour when the format takes colours from the plan (else the
+// format's), and its teacher label as AddAufsichtLabel gives it.
+void AddAufsichtPlate(TMarletDxReportGridCells* ACells, int ACol, int ARow, int ALength, const TZETAufsicht* AAufsicht,
+                      bool AMitVertretung, const QString& ANamePattern, const TZETPlanTermin* ATermin, double AVon,
+                      double ABis);
 // The teacher's supervision duties as grid labels, ASettings' font, colour
 // and alignment: for ATage days from plan day AErsterTag (0 = Monday) of the
 // week beginning AWochenbeginn and ASlots slots a day from slot AShift, the
@@ -336,28 +359,146 @@ protected:
                              const std::function<void(int, int, int32_t, int&, int&)>& APlace) override;
 };
 
+// The supervision duties of all selected areas in one grid, in the layouts
+// of the overall plan: a plate per duty showing its teacher (and, in a dated
+// week, the substitute); no blockings, labels or separator lines.
+class TZETAufsichtsGesamtplanReportLink : public TZETPlanReportLink
+{
+    ZET_LINK_VALUE(TZETGesamtplanFormat, Format, TZETGesamtplanFormat::gpfTageStdLinks)
+public:
+    void Assign(const platform::TReportLinkBase* Source) override;
+
+protected:
+    void AddReportObjects() override;
+
+private:
+    // The duties of every area in the week beginning AWoche (every week when
+    // AlleWochen); APlace gives a duty's column and row for the area index,
+    // the day index and the slot row and may shorten its length, or refuses
+    // it.
+    void AddBereichsAufsichten(TMarletDxReportGrid* AGrid, double AWoche,
+                               const std::function<bool(int, int, int32_t, int32_t&, int&, int&)>& APlace);
+};
+
 class TZETLehrerSollIstVergleichReportLink : public TMarletDxReportLink
 {
+    // The teacher time account: a table per selected teacher of the target
+    // entries and the summary rows that compare obligation, accountings,
+    // target and actual hours.
+    ZET_LINK_OWNED(TZETPlanBemerkung, Bemerkung)
+    ZET_LINK_VALUE(TZETLehrerSollIstVergleichDruckformat*, Druckformat, nullptr)
     ZET_LINK_OWNED(TZETLehrerSollIstVergleichInfos, Infos)
     ZET_LINK_OWNED(TZETLehrerSollIstVergleichTabelle, Tabelle)
     ZET_LINK_OWNED(TZETLehrerSollIstVergleichTitel, Titel)
     ZET_LINK_VALUE(QString, NamePatternHeader)
+    ZET_LINK_VALUE(TZETTeam*, Team, nullptr)
+    ZET_LINK_VALUE(double, Von, 0)
+    ZET_LINK_VALUE(double, Bis, 0)
+public:
+    void Assign(const platform::TReportLinkBase* Source) override;
+    TZETLehrerSollIstVergleichAuswahl* Auswahl() const
+    {
+        return dynamic_cast<TZETLehrerSollIstVergleichAuswahl*>(Component());
+    }
+
+protected:
+    void AddReportObjects() override;
 };
 
+// The time account of a teacher as one table of ALink (a time-account,
+// single-plan or event-list link gives its name pattern and page break;
+// AUsePageBreak takes APageBreak instead). The title font comes from
+// AFormat, the table settings from the link when it is a time-account link,
+// else from AFormat; the remark is the table's header.
+void AddLehrerZeitkonto(TMarletDxReportLink* ALink, TZETLehrer* ALehrer,
+                        const TZETLehrerSollIstVergleichDruckformat* AFormat, bool APageBreak, bool AUsePageBreak,
+                        const TZETPlanBemerkung* ABemerkung);
+
+// The event list: a table per selected class, teacher, room or subject of
+// its lessons; a teacher's ends with the sum row.
 class TZETVeranstaltungslisteReportLink : public TZETNamePatternLink
 {
+    ZET_LINK_OWNED(TZETPlanBemerkung, Bemerkung)
+    ZET_LINK_VALUE(TZETVeranstaltungslisteDruckformat*, Druckformat, nullptr)
     ZET_LINK_OWNED(TZETVeranstaltungslisteInfos, Infos)
+    ZET_LINK_VALUE(int32_t, Stufe, 0)
     ZET_LINK_OWNED(TZETVeranstaltungslisteTabelle, Tabelle)
+    ZET_LINK_VALUE(TZETTeam*, Team, nullptr)
     ZET_LINK_OWNED(TZETVeranstaltungslisteTitel, Titel)
+    ZET_LINK_VALUE(TZETUeberschriftLayout, UeberschriftLayout, TZETUeberschriftLayout::hKuerzel)
+    ZET_LINK_VALUE(double, Von, 0)
+    ZET_LINK_VALUE(double, Bis, 0)
     ZET_LINK_VALUE(bool, Zusatzinfos, false)
-};
-
-class TZETLehrerVeranstaltungslisteReportLink : public TZETVeranstaltungslisteReportLink
-{
     ZET_LINK_VALUE(TZETLehrerSollIstVergleichDruckformat*, Zeitkonto, nullptr)
     ZET_LINK_VALUE(bool, ZeitkontoAufNeuerSeite, false)
+public:
+    void Assign(const platform::TReportLinkBase* Source) override;
+    TZETVeranstaltungslisteAuswahl* Auswahl() const
+    {
+        return dynamic_cast<TZETVeranstaltungslisteAuswahl*>(Component());
+    }
+
+protected:
+    void AddReportObjects() override;
 };
 
+// The event list of one object as a table of ALink: an event-list link
+// gives its own name pattern, table settings and information line, another
+// link (a single plan) its name pattern and AFormat's table settings. The
+// page break is APageBreak when AUsePageBreak is set, else the link's.
+// Returns the table (the last one added when a time account follows).
+TMarletDxReportTable* AddVeranstaltungsliste(TMarletDxReportLink* ALink, const TZETPlanobjekt* AObjekt,
+                                             const TZETVeranstaltungslisteDruckformat* AFormat,
+                                             const TZETPlanBemerkung* ABemerkung, bool APageBreak,
+                                             bool AUsePageBreak);
+
+class TZETKlassenVeranstaltungslisteReportLink : public TZETVeranstaltungslisteReportLink
+{
+};
+class TZETLehrerVeranstaltungslisteReportLink : public TZETVeranstaltungslisteReportLink
+{
+};
+class TZETRaumVeranstaltungslisteReportLink : public TZETVeranstaltungslisteReportLink
+{
+};
+class TZETFachVeranstaltungslisteReportLink : public TZETVeranstaltungslisteReportLink
+{
+};
+
+// The students of selected courses, or of the year level Stufe for an
+// empty item of the selection.
+class TZETKurslisteReportLink : public TZETVeranstaltungslisteReportLink
+{
+protected:
+    void AddReportObjects() override;
+};
+
+// The comparers that order course choices and courses (result below 0:
+// the first item goes first). Index of X means its place in the plan's
+// list of X; a missing reference counts as the comparer says.
+class TZETSortList
+{
+public:
+    static TZETSortList* Instance();
+    void OnKurswahlFachstatusCompare(const TMarletObject* Sender, const TMarletObject* Item1,
+                                     const TMarletObject* Item2, int32_t& Result) const;
+    void OnKurswahlKursartCompare(const TMarletObject* Sender, const TMarletObject* Item1,
+                                  const TMarletObject* Item2, int32_t& Result) const;
+    void OnKursFachstatusCompare(const TMarletObject* Sender, const TMarletObject* Item1,
+                                 const TMarletObject* Item2, int32_t& Result) const;
+    void OnKursKursartCompare(const TMarletObject* Sender, const TMarletObject* Item1, const TMarletObject* Item2,
+                              int32_t& Result) const;
+    void OnKursFachCompare(const TMarletObject* Sender, const TMarletObject* Item1, const TMarletObject* Item2,
+                           int32_t& Result) const;
+    void OnKursLehrerCompare(const TMarletObject* Sender, const TMarletObject* Item1, const TMarletObject* Item2,
+                             int32_t& Result) const;
+    void OnKursKlassenCompare(const TMarletObject* Sender, const TMarletObject* Item1, const TMarletObject* Item2,
+                              int32_t& Result) const;
+};
+
+// The substitution lists: per object over a date range (classes, teachers,
+// substitute teachers) or, by TZETTagesvertretungslisteReportLink, per
+// school day for all selected objects.
 class TZETVertretungslisteReportLink : public TMarletDxReportLink
 {
     ZET_LINK_OWNED(TZETPlanBemerkung, Bemerkung)
@@ -367,4 +508,47 @@ class TZETVertretungslisteReportLink : public TMarletDxReportLink
     ZET_LINK_VALUE(QString, NamePatternCell)
     ZET_LINK_OWNED(TZETVertretungslisteTabelle, Tabelle)
     ZET_LINK_OWNED(TZETVertretungslisteTitel, Titel)
+    ZET_LINK_VALUE(double, Von, 0)
+    ZET_LINK_VALUE(double, Bis, 0)
+public:
+    TZETVertretungslisteReportLink();
+    ~TZETVertretungslisteReportLink() override;
+    void Assign(const platform::TReportLinkBase* Source) override;
+    // The teams that restrict the objects (empty: all).
+    TZETTeamsliste* Teamliste() const { return FTeamliste.get(); }
+    TZETPlanAuswahl* Auswahl() const { return dynamic_cast<TZETPlanAuswahl*>(Component()); }
+
+protected:
+    void AddReportObjects() override;
+    // Adds the column headings and the rows of AEintraege to ATable.
+    void FillTable(TMarletDxReportTable* ATable, const TZETPlanEintragListe* AEintraege, const TZETDataObject* AObjekt,
+                   bool ATagesliste) const;
+
+private:
+    TMarletDataPtr<TZETTeamsliste> FTeamliste;
 };
+
+class TZETKlassenVertretungslisteReportLink : public TZETVertretungslisteReportLink
+{
+};
+class TZETLehrerVertretungslisteReportLink : public TZETVertretungslisteReportLink
+{
+};
+class TZETVertretungslehrerlisteReportLink : public TZETVertretungslisteReportLink
+{
+};
+
+class TZETTagesvertretungslisteReportLink : public TZETVertretungslisteReportLink
+{
+protected:
+    void AddReportObjects() override;
+};
+
+// The texts of one cell of a substitution list for the column kind and the
+// entry: empty when the cell gets no plate, else one text a plate (the
+// position of a substitution in a per-object list has a second plate with
+// the slot name). ATagesliste picks the daily list's texts; AObjekt is the
+// listed object of a per-object list.
+QStringList GetVertretungslisteZelltexte(TZETVertretungslisteSpalteninhalt AInhalt, const TZETPlaneintrag* AEintrag,
+                                         const TZETDataObject* AObjekt, bool ATagesliste,
+                                         const QString& ANamePatternCell);

@@ -19,6 +19,11 @@ struct TViewsShell
     // The same, run later from the event loop (after a dialog has closed).
     std::function<void(QObject* Sender)> PostUpdateContent;
     std::function<void(QObject* Sender)> PostRefreshContent;
+    // A backup of the plan around a dialog that changes it in place, and its
+    // end: FreeOnly drops it, otherwise it is rolled back into the plan once
+    // the dialog is gone.
+    std::function<void()> CreatePlanBackup;
+    std::function<void(bool FreeOnly, QObject* Sender)> PostFreePlanBackup;
     std::function<QWidget*()> MainWindow;
     std::function<TMarletStorage*()> Storage;
 };

@@ -1,6 +1,8 @@
 #pragma once
 // Helpers of the calendar tests.
 #include <QString>
+#include <QTemporaryDir>
+#include <QWidget>
 
 #include "plan/PlanOptions.h"
 #include "plan/uDetailkalender.h"
@@ -8,6 +10,7 @@
 #include "plan/uPlandaten_Termine.h"
 #include "plan/uPlandaten_Veranstaltungen.h"
 #include "tests/plan/PlanFixture.h"
+#include "platform/Registry.h"
 
 namespace calendartest {
 
@@ -39,6 +42,33 @@ inline void GebeTerminenLehrer(const plantests::TStandardSchule& S)
         for (int32_t i = 0; i < v->Termine()->Count(); ++i)
             for (int32_t j = 0; j < v->Lehrer()->Count(); ++j)
                 v->Termine()->GetItem(i)->Lehrer()->Add(v->Lehrer()->GetItem(j));
+}
+
+// The user's registry in a folder of its own while the object lives, so
+// that the grid layouts a test stores never reach the user's settings.
+class TScopedRegistry
+{
+public:
+    TScopedRegistry() { platform::SetRegistryFolder(platform::RegistryScope::CurrentUser, FDir.path()); }
+    ~TScopedRegistry() { platform::SetRegistryFolder(platform::RegistryScope::CurrentUser, QString()); }
+    TScopedRegistry(const TScopedRegistry&) = delete;
+    TScopedRegistry& operator=(const TScopedRegistry&) = delete;
+
+private:
+    QTemporaryDir FDir;
+};
+
+// CALENDAR_PICTURE=<prefix> keeps a picture of the widget, at 1280 x 720,
+// as <prefix><AName>.png, to look at the views as a user would.
+inline void KeepPicture(QWidget* AWidget, const QString& AName)
+{
+    const QString prefix = qEnvironmentVariable("CALENDAR_PICTURE");
+    if (prefix.isEmpty())
+        return;
+    const QSize size = AWidget->size();
+    AWidget->resize(1280, 720);
+    AWidget->grab().save(prefix + AName + QStringLiteral(".png"));
+    AWidget->resize(size);
 }
 
 } // namespace calendartest

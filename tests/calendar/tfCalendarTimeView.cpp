@@ -2,12 +2,14 @@
 
 #include <QAction>
 #include <QImage>
+#include <QLineEdit>
 #include <QTest>
 
 #include <cmath>
 
 #include "calendar/MarletScheduler.h"
 #include "calendar/fCalendarTimeView.h"
+#include "calendar/fKalendereintragDialog.h"
 #include "controls/uColors.h"
 #include "foundation/MarletDataObjects.h"
 #include "plan/uPlandaten.h"
@@ -448,7 +450,8 @@ TEST_F(TimeView, TodaysHeaderAndHourLines)
 
 // The popup's own commands follow the selection and the rights; a
 // duplicate adds a copy, "Termin entfernen" takes the slot out of the
-// timetable; the dialog commands stay disabled with their reason.
+// timetable; "Bearbeiten" needs a calendar entry, and the task dialog's
+// command stays disabled with its reason.
 TEST_F(TimeView, PopupCommandsDuplicateAndUnschedule)
 {
     Load(S->MUE);
@@ -460,10 +463,12 @@ TEST_F(TimeView, PopupCommandsDuplicateAndUnschedule)
     ASSERT_TRUE(loeschen && entfernen && duplizieren);
     EXPECT_FALSE(loeschen->isEnabled());
     EXPECT_FALSE(Form->PopupAction(QStringLiteral("Bearbeiten"))->isEnabled());
-    EXPECT_FALSE(Form->PopupAction(QStringLiteral("Bearbeiten"))->toolTip().isEmpty());
+    EXPECT_FALSE(Form->PopupAction(QStringLiteral("Neue Aufgabe"))->isEnabled());
+    EXPECT_FALSE(Form->PopupAction(QStringLiteral("Neue Aufgabe"))->toolTip().isEmpty());
 
     s->SelectEvent(EventOf(S->Konferenz, mi, mi + 1));
     EXPECT_TRUE(loeschen->isEnabled());
+    EXPECT_TRUE(Form->PopupAction(QStringLiteral("Bearbeiten"))->isEnabled());
     EXPECT_FALSE(entfernen->isEnabled());
     EXPECT_TRUE(duplizieren->isEnabled());
     const int32_t entries = GetPlan()->Kalender()->Eintraege()->Count();
@@ -586,3 +591,73 @@ TEST_F(TimeView, MixedDeleteSparesTheSupervision)
 }
 
 } // namespace tfCalendarTimeView_
+
+namespace tfCalendarTimeView_ {
+
+// The view's entry commands open the entry editor: a new all-day entry on
+// the selected day with the shown teacher as participant, and the double
+// click on the Konferenz edits it. Without the calendar right both stay
+// shut.
+TEST_F(TimeView, EntryCommandsAndTheDoubleClickOpenTheEditor)
+{
+    Load(S->MUE);
+    TMarletScheduler* s = Form->Scheduler();
+    const double mi = Datum(2025, 9, 17);
+    s->SetSelection(mi + Uhr(12, 0), mi + Uhr(13, 0));
+    QList<TZETKalendereintrag*> shown;
+    QList<QList<TZETDataObject*>> members;
+    int32_t answer = mrOk;
+    SetKalendereintragDialogRunner([&](TKalendereintragDialog* D) {
+        shown << D->FTermin;
+        QList<TZETDataObject*> m;
+        for (int32_t i = 0; i < D->FTermin->Teilnehmer()->Count(); ++i)
+            m << D->FTermin->Teilnehmer()->GetItem(i)->DataObject();
+        members << m;
+        if (D->Neu())
+            D->edtTitel()->setText(QStringLiteral("Wandertag"));
+        if (answer == mrOk)
+            D->SpeichernUndSchliessen();
+        return answer == mrOk ? D->ModalResult() : answer;
+    });
+    Form->UpdateCommands();
+    QAction* ganztaegig = Form->PopupAction(QString::fromUtf8("Neues ganztägiges Ereignis"));
+    ASSERT_TRUE(ganztaegig && ganztaegig->isEnabled());
+    ganztaegig->trigger();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(members.value(0), QList<TZETDataObject*>{S->MUE});
+    TSchedulerEvent* wandertag = nullptr;
+    for (TSchedulerEvent* e : EventsIn(mi, mi + 1))
+        if (e->Caption == QStringLiteral("Wandertag"))
+            wandertag = e;
+    ASSERT_TRUE(wandertag);
+    EXPECT_TRUE(wandertag->AllDayEvent);
+    EXPECT_DOUBLE_EQ(wandertag->Start, mi);
+    EXPECT_DOUBLE_EQ(wandertag->Finish, mi + 1);
+
+    // The double click edits the entry under the mouse; Cancel changes
+    // nothing and the view shows the plan again.
+    answer = mrCancel;
+    TSchedulerEvent* konferenz = EventOf(S->Konferenz, mi, mi + 1);
+    ASSERT_TRUE(konferenz);
+    const QPoint p = s->EventBounds(konferenz).center();
+    QTest::mouseClick(s, Qt::LeftButton, {}, p);
+    QTest::mouseDClick(s, Qt::LeftButton, {}, p);
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[1], S->Konferenz);
+    int konferenzen = 0;
+    for (TSchedulerEvent* e : EventsIn(mi, mi + 1))
+        konferenzen += e->Caption == QStringLiteral("Konferenz");
+    EXPECT_EQ(konferenzen, 1);
+
+    CalendarRight = false;
+    Form->UpdateCommands();
+    EXPECT_FALSE(Form->PopupAction(QStringLiteral("Neues Ereignis"))->isEnabled());
+    EXPECT_FALSE(Form->PopupAction(QStringLiteral("Bearbeiten"))->isEnabled());
+    Form->NewKalendereintrag(false);
+    Form->EditKalendereintrag();
+    EXPECT_EQ(shown.size(), 2);
+    SetKalendereintragDialogRunner(nullptr);
+}
+
+} // namespace tfCalendarTimeView_
+

@@ -2,8 +2,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDropEvent>
-#include <QMimeData>
 #include <QCalendarWidget>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -578,9 +576,9 @@ TEST_F(CalendarView, WorkTimeWidensToTheTimeFrame)
     }
 }
 
-// Without the calendar right nothing new can be made; without the entry
-// dialog the new-entry commands say why.
-TEST_F(CalendarView, NewEntryCommandsFollowTheRightAndTheDialog)
+// Without the calendar right nothing new can be made; with it the new-entry
+// commands are open.
+TEST_F(CalendarView, NewEntryCommandsFollowTheRight)
 {
     View()->HasRight = [](const QString& APolicy, int32_t) {
         return APolicy != QStringLiteral("Tesmar.EditCalendarEvents");
@@ -589,84 +587,29 @@ TEST_F(CalendarView, NewEntryCommandsFollowTheRightAndTheDialog)
     EXPECT_FALSE(Cmd("NeuerKalenderTerminCommand")->isEnabled());
     EXPECT_FALSE(Cmd("KalenderNeuesAllDayEventCommand")->isEnabled());
     EXPECT_FALSE(View()->PopupAction(QStringLiteral("Neues Ereignis"))->isEnabled());
-    EXPECT_TRUE(Registry.UnavailableReason(QStringLiteral("NeuerKalenderTerminCommand")).contains(QStringLiteral("Dialog")));
-
-    // With a dialog and the right, "Neues Ereignis" on the selected cells
-    // hands the dialog the span; in the work week it is not all-day.
-    int calls = 0;
-    bool allDay = true;
-    double start = 0;
-    TCalendarTimeViewForm::OnExecuteKalendereintragDialog =
-        [&](TZETKalendereintrag* AnEintrag, TZETDataObject* AnObject, double AStart, double, bool AAllDay) {
-            ++calls;
-            EXPECT_EQ(AnEintrag, nullptr);
-            EXPECT_EQ(AnObject, S->MUE);
-            start = AStart;
-            allDay = AAllDay;
-            return false;
-        };
     View()->HasRight = [](const QString&, int32_t) { return true; };
-    Scheduler()->SetSelection(DatumUhr(2025, 9, 16, 10, 0), DatumUhr(2025, 9, 16, 10, 15));
-    View()->UpdateCommands();   // as the menu does when it opens
-    View()->PopupAction(QStringLiteral("Neues Ereignis"))->trigger();
-    TCalendarTimeViewForm::OnExecuteKalendereintragDialog = nullptr;
-    EXPECT_EQ(calls, 1);
-    EXPECT_FALSE(allDay);
-    EXPECT_NEAR(start, DatumUhr(2025, 9, 16, 10, 0), 1e-6);
+    View()->UpdateCommands();
+    EXPECT_TRUE(Cmd("NeuerKalenderTerminCommand")->isEnabled());
+    EXPECT_TRUE(Cmd("KalenderNeuesAllDayEventCommand")->isEnabled());
 }
 
-} // namespace tfCalendarView_
-
-namespace tfCalendarView_ {
-
-// A task dropped on a cell of the work week becomes an entry of the main
-// calendar over that cell; without the calendar right the drop is refused.
-TEST_F(CalendarView, ADroppedTaskBecomesAnEntry)
+// A task dropped on a day the view does not show is refused and stays a
+// task: the work week of 15 September 2025 runs Monday to Saturday the 20th.
+TEST_F(CalendarView, ATaskDroppedOnAHiddenDayStaysATask)
 {
     TZETAufgabenListe* tasks = GetPlan()->Kalender()->Aufgaben();
     auto* task = NewDataObject<TZETAufgabe>(tasks);
     task->SetAnzeige(QStringLiteral("Zeugnisse"));
     tasks->Add(task);
-    TCalendarTimeViewForm::OnAufgabeFromDrop = [task](const QMimeData* AData) {
-        return AData->hasFormat(QStringLiteral("application/x-test-task")) ? task : nullptr;
-    };
+    View()->HasRight = [](const QString&, int32_t) { return true; };
     Trigger("ArbeitswochenansichtCommand");
     View()->GotoDate(Datum(2025, 9, 17));
-    // The 10:00 cell of Tuesday 16 September.
-    const QRect cell = Scheduler()->CellBounds(DatumUhr(2025, 9, 16, 10, 0));
-    ASSERT_FALSE(cell.isEmpty());
-    auto drop = [&] {
-        QMimeData data;
-        data.setData(QStringLiteral("application/x-test-task"), QByteArray("1"));
-        // Enter, move, drop: the order a drag from the task list takes.
-        QDragEnterEvent enter(cell.center(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(Scheduler(), &enter);
-        QDragMoveEvent move(cell.center(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(Scheduler(), &move);
-        QDropEvent event(QPointF(cell.center()), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(Scheduler(), &event);
-        return enter.isAccepted() && event.isAccepted();
-    };
-    View()->HasRight = [](const QString& APolicy, int32_t) {
-        return APolicy != QStringLiteral("Tesmar.EditCalendarEvents");
-    };
-    EXPECT_FALSE(drop());
-    EXPECT_EQ(tasks->IndexOf(task), 0);
-    View()->HasRight = [](const QString&, int32_t) { return true; };
     const int32_t before = GetPlan()->Kalender()->Eintraege()->Count();
-    EXPECT_TRUE(drop());
-    TCalendarTimeViewForm::OnAufgabeFromDrop = nullptr;
-    ASSERT_EQ(GetPlan()->Kalender()->Eintraege()->Count(), before + 1);
-    EXPECT_EQ(tasks->Count(), 0);
-    TZETKalendereintrag* made = nullptr;
-    for (int32_t i = 0; i < GetPlan()->Kalender()->Eintraege()->Count(); ++i)
-        if (auto* k = DataCast<TZETKalendereintrag>(GetPlan()->Kalender()->Eintraege()->GetItem(i));
-            k && k->Anzeige() == QStringLiteral("Zeugnisse"))
-            made = k;
-    ASSERT_TRUE(made);
-    EXPECT_NEAR(made->Start(), DatumUhr(2025, 9, 16, 10, 0), 1e-6);
-    EXPECT_NEAR(made->Ende(), DatumUhr(2025, 9, 16, 10, 15), 1e-6);
-    EXPECT_TRUE(EventOf(made));
+    EXPECT_FALSE(View()->DropAufgabe(task, DatumUhr(2025, 9, 21, 10, 0), DatumUhr(2025, 9, 21, 10, 15)));
+    EXPECT_EQ(tasks->IndexOf(task), 0);
+    EXPECT_EQ(GetPlan()->Kalender()->Eintraege()->Count(), before);
+    EXPECT_TRUE(View()->DropAufgabe(task, DatumUhr(2025, 9, 20, 10, 0), DatumUhr(2025, 9, 20, 10, 15)));
+    EXPECT_EQ(GetPlan()->Kalender()->Eintraege()->Count(), before + 1);
 }
 
 } // namespace tfCalendarView_

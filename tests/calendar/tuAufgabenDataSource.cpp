@@ -123,7 +123,7 @@ TEST_F(uDataSources, MembersOnlyItemsOnlyForTheirMembersAndMakers)
     p->SetDataObjectID(Anna->ID());
     Task(tasks, QStringLiteral("für alle"), 0, Datum(2027, 9, 20));
     TZETAufgabe* privat = Task(tasks, QStringLiteral("privat"), 0, Datum(2027, 9, 20));
-    privat->SetVisibility(TZETVisibility(2));
+    privat->SetVisibility(TZETVisibility::zetPrivate);
     privat->SetCreatedBy(QStringLiteral("anna"));
 
     MembersOnly(B->Kalendereintrag(QStringLiteral("Bert intern"), DatumUhr(2027, 9, 9, 8, 0),

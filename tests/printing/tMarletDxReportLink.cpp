@@ -239,6 +239,10 @@ TEST(ReportLayer, StripsCutAtHardThenLastFittingSoftDelimiter)
         SCOPED_TRACE(c.Name);
         EXPECT_EQ(platform::ReportStrips(c.Extent, c.Page, c.Soft, c.Hard), c.Expected);
     }
+    // Repeated headings of 20 take that much of every page that begins at
+    // 30 or later: 100 - 20 = 80 is left there, cut at the soft 170.
+    EXPECT_EQ(platform::ReportStrips(250, 100, {30, 60, 90, 170}, {}, [](int AStart) { return AStart >= 30 ? 20 : 0; }),
+              (std::vector<std::pair<int, int>>{{0, 90}, {90, 170}, {170, 250}}));
 }
 
 TEST(ReportLayer, PaperCodesAndPageSizes)

@@ -6,6 +6,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
+#include <QDateEdit>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
@@ -14,7 +16,18 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include <QDateEdit>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QStandardItemModel>
+
 #include "foundation/MarletMsgBox.h"
+#include "foundation/MarletStorage.h"
+#include "platform/Registry.h"
+#include "tests/plan/PlanFixtureSupport.h"
+#include "views/ViewsShell.h"
+#include "views/uOptions.h"
+#include "views/uReferences.h"
 #include "printing/MarletDxReportLink.h"
 #include "printing/fDruckenDialog.h"
 #include "printing/uListenDruckformate.h"
@@ -61,6 +74,7 @@ struct DruckenDialog : ::testing::Test
         platform::SetMessageBoxPresenter(nullptr);
         TDruckenDialog::OnExecutePrintDialog = nullptr;
         TDruckenDialog::OnPreview = nullptr;
+        TDruckenDialog::OnPreviewComposition = nullptr;
         GetDruckformate()->Formate()->Clear();
         GetDruckformate()->SetFileName(OldFileName);
         B.reset();
@@ -74,6 +88,18 @@ struct DruckenDialog : ::testing::Test
         format->SetName(AName);
         storage->Formate()->Add(format);
         return format;
+    }
+    // The print dialog's stand-in: prints into the PDF file *APdf and notes
+    // that it was asked.
+    static std::function<bool(QPrinter&, QWidget*)> PrintTo(const QString* APdf, bool* AAsked = nullptr)
+    {
+        return [APdf, AAsked](QPrinter& APrinter, QWidget*) {
+            if (AAsked)
+                *AAsked = true;
+            APrinter.setOutputFormat(QPrinter::PdfFormat);
+            APrinter.setOutputFileName(*APdf);
+            return true;
+        };
     }
     static QStringList Items(const QComboBox* ABox)
     {
@@ -98,6 +124,7 @@ TEST_F(DruckenDialog, KindsOfferTheirFormatsAndObjects)
     Add<TZETLehrerEinzelplanDruckformat>(QStringLiteral("Lehrer"));
     Add<TZETKlassenVertretungslisteDruckformat>(QStringLiteral("Vertretungen"));
     Add<TZETAufsichtsplanDruckformat>(QStringLiteral("Pausen"));
+    Add<TZETAufsichtsGesamtplanDruckformat>(QStringLiteral("Alle Pausen"));
     TDruckenDialog dialog;
     // "Klassenpläne": the class formats sorted by name, the classes in plan order.
     EXPECT_EQ(dialog.AuswahlComboBox->currentText(), QStringLiteral("Klassenpläne"));
@@ -120,22 +147,26 @@ TEST_F(DruckenDialog, KindsOfferTheirFormatsAndObjects)
     EXPECT_EQ(Items(dialog.DruckformatComboBox), QStringList{"Lehrer"});
     EXPECT_EQ(Items(dialog.AuswahlListView).size(), 3);
 
-    // A substitution list has no printout yet: its buttons stay disabled
-    // and say why; every class is selected and only the range is offered.
+    // A substitution list: every class is selected, only the range is
+    // offered, and it can be printed.
     dialog.AuswahlComboBox->setCurrentIndex(1);
     EXPECT_EQ(Items(dialog.DruckformatComboBox), QStringList{"Vertretungen"});
     EXPECT_EQ(dialog.AuswahlListView->selectedItems().size(), 2);
     EXPECT_EQ(Items(dialog.ZeitraumComboBox), QStringList{"Zeitraum"});
     EXPECT_FALSE(dialog.VertretungsplanInfosCheckBox->isEnabled());
-    EXPECT_FALSE(dialog.PrintButton->isEnabled());
-    EXPECT_EQ(dialog.PrintButton->toolTip(), QStringLiteral("Diese Druckart gibt es noch nicht."));
+    EXPECT_TRUE(dialog.PrintButton->isEnabled());
+    EXPECT_TRUE(dialog.PrintButton->toolTip().isEmpty());
 
-    // "Aufsichtspläne": the areas, printed by the supervision plan.
+    // "Aufsichtspläne": the areas, printed by the supervision plan and by
+    // the overall supervision plan.
     dialog.AuswahlComboBox->setCurrentIndex(11);
-    EXPECT_EQ(Items(dialog.DruckformatComboBox), QStringList{"Pausen"});
+    EXPECT_EQ(Items(dialog.DruckformatComboBox), (QStringList{"Alle Pausen", "Pausen"}));
     EXPECT_EQ(Items(dialog.AuswahlListView), QStringList{"HOF"});
     dialog.AlleMarkierenButton->click();
-    EXPECT_TRUE(dialog.PrintButton->isEnabled());
+    for (int i = 0; i < 2; ++i) {
+        dialog.DruckformatComboBox->setCurrentIndex(i);
+        EXPECT_TRUE(dialog.PrintButton->isEnabled()) << i;
+    }
 }
 
 TEST_F(DruckenDialog, PreviewHasThePagesOfThePdfAndTheFormatIsSaved)
@@ -144,9 +175,10 @@ TEST_F(DruckenDialog, PreviewHasThePagesOfThePdfAndTheFormatIsSaved)
     format->SetSeitenumbruch(true);
     format->Tagesachse()->SetLetzterTag(TMarletDayOfWeek::Friday);
     TDruckenDialog dialog;
-    dialog.AlleMarkierenButton->click();
     dialog.ZeitraumComboBox->setCurrentIndex(1);
+    // The switch refills the list: the objects are chosen after it.
     dialog.VertretungsplanInfosCheckBox->setChecked(true);
+    dialog.AlleMarkierenButton->click();
 
     int previewPages = -1;
     TDruckenDialog::OnPreview = [&](TMarletDxReportLink& ALink, QWidget*) {
@@ -160,11 +192,7 @@ TEST_F(DruckenDialog, PreviewHasThePagesOfThePdfAndTheFormatIsSaved)
     dialog.PreviewButton->click();
 
     const QString pdf = Dir.filePath(QStringLiteral("klassen.pdf"));
-    TDruckenDialog::OnExecutePrintDialog = [&](QPrinter& APrinter, QWidget*) {
-        APrinter.setOutputFormat(QPrinter::PdfFormat);
-        APrinter.setOutputFileName(pdf);
-        return true;
-    };
+    TDruckenDialog::OnExecutePrintDialog = PrintTo(&pdf);
     EXPECT_TRUE(dialog.DoPrint());
     printing_test::KeepPrint(pdf);
     EXPECT_TRUE(Messages.Texts.isEmpty()) << Messages.Texts.join('\n').toStdString();
@@ -175,6 +203,64 @@ TEST_F(DruckenDialog, PreviewHasThePagesOfThePdfAndTheFormatIsSaved)
     EXPECT_TRUE(printing_test::PdfText(pdf, 2, 2).contains(QStringLiteral("5b")));
     // The format's settings came back and the file was written.
     EXPECT_TRUE(QFileInfo::exists(Dir.filePath(QStringLiteral("Tesmar.pfm"))));
+}
+
+// The lists print through the dialog: a day's substitutions for the chosen
+// day, a teacher's time account, and the time account after a teacher's
+// single plan whose format names one.
+TEST_F(DruckenDialog, ListsAndTheTimeAccountAfterASinglePlanPrint)
+{
+    Add<TZETTagesvertretungslisteNachStundenDruckformat>(QStringLiteral("Tag"));
+    auto* konto = Add<TZETLehrerSollIstVergleichDruckformat>(QStringLiteral("Konto"));
+    auto* lehrer = Add<TZETLehrerEinzelplanDruckformat>(QStringLiteral("Lehrer"));
+    lehrer->SetLehrerSollIstVergleich(konto);
+    lehrer->SetLehrerSollIstVergleichAufNeuerSeite(true);
+    lehrer->SetSeitenumbruch(true);
+    lehrer->Tagesachse()->SetLetzterTag(TMarletDayOfWeek::Friday);
+    TDruckenDialog dialog;
+    auto print = [&](const QString& AName) {
+        const QString pdf = Dir.filePath(AName + QStringLiteral(".pdf"));
+        TDruckenDialog::OnExecutePrintDialog = [pdf](QPrinter& APrinter, QWidget*) {
+            APrinter.setOutputFormat(QPrinter::PdfFormat);
+            APrinter.setOutputFileName(pdf);
+            return true;
+        };
+        EXPECT_TRUE(dialog.PrintButton->isEnabled()) << AName.toStdString();
+        EXPECT_TRUE(dialog.DoPrint()) << AName.toStdString();
+        printing_test::KeepPrint(pdf);
+        return pdf;
+    };
+    auto selectTeacher = [&](const QString& AKuerzel) {
+        dialog.AuswahlListView->clearSelection();
+        for (QListWidgetItem* item : dialog.AuswahlListView->findItems(AKuerzel, Qt::MatchExactly))
+            item->setSelected(true);
+    };
+
+    // "Tagesvertretungen nach Stunden", Wednesday 10 September: the extra
+    // German lesson of 5b with SCH.
+    dialog.AuswahlComboBox->setCurrentIndex(9);
+    dialog.ZeitraumAbEdit->setDate(QDate(2025, 9, 10));
+    dialog.ZeitraumBisEdit->setDate(QDate(2025, 9, 10));
+    const QString tag = printing_test::PdfText(print(QStringLiteral("tag")));
+    EXPECT_TRUE(tag.contains(QStringLiteral("Mittwoch 10.09.2025"))) << tag.toStdString();
+    EXPECT_TRUE(tag.contains(QStringLiteral("SCH")));
+    EXPECT_FALSE(tag.contains(QStringLiteral("Dienstag")));
+
+    // "Lehrer-Zeitkonto" of MUE.
+    dialog.AuswahlComboBox->setCurrentIndex(16);
+    selectTeacher(QStringLiteral("MUE"));
+    const QString zeitkonto = printing_test::PdfText(print(QStringLiteral("konto")));
+    EXPECT_TRUE(zeitkonto.contains(QStringLiteral("MUE")));
+    EXPECT_TRUE(zeitkonto.contains(QStringLiteral("Ist + Anrechnungen")));
+
+    // A teacher's single plan, then the time account on its own page.
+    dialog.AuswahlComboBox->setCurrentIndex(2);
+    selectTeacher(QStringLiteral("MUE"));
+    const QString plan = print(QStringLiteral("lehrer"));
+    ASSERT_EQ(printing_test::PdfPageCount(plan), 2);
+    EXPECT_FALSE(printing_test::PdfText(plan, 1, 1).contains(QStringLiteral("Anrechnungen")));
+    EXPECT_TRUE(printing_test::PdfText(plan, 2, 2).contains(QStringLiteral("Ist + Anrechnungen")));
+    EXPECT_TRUE(Messages.Texts.isEmpty()) << Messages.Texts.join('\n').toStdString();
 }
 
 TEST_F(DruckenDialog, MissingLogoStopsBeforeAnyPage)
@@ -198,4 +284,225 @@ TEST_F(DruckenDialog, MissingLogoStopsBeforeAnyPage)
     EXPECT_FALSE(QFileInfo::exists(Dir.filePath(QStringLiteral("Tesmar.pfm"))));
 }
 
+// The teams of the team filter: the classes of the checked teams only, and
+// every class while no team is checked; the areas are filtered by their teams
+// too. Only plans changed since a day: 5a's Monday maths changed after it.
+TEST_F(DruckenDialog, TeamAndChangedSinceFilterTheObjects)
+{
+    TZETPlan* plan = GetPlan();
+    auto* g1 = plantests::AddTo<TZETTeam>(plan->Teams(), QStringLiteral("G1"));
+    plantests::AddTo<TZETTeam>(plan->Teams(), QStringLiteral("G2"));
+    S->K5b->SetTeam(g1);
+    TDruckenDialog dialog;
+    ASSERT_EQ(dialog.TeamCombobox->count(), 2);
+    EXPECT_FALSE(dialog.TeamCombobox->isEnabled());
+    dialog.TeamCheckBox->setChecked(true);
+    EXPECT_TRUE(dialog.TeamCombobox->isEnabled());
+    EXPECT_EQ(Items(dialog.AuswahlListView), (QStringList{"5a", "5b"}));
+    auto* teams = static_cast<QStandardItemModel*>(dialog.TeamCombobox->model());
+    teams->item(0)->setCheckState(Qt::Checked);
+    EXPECT_EQ(Items(dialog.AuswahlListView), QStringList{"5b"});
+    dialog.AuswahlComboBox->setCurrentIndex(11);
+    EXPECT_TRUE(Items(dialog.AuswahlListView).isEmpty());
+    dialog.TeamCheckBox->setChecked(false);
+    EXPECT_EQ(Items(dialog.AuswahlListView), QStringList{"HOF"});
+
+    dialog.AuswahlComboBox->setCurrentIndex(0);
+    dialog.GeaendertAbEdit->setDate(QDate(2025, 9, 11));
+    EXPECT_FALSE(dialog.GeaendertAbEdit->isEnabled());
+    S->MathAMo->SetChanged(plantests::DatumUhr(2025, 9, 12, 8, 0));
+    S->MathAMo->Veranstaltung()->SetChanged(0);
+    dialog.GeaendertAbCheckBox->setChecked(true);
+    EXPECT_TRUE(dialog.GeaendertAbEdit->isEnabled());
+    EXPECT_EQ(Items(dialog.AuswahlListView), QStringList{"5a"});
+    dialog.GeaendertAbEdit->setDate(QDate(2025, 9, 13));
+    EXPECT_TRUE(Items(dialog.AuswahlListView).isEmpty());
+}
+
+// Students and courses of the chosen grade: 5a is grade 5 with one student,
+// 5b has no grade. The grade replaces the abbreviation filter there.
+TEST_F(DruckenDialog, StudentsAndCoursesOfTheChosenGrade)
+{
+    S->K5a->SetStufe(5);
+    B->Schueler(S->K5a, QStringLiteral("Berg"), QStringLiteral("Anna"));
+    B->Schueler(S->K5b, QStringLiteral("Adler"), QStringLiteral("Ben"));
+    TDruckenDialog dialog;
+    dialog.show();
+    ASSERT_EQ(Items(dialog.StufenComboBox), QStringList{"5"});
+    dialog.AuswahlComboBox->setCurrentIndex(6);
+    EXPECT_TRUE(dialog.StufenPanel->isVisible());
+    EXPECT_FALSE(dialog.FilterPanel->isVisible());
+    const QStringList schueler = Items(dialog.AuswahlListView);
+    ASSERT_EQ(schueler.size(), 1);
+    EXPECT_TRUE(schueler[0].contains(QStringLiteral("Berg"))) << schueler[0].toStdString();
+
+    // The courses: an entry for the whole grade, then 5a's three lessons.
+    dialog.AuswahlComboBox->setCurrentIndex(17);
+    const QStringList kurse = Items(dialog.AuswahlListView);
+    ASSERT_EQ(kurse.size(), 4);
+    EXPECT_EQ(kurse[0], QStringLiteral("5 / Alle Schüler des Jahrgangs"));
+    EXPECT_EQ(dialog.AuswahlListView->item(0)->data(Qt::UserRole).value<void*>(), nullptr);
+    QSet<void*> lessons;
+    for (int i = 1; i < 4; ++i)
+        lessons << dialog.AuswahlListView->item(i)->data(Qt::UserRole).value<void*>();
+    EXPECT_EQ(lessons, (QSet<void*>{S->MathAMo->Veranstaltung(), S->DeutschADi->Veranstaltung(),
+                                    S->SportABDo->Veranstaltung()}));
+    dialog.AuswahlComboBox->setCurrentIndex(0);
+    EXPECT_FALSE(dialog.StufenPanel->isVisible());
+    EXPECT_TRUE(dialog.FilterPanel->isVisible());
+}
+
+// What the dialog keeps between runs: the kind, format, filter, remark,
+// period, days and switches under "PrintDialog6", the checked teams under
+// "Teams".
+TEST_F(DruckenDialog, TheChoicesComeBackInTheNextRun)
+{
+    QTemporaryDir ordner;
+    platform::SetRegistryFolder(platform::RegistryScope::CurrentUser, ordner.filePath(QStringLiteral("reg")));
+    TMarletStorage storage;
+    storage.SetStoragePath(QStringLiteral("Korbel Systems\\Tesmar 6\\Ondo"));
+    storage.SetActive(true);
+    ViewsShell().Storage = [&storage] { return &storage; };
+    plantests::AddTo<TZETTeam>(GetPlan()->Teams(), QStringLiteral("G1"));
+    plantests::AddTo<TZETTeam>(GetPlan()->Teams(), QStringLiteral("G2"));
+    Add<TZETLehrerEinzelplanDruckformat>(QStringLiteral("A"));
+    Add<TZETLehrerEinzelplanDruckformat>(QStringLiteral("B"));
+    {
+        TDruckenDialog dialog;
+        // Today (Wednesday) is preset at first.
+        EXPECT_EQ(dialog.ZeitraumAbEdit->date(), QDate(2025, 9, 10));
+        dialog.AuswahlComboBox->setCurrentIndex(2);
+        dialog.DruckformatComboBox->setCurrentIndex(1);
+        dialog.ZeitraumComboBox->setCurrentIndex(1);
+        dialog.HeuteCheckBox->setChecked(false);
+        dialog.ZeitraumAbEdit->setDate(QDate(2025, 9, 15));
+        dialog.ZeitraumBisEdit->setDate(QDate(2025, 9, 19));
+        dialog.WorkDaysEdit->setValue(4);
+        dialog.AuswahlfilterEdit->setText(QStringLiteral("S*"));
+        dialog.BemerkungMemo->setPlainText(QStringLiteral("Aushang"));
+        dialog.TeamCheckBox->setChecked(true);
+        static_cast<QStandardItemModel*>(dialog.TeamCombobox->model())->item(1)->setCheckState(Qt::Checked);
+    }
+    EXPECT_EQ(storage.ReadInteger(QStringLiteral("PrintDialog6\\AuswahlComboBox"), QStringLiteral("ItemIndex"), -1), 2);
+    EXPECT_EQ(storage.ReadString(QStringLiteral("PrintDialog6\\BemerkungMemo"), QStringLiteral("Lines"), QString()),
+              QStringLiteral("Aushang"));
+    EXPECT_EQ(storage.ReadInteger(QStringLiteral("Teams"), QStringLiteral("Count"), 0), 2);
+    EXPECT_FALSE(storage.ReadBoolean(QStringLiteral("Teams"), QStringLiteral("Team0"), true));
+    EXPECT_TRUE(storage.ReadBoolean(QStringLiteral("Teams"), QStringLiteral("Team1"), false));
+    {
+        TDruckenDialog dialog;
+        EXPECT_EQ(dialog.AuswahlComboBox->currentIndex(), 2);
+        EXPECT_EQ(dialog.DruckformatComboBox->currentText(), QStringLiteral("B"));
+        EXPECT_EQ(dialog.ZeitraumComboBox->currentIndex(), 1);
+        EXPECT_FALSE(dialog.HeuteCheckBox->isChecked());
+        EXPECT_EQ(dialog.ZeitraumAbEdit->date(), QDate(2025, 9, 15));
+        EXPECT_EQ(dialog.ZeitraumBisEdit->date(), QDate(2025, 9, 19));
+        EXPECT_EQ(dialog.WorkDaysEdit->value(), 4);
+        EXPECT_EQ(dialog.AuswahlfilterEdit->text(), QStringLiteral("S*"));
+        EXPECT_EQ(dialog.BemerkungMemo->toPlainText(), QStringLiteral("Aushang"));
+        EXPECT_TRUE(dialog.TeamCheckBox->isChecked());
+        EXPECT_EQ(dialog.TeamCombobox->itemData(0, Qt::CheckStateRole).toInt(), Qt::Unchecked);
+        EXPECT_EQ(dialog.TeamCombobox->itemData(1, Qt::CheckStateRole).toInt(), Qt::Checked);
+        // The teachers by the stored filter (SCH), no team given to any.
+        EXPECT_TRUE(Items(dialog.AuswahlListView).isEmpty());
+        dialog.TeamCheckBox->setChecked(false);
+        EXPECT_EQ(Items(dialog.AuswahlListView), QStringList{"SCH"});
+        dialog.HeuteCheckBox->setChecked(true);
+    }
+    // Preset today again: today and four school days after it (Wednesday
+    // to the Tuesday after).
+    {
+        TDruckenDialog dialog;
+        EXPECT_EQ(dialog.ZeitraumAbEdit->date(), QDate(2025, 9, 10));
+        EXPECT_EQ(dialog.ZeitraumBisEdit->date(), QDate(2025, 9, 16));
+    }
+    ViewsShell().Storage = nullptr;
+}
+
+// A collection over a group of two classes and a teacher: the class plan
+// for both classes, then the teachers' overall plan for the teacher, in one
+// printout; "(Alle)" gives every class and no student. A list format in the
+// collection stops it before the printer is asked.
+TEST_F(DruckenDialog, CollectionPrintsItsFormatsOverTheGroup)
+{
+    if (!GetOptions())
+        LoadOptions(Dir.filePath(QStringLiteral("Ondo.opt")));
+    TTesmarOptions* options = GetOptions();
+    ASSERT_TRUE(options);
+    auto* gruppe = NewDataObject<TZETViewInfo>(options->Gruppen());
+    gruppe->SetName(QStringLiteral("Aushang"));
+    for (TZETStammobjekt* o : std::initializer_list<TZETStammobjekt*>{S->K5a, S->K5b, S->SCH})
+        gruppe->StammobjektListe()->Add(o);
+    options->Gruppen()->Add(gruppe);
+    B->Schueler(S->K5a, QStringLiteral("Berg"), QStringLiteral("Anna"));
+
+    auto* klassen = Add<TZETKlassenEinzelplanDruckformat>(QStringLiteral("Klassen"));
+    klassen->SetSeitenumbruch(true);
+    klassen->Tagesachse()->SetLetzterTag(TMarletDayOfWeek::Friday);
+    auto* lehrer = Add<TZETLehrerGesamtplanDruckformat>(QStringLiteral("Lehrer"));
+    lehrer->Tagesachse()->SetLetzterTag(TMarletDayOfWeek::Friday);
+    auto* schueler = Add<TZETSchuelerEinzelplanDruckformat>(QStringLiteral("Schüler"));
+    auto* sammlung = Add<TZETSammeldruckformat>(QStringLiteral("Woche"));
+    sammlung->AddFormat(klassen);
+    sammlung->AddFormat(lehrer);
+    auto* alle = Add<TZETSammeldruckformat>(QStringLiteral("Alle"));
+    alle->AddFormat(klassen);
+    alle->AddFormat(schueler);
+
+    TDruckenDialog dialog;
+    dialog.AuswahlComboBox->setCurrentIndex(18);
+    EXPECT_EQ(Items(dialog.DruckformatComboBox), (QStringList{"Alle", "Woche"}));
+    const QStringList eintraege = Items(dialog.AuswahlListView);
+    ASSERT_GE(eintraege.size(), 2);
+    EXPECT_EQ(eintraege[0], QStringLiteral("(Alle)"));
+    EXPECT_FALSE(dialog.AlleMarkierenButton->isEnabled());
+    EXPECT_FALSE(dialog.PrintButton->isEnabled());
+    dialog.AuswahlListView->setCurrentRow(int(eintraege.indexOf(QStringLiteral("Aushang"))));
+    dialog.DruckformatComboBox->setCurrentIndex(1);
+    EXPECT_TRUE(dialog.PrintButton->isEnabled());
+
+    QString pdf = Dir.filePath(QStringLiteral("woche.pdf"));
+    bool asked = false;
+    TDruckenDialog::OnExecutePrintDialog = PrintTo(&pdf, &asked);
+    EXPECT_TRUE(dialog.DoPrint());
+    printing_test::KeepPrint(pdf);
+    EXPECT_TRUE(Messages.Texts.isEmpty()) << Messages.Texts.join('\n').toStdString();
+    const int pages = printing_test::PdfPageCount(pdf);
+    ASSERT_GE(pages, 3);
+    EXPECT_TRUE(printing_test::PdfText(pdf, 1, 1).contains(QStringLiteral("5a")));
+    EXPECT_TRUE(printing_test::PdfText(pdf, 2, 2).contains(QStringLiteral("5b")));
+    EXPECT_TRUE(printing_test::PdfText(pdf, 3, pages).contains(QStringLiteral("SCH")));
+    EXPECT_FALSE(printing_test::PdfText(pdf, 3, pages).contains(QStringLiteral("MUE")));
+    // The preview shows the same pages.
+    int previewPages = -1;
+    TDruckenDialog::OnPreviewComposition = [&](platform::TReportComposition& AComposition, QWidget*) {
+        QPrinter printer(QPrinter::HighResolution);
+        QPrintPreviewWidget preview(&printer);
+        QObject::connect(&preview, &QPrintPreviewWidget::paintRequested,
+                         [&](QPrinter* APrinter) { AComposition.Print(*APrinter); });
+        preview.updatePreview();
+        previewPages = preview.pageCount();
+    };
+    dialog.PreviewButton->click();
+    TDruckenDialog::OnPreviewComposition = nullptr;
+    EXPECT_EQ(previewPages, pages);
+
+    // "(Alle)": both classes, no student plan.
+    dialog.AuswahlListView->setCurrentRow(0);
+    dialog.DruckformatComboBox->setCurrentIndex(0);
+    pdf = Dir.filePath(QStringLiteral("alle.pdf"));
+    EXPECT_TRUE(dialog.DoPrint());
+    EXPECT_EQ(printing_test::PdfPageCount(pdf), 2);
+    EXPECT_FALSE(printing_test::PdfText(pdf).contains(QStringLiteral("Berg")));
+
+    // A list format read into a collection: refused before the printer.
+    alle->Formate()->Add(Add<TZETKlassenVertretungslisteDruckformat>(QStringLiteral("Liste")));
+    asked = false;
+    EXPECT_FALSE(dialog.DoPrint());
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(Messages.Texts.size(), 1);
+    options->Gruppen()->Remove(gruppe);
+}
+
 } // namespace tfDruckenDialog_
+

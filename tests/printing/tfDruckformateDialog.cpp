@@ -9,7 +9,10 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
+#include "foundation/MarletStorage.h"
+#include "platform/Registry.h"
 #include "printing/fDruckformateDialog.h"
+#include "views/ViewsShell.h"
 #include "printing/uListenDruckformate.h"
 #include "printing/uPlanDruckformate.h"
 
@@ -106,9 +109,9 @@ TEST_F(DruckformateDialog, NewCopyRenameDeleteArePersisted)
         if (dialog.ListView->topLevelItem(i)->text(0) == QStringLiteral("Plan C"))
             dialog.ListView->setCurrentItem(dialog.ListView->topLevelItem(i));
     EXPECT_TRUE(dialog.DeleteButton->isEnabled());
-    // A plan format has no design window yet: its edit command says so.
-    EXPECT_FALSE(dialog.EditButton->isEnabled());
-    EXPECT_FALSE(dialog.EditButton->toolTip().isEmpty());
+    // A plan format is edited in its design window.
+    EXPECT_TRUE(dialog.EditButton->isEnabled());
+    EXPECT_TRUE(dialog.EditButton->toolTip().isEmpty());
     dialog.Delete();
     EXPECT_EQ(dialog.ListView->topLevelItemCount(), 2);
     EXPECT_EQ(static_cast<TZETSammeldruckformat*>(sammel)->Formate()->Count(), 0);
@@ -179,6 +182,29 @@ TEST_F(DruckformateDialog, CollectiveFormatListsAndMoves)
     EXPECT_EQ(sammel->Formate()->GetItem(0), c);
     EXPECT_EQ(sammel->Formate()->GetItem(1), b);
     EXPECT_EQ(sammel->Formate()->GetItem(2), a);
+}
+
+// The list keeps its window where the user left it, under "Druckformate".
+TEST_F(DruckformateDialog, TheListKeepsItsPlacement)
+{
+    platform::SetRegistryFolder(platform::RegistryScope::CurrentUser, Path(QStringLiteral("reg")));
+    TMarletStorage storage;
+    storage.SetStoragePath(QStringLiteral("Korbel Systems\\Tesmar 6\\Ondo"));
+    storage.SetActive(true);
+    ViewsShell().Storage = [&storage] { return &storage; };
+    {
+        TDruckformateDialog dialog;
+        dialog.show();
+        dialog.setGeometry(140, 120, 520, 410);
+    }
+    EXPECT_EQ(storage.ReadInteger(QStringLiteral("Druckformate"), QStringLiteral("FormLeft"), -1), 140);
+    EXPECT_EQ(storage.ReadInteger(QStringLiteral("Druckformate"), QStringLiteral("FormBottom"), -1), 120 + 410);
+    {
+        TDruckformateDialog dialog;
+        dialog.show();
+        EXPECT_EQ(dialog.geometry(), QRect(140, 120, 520, 410));
+    }
+    ViewsShell().Storage = nullptr;
 }
 
 } // namespace tfDruckformateDialog_

@@ -11,6 +11,7 @@
 #include "printing/MarletDxReportTable.h"
 #include "printing/uPlanReportLink.h"
 #include "tests/plan/PlanFixture.h"
+#include "tests/printing/PrintingSchuleSupport.h"
 #include "tests/printing/PrintingTestSupport.h"
 
 namespace tuEinzelplanReportLink_ {
@@ -70,11 +71,7 @@ struct EinzelplanLink : plantests::TPlanFixture
     // plans find them there.
     void SetUp() override
     {
-        for (TZETTermin* t : {S.MathAMo, S.MathAMi, S.DeutschADi, S.SportABDo, S.MathBFr}) {
-            const TZETLehrerliste* lehrer = t->Veranstaltung()->Lehrer();
-            for (int32_t i = 0; i < lehrer->Count(); ++i)
-                t->Lehrer()->Add(lehrer->GetItem(i));
-        }
+        printing_test::TermineMitLehrern(S);
     }
 
     // Subject on line 0, teacher on line 1, room on line 2, short names; a
@@ -583,6 +580,220 @@ TEST_F(EinzelplanLink, OverallTeacherPlanShowsSupervisionsInEveryLayout)
     }
 }
 
+// The duties of two areas, HOF (SCH on Monday 09:35-09:55, in the break:
+// the third row, KRA stands in on 8 September) and FLUR (MUE on Thursday
+// 08:00-09:35: the first two rows), in each layout of the overall
+// supervision plan for week 2, Monday to Friday, six rows a day.
+TEST_F(EinzelplanLink, OverallSupervisionPlanInEveryLayout)
+{
+    TZETAufsichtsbereich* flur = B.Aufsichtsbereich(QStringLiteral("FLUR"));
+    B.Aufsicht(flur, S.MUE, TZETDay::zetThursday, plantests::Uhr(8, 0), plantests::Uhr(9, 35));
+    std::unique_ptr<TMarletDxReportLinkSelection> auswahl =
+        CreateSelection(QStringLiteral("TZETAufsichtsGesamtplanAuswahl"));
+    ASSERT_TRUE(auswahl);
+    auswahl->Add(S.Hof);
+    auswahl->Add(flur);
+    ASSERT_TRUE(dynamic_cast<TZETAufsichtsGesamtplanReportLink*>(CreateReportLink(auswahl.get()).get()));
+    const struct {
+        TZETGesamtplanFormat Format;
+        int Cols, Rows;
+        QStringList Plates;
+    } cases[] = {
+        // A column per area, five day bands of six rows: Thursday's band from row 18.
+        {TZETGesamtplanFormat::gpfTageStdLinks, 2, 30, {"c0 r2 l1 0=+KRA (SCH)", "c1 r18 l2 0=MUE"}},
+        // Days × areas across: Thursday's FLUR is column 3 × 2 + 1.
+        {TZETGesamtplanFormat::gpfTageObenStdLinks, 10, 6, {"c0 r2 l1 0=+KRA (SCH)", "c7 r0 l2 0=MUE"}},
+        // Days × six slots across, a row per area: Thursday from column 18.
+        {TZETGesamtplanFormat::gpfTageStdOben, 30, 2, {"c2 r0 l1 0=+KRA (SCH)", "c18 r1 l2 0=MUE"}},
+    };
+    for (const auto& c : cases) {
+        TOpen<TZETAufsichtsGesamtplanReportLink> link;
+        link.SetComponent(auswahl.get());
+        link.SetScreenCanvas(printing_test::FakeMetrics());
+        link.Tagesachse()->SetLetzterTag(TMarletDayOfWeek::Friday);
+        link.SetFormat(c.Format);
+        // Von on a Wednesday: the week from its Monday.
+        link.SetVon(Datum(2025, 9, 10));
+        link.SetBis(Datum(2025, 9, 10));
+        link.AddReportObjects();
+        ASSERT_EQ(link.ObjectCount(), 1) << int(c.Format);
+        const TMarletDxReportGrid* grid = Grid(link, 0);
+        EXPECT_EQ(grid->Cells()->ColCount(), c.Cols) << int(c.Format);
+        EXPECT_EQ(grid->Cells()->RowCount(), c.Rows) << int(c.Format);
+        EXPECT_EQ(Dump(grid), c.Plates) << int(c.Format);
+
+        // The undated plan: the duty's own teacher.
+        link.SetAlleWochen(true);
+        link.AddReportObjects();
+        const QStringList undated = Dump(Grid(link, link.ObjectCount() - 1));
+        ASSERT_EQ(undated.size(), 2) << int(c.Format);
+        EXPECT_TRUE(undated[0].endsWith(QStringLiteral(" 0=SCH"))) << undated[0].toStdString();
+    }
+
+    // Days and slots on top, Wednesday of week 2 to Monday of week 3: a grid
+    // a week, the Monday heading of the second one on 15 September, with SCH
+    // back on duty.
+    TOpen<TZETAufsichtsGesamtplanReportLink> link;
+    link.SetComponent(auswahl.get());
+    link.SetScreenCanvas(printing_test::FakeMetrics());
+    link.Tagesachse()->SetLetzterTag(TMarletDayOfWeek::Friday);
+    link.SetFormat(TZETGesamtplanFormat::gpfTageStdOben);
+    link.SetVon(Datum(2025, 9, 10));
+    link.SetBis(Datum(2025, 9, 15));
+    link.AddReportObjects();
+    ASSERT_EQ(link.ObjectCount(), 2);
+    EXPECT_EQ(Grid(link, 1)->GetColHeader(0)->GetPlate(0)->Text(), QStringLiteral("Mo. 15.09."));
+    EXPECT_EQ(Dump(Grid(link, 1)), (QStringList{"c2 r0 l1 0=SCH", "c18 r1 l2 0=MUE"}));
+    EXPECT_EQ(Grid(link, 1)->GetRowHeader(0)->GetPlate(1)->TextLines(), QStringList{QStringLiteral("FLUR")});
+
+    // The format hands its layout to the link and takes it back.
+    TMarletDataPtr<TZETAufsichtsGesamtplanDruckformat> format(NewDataObject<TZETAufsichtsGesamtplanDruckformat>());
+    format->SetFormat(TZETGesamtplanFormat::gpfTageObenStdLinks);
+    TZETAufsichtsGesamtplanReportLink fresh;
+    format->AssignToReportLink(&fresh);
+    EXPECT_EQ(fresh.Format(), TZETGesamtplanFormat::gpfTageObenStdLinks);
+    fresh.SetFormat(TZETGesamtplanFormat::gpfTageStdOben);
+    format->AssignFromReportLink(&fresh);
+    EXPECT_EQ(format->Format(), TZETGesamtplanFormat::gpfTageStdOben);
+}
+
+// Printed with the days on top: each duty's teacher stands under the heading
+// of its area on its day, in its row of the time axis.
+TEST_F(EinzelplanLink, OverallSupervisionPlanPrintsEachDutyUnderItsHeading)
+{
+    TZETAufsichtsbereich* flur = B.Aufsichtsbereich(QStringLiteral("FLUR"));
+    B.Aufsicht(flur, S.MUE, TZETDay::zetThursday, plantests::Uhr(8, 0), plantests::Uhr(9, 35));
+    TZETAufsichtsGesamtplanAuswahl auswahl;
+    auswahl.Add(S.Hof);
+    auswahl.Add(flur);
+    TOpen<TZETAufsichtsGesamtplanReportLink> link;
+    link.SetComponent(&auswahl);
+    link.SetScreenCanvas(platform::CreateScreenTextMeasure(96));
+    link.Tagesachse()->SetLetzterTag(TMarletDayOfWeek::Friday);
+    link.SetFormat(TZETGesamtplanFormat::gpfTageObenStdLinks);
+    // Narrow columns: the whole week on one page.
+    link.Termin()->SetBreite(15);
+    link.SetVon(Datum(2025, 9, 15));
+    link.SetBis(Datum(2025, 9, 15));
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("aufsichten-gesamt.pdf"));
+    link.ExportToPDF(pdf);
+    printing_test::KeepPrint(pdf);
+    const std::vector<printing_test::TPdfWord> words = printing_test::PdfWords(pdf);
+    std::vector<printing_test::TPdfWord> koepfe;
+    std::vector<printing_test::TPdfWord> zeilen;
+    const printing_test::TPdfWord* sch = nullptr;
+    const printing_test::TPdfWord* mue = nullptr;
+    for (const printing_test::TPdfWord& w : words) {
+        if (w.Page != 1)
+            continue;
+        if (w.Text == QStringLiteral("HOF") || w.Text == QStringLiteral("FLUR"))
+            koepfe.push_back(w);
+        else if (w.Text == QStringLiteral("1") || w.Text == QStringLiteral("3") || w.Text == QStringLiteral("4"))
+            zeilen.push_back(w);
+        else if (w.Text == QStringLiteral("SCH"))
+            sch = &w;
+        else if (w.Text == QStringLiteral("MUE"))
+            mue = &w;
+    }
+    ASSERT_TRUE(sch && mue);
+    // Ten area headings left to right: HOF, FLUR for each day.
+    ASSERT_EQ(koepfe.size(), 10u);
+    std::sort(koepfe.begin(), koepfe.end(), [](const auto& a, const auto& b) { return a.XMin < b.XMin; });
+    const auto nearest = [&](const printing_test::TPdfWord& AWord) {
+        const double x = (AWord.XMin + AWord.XMax) / 2;
+        size_t best = 0;
+        for (size_t i = 1; i < koepfe.size(); ++i)
+            if (std::abs((koepfe[i].XMin + koepfe[i].XMax) / 2 - x) < std::abs((koepfe[best].XMin + koepfe[best].XMax) / 2 - x))
+                best = i;
+        return best;
+    };
+    EXPECT_EQ(nearest(*sch), 0u);   // Monday, HOF
+    EXPECT_EQ(nearest(*mue), 7u);   // Thursday, FLUR
+    EXPECT_GT(sch->YMin, koepfe[0].YMax);
+    EXPECT_GT(mue->YMin, koepfe[7].YMax);
+    // SCH in row 3 (between the labels 3 and 4), MUE from row 1 (above 3).
+    double y1 = -1, y3 = -1, y4 = -1;
+    for (const auto& z : zeilen) {
+        if (z.XMin > koepfe[0].XMin)
+            continue;
+        (z.Text == QStringLiteral("1") ? y1 : z.Text == QStringLiteral("3") ? y3 : y4) = z.YMin;
+    }
+    ASSERT_TRUE(y1 > 0 && y3 > y1 && y4 > y3);
+    EXPECT_GT(sch->YMin + 1, y3);
+    EXPECT_LT(sch->YMin, y4);
+    EXPECT_GT(mue->YMin + 1, y1);
+    EXPECT_LT(mue->YMin, y3);
+}
+
+// The formats with the position and its times: a further heading with the
+// start time (and the end) beside the positions in every overall layout.
+TEST_F(EinzelplanLink, OverallPlanTimeAxisWithItsTimes)
+{
+    TZETKlassenGesamtplanAuswahl auswahl;
+    const TMarletCellSides ohneLinks{TMarletCellSide::csTop, TMarletCellSide::csRight, TMarletCellSide::csBottom};
+    const TMarletCellSides ohneRechts{TMarletCellSide::csLeft, TMarletCellSide::csTop, TMarletCellSide::csBottom};
+    {
+        TOpen<TZETKlassenGesamtplanReportLink> link;
+        PrepareGesamtplan(link, auswahl, Datum(2025, 9, 8), Datum(2025, 9, 12));
+        link.Zeitachse()->SetFormat(TZETPlanZeitachsenFormat::zlfPosZeitraum);
+        link.AddReportObjects();
+        const TMarletDxReportGrid* grid = Grid(link, 0);
+        // The day bands, the positions, their times: six rows for each day.
+        ASSERT_EQ(grid->RowHeaderCount(), 3);
+        EXPECT_EQ(grid->GetRowHeader(1)->PlateCount(), 30);
+        EXPECT_EQ(grid->GetRowHeader(2)->PlateCount(), 30);
+        // Tuesday's third row.
+        EXPECT_EQ(grid->GetRowHeader(1)->GetPlate(8)->Text(), QStringLiteral("3 "));
+        EXPECT_EQ(grid->GetRowHeader(1)->GetPlate(8)->Sides(), ohneRechts);
+        EXPECT_EQ(grid->GetRowHeader(2)->GetPlate(8)->TextLines(), (QStringList{"09:55 ", " 10:40 "}));
+        EXPECT_EQ(grid->GetRowHeader(2)->GetPlate(8)->Sides(), ohneLinks);
+
+        // Printed: each day's first row with its start above its end, right of the position.
+        link.SetScreenCanvas(platform::CreateScreenTextMeasure(96));
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("gesamtplan-zeiten.pdf"));
+        link.ExportToPDF(pdf);
+        printing_test::KeepPrint(pdf);
+        std::vector<printing_test::TPdfWord> starts;
+        std::vector<printing_test::TPdfWord> enden;
+        for (const printing_test::TPdfWord& w : printing_test::PdfWords(pdf)) {
+            if (w.Text == QStringLiteral("08:00"))
+                starts.push_back(w);
+            else if (w.Text == QStringLiteral("08:45"))
+                enden.push_back(w);
+        }
+        ASSERT_EQ(starts.size(), 5u);
+        ASSERT_EQ(enden.size(), 5u);
+        for (size_t i = 0; i < starts.size(); ++i) {
+            EXPECT_EQ(starts[i].Page, enden[i].Page);
+            EXPECT_GT(enden[i].YMin, starts[i].YMin);
+        }
+    }
+    // Days on top: the positions and their start times down the left; days
+    // and slots on top: the days, the positions under each, their times.
+    for (const TZETGesamtplanFormat format : {TZETGesamtplanFormat::gpfTageObenStdLinks, TZETGesamtplanFormat::gpfTageStdOben}) {
+        TOpen<TZETKlassenGesamtplanReportLink> link;
+        PrepareGesamtplan(link, auswahl, Datum(2025, 9, 8), Datum(2025, 9, 12));
+        link.SetFormat(format);
+        link.Zeitachse()->SetFormat(TZETPlanZeitachsenFormat::zlfPosAnfangszeit);
+        link.AddReportObjects();
+        const TMarletDxReportGrid* grid = Grid(link, 0);
+        const bool oben = format == TZETGesamtplanFormat::gpfTageStdOben;
+        ASSERT_EQ(oben ? grid->ColHeaderCount() : grid->RowHeaderCount(), oben ? 3 : 2);
+        // The second row (of Tuesday when the slots are on top).
+        const int plate = oben ? 7 : 1;
+        const TMarletDxReportGridHeaderPlate* pos =
+            oben ? static_cast<const TMarletDxReportGridHeaderPlate*>(grid->GetColHeader(1)->GetPlate(plate))
+                 : grid->GetRowHeader(0)->GetPlate(plate);
+        const TMarletDxReportGridHeaderPlate* zeit =
+            oben ? static_cast<const TMarletDxReportGridHeaderPlate*>(grid->GetColHeader(2)->GetPlate(plate))
+                 : grid->GetRowHeader(1)->GetPlate(plate);
+        EXPECT_EQ(pos->Text(), QStringLiteral("2 ")) << int(format);
+        EXPECT_EQ(zeit->TextLines(), QStringList{QStringLiteral("08:50 ")}) << int(format);
+    }
+}
+
 // All classes of the example plan: a page each, in plan order, each with
 // its class as the title.
 TEST(EinzelplanLinkBeispiel, EveryClassOnAPageOfItsOwn)
@@ -613,6 +824,63 @@ TEST(EinzelplanLinkBeispiel, EveryClassOnAPageOfItsOwn)
         const QString text = printing_test::PdfText(pdf, i + 1, i + 1);
         const QString firstLine = text.trimmed().section('\n', 0, 0).trimmed();
         EXPECT_EQ(firstLine, kuerzel) << "page " << i + 1;
+    }
+}
+
+// All teachers of the example plan in one overall plan, days and slots down:
+// wider and taller than a page, it is cut into page columns and rows. Every
+// page keeps inside its paper, and each one that continues the plan repeats
+// its headings: the teachers above the rows continued, the days and slots
+// beside the columns continued.
+TEST(EinzelplanLinkBeispiel, OverallPlanOfAllTeachersRepeatsItsHeadings)
+{
+    plantests::TDeutscheSprache sprache;
+    TMarletDataPtr<TZETPlan> plan(NewDataObject<TZETPlan>());
+    plan->LoadFromFile(QStringLiteral(ONDO_TEST_DATA "/../../examples/Beispiel.tesmar"));
+    TMarletDataPtr<TZETLehrerGesamtplanDruckformat> format(NewDataObject<TZETLehrerGesamtplanDruckformat>());
+    TZETLehrerGesamtplanAuswahl auswahl;
+    for (int i = 0; i < plan->Lehrer()->Count(); ++i)
+        auswahl.Add(plan->Lehrer()->GetItem(i));
+    std::unique_ptr<TMarletDxReportLink> link = CreateReportLink(&auswahl);
+    ASSERT_TRUE(link);
+    format->AssignToReportLink(link.get());
+    auto* gesamt = dynamic_cast<TZETLehrerGesamtplanReportLink*>(link.get());
+    ASSERT_NE(gesamt, nullptr);
+    // The third week of the plan's validity, Monday to Friday.
+    const double von = double(plan->Einstellungen()->GueltigVon()) + 14;
+    gesamt->SetVon(von);
+    gesamt->SetBis(von + 4);
+    gesamt->Tagesachse()->SetLetzterTag(TMarletDayOfWeek::Friday);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("lehrer-gesamt.pdf"));
+    link->ExportToPDF(pdf);
+    printing_test::KeepPrint(pdf);
+    const platform::TReportPagination& pages = link->Pagination();
+    ASSERT_GT(dynamic_cast<TMarletDxReportGrid*>(link->GetObject(0))->Cells()->PlateCount(), 0);
+    ASSERT_GT(pages.Columns.size(), 1u);
+    ASSERT_GT(pages.Rows.size(), 1u);
+    ASSERT_EQ(printing_test::PdfPageCount(pdf), int(pages.Columns.size() * pages.Rows.size()));
+
+    // The paper of the format (A4 portrait, in points).
+    const QSizeF paper = link->RealPrinterPage().PageLayout().fullRect(QPageLayout::Point).size();
+    const std::vector<printing_test::TPdfWord> words = printing_test::PdfWords(pdf);
+    for (int page = 1; page <= printing_test::PdfPageCount(pdf); ++page) {
+        bool tag = false;
+        int lehrer = 0;
+        for (const printing_test::TPdfWord& w : words) {
+            if (w.Page != page)
+                continue;
+            EXPECT_LE(w.XMax, paper.width() + 0.5) << "page " << page;
+            EXPECT_LE(w.YMax, paper.height() + 0.5) << "page " << page;
+            // The slots of the time axis ("1. Stunde" ...).
+            tag = tag || w.Text == QStringLiteral("Stunde");
+            for (int i = 0; i < plan->Lehrer()->Count(); ++i)
+                if (w.Text == plan->Lehrer()->GetItem(i)->Kuerzel())
+                    ++lehrer;
+        }
+        // Every page shows the time axis on its left and teachers above its columns.
+        EXPECT_TRUE(tag) << "page " << page;
+        EXPECT_GT(lehrer, 0) << "page " << page;
     }
 }
 

@@ -1,0 +1,393 @@
+#include "calendar/fCalendarElementsView.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QSortFilterProxyModel>
+#include <QTableView>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <vector>
+
+#include "calendar/mZusatzkalenderModule.h"
+#include "calendar/uCalendarUtils.h"
+#include "calendar/uCalendarListView.h"
+#include "calendar/uICalendarExchange.h"
+#include "calendar/uKalenderEintraegeDataSource.h"
+#include "foundation/MarletDataObjects.h"
+#include "foundation/MarletDateTime.h"
+#include "foundation/MarletExceptions.h"
+#include "foundation/MarletI18n.h"
+#include "foundation/MarletMsgBox.h"
+#include "plan/uPlandaten.h"
+#include "plan/uPlandaten_Kalender.h"
+#include "plan/uPlaneintraege_Format.h"
+#include "plan/uZusatzkalender.h"
+#include "remote/uRechte.h"
+#include "views/ViewsShell.h"
+#include "views/uDialogUtils.h"
+#include "views/uGridLayout.h"
+
+const char* const TCalendarElementsViewForm::LayoutKey = "Software\\Korbel Systems\\Tesmar 6\\Main\\Calendar\\Events29";
+const char* const TCalendarElementsViewForm::NeuesEreignisCommand = "NeuesEreignisCommand";
+const char* const TCalendarElementsViewForm::NeuesGanztaegigesEreignisCommand = "NeuesGanztaegigesEreignisCommand";
+const char* const TCalendarElementsViewForm::BearbeitenCommand = "KalenderTerminBearbeitenCommand";
+const char* const TCalendarElementsViewForm::LoeschenCommand = "KalenderTerminLoeschenCommand";
+const char* const TCalendarElementsViewForm::DuplizierenCommand = "TerminDuplizierenCommand";
+const char* const TCalendarElementsViewForm::ExportierenCommand = "CalendarExportCommand";
+const char* const TCalendarElementsViewForm::SpaltenCommand = "SpaltenEinblendenCommand";
+
+namespace fCalendarElementsView_ {
+MARLET_RESOURCESTRING(SEvKeinRecht, "Sie haben nicht das Recht, Kalendereinträge zu ändern.");
+MARLET_RESOURCESTRING(SEvKeinEintrag, "Es ist kein Ereignis markiert.");
+MARLET_RESOURCESTRING(SEvKeinDialog, "Der Termindialog steht in dieser Ausgabe noch nicht zur Verfügung.");
+MARLET_RESOURCESTRING(SEvMarkiert, "%d Ereignisse markiert.");
+MARLET_RESOURCESTRING(SEvLoeschenFrage, "Wollen Sie die Ereignisse wirklich löschen?");
+MARLET_RESOURCESTRING(SEvFilter, "Filter");
+MARLET_RESOURCESTRING(SEvExportCaption, "Exportieren");
+MARLET_RESOURCESTRING(SEvExportFilter, "iCalendar-Dateien (*.ics);;Alle Dateien (*)");
+MARLET_RESOURCESTRING(SEvKeineEreignisse, "Es gibt keine Ereignisse zum Exportieren.");
+MARLET_RESOURCESTRING(SEvHinweis, "Hinweis");
+
+TCalendarElementsViewForm* GInstance = nullptr;
+const QString GridName = QStringLiteral("ElementsGridView");
+} // namespace fCalendarElementsView_
+
+TExecuteKalendereintragDialog& ExecuteKalendereintragDialogHook()
+{
+    static TExecuteKalendereintragDialog hook;
+    return hook;
+}
+
+// ---------------------------------------------------------------------------
+// The grid's rows: filtered by the filter text, sorted by start, the start
+// and end cells as the data source shows them.
+
+class TCalendarElementsViewForm::TElementsModel : public QSortFilterProxyModel
+{
+public:
+    TElementsModel(TCalendarElementsViewForm* AForm) : QSortFilterProxyModel(AForm), FForm(AForm) {}
+
+    void SetFilterText(const QString& AText)
+    {
+        FText = AText.trimmed();
+        invalidateFilter();
+    }
+    TZETKalendereintrag* Entry(int ARow) const
+    {
+        const QModelIndex source = mapToSource(index(ARow, 0));
+        return source.isValid() ? FForm->DataSource()->GetRecordHandleByIndex(source.row()) : nullptr;
+    }
+    QVariant data(const QModelIndex& AIndex, int ARole) const override
+    {
+        const int column = AIndex.column();
+        if (ARole == Qt::DisplayRole || ARole == Qt::ToolTipRole) {
+            const QModelIndex source = mapToSource(AIndex);
+            if (column == TKalendereintraegeDS::kiFrei)
+                return QVariant();
+            return FForm->DataSource()->GetDisplayText(source.row(), column);
+        }
+        if (ARole == Qt::CheckStateRole && column == TKalendereintraegeDS::kiFrei) {
+            const QModelIndex source = mapToSource(AIndex);
+            return FForm->DataSource()->GetValue(source.row(), column).toBool() ? Qt::Checked : Qt::Unchecked;
+        }
+        return QSortFilterProxyModel::data(AIndex, ARole);
+    }
+    Qt::ItemFlags flags(const QModelIndex& AIndex) const override
+    {
+        return QSortFilterProxyModel::flags(AIndex) & ~(Qt::ItemIsEditable | Qt::ItemIsUserCheckable);
+    }
+
+protected:
+    bool filterAcceptsRow(int ASourceRow, const QModelIndex&) const override
+    {
+        if (FText.isEmpty())
+            return true;
+        const TKalendereintraegeDS* ds = FForm->DataSource();
+        for (int column = 0; column < ds->columnCount(); ++column)
+            if (ds->GetDisplayText(ASourceRow, column).contains(FText, Qt::CaseInsensitive))
+                return true;
+        return false;
+    }
+    bool lessThan(const QModelIndex& ALeft, const QModelIndex& ARight) const override
+    {
+        const TKalendereintraegeDS* ds = FForm->DataSource();
+        const TZETKalendereintrag* a = ds->GetRecordHandleByIndex(ALeft.row());
+        const TZETKalendereintrag* b = ds->GetRecordHandleByIndex(ARight.row());
+        const int column = ALeft.column();
+        if (a && b && (column == TKalendereintraegeDS::kiStart || column == TKalendereintraegeDS::kiEnde)) {
+            const double va = column == TKalendereintraegeDS::kiStart ? a->Start() : a->Ende();
+            const double vb = column == TKalendereintraegeDS::kiStart ? b->Start() : b->Ende();
+            if (va != vb)
+                return va < vb;
+            return ALeft.row() < ARight.row();
+        }
+        return QString::localeAwareCompare(ds->GetDisplayText(ALeft.row(), column),
+                                           ds->GetDisplayText(ARight.row(), column)) < 0;
+    }
+
+private:
+    TCalendarElementsViewForm* FForm;
+    QString FText;
+};
+
+// ---------------------------------------------------------------------------
+
+TCalendarElementsViewForm::TCalendarElementsViewForm(QWidget* AOwner) : TTesmarListForm(AOwner)
+{
+    using namespace fCalendarElementsView_;
+    setObjectName(QStringLiteral("CalendarElementsView"));
+    setWindowTitle(QStringLiteral("CalendarElementsView"));
+    GInstance = this;
+    HasRight = [](const QString& APolicy, int32_t ALevel) { return ::HasRight(APolicy, ALevel); };
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    FToolBar = CreateCalendarListToolBar(this, {
+        {NeuesEreignisCommand, "Neues Ereignis", [this] { NeuesEreignis(false); }},
+        {NeuesGanztaegigesEreignisCommand, "Neues ganztägiges Ereignis", [this] { NeuesEreignis(true); }},
+        {BearbeitenCommand, "Bearbeiten", [this] { Bearbeiten(); }},
+        {LoeschenCommand, "Löschen", [this] { Loeschen(); }},
+        {DuplizierenCommand, "Ereignis duplizeren", [this] { Duplizieren(); }},
+        {ExportierenCommand, "Exportieren", [this] { Exportieren(); }},
+        {SpaltenCommand, "Spalten ein-/ausblenden", [this] { CustomizeColumns(); }},
+    });
+    FFilter = new QLineEdit(this);
+    FFilter->setObjectName(QStringLiteral("edtFilter"));
+    FFilter->setPlaceholderText(platform::ResStr(SEvFilter));
+    FFilter->setClearButtonEnabled(true);
+    FFilter->setMaximumWidth(240);
+    FToolBar->addSeparator();
+    FToolBar->addWidget(FFilter);
+    layout->addWidget(FToolBar);
+
+    FGrid = new QTableView(this);
+    InitCalendarListGrid(FGrid);
+    FGrid->setSortingEnabled(true);
+    layout->addWidget(FGrid, 1);
+
+    FDataSource = std::make_unique<TKalendereintraegeDS>();
+    FModel = new TElementsModel(this);
+    FModel->setSourceModel(FDataSource.get());
+    FModel->setDynamicSortFilter(true);
+    FGrid->setModel(FModel);
+    FGrid->setColumnWidth(TKalendereintraegeDS::kiTitel, 200);
+    FGrid->setColumnWidth(TKalendereintraegeDS::kiStart, 150);
+    FGrid->setColumnWidth(TKalendereintraegeDS::kiEnde, 150);
+    FGrid->sortByColumn(TKalendereintraegeDS::kiStart, Qt::AscendingOrder);
+    RestoreGridLayout(FGrid->horizontalHeader(), QString::fromLatin1(LayoutKey), QString(), GridName);
+    SetGrid(FGrid);
+
+    connect(FFilter, &QLineEdit::textChanged, this, [this](const QString& AText) {
+        FModel->SetFilterText(AText);
+        UpdateCommands();
+    });
+    connect(FGrid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { UpdateCommands(); });
+    connect(FGrid->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateCommands(); });
+    connect(FGrid, &QAbstractItemView::doubleClicked, this, [this] {
+        if (QAction* edit = Command(QString::fromLatin1(BearbeitenCommand)); edit && edit->isEnabled())
+            Bearbeiten();
+    });
+
+    FTermineLoeschenMsgBox =
+        CreateLoeschenMsgBox({platform::ResStr(SEvMarkiert), QString(), platform::ResStr(SEvLoeschenFrage)});
+    FExportMsgBox = std::make_unique<TMarletMsgBox>();
+    FExportMsgBox->Caption = platform::ResStr(SEvHinweis);
+    FExportMsgBox->Icon = TMarletMsgBoxIcon::mbiInformation;
+    FExportMsgBox->SetMsgText({platform::ResStr(SEvKeineEreignisse)});
+    UpdateCommands();
+}
+
+TCalendarElementsViewForm::~TCalendarElementsViewForm()
+{
+    StoreLayout();
+    FGrid->setModel(nullptr);
+    if (fCalendarElementsView_::GInstance == this)
+        fCalendarElementsView_::GInstance = nullptr;
+}
+
+TCalendarElementsViewForm* TCalendarElementsViewForm::Instance()
+{
+    return fCalendarElementsView_::GInstance;
+}
+
+void TCalendarElementsViewForm::StoreLayout()
+{
+    StoreGridLayout(FGrid->horizontalHeader(), QString::fromLatin1(LayoutKey), QString(),
+                    fCalendarElementsView_::GridName);
+}
+
+QAction* TCalendarElementsViewForm::Command(const QString& AName) const
+{
+    return FindCalendarListCommand(FToolBar, AName);
+}
+
+bool TCalendarElementsViewForm::MayEdit() const
+{
+    return !HasRight || HasRight(QStringLiteral("Tesmar.EditCalendarEvents"), 2);
+}
+
+int32_t TCalendarElementsViewForm::RowCount() const
+{
+    return FModel->rowCount();
+}
+
+TZETKalendereintrag* TCalendarElementsViewForm::EntryAt(int32_t ARow) const
+{
+    return FModel->Entry(ARow);
+}
+
+int32_t TCalendarElementsViewForm::RowOf(const TZETKalendereintrag* AEintrag) const
+{
+    for (int32_t row = 0; AEintrag && row < RowCount(); ++row)
+        if (EntryAt(row) == AEintrag)
+            return row;
+    return -1;
+}
+
+TZETKalendereintrag* TCalendarElementsViewForm::FocusedEintrag() const
+{
+    const QModelIndex current = FGrid->currentIndex();
+    return current.isValid() ? EntryAt(current.row()) : nullptr;
+}
+
+bool TCalendarElementsViewForm::FocusEintrag(const TZETKalendereintrag* AEintrag)
+{
+    const int32_t row = RowOf(AEintrag);
+    if (row < 0)
+        return false;
+    FocusGridRecord(FGrid, row);
+    return true;
+}
+
+void TCalendarElementsViewForm::UpdateContent(QObject*)
+{
+    const TZETKalendereintrag* focused = FocusedEintrag();
+    FDataSource->UpdateItemList();
+    if (!FocusEintrag(focused))
+        FGrid->selectionModel()->clear();
+    UpdateCommands();
+}
+
+void TCalendarElementsViewForm::RefreshContent()
+{
+    LoadDetailkalenderListe();
+    UpdateContent(nullptr);
+}
+
+void TCalendarElementsViewForm::UpdateCommands()
+{
+    using namespace fCalendarElementsView_;
+    const bool may = MayEdit();
+    const bool dialog = bool(ExecuteKalendereintragDialogHook());
+    const bool focused = FocusedEintrag() != nullptr;
+    const QString noRight = platform::ResStr(SEvKeinRecht);
+    const auto set = [this](const char* AName, bool AEnabled, const QString& AReason) {
+        SetCalendarListCommand(Command(QString::fromLatin1(AName)), AEnabled, AReason);
+    };
+    const QString newReason = !may ? noRight : platform::ResStr(SEvKeinDialog);
+    set(NeuesEreignisCommand, may && dialog, newReason);
+    set(NeuesGanztaegigesEreignisCommand, may && dialog, newReason);
+    const QString focusReason = !may ? noRight : platform::ResStr(SEvKeinEintrag);
+    set(BearbeitenCommand, may && focused && dialog,
+        !may || !focused ? focusReason : platform::ResStr(SEvKeinDialog));
+    set(LoeschenCommand, may && focused, focusReason);
+    set(DuplizierenCommand, may && focused, focusReason);
+}
+
+void TCalendarElementsViewForm::NeuesEreignis(bool AAllDay)
+{
+    TExecuteKalendereintragDialog& dialog = ExecuteKalendereintragDialogHook();
+    if (!MayEdit() || !dialog)
+        return;
+    const double now = platform::Clock::Now();
+    TZETKalendereintrag* neu = nullptr;
+    const bool ok = dialog(nullptr, nullptr, neu, now, now + 60.0 / 1440.0, AAllDay);
+    if (ok)
+        ShellUpdateContent(nullptr);
+    // Also after a cancel: the editor put the plan back, its objects are new.
+    UpdateContent(nullptr);
+    if (ok)
+        FocusEintrag(neu);
+}
+
+void TCalendarElementsViewForm::Bearbeiten()
+{
+    TExecuteKalendereintragDialog& dialog = ExecuteKalendereintragDialogHook();
+    TZETKalendereintrag* entry = FocusedEintrag();
+    if (!entry || !MayEdit() || !dialog)
+        return;
+    TZETKalendereintrag* neu = nullptr;
+    if (dialog(entry, nullptr, neu, entry->Start(), entry->Ende(), false))
+        ShellUpdateContent(nullptr);
+    // A cancelled editor puts the plan back: its objects are new.
+    UpdateContent(nullptr);
+}
+
+void TCalendarElementsViewForm::Loeschen()
+{
+    if (!MayEdit())
+        return;
+    std::vector<TZETKalendereintrag*> entries;
+    for (const QModelIndex& index : FGrid->selectionModel()->selectedRows())
+        if (TZETKalendereintrag* k = EntryAt(index.row()))
+            entries.push_back(k);
+    if (entries.empty())
+        return;
+    if (FTermineLoeschenMsgBox->Execute({int(entries.size())}) != TMarletMsgBoxResult::mbrYes)
+        return;
+    FGrid->selectionModel()->clear();
+    for (TZETKalendereintrag* k : entries)
+        FDataSource->DeleteRecord(k);
+    ZusatzkalenderModule()->SaveAllZusatzkalender();
+    ShellUpdateContent(nullptr);
+    UpdateContent(nullptr);
+}
+
+void TCalendarElementsViewForm::Duplizieren()
+{
+    TZETKalendereintrag* entry = FocusedEintrag();
+    if (!entry || !MayEdit())
+        return;
+    TZETKalendereintrag* copy = CopyKalendereintrag(entry);
+    // A copy in an additional calendar is kept in its file at once.
+    if (auto* z = copy ? DataCast<TZETZusatzkalender>(copy->Kalender()) : nullptr)
+        ZusatzkalenderModule()->SaveZusatzkalender(z);
+    ShellUpdateContent(nullptr);
+    UpdateContent(nullptr);
+    FocusEintrag(copy);
+}
+
+bool TCalendarElementsViewForm::Exportieren()
+{
+    using namespace fCalendarElementsView_;
+    TMarletDataPtr<TZETKalenderEintragList> list(NewDataList<TZETKalenderEintragList>(nullptr, false));
+    for (int32_t row = 0; row < RowCount(); ++row)
+        if (TZETKalendereintrag* k = EntryAt(row))
+            list->Add(k);
+    if (list->Count() == 0) {
+        FExportMsgBox->Execute();
+        return false;
+    }
+    QString fileName;
+    if (OnSaveICalendar) {
+        fileName = OnSaveICalendar(this);
+    } else {
+        QFileDialog dialog(this, platform::ResStr(SEvExportCaption), QString(), platform::ResStr(SEvExportFilter));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix(QStringLiteral("ics"));
+        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+            fileName = dialog.selectedFiles().front();
+    }
+    if (fileName.isEmpty())
+        return false;
+    try {
+        return ExportKalendereintraege(list.get(), fileName);
+    } catch (const EMarletException& error) {
+        ShowErrorMessage(error.Message());
+        return false;
+    }
+}

@@ -1,0 +1,66 @@
+#include "calendar/uCalendarListView.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QTableView>
+#include <QToolBar>
+
+#include "foundation/MarletI18n.h"
+#include "foundation/MarletMsgBox.h"
+
+namespace uCalendarListView_ {
+MARLET_RESOURCESTRING(SClBestaetigen, "Bestätigen");
+} // namespace uCalendarListView_
+
+QToolBar* CreateCalendarListToolBar(QWidget* AParent, std::initializer_list<TCalendarListCommand> ACommands)
+{
+    auto* bar = new QToolBar(AParent);
+    bar->setObjectName(QStringLiteral("ToolBar"));
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    for (const TCalendarListCommand& c : ACommands) {
+        QAction* a = bar->addAction(QString::fromUtf8(c.Text));
+        a->setObjectName(QString::fromLatin1(c.Name));
+        QObject::connect(a, &QAction::triggered, AParent, c.Handler);
+    }
+    return bar;
+}
+
+QAction* FindCalendarListCommand(const QToolBar* AToolBar, const QString& AName)
+{
+    for (QAction* a : AToolBar->actions())
+        if (a->objectName() == AName)
+            return a;
+    return nullptr;
+}
+
+void SetCalendarListCommand(QAction* AnAction, bool AEnabled, const QString& AReason)
+{
+    if (!AnAction)
+        return;
+    AnAction->setEnabled(AEnabled);
+    AnAction->setToolTip(AEnabled ? QString() : AReason);
+}
+
+void InitCalendarListGrid(QTableView* AGrid)
+{
+    AGrid->setObjectName(QStringLiteral("ElementsGrid"));
+    AGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    AGrid->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    AGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    AGrid->setShowGrid(false);
+    AGrid->setContextMenuPolicy(Qt::NoContextMenu);
+    AGrid->verticalHeader()->setDefaultSectionSize(AGrid->fontMetrics().height() + 6);
+    AGrid->horizontalHeader()->setStretchLastSection(true);
+    AGrid->horizontalHeader()->setHighlightSections(false);
+}
+
+std::unique_ptr<TMarletMsgBox> CreateLoeschenMsgBox(const QStringList& ALines)
+{
+    auto box = std::make_unique<TMarletMsgBox>();
+    box->Buttons = TMarletMsgBoxBtns::mbbYesNo;
+    box->Icon = TMarletMsgBoxIcon::mbiQuestion;
+    box->Caption = platform::ResStr(uCalendarListView_::SClBestaetigen);
+    box->DefaultButton = 2;
+    box->SetMsgText(ALines);
+    return box;
+}
