@@ -756,6 +756,7 @@ void TCalendarTimeViewForm::ShowPage()
     if (!FAufgabenView) {
         SetTaskListLayoutKey(false);
         FAufgabenView = new TCalendarAufgabenViewForm(FAufgabenPane);
+        FAufgabenView->setParent(FAufgabenPane, Qt::Widget);
         FAufgabenPane->layout()->addWidget(FAufgabenView);
         FAufgabenView->show();
         connect(FAufgabenView->ElementsGrid()->selectionModel(), &QItemSelectionModel::currentChanged, this,

@@ -203,6 +203,8 @@ void TCalendarViewForm::Embed(QWidget* APage)
     delete FPage;
     FPage = APage;
     if (FPage) {
+        // A form made with an owner is a window of its own until it is put in.
+        FPage->setParent(FFormContainer, Qt::Widget);
         FContainerLayout->addWidget(FPage);
         FPage->show();
     }

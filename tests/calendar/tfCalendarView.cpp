@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "calendar/MarletScheduler.h"
+#include "calendar/fCalendarAufgabenView.h"
 #include "calendar/fCalendarTimeView.h"
 #include "calendar/fCalendarView.h"
 #include "controls/MarletCommands.h"
@@ -430,15 +431,22 @@ TEST_F(CalendarView, PagesFollowTheOptionAndMakeActive)
     EXPECT_FALSE(Screen->HeaderPanel()->isHidden());
     EXPECT_EQ(Screen->HeaderPanel()->text(), QStringLiteral("Veranstaltungstermine"));
     EXPECT_EQ(GetOptions()->CalendarView(), TZETCalendarView::cvVeranstaltungen);
+    // Each page sits inside the screen, not in a window of its own.
     Screen->MakeActive(TZETCalendarView::cvEreignisse);
     EXPECT_EQ(Screen->TabIndex(), 2);
     EXPECT_EQ(GetOptions()->CalendarView(), TZETCalendarView::cvEreignisse);
+    ASSERT_TRUE(Screen->EmbeddedPage());
+    EXPECT_FALSE(Screen->EmbeddedPage()->isWindow());
     Screen->MakeActive(TZETCalendarView::cvAufgabe);
     EXPECT_EQ(Screen->TabIndex(), 1);
     EXPECT_EQ(GetOptions()->CalendarView(), TZETCalendarView::cvAufgabe);
+    ASSERT_TRUE(Screen->EmbeddedPage());
+    EXPECT_FALSE(Screen->EmbeddedPage()->isWindow());
     Screen->MakeActive(TZETCalendarView::cvKalender);
     EXPECT_TRUE(Screen->HeaderPanel()->isHidden());
     ASSERT_TRUE(Screen->TimeView());
+    ASSERT_TRUE(Screen->TimeView()->AufgabenView());
+    EXPECT_FALSE(Screen->TimeView()->AufgabenView()->isWindow());
 
     // A new screen opens on the stored page: value 1 is the tab "Ereignisse".
     EXPECT_EQ(GetOptions()->StartView(), TZETStartView::vKalender);
