@@ -606,6 +606,15 @@ TEST_F(fMain, TheNavigationOpensAndLeavesTheCalendar)
     ASSERT_NE(screen->TimeView(), nullptr);
     EXPECT_GT(screen->TimeView()->Scheduler()->EventCount(), 0);
 
+    // "Aufgaben" and "Ereignisse" open their pages of the same screen.
+    for (const auto& [link, tab] : {std::pair{"NavBarItem_Aufgaben", 1}, std::pair{"NavBarItem_Ereignisse", 2}}) {
+        ASSERT_TRUE(Cmd(link)->isEnabled()) << link;
+        Cmd(link)->trigger();
+        ASSERT_EQ(TCalendarViewForm::Instance(), screen);
+        EXPECT_EQ(screen->TabIndex(), tab) << link;
+        EXPECT_NE(screen->EmbeddedPage(), nullptr) << link;
+    }
+
     Cmd("NavBarItem_Stundenplan")->trigger();
     EXPECT_EQ(TCalendarViewForm::Instance(), nullptr);
     EXPECT_NE(dynamic_cast<TStundenplanViewForm*>(Form->EmbeddedOndoMainView()->EmbeddedScreen()), nullptr);
