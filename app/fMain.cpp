@@ -12,6 +12,9 @@
 #include "app/fBemerkungDialog.h"
 #include "app/uMainStatusPanel.h"
 #include "app/uShellUser.h"
+#include "calendar/fCalendarElementsView.h"
+#include "calendar/fKalendereintragDialog.h"
+#include "calendar/uCalendarUtils.h"
 #include "controls/MarletCommands.h"
 #include "controls/MarletMessages.h"
 #include "controls/MarletPanels.h"
@@ -152,6 +155,8 @@ TMainForm::TMainForm(QWidget* AOwner) : TAbstractRibbonForm(AOwner)
     views.PostRefreshContent = [this](QObject* Sender) { PostRefreshContent(Sender); };
     views.CreatePlanBackup = [this] { CreatePlanBackup(); };
     views.PostFreePlanBackup = [this](bool FreeOnly, QObject* Sender) { PostFreePlanBackup(FreeOnly, Sender); };
+    // The entries list edits through the calendar entry editor.
+    ExecuteKalendereintragDialogHook() = ExecuteKalendereintragDialog;
     views.MainWindow = [this] { return static_cast<QWidget*>(this); };
     views.Storage = [] {
         TStorageModule* module = StorageModule();
@@ -816,6 +821,9 @@ void TMainForm::RestorePlanBackup()
         const TMarletWaitCursorScope waitCursor;
         FBackup->Rollback();
     }
+    // The plan's objects are new: the participants of the additional
+    // calendars find theirs again by ID.
+    VerbindeZusatzkalenderTeilnehmer();
     RefreshContent(nullptr);
     FreePlanBackup();
 }

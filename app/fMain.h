@@ -39,6 +39,7 @@ struct TGUID;
 enum class TZETScreenMode : uint8_t;
 enum class TZETOptionsTabs : uint8_t;
 enum class TZETOndoStartView : uint8_t;
+enum class TZETCalendarView : uint8_t;
 
 // What the main window's command states depend on: the start mode, the
 // connection, the user's rights and the options that hide views.
@@ -208,6 +209,8 @@ public:
     void VertretungsplanView();
     void RessourcenView();
     void KalenderView();
+    // The calendar screen on one of its pages.
+    void KalenderView(TZETCalendarView APage);
     void EinsatzplanView(TZETOndoStartView AValue);
     void FachwahlView() {}
     void ShowPlan(TZETPlanobjekt* APlanobjekt);

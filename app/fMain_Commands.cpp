@@ -24,6 +24,7 @@
 #include "app/fNamePatternDialog.h"
 #include "app/fUpdateAssist.h"
 #include "app/fWelcomeView.h"
+#include "calendar/fCalendarView.h"
 #include "calendar/fSyncFromCalAssist.h"
 #include "calendar/fSyncMyCalAssist.h"
 #include "calendar/fSyncToCalAssist.h"
@@ -107,7 +108,6 @@ MARLET_RESOURCESTRING(SCmdNavSchedule, "Zeitplanung");
 // Why a command cannot run yet.
 MARLET_RESOURCESTRING(SCmdNoView, "Diese Ansicht gibt es noch nicht.");
 MARLET_RESOURCESTRING(SCmdNoRoomResources, "Die Ansicht \"Raum-Ressourcen\" gibt es noch nicht.");
-MARLET_RESOURCESTRING(SCmdNoCalendar, "Den Kalender gibt es noch nicht.");
 MARLET_RESOURCESTRING(SCmdNoCourseChoice, "Die Fachwahl gibt es noch nicht.");
 MARLET_RESOURCESTRING(SCmdNoServer, "Die Verbindung zum Tesmar SERVER gibt es noch nicht.");
 MARLET_RESOURCESTRING(SCmdNoOptions, "Der Dialog \"Optionen\" fehlt noch.");
@@ -378,12 +378,8 @@ struct TCmdPending
     const platform::ResString* Reason;
 };
 const TCmdPending CmdPending[] = {
-    {"CalendarCommand", &SCmdNoView},
     // The navigation's screens that are still to come.
     {"NavBarItem_RaumRessourcen", &SCmdNoRoomResources},
-    {"NavBarItem_Kalender", &SCmdNoCalendar},
-    {"NavBarItem_Aufgaben", &SCmdNoCalendar},
-    {"NavBarItem_Ereignisse", &SCmdNoCalendar},
     {"NavBarItem_Fachwahl", &SCmdNoCourseChoice},
 };
 // Commands that run without a later part of the program.
@@ -412,6 +408,10 @@ const char* const CmdReady[] = {"OpenFileCommand",
                                 "HilfeAboutCommand",
                                 "MyScheduleCommand",
                                 "AuswahlCommand",
+                                "CalendarCommand",
+                                "NavBarItem_Kalender",
+                                "NavBarItem_Aufgaben",
+                                "NavBarItem_Ereignisse",
                                 "NavBarItem_Stundenplan",
                                 "NavBarItem_KlassenJetzt",
                                 "NavBarItem_LehrerJetzt",
@@ -753,13 +753,28 @@ void TMainForm::ConnectCommands()
         return result;
     });
     on("TesmarOptionsCommand", [this] { OpenOptions(TZETOptionsTabs::optDefault); });
-    on("OptionenCommand", [this] { OpenOptions(TZETOptionsTabs::optDefault); });
+    // On the calendar screen the options open on their calendar page, and
+    // "Mein Stundenplan" shows the user's calendar.
+    on("OptionenCommand", [this] {
+        OpenOptions(TCalendarViewForm::Instance() ? TZETOptionsTabs::optKalender : TZETOptionsTabs::optDefault);
+    });
     on("FullScreenOptionsCommand", [this] { OpenOptions(TZETOptionsTabs::optVollbild); });
     on("FullScreenInteractCommand", [this] { FullScreen(TZETScreenMode::smKiosk); });
     on("FullScreenNoInteractCommand", [this] { FullScreen(TZETScreenMode::smPublicDisplay); });
     on("FullScreenTouchPanelCommand", [this] { FullScreen(TZETScreenMode::smTouchScreen); });
-    on("AuswahlCommand", [this] { Auswahl(nullptr); });
-    on("MyScheduleCommand", [this] { GotoMySchedule(); });
+    on("AuswahlCommand", [this] {
+        // On the calendar screen the choice is the calendar's object.
+        if (TCalendarViewForm* screen = TCalendarViewForm::Instance())
+            screen->Auswahl(nullptr);
+        else
+            Auswahl(nullptr);
+    });
+    on("MyScheduleCommand", [this] {
+        if (TCalendarViewForm* screen = TCalendarViewForm::Instance())
+            screen->MeinKalenderView();
+        else
+            GotoMySchedule();
+    });
     on("CalendarCommand", [this] { KalenderView(); });
     on("ServerSynchronizeCommand", [this] { Synchronize(nullptr); });
     on("ServerConnectCommand", [this] { ConnectToServer(QString(), QString()); });
@@ -822,8 +837,9 @@ void TMainForm::ConnectCommands()
     on("NavBarItem_Vertretungsplan", [this] { VertretungsplanView(); });
     on("NavBarItem_RaumRessourcen", [this] { RessourcenView(); });
     on("NavBarItem_Fachwahl", [this] { FachwahlView(); });
-    for (const char* name : {"NavBarItem_Kalender", "NavBarItem_Ereignisse", "NavBarItem_Aufgaben"})
-        on(name, [this] { KalenderView(); });
+    on("NavBarItem_Kalender", [this] { KalenderView(TZETCalendarView::cvKalender); });
+    on("NavBarItem_Aufgaben", [this] { KalenderView(TZETCalendarView::cvAufgabe); });
+    on("NavBarItem_Ereignisse", [this] { KalenderView(TZETCalendarView::cvEreignisse); });
 }
 
 void TMainForm::UpdateCommandAvailability()
@@ -837,6 +853,7 @@ void TMainForm::UpdateCommandAvailability()
         FCommands->SetUnavailable(QString::fromLatin1(name), QString());
     for (const TCmdPending& pending : CmdPending)
         FCommands->SetUnavailable(QString::fromLatin1(pending.Name), pending.Reason->Text());
+
     // Connecting from the menu needs the connect dialog.
     FCommands->SetUnavailable(QStringLiteral("ServerConnectCommand"),
                               OnExecuteConnectToServerDialog ? QString() : platform::ResStr(SCmdNoServer));
@@ -1220,6 +1237,13 @@ void TMainForm::KalenderView()
     fMain_Commands_::CmdOndoScreen(OndoMainView(), [](TOndoMainViewForm* V) { V->KalenderView(); });
 }
 
+void TMainForm::KalenderView(TZETCalendarView APage)
+{
+    KalenderView();
+    if (TCalendarViewForm* screen = TCalendarViewForm::Instance())
+        screen->MakeActive(APage);
+}
+
 void TMainForm::EinsatzplanView(TZETOndoStartView AValue)
 {
     fMain_Commands_::CmdOndoScreen(OndoMainView(), [AValue](TOndoMainViewForm* V) { V->EinsatzplanView(AValue); });
@@ -1260,6 +1284,8 @@ void TMainForm::InstallOndoMainHost()
     host.SetPlanobjekt = [this](TZETPlanobjekt* AObject) { FPlanobjekt = AObject; };
     host.Auswahl = [this] { Auswahl(nullptr); };
     host.Infozeile = [this] { return FInfozeile; };
+    host.CalendarScreen = TCalendarViewForm::StaticFormClass();
+    TCalendarViewForm::IsAppClosing = [this] { return FAppClose; };
     host.SelectedLink = [this] {
         const QListWidgetItem* item = FNavBar ? FNavBar->Links()->currentItem() : nullptr;
         return item && item->isSelected() ? item->text() : QString();

@@ -6,8 +6,10 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QDate>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -23,6 +25,9 @@ constexpr int32_t AllDayLaneHeight = 18;
 constexpr int32_t MonthLineHeight = 16;
 constexpr int32_t TimeAreaWidth = 5;
 constexpr int32_t ResizeZone = 4;
+// The year view: the month names' column and the small event lines.
+constexpr int32_t YearLabelWidth = 70;
+constexpr int32_t YearLineHeight = 10;
 
 double DayOf(double T) { return std::floor(T + Eps); }
 // The last day an end time covers (an end at midnight ends the day before).
@@ -198,11 +203,28 @@ double TMarletScheduler::FirstVisibleDay() const
         return monday;
     }
     case TSchedulerViewType::svWeek:
-    case TSchedulerViewType::svTimeline:
         return MondayOf(FDate);
+    case TSchedulerViewType::svTimeline: {
+        const QDate d = QDate(1899, 12, 30).addDays(int64_t(FDate));
+        auto dayOf = [](const QDate& ADate) { return double(QDate(1899, 12, 30).daysTo(ADate)); };
+        switch (FTimelineUnit) {
+        case TSchedulerTimelineUnit::tuHour:
+        case TSchedulerTimelineUnit::tuDay: return FDate;
+        case TSchedulerTimelineUnit::tuWeek: return MondayOf(FDate);
+        case TSchedulerTimelineUnit::tuMonth: return dayOf(QDate(d.year(), d.month(), 1));
+        case TSchedulerTimelineUnit::tuQuarter: return dayOf(QDate(d.year(), (d.month() - 1) / 3 * 3 + 1, 1));
+        case TSchedulerTimelineUnit::tuYear: return dayOf(QDate(d.year(), 1, 1));
+        }
+        return MondayOf(FDate);
+    }
     case TSchedulerViewType::svMonth: {
         const QDate d = QDate(1899, 12, 30).addDays(int64_t(FDate));
         return MondayOf(double(QDate(1899, 12, 30).daysTo(QDate(d.year(), d.month(), 1))));
+    }
+    case TSchedulerViewType::svYear: {
+        const QDate d = QDate(1899, 12, 30).addDays(int64_t(FDate));
+        const int first = (d.month() - 1) / FYearMonths * FYearMonths + 1;
+        return double(QDate(1899, 12, 30).daysTo(QDate(d.year(), first, 1)));
     }
     }
     return FDate;
@@ -222,10 +244,27 @@ double TMarletScheduler::LastVisibleDayEnd() const
         return monday + 7;
     }
     case TSchedulerViewType::svWeek:
-    case TSchedulerViewType::svTimeline:
         return MondayOf(FDate) + 7;
+    case TSchedulerViewType::svTimeline: {
+        const double first = FirstVisibleDay();
+        const QDate d = QDate(1899, 12, 30).addDays(int64_t(first));
+        auto dayOf = [](const QDate& ADate) { return double(QDate(1899, 12, 30).daysTo(ADate)); };
+        switch (FTimelineUnit) {
+        case TSchedulerTimelineUnit::tuHour:
+        case TSchedulerTimelineUnit::tuDay: return first + 1;
+        case TSchedulerTimelineUnit::tuWeek: return first + 7;
+        case TSchedulerTimelineUnit::tuMonth: return dayOf(d.addMonths(1));
+        case TSchedulerTimelineUnit::tuQuarter: return dayOf(d.addMonths(3));
+        case TSchedulerTimelineUnit::tuYear: return dayOf(d.addYears(1));
+        }
+        return first + 7;
+    }
     case TSchedulerViewType::svMonth:
         return FirstVisibleDay() + 42;
+    case TSchedulerViewType::svYear: {
+        const QDate d = QDate(1899, 12, 30).addDays(int64_t(FirstVisibleDay()));
+        return double(QDate(1899, 12, 30).daysTo(d.addMonths(FYearMonths)));
+    }
     }
     return FDate + 1;
 }
@@ -255,6 +294,41 @@ void TMarletScheduler::SetWorkDays(const QList<int>& ADays)
 {
     FWorkDays = ADays.isEmpty() ? QList<int>{1, 2, 3, 4, 5} : ADays;
     Invalidate();
+}
+
+void TMarletScheduler::SetHideWeekend(bool Value)
+{
+    FHideWeekend = Value;
+    Invalidate();
+}
+
+void TMarletScheduler::SetTimelineUnit(TSchedulerTimelineUnit Value)
+{
+    FTimelineUnit = Value;
+    Invalidate();
+}
+
+void TMarletScheduler::SetTimelineWorkDaysOnly(bool Value)
+{
+    FTimelineWorkDaysOnly = Value;
+    Invalidate();
+}
+
+void TMarletScheduler::SetYearMonths(int32_t Value)
+{
+    FYearMonths = Value == 3 || Value == 6 ? Value : 12;
+    Invalidate();
+}
+
+bool TMarletScheduler::ShowsDay(double ADay) const
+{
+    const int weekday = MarletScheduler_::IsoWeekday(ADay);
+    switch (FViewType) {
+    case TSchedulerViewType::svWorkWeek: return FWorkDays.contains(weekday);
+    case TSchedulerViewType::svWeek: return !FHideWeekend || weekday < 6;
+    case TSchedulerViewType::svTimeline: return !FTimelineWorkDaysOnly || FWorkDays.contains(weekday);
+    default: return true;
+    }
 }
 
 void TMarletScheduler::SetBackgroundColor(TColor AColor)
@@ -319,6 +393,8 @@ void TMarletScheduler::Layout() const
         LayoutTimeGrid();
     else if (FViewType == TSchedulerViewType::svMonth)
         LayoutMonth();
+    else if (FViewType == TSchedulerViewType::svYear)
+        LayoutYear();
     else
         LayoutTimeline();
 }
@@ -330,7 +406,7 @@ void TMarletScheduler::LayoutTimeGrid() const
     const double last = LastVisibleDayEnd();
     std::vector<double> days;
     for (double d = first; d < last - Eps; d += 1)
-        if (FViewType != TSchedulerViewType::svWorkWeek || FWorkDays.contains(IsoWeekday(d)))
+        if (ShowsDay(d))
             days.push_back(d);
     const int n = std::max<int>(1, int(days.size()));
     const int dayWidth = std::max(1, (width() - RulerWidth) / n);
@@ -427,6 +503,18 @@ void TMarletScheduler::LayoutTimeGrid() const
         FInfos.push_back(info);
 }
 
+std::vector<TSchedulerEvent*> TMarletScheduler::SortedEvents(double AFirst, double ALast) const
+{
+    using namespace MarletScheduler_;
+    std::vector<TSchedulerEvent*> sorted;
+    for (const auto& e : FEvents)
+        if (!e->HasException(e->Start) && e->Finish > AFirst + Eps && e->Start < ALast - Eps)
+            sorted.push_back(e.get());
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const TSchedulerEvent* A, const TSchedulerEvent* B) { return A->Start < B->Start; });
+    return sorted;
+}
+
 void TMarletScheduler::LayoutMonth() const
 {
     using namespace MarletScheduler_;
@@ -444,12 +532,7 @@ void TMarletScheduler::LayoutMonth() const
     }
     // Per day, the events that touch it in start order; one line each below
     // the day number, as many as fit.
-    std::vector<TSchedulerEvent*> sorted;
-    for (const auto& e : FEvents)
-        if (!e->HasException(e->Start) && e->Finish > first + Eps && e->Start < first + 42 - Eps)
-            sorted.push_back(e.get());
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const TSchedulerEvent* A, const TSchedulerEvent* B) { return A->Start < B->Start; });
+    const std::vector<TSchedulerEvent*> sorted = SortedEvents(first, first + 42);
     std::vector<int> used(42, 0);
     const int lines = std::max(1, cellHeight / MonthLineHeight - 1);
     for (TSchedulerEvent* e : sorted) {
@@ -477,36 +560,44 @@ void TMarletScheduler::LayoutTimeline() const
     using namespace MarletScheduler_;
     const double first = FirstVisibleDay();
     const double last = LastVisibleDayEnd();
-    const int n = int(std::lround(last - first));
-    const int dayWidth = std::max(1, width() / std::max(1, n));
+    std::vector<double> days;
+    for (double d = first; d < last - Eps; d += 1)
+        if (ShowsDay(d))
+            days.push_back(d);
+    const int n = std::max(1, int(days.size()));
+    const int dayWidth = std::max(1, width() / n);
     FContent = QRect(0, FHeaderHeight, dayWidth * n, height() - FHeaderHeight);
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < int(days.size()); ++i) {
         TDayColumn c;
-        c.Day = first + i;
+        c.Day = days[size_t(i)];
         c.Header = QRect(i * dayWidth, 0, dayWidth, FHeaderHeight);
         c.Content = QRect(i * dayWidth, FHeaderHeight, dayWidth, FContent.height());
         FDays.push_back(c);
     }
-    // Each day shows the work time (or all of it) across its column.
+    // Each day shows the work time (or all of it) across its column; a time
+    // on a day left out lies at the start of the next shown day.
     const double rowsStart = RowsStart();
     const double span = RowsFinish() - rowsStart;
     auto xOf = [&](double T) {
-        const double day = std::clamp(DayOf(T), first, last - 1);
+        const double day = DayOf(T);
+        const auto it = std::lower_bound(days.begin(), days.end(), day - Eps);
+        if (it == days.end())
+            return dayWidth * n;
+        const int i = int(it - days.begin());
+        if (std::abs(*it - day) > Eps)
+            return i * dayWidth;
         const double frac = std::clamp((T - day - rowsStart) / span, 0.0, 1.0);
-        return int(std::lround((day - first + frac) * dayWidth));
+        return int(std::lround((i + frac) * dayWidth));
     };
     std::vector<std::vector<std::pair<double, double>>> lanes;
-    std::vector<TSchedulerEvent*> sorted;
-    for (const auto& e : FEvents)
-        if (!e->HasException(e->Start) && e->Finish > first + Eps && e->Start < last - Eps)
-            sorted.push_back(e.get());
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const TSchedulerEvent* A, const TSchedulerEvent* B) { return A->Start < B->Start; });
+    const std::vector<TSchedulerEvent*> sorted = SortedEvents(first, last);
     for (TSchedulerEvent* e : sorted) {
         const double s = e->AllDayEvent ? DayOf(e->Start) + rowsStart : e->Start;
         const double f = e->AllDayEvent ? LastDayOf(e->Finish) + rowsStart + span : e->Finish;
         const int x1 = xOf(std::max(s, first));
         const int x2 = std::max(x1 + 4, xOf(std::min(f, last - Eps)));
+        if (x1 >= dayWidth * n)
+            continue;   // on days left out only
         const int lane = LaneFor(lanes, double(x1), double(x2));
         TSchedulerEventViewInfo info;
         info.Event = e;
@@ -517,6 +608,53 @@ void TMarletScheduler::LayoutTimeline() const
     }
 }
 
+void TMarletScheduler::LayoutYear() const
+{
+    using namespace MarletScheduler_;
+    // One row per month, one cell per day of the month (day 1 in the first
+    // column); the events of a day are short lines in its cell, as many as
+    // fit.
+    const QDate base(1899, 12, 30);
+    const QDate firstMonth = base.addDays(int64_t(FirstVisibleDay()));
+    const int cellWidth = std::max(1, (width() - YearLabelWidth) / 31);
+    const int rowHeight = std::max(YearLineHeight * 2, (height() - FHeaderHeight) / FYearMonths);
+    FContent = QRect(YearLabelWidth, FHeaderHeight, cellWidth * 31, rowHeight * FYearMonths);
+    FRowHeight = rowHeight;
+    std::vector<int> index;   // day - first -> index in FDays
+    for (int m = 0; m < FYearMonths; ++m) {
+        const QDate month = firstMonth.addMonths(m);
+        for (int d = 0; d < month.daysInMonth(); ++d) {
+            TDayColumn c;
+            c.Day = double(base.daysTo(month.addDays(d)));
+            c.Content = QRect(YearLabelWidth + d * cellWidth, FHeaderHeight + m * rowHeight, cellWidth, rowHeight);
+            FDays.push_back(c);
+        }
+    }
+    const double first = FirstVisibleDay();
+    const double last = LastVisibleDayEnd();
+    const std::vector<TSchedulerEvent*> sorted = SortedEvents(first, last);
+    std::vector<int> used(FDays.size(), 0);
+    const int lines = std::max(1, rowHeight / YearLineHeight - 1);
+    for (TSchedulerEvent* e : sorted) {
+        const double from = std::max(DayOf(e->Start), first);
+        const double to = std::min(std::max(LastDayOf(e->Finish), DayOf(e->Start)), last - 1);
+        for (double d = from; d <= to + Eps; d += 1) {
+            const size_t i = size_t(std::lround(d - first));
+            if (i >= FDays.size() || used[i] >= lines)
+                continue;
+            const QRect& c = FDays[i].Content;
+            TSchedulerEventViewInfo info;
+            info.Event = e;
+            info.Start = std::max(e->Start, d);
+            info.Finish = std::min(e->Finish, d + 1);
+            info.Bounds = QRect(c.left() + 1, c.top() + YearLineHeight * (1 + used[i]), c.width() - 2,
+                                YearLineHeight - 1);
+            ++used[i];
+            FInfos.push_back(info);
+        }
+    }
+}
+
 double TMarletScheduler::TimeAt(const QPoint& APoint, bool Snap) const
 {
     Layout();
@@ -524,7 +662,8 @@ double TMarletScheduler::TimeAt(const QPoint& APoint, bool Snap) const
         if (APoint.x() < c.Content.left() || APoint.x() > c.Content.right())
             continue;
         if (!IsTimeGrid()) {
-            if (FViewType == TSchedulerViewType::svMonth && (APoint.y() < c.Content.top() || APoint.y() > c.Content.bottom()))
+            if ((FViewType == TSchedulerViewType::svMonth || FViewType == TSchedulerViewType::svYear)
+                && (APoint.y() < c.Content.top() || APoint.y() > c.Content.bottom()))
                 continue;
             return c.Day;
         }
@@ -677,11 +816,23 @@ void TMarletScheduler::Paint(platform::TPaintCanvas* Canvas)
             p.setPen(ColorToQColor(args.BorderColor));
             p.drawLine(args.Bounds.bottomLeft(), args.Bounds.bottomRight());
             p.drawLine(args.Bounds.topRight(), args.Bounds.bottomRight());
-            if (FViewType == TSchedulerViewType::svMonth) {
+            if (FViewType == TSchedulerViewType::svMonth || FViewType == TSchedulerViewType::svYear) {
                 p.setPen(Qt::black);
                 const QDate d = QDate(1899, 12, 30).addDays(int64_t(c.Day));
                 p.drawText(args.Bounds.adjusted(2, 0, -3, 0), Qt::AlignRight | Qt::AlignTop, QString::number(d.day()));
             }
+        }
+    }
+
+    // The year view: the month names beside their rows.
+    if (FViewType == TSchedulerViewType::svYear) {
+        const QDate firstMonth = QDate(1899, 12, 30).addDays(int64_t(FirstVisibleDay()));
+        p.setPen(Qt::black);
+        for (int m = 0; m < FYearMonths; ++m) {
+            const QRect label(0, FContent.top() + m * FRowHeight, YearLabelWidth, FRowHeight);
+            p.fillRect(label, QColor(0xE8, 0xE8, 0xE8));
+            p.drawText(label.adjusted(4, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                       QLocale().standaloneMonthName(firstMonth.addMonths(m).month()));
         }
     }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The scheduler widget of the calendar time view: an event store, the
-// layouts of the day, work-week, week, month and timeline views (events that
+// layouts of the day, work-week, week, month, timeline and year views (events that
 // overlap stand side by side), hit tests, selection of events and of a time
 // span, dragging to move and resize, in-place creation and keyboard
 // navigation. Painting goes through the draw hooks (On…Draw): a hook that
@@ -25,7 +25,10 @@ class TPaintCanvas;
 class QMimeData;
 class TMarletObject;
 
-enum class TSchedulerViewType { svDay, svWorkWeek, svWeek, svMonth, svTimeline };
+enum class TSchedulerViewType { svDay, svWorkWeek, svWeek, svMonth, svTimeline, svYear };
+
+// The period the timeline shows around its date.
+enum class TSchedulerTimelineUnit { tuHour, tuDay, tuWeek, tuMonth, tuQuarter, tuYear };
 
 // One event of the store. Data, SyncID and CC are the store's custom fields
 // "Data", "SyncIDField" and "CC".
@@ -132,6 +135,20 @@ public:
     void SetWorkTimeOnly(bool Value);
     // Work days as ISO weekdays 1 (Monday) .. 7 (Sunday).
     void SetWorkDays(const QList<int>& ADays);
+    const QList<int>& WorkDays() const { return FWorkDays; }
+    // The week view leaves out Saturday and Sunday.
+    bool HideWeekend() const { return FHideWeekend; }
+    void SetHideWeekend(bool Value);
+    // The timeline: the period it shows (an hour or a day show the date's
+    // day) and whether it shows the work days only.
+    TSchedulerTimelineUnit TimelineUnit() const { return FTimelineUnit; }
+    void SetTimelineUnit(TSchedulerTimelineUnit Value);
+    bool TimelineWorkDaysOnly() const { return FTimelineWorkDaysOnly; }
+    void SetTimelineWorkDaysOnly(bool Value);
+    // The year view: months per page (12, 6 or 3), from the first month of
+    // the year, half-year or quarter of the date.
+    int32_t YearMonths() const { return FYearMonths; }
+    void SetYearMonths(int32_t Value);
     TColor BackgroundColor() const { return FBackgroundColor; }
     void SetBackgroundColor(TColor AColor);
 
@@ -145,6 +162,9 @@ public:
     QRect CellBounds(double ATime) const;
     int32_t HeaderHeight() const { return FHeaderHeight; }
     int32_t TimeRulerWidth() const;
+    // Whether the day is a column of the current view (the work week, the
+    // week without its weekend and the timeline on work days leave days out).
+    bool ShowsDay(double ADay) const;
 
     // --- Selection ---------------------------------------------------------
     const QList<TSchedulerEvent*>& SelectedEvents() const { return FSelected; }
@@ -205,6 +225,9 @@ private:
     void LayoutTimeGrid() const;
     void LayoutMonth() const;
     void LayoutTimeline() const;
+    void LayoutYear() const;
+    // The shown events that touch [AFirst, ALast), by start.
+    std::vector<TSchedulerEvent*> SortedEvents(double AFirst, double ALast) const;
     double RowsStart() const;
     double RowsFinish() const;
     int32_t RowCount() const;
@@ -226,6 +249,10 @@ private:
     double FWorkFinish = 17.0 / 24.0;
     bool FWorkTimeOnly = true;
     QList<int> FWorkDays{1, 2, 3, 4, 5, 6};
+    bool FHideWeekend = false;
+    TSchedulerTimelineUnit FTimelineUnit = TSchedulerTimelineUnit::tuWeek;
+    bool FTimelineWorkDaysOnly = false;
+    int32_t FYearMonths = 12;
     TColor FBackgroundColor = 0xFFFFFF;
     int32_t FHeaderHeight = 22;
     int32_t FUpdateCount = 0;

@@ -1,5 +1,6 @@
 #include "calendar/fCalendarTimeView.h"
 
+#include "calendar/fCalendarView.h"
 #include "calendar/fAufgabenDialog.h"
 #include "calendar/fCalendarAufgabenView.h"
 #include "calendar/fKalendereintragDialog.h"
@@ -10,6 +11,7 @@
 #include "controls/uColors.h"
 #include "controls/uColors_Text.h"
 #include "foundation/MarletMsgBox.h"
+#include "foundation/MarletStorage.h"
 #include "foundation/MarletStrUtils.h"
 #include "plan/PlanOptions.h"
 #include "plan/uDataUtils.h"
@@ -38,7 +40,15 @@
 #include "views/uOptions.h"
 #include "views/uPlanFarben.h"
 
+#include <QAction>
 #include <QDate>
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QTableView>
+#include <QLabel>
+#include <QSplitter>
+#include <QToolBox>
+#include <QToolButton>
 #include <QLocale>
 #include <QMenu>
 #include <QPainter>
@@ -166,8 +176,64 @@ TCalendarTimeViewForm::TCalendarTimeViewForm(QWidget* AParent)
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    FScheduler = new TMarletScheduler(this);
-    layout->addWidget(FScheduler);
+    layout->setSpacing(0);
+    // The header: the shown object (a click chooses another), the group's
+    // name and the buttons through objects and weeks.
+    FHeaderBar = new QWidget(this);
+    FHeaderBar->setObjectName(QStringLiteral("HeaderPanel"));
+    auto* header = new QHBoxLayout(FHeaderBar);
+    header->setContentsMargins(4, 2, 4, 2);
+    auto addButton = [this, header](const QString& AText, const QString& AName) {
+        auto* button = new QToolButton(FHeaderBar);
+        auto* action = new QAction(AText, this);
+        action->setObjectName(AName);
+        button->setDefaultAction(action);
+        button->setAutoRaise(true);
+        header->addWidget(button);
+        return action;
+    };
+    FPrevDataCommand = addButton(QStringLiteral("<"), QStringLiteral("PrevDataCommand"));
+    FPrevDataCommand->setToolTip(QStringLiteral("Vorheriger Plan"));
+    FHeaderButton = new QToolButton(FHeaderBar);
+    FHeaderButton->setObjectName(QStringLiteral("HeaderButton"));
+    FHeaderButton->setAutoRaise(true);
+    FHeaderButton->setText(QStringLiteral("Kalender"));
+    QFont headerFont = FHeaderButton->font();
+    headerFont.setBold(true);
+    headerFont.setPointSize(headerFont.pointSize() + 2);
+    FHeaderButton->setFont(headerFont);
+    header->addWidget(FHeaderButton);
+    FNextDataCommand = addButton(QStringLiteral(">"), QStringLiteral("NextDataCommand"));
+    FNextDataCommand->setToolTip(QString::fromUtf8("Nächster Plan"));
+    FGruppenLabel = new QLabel(FHeaderBar);
+    FGruppenLabel->setObjectName(QStringLiteral("GruppenLabel"));
+    header->addWidget(FGruppenLabel);
+    header->addStretch(1);
+    QAction* prevWeek = addButton(QString::fromUtf8("◀"), QStringLiteral("PrevWeekCommand"));
+    prevWeek->setToolTip(QStringLiteral("Vorherige Woche"));
+    QAction* thisWeek = addButton(QStringLiteral("Heute"), QStringLiteral("ThisWeekCommand"));
+    QAction* nextWeek = addButton(QString::fromUtf8("▶"), QStringLiteral("NextWeekCommand"));
+    nextWeek->setToolTip(QString::fromUtf8("Nächste Woche"));
+    connect(FPrevDataCommand, &QAction::triggered, this, [this] { ObjectNavigation(81); });
+    connect(FNextDataCommand, &QAction::triggered, this, [this] { ObjectNavigation(82); });
+    connect(prevWeek, &QAction::triggered, this, [this] { ShiftPeriod(-1); });
+    connect(thisWeek, &QAction::triggered, this, [this] { GotoToday(); });
+    connect(nextWeek, &QAction::triggered, this, [this] { ShiftPeriod(1); });
+    connect(FHeaderButton, &QToolButton::clicked, this, [] {
+        if (TCalendarViewForm* screen = TCalendarViewForm::Instance())
+            screen->Auswahl(nullptr);
+    });
+    layout->addWidget(FHeaderBar);
+    auto* splitter = new QSplitter(Qt::Horizontal, this);
+    splitter->setObjectName(QStringLiteral("CalendarSplitter"));
+    splitter->setChildrenCollapsible(false);
+    CreateSidePanes(splitter);
+    FScheduler = new TMarletScheduler(splitter);
+    FScheduler->setFocusPolicy(Qt::StrongFocus);
+    splitter->setStretchFactor(0, 0);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({220, 800});
+    layout->addWidget(splitter, 1);
     FScheduler->SetWorkDays({1, 2, 3, 4, 5, 6});
     FScheduler->SetTimeScale(15);
     FScheduler->SetWorkTimeOnly(true);
@@ -212,11 +278,17 @@ TCalendarTimeViewForm::TCalendarTimeViewForm(QWidget* AParent)
         if (MayEditCalendar())
             RunKalendereintragDialog(nullptr, AStart, AFinish, false);
     };
+    connect(PopupAction(QStringLiteral("Klasse anzeigen")), &QAction::triggered, this, [this] { ShowOtherCalendar(0); });
+    connect(PopupAction(QStringLiteral("Lehrer anzeigen")), &QAction::triggered, this, [this] { ShowOtherCalendar(1); });
+    connect(PopupAction(QStringLiteral("Raum anzeigen")), &QAction::triggered, this, [this] { ShowOtherCalendar(2); });
     connect(PopupAction(QStringLiteral("Termin entfernen")), &QAction::triggered, this, [this] { UnscheduleSelected(); });
     connect(PopupAction(QStringLiteral("Termin duplizieren")), &QAction::triggered, this, [this] { DuplicateSelected(); });
     connect(PopupAction(QString::fromUtf8("Termin löschen")), &QAction::triggered, this, [this] { DeleteSelected(); });
     FScheduler->OnContextPopup = [this](const QPoint& AGlobal) { ShowPopup(AGlobal); };
-    FScheduler->OnSelectionChanged = [this] { UpdateCommands(); };
+    FScheduler->OnSelectionChanged = [this] {
+        UpdateCommands();
+        UpdateDetails();
+    };
     connect(PopupAction(QStringLiteral("Neue Aufgabe")), &QAction::triggered, this, [this] { NeueAufgabe(); });
     // Tasks dragged from the task pane become calendar entries where they
     // are dropped.
@@ -259,6 +331,13 @@ TCalendarTimeViewForm::TCalendarTimeViewForm(QWidget* AParent)
 
 TCalendarTimeViewForm::~TCalendarTimeViewForm()
 {
+    if (TMarletStorage* storage = ShellStorage()) {
+        const QString key = QStringLiteral("Calendar\\CalNavBar");
+        storage->WriteInteger(key, QStringLiteral("Width"), FNavBar->width());
+        storage->WriteBoolean(key, QStringLiteral("Collapsed"), FNavBarCollapsed);
+        storage->WriteInteger(key, QStringLiteral("ActiveGroupIndex"), FNavBar->currentIndex());
+    }
+    ReleaseRibbon();
     // The events refer to the plan entries of the list: drop them first.
     FScheduler->OnSelectionChanged = nullptr;
     FScheduler->OnDragAccept = nullptr;
@@ -297,8 +376,11 @@ void TCalendarTimeViewForm::UpdateContent()
     FUpdating = true;
     try {
         ApplyAppearance();
+        UpdateKalenderTreeList();
         LoadEvents();
+        UpdateHeader();
         UpdateCommands();
+        UpdateDetails();
     } catch (...) {
         FUpdating = false;
         throw;
@@ -319,6 +401,7 @@ void TCalendarTimeViewForm::LoadEvents()
         // Work time: the earlier of the option and the start of the shown
         // object's time frame.
         double workStart = FOptions.WorkTimeStart;
+        double workFinish = FOptions.WorkTimeFinish;
         if (lessonObject) {
             AddPlanobjektResource(lessonObject);
             LoadPlaneintraege(lessonObject);
@@ -328,10 +411,14 @@ void TCalendarTimeViewForm::LoadEvents()
             const TZETZeitrahmen* zr = po && po->Zeitrahmen() ? po->Zeitrahmen() : nullptr;
             if (!zr && GetPlan() && GetPlan()->Einstellungen())
                 zr = GetPlan()->Einstellungen()->Zeitrahmen();
-            if (zr)
+            if (zr) {
                 workStart = std::min(workStart, fCalendarTimeView_::TimeOfDay(GetZeitrahmenBeginn(zr)));
+                // and the later of the option and the end of the time frame
+                if (const double end = GetZeitrahmenEnde(zr); end > 0)
+                    workFinish = std::max(workFinish, fCalendarTimeView_::TimeOfDay(end));
+            }
         }
-        FScheduler->SetWorkTime(workStart, FOptions.WorkTimeFinish);
+        FScheduler->SetWorkTime(workStart, workFinish);
         TZETPlan* plan = GetPlan();
         if (FOptions.ViewCalEvents && plan && plan->Kalender())
             AddKalendereintraege(lessonObject, plan->Kalender()->Eintraege());
@@ -644,7 +731,41 @@ void TCalendarTimeViewForm::UpdateCommands()
     neueAufgabe->setEnabled(MayEditTasks());
     neueAufgabe->setToolTip(MayEditTasks() ? QString()
                                            : QString::fromUtf8("Sie haben nicht das Recht, Aufgaben zu ändern."));
+    const bool screen = TCalendarViewForm::Instance() != nullptr;
+    for (const char* text : {"Klasse anzeigen", "Lehrer anzeigen", "Raum anzeigen"})
+        PopupAction(QString::fromUtf8(text))->setEnabled(screen);
+    UpdateRibbonCommands();
 }
+
+void TCalendarTimeViewForm::ShowPage()
+{
+    // The side panes as the user left them.
+    if (TMarletStorage* storage = ShellStorage()) {
+        const QString key = QStringLiteral("Calendar\\CalNavBar");
+        const int32_t width = storage->ReadInteger(key, QStringLiteral("Width"), 140);
+        FNavBarCollapsed = storage->ReadBoolean(key, QStringLiteral("Collapsed"), false);
+        const int32_t group = storage->ReadInteger(key, QStringLiteral("ActiveGroupIndex"), 0);
+        if (auto* splitter = dynamic_cast<QSplitter*>(FNavBar->parentWidget()))
+            splitter->setSizes({std::max(140, int(width)), std::max(200, splitter->width() - int(width))});
+        if (group >= 0 && group < FNavBar->count())
+            FNavBar->setCurrentIndex(group);
+        FNavBar->setVisible(!FNavBarCollapsed);
+    }
+    BindRibbon();
+    // The task list of the pane, with the pane's layout.
+    if (!FAufgabenView) {
+        SetTaskListLayoutKey(false);
+        FAufgabenView = new TCalendarAufgabenViewForm(FAufgabenPane);
+        FAufgabenView->setParent(FAufgabenPane, Qt::Widget);
+        FAufgabenPane->layout()->addWidget(FAufgabenView);
+        FAufgabenView->show();
+        connect(FAufgabenView->ElementsGrid()->selectionModel(), &QItemSelectionModel::currentChanged, this,
+                [this] { UpdateRibbonCommands(); });
+    }
+    ApplyViewMode();
+    UpdateContent();
+}
+
 
 bool TCalendarTimeViewForm::MayEditTasks() const
 {
@@ -676,7 +797,8 @@ bool TCalendarTimeViewForm::DropAufgabe(TZETAufgabe* AnAufgabe, double AStart, d
     if (!AnAufgabe || !MayEditCalendar() || !MayEditTasks())
         return false;
     // Only onto the days the view shows.
-    if (AStart < FScheduler->FirstVisibleDay() || AStart >= FScheduler->LastVisibleDayEnd())
+    if (AStart < FScheduler->FirstVisibleDay() || AStart >= FScheduler->LastVisibleDayEnd()
+        || !FScheduler->ShowsDay(std::floor(AStart)))
         return false;
     // A task of an additional calendar leaves that calendar's file too.
     auto* source = DataCast<TZETZusatzkalender>(AnAufgabe->Kalender());

@@ -5,6 +5,7 @@
 // (move, resize, delete), painted as in the timetable.
 #include "calendar/MarletScheduler.h"
 #include "controls/VclColors.h"
+#include "views/uViewHost.h"
 
 #include <QList>
 #include <QString>
@@ -12,9 +13,23 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QAction;
+class TCalendarAufgabenViewForm;
+class QCalendarWidget;
+class QLabel;
 class QMenu;
+class QMimeData;
+class QPushButton;
+class QSplitter;
+class QTextBrowser;
+class QToolBox;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class TZETAufgabe;
+class TZETDetailkalender;
 class TMarletMsgBox;
 class TMarletObject;
 class TZETAufgabe;
@@ -70,6 +85,77 @@ public:
 
     void UpdateContent();
     void LoadEvents();
+    // The page as it comes on screen: the ribbon taken over, the view mode
+    // of the options, the calendar list and the events.
+    void ShowPage();
+
+    // --- View modes, navigation and the ribbon ----------------------------
+    // The handler of the six view commands: option ViewCalendar := AMode.
+    void SetViewMode(int32_t AMode);
+    void ApplyViewMode();
+    void ApplyViewOptions();
+    // Time steps (tags 10 to 15) and scale units (20 to 26) by the view.
+    void SetTimeScale(int32_t ATag);
+    void GotoDate(double ADate);
+    // Tags 70 to 73: start of the week, previous day, next day, week end.
+    void DayNavigation(int32_t ATag);
+    // By periods of the view mode; no reload.
+    void ShiftPeriod(int32_t N);
+    void GotoToday();
+    // Tags 90 to 93: previous week, this week, next week, the navigator's date.
+    void WeekCommand(int32_t ATag);
+    // Tags 80 to 83 over the calendar screen's objects.
+    void ObjectNavigation(int32_t ATag);
+    // The header button's text and the group label's.
+    QString HeaderText() const;
+    QString GroupText() const;
+    // The commands the page serves while it lives, by name (main-window
+    // commands), and the page's own header buttons.
+    void BindRibbon();
+    void ReleaseRibbon();
+    QAction* PrevDataCommand() const { return FPrevDataCommand; }
+    QAction* NextDataCommand() const { return FNextDataCommand; }
+    QToolButton* HeaderButton() const { return FHeaderButton; }
+    QLabel* GruppenLabel() const { return FGruppenLabel; }
+
+    // --- Printing and export ----------------------------------------------
+    // The shown period as a printout (PDF file, preview or printer).
+    void PrintToPDF(const QString& AFileName);
+    void PrintPreview();
+    void PrintScheduler();
+    void PageSetup();
+    // The save dialog's filters, in the order of their index (1 to 5).
+    static QStringList ExportFilters();
+    // Writes the events of the shown period (1 to 4: workbook, text, HTML,
+    // XML) or the calendars as one iCalendar file (5); false when the file
+    // could not be written (the user was told).
+    bool ExportTo(const QString& AFileName, int32_t AFilterIndex);
+    void ExportScheduler();
+    // The save dialog (tests answer it): the filters and the chosen index and
+    // file back; false when cancelled.
+    static std::function<bool(const QStringList& AFilters, int32_t& AIndex, QString& AFileName)> OnExportDialog;
+
+    // --- Side panes -------------------------------------------------------
+    QToolBox* NavBar() const { return FNavBar; }
+    QCalendarWidget* DateNavigator() const { return FDateNavigator; }
+    QTreeWidget* KalenderTreeList() const { return FKalenderTreeList; }
+    int32_t DetailkalenderStartIndex() const { return FDetailkalenderStartIndex; }
+    void UpdateKalenderTreeList();
+    // A check box of the calendar list changed on row ARow.
+    void KalenderRowToggled(int32_t ARow, bool AChecked);
+    QMenu* ZusatzkalenderPopupMenu() const { return FZusatzkalenderMenu; }
+    QAction* ZusatzkalenderAction(const QString& AText) const;
+    void UpdateZusatzkalenderCommands();
+    TZETDetailkalender* FocusedDetailkalender() const;
+    void RemoveFocusedZusatzkalender();
+    QLabel* DetailHeaderLabel() const { return FDetailHeaderLabel; }
+    QTreeWidget* ValueGridView() const { return FValueGridView; }
+    QTextBrowser* DetailsEdit() const { return FDetailsEdit; }
+    void UpdateDetails();
+    QWidget* AufgabenPane() const { return FAufgabenPane; }
+    TCalendarAufgabenViewForm* AufgabenView() const { return FAufgabenView; }
+    QPushButton* NeueAufgabeButton() const { return FNeueAufgabeButton; }
+    QPushButton* AufgabeBearbeitenButton() const { return FAufgabeBearbeitenButton; }
 
     TMarletObject* SelectedDataObject() const;
     TZETKalendereintrag* SelectedKalendereintrag() const;
@@ -117,6 +203,16 @@ public:
     TMarletMsgBox* OverflowMsgBox() const { return FOverflowMsgBox.get(); }
 
 private:
+    void CreateSidePanes(QSplitter* ASplitter);
+    void BindCommand(const char* AName, std::function<void()> AHandler);
+    void SetCommandEnabled(const char* AName, bool AEnabled);
+    void SetCommandVisible(const char* AName, bool AVisible);
+    void SetCommandChecked(const char* AName, bool AChecked);
+    void SetCommandReason(const char* AName, const QString& AReason);
+    void UpdateRibbonCommands();
+    void UpdateHeader();
+    void AddDetailRow(const QString& ACaption, const QString& AValue);
+    void ShowOtherCalendar(int32_t AKind);
     bool MayEditCalendar() const;
     bool MayEditLessons() const;
     bool MayEditTasks() const;
@@ -152,4 +248,25 @@ private:
     std::unique_ptr<TMarletMsgBox> FKeinRechtMsgBox;
     std::unique_ptr<TMarletMsgBox> FOverflowMsgBox;
     int32_t FLineHeight = 0;
+
+    QWidget* FHeaderBar = nullptr;
+    QToolButton* FHeaderButton = nullptr;
+    QLabel* FGruppenLabel = nullptr;
+    QAction* FPrevDataCommand = nullptr;
+    QAction* FNextDataCommand = nullptr;
+    QToolBox* FNavBar = nullptr;
+    QCalendarWidget* FDateNavigator = nullptr;
+    QTreeWidget* FKalenderTreeList = nullptr;
+    int32_t FDetailkalenderStartIndex = 0;
+    QMenu* FZusatzkalenderMenu = nullptr;
+    QLabel* FDetailHeaderLabel = nullptr;
+    QTreeWidget* FValueGridView = nullptr;
+    QTextBrowser* FDetailsEdit = nullptr;
+    QWidget* FAufgabenPane = nullptr;
+    TCalendarAufgabenViewForm* FAufgabenView = nullptr;
+    QPushButton* FNeueAufgabeButton = nullptr;
+    QPushButton* FAufgabeBearbeitenButton = nullptr;
+    bool FFillingTree = false;
+    bool FNavBarCollapsed = false;
+    TViewCommandBinder FRibbonCommands;
 };

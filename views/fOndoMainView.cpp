@@ -500,13 +500,12 @@ void TOndoMainViewForm::VertretungsplanView()
     UpdateButtons();
 }
 
-// The screens below are not there yet: their link is selected, and the
-// screen shown stays.
-
 void TOndoMainViewForm::KalenderView()
 {
     const fOndoMainView_::TOndoUpdateLockScope lock(fOndoMainView_::OndoLockWindow(this));
     SelectLink(fOndoMainView_::OndoLinkKalender);
+    if (Host().CalendarScreen)
+        EmbedScreen(Host().CalendarScreen, true);
     UpdateButtons();
 }
 
@@ -691,6 +690,9 @@ void TOndoMainViewForm::UpdateButtons()
     FindButton()->setVisible(standardOrKiosk || m == TZETScreenMode::smTouchScreen);
     fOndoMainView_::OndoUpdateFindButton(FindButton(), FFindEdit, m == TZETScreenMode::smTouchScreen);
     KalenderViewButton()->setVisible(!options->NoTeacherSchedule() && !options->NoCalendar() && !student);
+    // The calendar screen comes from above this library.
+    KalenderViewButton()->setEnabled(Host().CalendarScreen != nullptr);
+    KalenderViewButton()->setToolTip(Host().CalendarScreen ? QString() : platform::ResStr(fOndoMainView_::SOndoNoScreen));
     VertretungsplanButton()->setVisible(!options->NoStandIns());
     LehrerAktuellButton()->setVisible(!options->NoTeacherSchedule() && !student);
     const bool ressourcenItem

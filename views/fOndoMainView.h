@@ -86,6 +86,9 @@ public:
         std::function<bool(const QString&)> NavItemVisible;
         // The info line's text.
         std::function<QString()> Infozeile;
+        // The calendar screen's class (it lives above this library); none:
+        // the calendar link keeps the screen shown.
+        TMarletFormClass CalendarScreen = nullptr;
     };
     static THost& Host();
 

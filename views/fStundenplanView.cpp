@@ -1463,28 +1463,12 @@ void TStundenplanViewForm::UpdateCommands()
 
 void TStundenplanViewForm::BindCommand(const char* AName, std::function<void()> AHandler)
 {
-    TCommandRegistry* commands = MainCommands();
-    QAction* action = commands ? commands->Find(QString::fromLatin1(AName)) : nullptr;
-    if (!action)
-        return;
-    action->setProperty(ViewBoundCommandProperty, true);
-    commands->SetUnavailable(QString::fromLatin1(AName), QString());
-    FBoundCommands.push_back(action);
-    if (!AHandler)
-        return;
-    FRibbonConnections.push_back(
-        connect(action, &QAction::triggered, this, [AHandler = std::move(AHandler)] { AHandler(); }));
+    FRibbonCommands.Bind(this, AName, std::move(AHandler));
 }
 
 void TStundenplanViewForm::ReleaseRibbon()
 {
-    for (const QMetaObject::Connection& connection : FRibbonConnections)
-        disconnect(connection);
-    FRibbonConnections.clear();
-    for (QAction* action : FBoundCommands)
-        if (action)
-            action->setProperty(ViewBoundCommandProperty, false);
-    FBoundCommands.clear();
+    FRibbonCommands.Release();
     if (fStundenplanView_::gRibbonView == this)
         fStundenplanView_::gRibbonView = nullptr;
 }

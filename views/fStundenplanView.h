@@ -11,6 +11,7 @@
 // main window's broadcasts like the embedded one.
 #include "controls/fAbstractForm.h"
 #include "controls/VclColors.h"
+#include "views/uViewHost.h"
 
 #include <QPointer>
 #include <QString>
@@ -282,6 +283,5 @@ private:
     QAction* FGotoLehrerPopupCommand = nullptr;
     QAction* FGotoRaumPopupCommand = nullptr;
     // The ribbon connections this view made, undone when it goes.
-    std::vector<QMetaObject::Connection> FRibbonConnections;
-    std::vector<QPointer<QAction>> FBoundCommands;
+    TViewCommandBinder FRibbonCommands;
 };

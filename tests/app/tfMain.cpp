@@ -28,6 +28,9 @@
 #include "foundation/MarletDateTime.h"
 #include "plan/uPlaneintraege_Eintrag.h"
 #include "plan/uPlaneintraege_Zeit.h"
+#include "calendar/MarletScheduler.h"
+#include "calendar/fCalendarTimeView.h"
+#include "calendar/fCalendarView.h"
 #include "views/fOndoMainView.h"
 #include "views/fStundenplanView.h"
 #include "tests/plan/PlanFixture.h"
@@ -568,6 +571,54 @@ TEST_F(fMain, AFixedStartFileComesFromAnHttpsAddress)
         qunsetenv("XDG_CACHE_HOME");
     else
         qputenv("XDG_CACHE_HOME", cacheBefore);
+}
+
+// "Kalender" in the navigation opens the calendar screen with its ribbon
+// tab and commands; "Stundenplan" goes back and the calendar's tab goes.
+TEST_F(fMain, TheNavigationOpensAndLeavesTheCalendar)
+{
+    const platform::ScopedClock now(plantests::DatumUhr(2026, 9, 16, 10, 0));
+    GetOptions()->SetStartFile(Copy(ExamplePlan(), QStringLiteral("Beispiel.tesmar")));
+    Create()->show();
+    auto Cmd = [this](const char* AName) { return Form->Commands()->Command(QString::fromLatin1(AName)); };
+    ASSERT_TRUE(Cmd("NavBarItem_Kalender")->isEnabled());
+    Cmd("NavBarItem_Kalender")->trigger();
+    ASSERT_NE(Form->EmbeddedOndoMainView(), nullptr);
+    auto* screen = dynamic_cast<TCalendarViewForm*>(Form->EmbeddedOndoMainView()->EmbeddedScreen());
+    ASSERT_NE(screen, nullptr);
+    ASSERT_NE(screen->TimeView(), nullptr);
+    EXPECT_TRUE(Form->Commands()->TabVisible(QStringLiteral("CalendarRibbonTab")));
+    EXPECT_FALSE(Form->Commands()->TabVisible(QStringLiteral("StundenplanRibbonTab")));
+    // The shown object is the timetable's: a class with lessons this week.
+    EXPECT_NE(screen->TimeView()->CurrentPlanobjekt(), nullptr);
+    EXPECT_GT(screen->TimeView()->Scheduler()->EventCount(), 0);
+    for (const char* name : {"TagesansichtCommand", "MonatsansichtCommand", "JahresansichtCommand",
+                             "CalendarPrintCommand", "CalendarOnlyCommand", "GotoNextWeekCommand"})
+        EXPECT_TRUE(Cmd(name)->isEnabled()) << name;
+    Cmd("MonatsansichtCommand")->trigger();
+    EXPECT_EQ(screen->TimeView()->Scheduler()->ViewType(), TSchedulerViewType::svMonth);
+    EXPECT_EQ(GetOptions()->ViewCalendar(), TZETViewCalendar::vcaMonth);
+
+    // The plan read anew: the calendar finds its object in the new plan.
+    Form->LoadFile(Copy(ExamplePlan(), QStringLiteral("Neu.tesmar")));
+    screen = TCalendarViewForm::Instance();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_NE(screen->TimeView(), nullptr);
+    EXPECT_GT(screen->TimeView()->Scheduler()->EventCount(), 0);
+
+    // "Aufgaben" and "Ereignisse" open their pages of the same screen.
+    for (const auto& [link, tab] : {std::pair{"NavBarItem_Aufgaben", 1}, std::pair{"NavBarItem_Ereignisse", 2}}) {
+        ASSERT_TRUE(Cmd(link)->isEnabled()) << link;
+        Cmd(link)->trigger();
+        ASSERT_EQ(TCalendarViewForm::Instance(), screen);
+        EXPECT_EQ(screen->TabIndex(), tab) << link;
+        EXPECT_NE(screen->EmbeddedPage(), nullptr) << link;
+    }
+
+    Cmd("NavBarItem_Stundenplan")->trigger();
+    EXPECT_EQ(TCalendarViewForm::Instance(), nullptr);
+    EXPECT_NE(dynamic_cast<TStundenplanViewForm*>(Form->EmbeddedOndoMainView()->EmbeddedScreen()), nullptr);
+    EXPECT_FALSE(Form->Commands()->TabVisible(QStringLiteral("CalendarRibbonTab")));
 }
 
 } // namespace tfMain_

@@ -6,6 +6,10 @@
 
 #include "plan/PlanOptions.h"
 #include "plan/uDetailkalender.h"
+#include "plan/uPlandaten_Lehrer.h"
+#include "plan/uPlandaten_Termine.h"
+#include "plan/uPlandaten_Veranstaltungen.h"
+#include "tests/plan/PlanFixture.h"
 #include "platform/Registry.h"
 
 namespace calendartest {
@@ -28,6 +32,16 @@ QString MessageOf(F AFunction)
         return e.Message();
     }
     return QStringLiteral("<nothing raised>");
+}
+
+// In a real plan every appointment names its teachers (the standard
+// school leaves that to the lessons).
+inline void GebeTerminenLehrer(const plantests::TStandardSchule& S)
+{
+    for (TZETVeranstaltung* v : {S.MathA, S.DeutschA, S.SportAB, S.MathB})
+        for (int32_t i = 0; i < v->Termine()->Count(); ++i)
+            for (int32_t j = 0; j < v->Lehrer()->Count(); ++j)
+                v->Termine()->GetItem(i)->Lehrer()->Add(v->Lehrer()->GetItem(j));
 }
 
 // The user's registry in a folder of its own while the object lives, so

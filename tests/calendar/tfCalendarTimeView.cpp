@@ -19,6 +19,7 @@
 #include "plan/uPlandaten_Veranstaltungen.h"
 #include "plan/uPlaneintraege_Eintrag.h"
 #include "plan/uPlandaten_Plan.h"
+#include "tests/calendar/CalendarTestSupport.h"
 #include "tests/plan/PlanFixture.h"
 #include "tests/support/BoxRecorder.h"
 
@@ -245,15 +246,7 @@ struct TimeView : ::testing::Test
         B.reset();
         GetPlan()->Clear();
     }
-    // In a real plan every appointment names its teachers (the standard
-    // school leaves that to the lessons).
-    void GebeTerminenLehrer()
-    {
-        for (TZETVeranstaltung* v : {S->MathA, S->DeutschA, S->SportAB, S->MathB})
-            for (int32_t i = 0; i < v->Termine()->Count(); ++i)
-                for (int32_t j = 0; j < v->Lehrer()->Count(); ++j)
-                    v->Termine()->GetItem(i)->Lehrer()->Add(v->Lehrer()->GetItem(j));
-    }
+    void GebeTerminenLehrer() { calendartest::GebeTerminenLehrer(*S); }
     void Load(TZETDataObject* AnObject)
     {
         Form->SetMasterPlanobjekt(AnObject);
