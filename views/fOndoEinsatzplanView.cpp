@@ -14,6 +14,7 @@
 #include "plan/uPlaneintraege_Texte.h"
 #include "plan/uPlaneintraege_Zeit.h"
 #include "views/fOndoMainView.h"
+#include "views/fOndoVertretungsplanView.h"
 #include "views/uFilter.h"
 #include "views/uGridLayout.h"
 #include "views/uOptions.h"
@@ -200,6 +201,12 @@ void TOndoEinsatzplanViewForm::UpdateContent(QObject*)
         FTimer->setInterval(int(options->JetztSeitenIntervall()) * 60 * 1000);
         FTimer->start();
     }
+}
+
+void TOndoEinsatzplanViewForm::showEvent(QShowEvent* AEvent)
+{
+    TTesmarViewForm::showEvent(AEvent);
+    OndoShowStartTab();
 }
 
 void TOndoEinsatzplanViewForm::RefreshContent()

@@ -48,6 +48,11 @@ public:
     TZETPlanobjekt* FocusedObjekt() const;
     void GotoFocusedPlan();
 
+protected:
+    // Shown, the screen keeps only the ribbon's "Start" tab: the timetable
+    // tab's commands act on a timetable that is not there.
+    void showEvent(QShowEvent* AEvent) override;
+
 private:
     void SetupScheduler();
     void RebuildGrid();

@@ -54,6 +54,16 @@ namespace fOndoMainView_ {
 
 MARLET_RESOURCESTRING(SOndoNoScreen, "Diese Ansicht gibt es noch nicht.");
 MARLET_RESOURCESTRING(SOndoSuchname, "Suchname:");
+MARLET_RESOURCESTRING(SOndoSuchnameFehlt, "Geben Sie zuerst einen Suchnamen ein.");
+
+// "Suchen" searches the typed name; with no name typed it would do nothing,
+// so it waits for one (on a touch screen it opens the keyboard instead).
+void OndoUpdateFindButton(TMarletButton* AButton, const QLineEdit* AnEdit, bool ATouch)
+{
+    const bool ready = ATouch || !AnEdit->text().trimmed().isEmpty();
+    AButton->setEnabled(ready);
+    AButton->setToolTip(ready ? QString() : platform::ResStr(SOndoSuchnameFehlt));
+}
 
 TOndoMainViewForm* gOndoMainView = nullptr;
 
@@ -387,6 +397,9 @@ void TOndoMainViewForm::CreateControls()
     FButtons[6]->OnClick = [this](TMarletButton*) { GotoEinsatzplan(TZETOndoStartView::svRaumeinsatz); };
     FButtons[7]->OnClick = [this](TMarletButton*) { RessourcenView(); };
     connect(FFindEdit, &QLineEdit::returnPressed, this, [this] { FindPlanobjekt(FFindEdit->text(), true); });
+    connect(FFindEdit, &QLineEdit::textChanged, this, [this] {
+        fOndoMainView_::OndoUpdateFindButton(FindButton(), FFindEdit, Mode() == TZETScreenMode::smTouchScreen);
+    });
     FRightPanel->installEventFilter(this);
 
     FInfolinePanel = new TMarletPanel(this);
@@ -675,6 +688,7 @@ void TOndoMainViewForm::UpdateButtons()
     if (auto* right = static_cast<QVBoxLayout*>(FRightPanel->layout()))
         right->setStretch(right->count() - 1, FButtonsPanel->isHidden() ? 1 : 0);
     FindButton()->setVisible(standardOrKiosk || m == TZETScreenMode::smTouchScreen);
+    fOndoMainView_::OndoUpdateFindButton(FindButton(), FFindEdit, m == TZETScreenMode::smTouchScreen);
     KalenderViewButton()->setVisible(!options->NoTeacherSchedule() && !options->NoCalendar() && !student);
     // The calendar screen comes from above this library.
     KalenderViewButton()->setEnabled(Host().CalendarScreen != nullptr);

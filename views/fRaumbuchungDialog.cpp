@@ -735,6 +735,16 @@ void TRaumbuchungDialog::keyPressEvent(QKeyEvent* AEvent)
         AEvent->accept();
         return;
     }
+    // OK is the default button: Enter presses it, as the button shows. Only
+    // the keys the fields leave alone arrive here (the message field takes
+    // Enter as a new line).
+    if ((AEvent->key() == Qt::Key_Return || AEvent->key() == Qt::Key_Enter)
+        && !(AEvent->modifiers() & ~Qt::KeypadModifier)) {
+        if (FOKButton && FOKButton->isVisible() && FOKButton->isEnabled())
+            FOKButton->click();
+        AEvent->accept();
+        return;
+    }
     TAbstractDialog::keyPressEvent(AEvent);
 }
 

@@ -10,11 +10,19 @@
 
 namespace remotetest {
 
-template <class T, class L>
-T* AddCoded(L* AList, const QString& ACode)
+// A new item of the list's kind, added to it.
+template <class T>
+T* AddNew(TMarletDataList* AList)
 {
     T* item = NewDataObject<T>(AList);
     AList->Add(item);
+    return item;
+}
+
+template <class T, class L>
+T* AddCoded(L* AList, const QString& ACode)
+{
+    T* item = AddNew<T>(AList);
     item->SetKuerzel(ACode);
     return item;
 }

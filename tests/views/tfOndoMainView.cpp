@@ -397,10 +397,26 @@ TEST_F(fOndoMainView, ButtonsPerModeAndOptions)
         EXPECT_FALSE(button->isEnabled());
         EXPECT_EQ(button->toolTip(), QStringLiteral("Diese Ansicht gibt es noch nicht."));
     }
-    for (TMarletButton* button : { View->StundenplanViewButton(), View->FindButton(), View->VertretungsplanButton(),
+    for (TMarletButton* button : { View->StundenplanViewButton(), View->VertretungsplanButton(),
                                    View->LehrerAktuellButton(), View->KlassenAktuellButton(),
                                    View->RaeumeAktuellButton(), View->RessourcenButton() })
         EXPECT_TRUE(button->isEnabled());
+    // "Suchen" waits for a name in the field (it would find nothing without
+    // one); on a touch screen it opens the keyboard and is always ready.
+    Host.Mode = TZETScreenMode::smStandard;
+    View->FindEdit()->clear();
+    View->UpdateButtons();
+    EXPECT_FALSE(View->FindButton()->isEnabled());
+    EXPECT_EQ(View->FindButton()->toolTip(), QStringLiteral("Geben Sie zuerst einen Suchnamen ein."));
+    View->FindEdit()->setText(QStringLiteral("  "));
+    EXPECT_FALSE(View->FindButton()->isEnabled());
+    View->FindEdit()->setText(QStringLiteral("MUE"));
+    EXPECT_TRUE(View->FindButton()->isEnabled());
+    EXPECT_TRUE(View->FindButton()->toolTip().isEmpty());
+    View->FindEdit()->clear();
+    Host.Mode = TZETScreenMode::smTouchScreen;
+    View->UpdateButtons();
+    EXPECT_TRUE(View->FindButton()->isEnabled());
 }
 
 TEST_F(fOndoMainView, TheButtonCaptionsStayReadableOnTheSkinsFace)
@@ -416,7 +432,7 @@ TEST_F(fOndoMainView, TheButtonCaptionsStayReadableOnTheSkinsFace)
         GetOptions()->SetSkin(uint8_t(skin));
         Show();
         QApplication::processEvents();
-        TMarletButton* enabled = View->FindButton();
+        TMarletButton* enabled = View->StundenplanViewButton();
         ASSERT_TRUE(enabled->isEnabled());
         TMarletButton* disabled = View->RessourcenButton();
         disabled->setEnabled(false);

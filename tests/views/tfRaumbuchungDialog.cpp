@@ -188,6 +188,42 @@ TEST_F(fRaumbuchungDialog, OKStoresSpanTextsAndPublishesTheBooking)
     EXPECT_EQ(booking->Aenderungsstatus(), TZETAenderungsStatus::aePublished);
 }
 
+// OK is the default button: Enter in a field presses it; in the message
+// field it makes a new line; while OK is disabled it does nothing.
+TEST_F(fRaumbuchungDialog, EnterPressesOKButNotInTheMessageOrWhileOKIsDisabled)
+{
+    bool stillOpen = false;
+    shelltest::WhenShown<TRaumbuchungDialog>([&](TRaumbuchungDialog* ADialog) {
+        ADialog->MitteilungEdit()->setFocus();
+        QTest::keyClick(ADialog->MitteilungEdit(), Qt::Key_Return);
+        stillOpen = ADialog->isVisible();
+        EXPECT_EQ(ADialog->MitteilungEdit()->toPlainText(), QStringLiteral("\n"));
+        ADialog->InformationEdit()->setText(QStringLiteral("Elternabend"));
+        QTest::keyClick(ADialog->InformationEdit(), Qt::Key_Return);
+        if (ADialog->isVisible()) // Enter did not take: the test goes on
+            ADialog->SetModalResult(mrCancel);
+    });
+    TZETAenderung* termin = nullptr;
+    ASSERT_TRUE(ExecuteRaumbuchungDialog(termin, true, S->R101, DatumUhr(2025, 9, 15, 8, 0),
+                                         DatumUhr(2025, 9, 15, 8, 45)));
+    EXPECT_TRUE(stillOpen);
+    ASSERT_NE(termin, nullptr);
+    EXPECT_EQ(termin->Information(), QStringLiteral("Elternabend"));
+    EXPECT_EQ(termin->Aenderungsstatus(), TZETAenderungsStatus::aePublished);
+
+    // Without a room OK is disabled: Enter leaves the dialog open.
+    bool openWithoutRoom = false;
+    shelltest::WhenShown<TRaumbuchungDialog>([&](TRaumbuchungDialog* ADialog) {
+        EXPECT_FALSE(ADialog->OKButton()->isEnabled());
+        QTest::keyClick(ADialog->InformationEdit(), Qt::Key_Return);
+        openWithoutRoom = ADialog->isVisible();
+        ADialog->SetModalResult(mrCancel);
+    });
+    TZETAenderung* none = nullptr;
+    EXPECT_FALSE(ExecuteRaumbuchungDialog(none, true, S->K5a, DatumUhr(2025, 9, 15, 8, 0), DatumUhr(2025, 9, 15, 8, 45)));
+    EXPECT_TRUE(openWithoutRoom);
+}
+
 TEST_F(fRaumbuchungDialog, OKNeedsARoomAndAnEndAfterTheStart)
 {
     // Opened from a teacher during the lesson that holds R102 and SCH.
