@@ -508,6 +508,7 @@ void TCalendarTimeViewForm::BindRibbon()
     // What has no work here keeps its reason.
     SetCommandReason("CalendarReportCommand", QString::fromUtf8(SKeinDesigner));
     SetCommandReason("RessourcenZuordnenCommand", QString::fromUtf8(SKeineRessourcen));
+    SetCommandReason("ResourceViewNoneCommand", QString::fromUtf8(SKeineGruppierung));
     SetCommandReason("ResourceViewByDateCommand", QString::fromUtf8(SKeineGruppierung));
     SetCommandReason("ResourceViewByResourceCommand", QString::fromUtf8(SKeineGruppierung));
     SetCommandReason("GotoOtherPositionCommand", QString::fromUtf8(SKeineGruppierung));

@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace fCalendarView_ {
@@ -108,6 +109,7 @@ TCalendarViewForm::~TCalendarViewForm()
     // Only the shown object is kept: the screen that replaces this one has
     // already stored itself as the start view.
     StoreViewInfo();
+    ReleasePageCommands();
     FRibbonCommands.Release();
     if (TCommandRegistry* commands = MainCommands(); commands && !(IsAppClosing && IsAppClosing())) {
         commands->SetTabVisible(QStringLiteral("CalendarRibbonTab"), false);
@@ -214,6 +216,8 @@ void TCalendarViewForm::SwitchPage()
 {
     UpdateHeaderPanel();
     setUpdatesEnabled(false);
+    // The time view binds the commands itself.
+    ReleasePageCommands();
     try {
         switch (FTabIndex) {
         case 0: ShowTimeView(); break;
@@ -234,7 +238,54 @@ void TCalendarViewForm::SwitchPage()
         throw;
     }
     setUpdatesEnabled(true);
+    BindPageCommands();
     GetOptions()->SetCalendarView(ViewOfTab(FTabIndex));
+}
+
+void TCalendarViewForm::ReleasePageCommands()
+{
+    FPageCommands.Release();
+    if (TCommandRegistry* commands = MainCommands())
+        for (const QString& name : FPageReasons)
+            commands->SetUnavailable(name, QString());
+    FPageReasons.clear();
+}
+
+void TCalendarViewForm::BindPageCommands()
+{
+    auto* tasks = dynamic_cast<TCalendarAufgabenViewForm*>(FPage);
+    auto* entries = dynamic_cast<TCalendarElementsViewForm*>(FPage);
+    TCommandRegistry* commands = MainCommands();
+    if (!commands || (!tasks && !entries))
+        return;
+    // A main command runs the page's own command of that meaning.
+    auto forward = [this](const char* AMain, QAction* AOwn) {
+        FPageCommands.Bind(this, AMain, [own = QPointer<QAction>(AOwn)] {
+            if (own && own->isEnabled())
+                own->trigger();
+        });
+    };
+    auto none = [this, commands](const char* AMain, const char* AReason) {
+        FPageCommands.Bind(this, AMain, nullptr);
+        commands->SetUnavailable(QString::fromLatin1(AMain), QString::fromUtf8(AReason));
+        FPageReasons.push_back(QString::fromLatin1(AMain));
+    };
+    const char* const SNurZeitansicht = "Das gibt es in der Zeitansicht des Kalenders.";
+    if (tasks) {
+        forward("NeueAufgabeCommand",
+                tasks->Command(QString::fromLatin1(TCalendarAufgabenViewForm::NeueAufgabeCommand)));
+        none("NeuerKalenderTerminCommand", SNurZeitansicht);
+        none("KalenderNeuesAllDayEventCommand", SNurZeitansicht);
+        none("CalendarExportCommand", "Aufgaben werden in der Ereignisliste exportiert.");
+    } else {
+        forward("NeuerKalenderTerminCommand",
+                entries->Command(QString::fromLatin1(TCalendarElementsViewForm::NeuesEreignisCommand)));
+        forward("KalenderNeuesAllDayEventCommand",
+                entries->Command(QString::fromLatin1(TCalendarElementsViewForm::NeuesGanztaegigesEreignisCommand)));
+        forward("CalendarExportCommand",
+                entries->Command(QString::fromLatin1(TCalendarElementsViewForm::ExportierenCommand)));
+        none("NeueAufgabeCommand", "Aufgaben werden in der Aufgabenliste angelegt.");
+    }
 }
 
 void TCalendarViewForm::ShowTimeView()

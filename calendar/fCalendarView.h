@@ -87,6 +87,9 @@ private:
     void ShowTimeView();
     void Embed(QWidget* APage);
     void UpdateHeaderPanel();
+    // The main window's entry, task and export commands act on the task
+    // list and the entries list too; what has no work there says why.
+    void BindPageCommands();
     // The master view info's references found again, the index kept inside
     // its list.
     void ResolveSelection();
@@ -101,6 +104,10 @@ private:
     QVBoxLayout* FContainerLayout = nullptr;
     QWidget* FPage = nullptr;
     TViewCommandBinder FRibbonCommands;
+    TViewCommandBinder FPageCommands;
+    // The commands BindPageCommands made unavailable; released with it.
+    std::vector<QString> FPageReasons;
+    void ReleasePageCommands();
     std::unique_ptr<TMarletMsgBox> FLocalErgoMsgBox;
     std::unique_ptr<TMarletMsgBox> FRemoteErgoMsgBox;
     std::unique_ptr<TMarletMsgBox> FImportMsgBox;

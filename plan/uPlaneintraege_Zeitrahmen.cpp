@@ -23,8 +23,10 @@ const TZETZeitrahmenzeile* Zeile(const TZETZeitrahmen* Zeitrahmen, int32_t I)
 // Units per row; a stored 0 counts as 1.
 int32_t Einheiten(const TZETZeitrahmen* Zeitrahmen)
 {
+    // A day has no more minutes than this: more units per lesson can only
+    // come from a damaged file, and would overflow the unit numbers.
     const int32_t units = Zeitrahmen ? Zeitrahmen->EinheitenProStd() : 1;
-    return units > 0 ? units : 1;
+    return std::clamp(units, 1, 1440);
 }
 
 // The time of day in milliseconds, for comparisons "to the millisecond".

@@ -557,3 +557,9 @@ TZETDruckformat* TZETDruckformatliste::GetItem(int32_t Index) const
 {
     return CheckedDataCast<TZETDruckformat>(TMarletDataList::GetItem(Index));
 }
+
+void TZETDruckformatliste::InitProperties()
+{
+    TMarletDataList::InitProperties();
+    SetItemClass(TZETDruckformat::StaticDataClass());
+}

@@ -289,6 +289,8 @@ class TZETDruckformatliste : public TMarletDataList
     MARLET_DATA_CLASS(TZETDruckformatliste, TMarletDataList, "TZETDruckformatliste")
 public:
     TZETDruckformat* GetItem(int32_t Index) const override;
+    // Print formats only: a file that puts anything else here is damaged.
+    void InitProperties() override;
 
 protected:
     TZETDruckformatliste() = default;
