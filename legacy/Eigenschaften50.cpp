@@ -6,7 +6,9 @@
 #include "legacy/ZetValueReader.h"
 #include "legacy/unitSchluessel50.h"
 
+#include <algorithm>
 #include <cmath>
+#include <climits>
 
 namespace {
 
@@ -207,7 +209,10 @@ void TEigenschaft5::Load(TZetValueReader& r)
         TRowInfo row;
         row.Stundenstart = r.ReadRaw4();
         const int32_t end = r.ReadRaw4();
-        row.Stundenende = rel >= 64 ? end : row.Stundenstart + FPlanraster.MinutenProStd;
+        // Older releases stored no end; a damaged start must not overflow it.
+        row.Stundenende = rel >= 64 ? end
+                                    : int32_t(std::clamp<int64_t>(int64_t(row.Stundenstart) + FPlanraster.MinutenProStd,
+                                                                  INT32_MIN, INT32_MAX));
         row.DoppelStd = r.ReadRaw1() != 0;
         row.Aufsicht = r.ReadRaw1() != 0;
         if (rel >= 64)

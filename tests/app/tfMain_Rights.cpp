@@ -86,6 +86,9 @@ struct TRightsFixture : ::testing::Test
         delete Form;
         ModuleStorage.reset();
         RemoteClient()->Logoff();
+        // A logoff that could not reach the server keeps the session; the
+        // next test of this process must start offline.
+        RemoteClient()->ForgetSession();
         LoginData()->SetServerPort(TZETLoginData::DefaultServerPort);
         LoginData()->SetPlanFileID(TMarletGuid());
         LoginData()->SetPlanFileName(QString());
