@@ -21,6 +21,8 @@
 #include "remote/uRemoteClient.h"
 #include "tests/remote/RemotePlanSupport.h"
 #include "tools/TestPlanServer.h"
+#include "views/fFehlzeitDialog.h"
+#include "views/fRaumbuchungDialog.h"
 #include "views/uImagesModule.h"
 #include "views/uOptions.h"
 
@@ -187,4 +189,90 @@ TEST_F(fMainRights, WhileTheServerIsGoneTheEditCommandsStayAndTheEditWaits)
     Form->UpdateCommands();
     for (const char* name : {"RaumbuchungCommand", "NeuerZusatzunterrichtCommand", "NeueFehlzeitCommand"})
         EXPECT_TRUE(Enabled(name)) << name;
+}
+
+// An absence posted through its dialog reaches the server with the next
+// round, and another client loads it.
+TEST_F(fMainRights, AnAbsencePostedThroughItsDialogReachesTheServer)
+{
+    StartAs(QStringLiteral("anna"));
+    ASSERT_TRUE(Form->Connected()) << Boxes.Texts.join(QLatin1Char('\n')).toStdString();
+    const int32_t before = GetPlan()->Fehlzeiten()->Count();
+    shelltest::WhenShown<TFehlzeitDialog>([](TFehlzeitDialog* ADialog) { ADialog->PostExitButton()->click(); });
+    TZETFehlzeit* absence = nullptr;
+    const double day = platform::EncodeDate(2026, 9, 15);
+    EXPECT_TRUE(ExecuteFehlzeitDialog(absence, GetPlan()->Lehrer()->GetItem(0), nullptr, false, day + 8.0 / 24,
+                                      day + 12.0 / 24));
+    EXPECT_TRUE(shelltest::WaitForPendingSteps());
+    ASSERT_EQ(GetPlan()->Fehlzeiten()->Count(), before + 1);
+    EXPECT_FALSE(GetPlan()->ChangeLog()->IsEmpty()) << "the absence is not in the change log";
+    QTest::qWait(1500);
+    Form->DoSynchronize(nullptr);
+    EXPECT_TRUE(GetPlan()->ChangeLog()->IsEmpty()) << Boxes.Texts.join(QLatin1Char('\n')).toStdString();
+
+    TMarletTCPRemoteChannel channel;
+    channel.SetRemoteHost(QStringLiteral("127.0.0.1"));
+    channel.SetRemotePort(Server.Port());
+    channel.Deadline = 5000;
+    TMarletRemoteClient client(&channel);
+    client.SetVersion(QStringLiteral("6.0.173"));
+    client.SetUserName(QStringLiteral("anna"));
+    client.SetPassword(QStringLiteral("Kennwort-anna"));
+    client.Login();
+    TMarletDataPtr<TZETPlan> plan(NewDataObject<TZETPlan>());
+    TMarletRemoteStorageServiceProxy proxy(&client, plan.get());
+    proxy.Load(PlanID, QStringLiteral("Beispiel"));
+    EXPECT_EQ(plan->Fehlzeiten()->Count(), before + 1);
+    client.Logoff();
+}
+
+// A booking made through its dialog while the server is gone waits in the
+// change log; the server comes back on its port without the sessions and
+// without the round's log, the client reloads, plays the booking back, and
+// another client loads it.
+TEST_F(fMainRights, ABookingMadeWhileTheServerIsGoneArrivesAfterItsRestart)
+{
+    StartAs(QStringLiteral("anna"));
+    ASSERT_TRUE(Form->Connected()) << Boxes.Texts.join(QLatin1Char('\n')).toStdString();
+    const uint16_t port = Server.Port();
+    Server.Stop();
+    EXPECT_FALSE(Form->DoSynchronize(nullptr));
+    ASSERT_TRUE(Form->ConnectionLost());
+    const int32_t before = GetPlan()->Aenderungen()->Count();
+    shelltest::WhenShown<TRaumbuchungDialog>([](TRaumbuchungDialog* ADialog) {
+        ADialog->InformationEdit()->setText(QStringLiteral("Elternabend"));
+        ADialog->OKButton()->click();
+    });
+    TZETAenderung* booking = nullptr;
+    const double day = platform::EncodeDate(2026, 9, 16);
+    EXPECT_TRUE(ExecuteRaumbuchungDialog(booking, true, GetPlan()->Raeume()->GetItem(0), day + 8.0 / 24,
+                                         day + 9.5 / 24));
+    EXPECT_TRUE(shelltest::WaitForPendingSteps());
+    ASSERT_EQ(GetPlan()->Aenderungen()->Count(), before + 1);
+
+    Server.RequestedPort = port;
+    Server.Start();
+    ASSERT_EQ(Server.Port(), port);
+    for (int round = 0; round < 5 && (Form->ConnectionLost() || !GetPlan()->ChangeLog()->IsEmpty()); ++round)
+        Form->DoSynchronize(nullptr);
+    EXPECT_FALSE(Form->ConnectionLost());
+    EXPECT_TRUE(GetPlan()->ChangeLog()->IsEmpty()) << Boxes.Texts.join(QLatin1Char('\n')).toStdString();
+
+    TMarletTCPRemoteChannel channel;
+    channel.SetRemoteHost(QStringLiteral("127.0.0.1"));
+    channel.SetRemotePort(Server.Port());
+    channel.Deadline = 5000;
+    TMarletRemoteClient client(&channel);
+    client.SetVersion(QStringLiteral("6.0.173"));
+    client.SetUserName(QStringLiteral("anna"));
+    client.SetPassword(QStringLiteral("Kennwort-anna"));
+    client.Login();
+    TMarletDataPtr<TZETPlan> plan(NewDataObject<TZETPlan>());
+    TMarletRemoteStorageServiceProxy proxy(&client, plan.get());
+    proxy.Load(PlanID, QStringLiteral("Beispiel"));
+    int found = 0;
+    for (int32_t i = 0; i < plan->Aenderungen()->Count(); ++i)
+        found += plan->Aenderungen()->GetItem(i)->Information() == QStringLiteral("Elternabend") ? 1 : 0;
+    EXPECT_EQ(found, 1) << Boxes.Texts.join(QLatin1Char('\n')).toStdString();
+    client.Logoff();
 }
