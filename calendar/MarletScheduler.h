@@ -139,6 +139,12 @@ public:
     // The week view leaves out Saturday and Sunday.
     bool HideWeekend() const { return FHideWeekend; }
     void SetHideWeekend(bool Value);
+    // The week and month views give Saturday and Sunday one day's room
+    // together: in the week's time grid each gets half a column's width, in
+    // the month each half of the weekend cell's height (Saturday above).
+    // A hidden weekend stays hidden.
+    bool CompressWeekend() const { return FCompressWeekend; }
+    void SetCompressWeekend(bool Value);
     // The timeline: the period it shows (an hour or a day show the date's
     // day) and whether it shows the work days only.
     TSchedulerTimelineUnit TimelineUnit() const { return FTimelineUnit; }
@@ -220,6 +226,8 @@ private:
     enum class TDragMode { dmNone, dmMove, dmResizeTop, dmResizeBottom, dmSelect };
 
     bool IsTimeGrid() const;
+    // Whether the current view shares one day's room between Saturday and Sunday.
+    bool WeekendCompressed() const;
     void Invalidate();
     void Layout() const;
     void LayoutTimeGrid() const;
@@ -250,6 +258,7 @@ private:
     bool FWorkTimeOnly = true;
     QList<int> FWorkDays{1, 2, 3, 4, 5, 6};
     bool FHideWeekend = false;
+    bool FCompressWeekend = false;
     TSchedulerTimelineUnit FTimelineUnit = TSchedulerTimelineUnit::tuWeek;
     bool FTimelineWorkDaysOnly = false;
     int32_t FYearMonths = 12;

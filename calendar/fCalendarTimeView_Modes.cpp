@@ -209,7 +209,8 @@ void TCalendarTimeViewForm::ApplyViewOptions()
         break;
     }
     }
-    // 8. The week view's weekend.
+    // 8. The weekend of the week and the month views.
+    FScheduler->SetCompressWeekend(options->ViewWeeksCompressWeekend());
     FScheduler->SetHideWeekend(options->ViewWeeksHideWeekend());
     FScheduler->EndUpdate();
 }

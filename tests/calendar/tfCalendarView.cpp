@@ -337,6 +337,37 @@ TEST_F(CalendarView, TheSameEventsInEveryView)
     }
 }
 
+// The weekend options reach the week and the month view: compressed,
+// Saturday and Sunday of 20 and 21 September share one day's room.
+TEST_F(CalendarView, TheWeekendOptionsReachTheWeekAndTheMonth)
+{
+    TTesmarOptions* options = GetOptions();
+    options->SetViewWeeksCompressWeekend(true);
+    Trigger("WochenansichtCommand");
+    EXPECT_TRUE(Scheduler()->CompressWeekend());
+    const QRect friday = Scheduler()->CellBounds(Datum(2025, 9, 19) + Uhr(10, 0));
+    const QRect saturday = Scheduler()->CellBounds(Datum(2025, 9, 20) + Uhr(10, 0));
+    const QRect sunday = Scheduler()->CellBounds(Datum(2025, 9, 21) + Uhr(10, 0));
+    EXPECT_EQ(saturday.left(), friday.right() + 1);
+    EXPECT_EQ(saturday.width(), friday.width() / 2);
+    EXPECT_EQ(sunday.left(), saturday.right() + 1);
+    Trigger("MonatsansichtCommand");
+    const QRect sat = Scheduler()->CellBounds(Datum(2025, 9, 20));
+    const QRect sun = Scheduler()->CellBounds(Datum(2025, 9, 21));
+    EXPECT_EQ(sat.left(), sun.left());
+    EXPECT_EQ(sun.top(), sat.bottom() + 1);
+    options->SetViewWeeksCompressWeekend(false);
+    Trigger("MonatsansichtCommand");
+    EXPECT_FALSE(Scheduler()->CompressWeekend());
+    EXPECT_EQ(Scheduler()->CellBounds(Datum(2025, 9, 21)).left(),
+              Scheduler()->CellBounds(Datum(2025, 9, 20)).right() + 1);
+    // A hidden weekend is not shown in the week, compressed or not.
+    options->SetViewWeeksCompressWeekend(true);
+    options->SetViewWeeksHideWeekend(true);
+    Trigger("WochenansichtCommand");
+    EXPECT_TRUE(Scheduler()->CellBounds(Datum(2025, 9, 20) + Uhr(10, 0)).isEmpty());
+}
+
 // The calendar list: its rows, and each check box filters the time view.
 TEST_F(CalendarView, CalendarListFiltersTheTimeView)
 {
