@@ -1,6 +1,7 @@
 #include "calendar/MarletScheduler.h"
 
 #include "controls/PaintCanvas.h"
+#include "foundation/MarletDateTime.h"
 
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
@@ -128,7 +129,8 @@ TMarletScheduler::TMarletScheduler(QWidget* AParent) : QWidget(AParent)
     setAcceptDrops(true);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    FDate = std::floor(QDate(1899, 12, 30).daysTo(QDate::currentDate()));
+    // Today by the program's clock, which may run from a set day.
+    FDate = platform::Clock::Today();
     FSelStart = FDate + FWorkStart;
     FSelFinish = FSelStart + Step();
 }
@@ -310,8 +312,8 @@ void TMarletScheduler::SetCompressWeekend(bool Value)
 
 bool TMarletScheduler::WeekendCompressed() const
 {
-    return FCompressWeekend && (FViewType == TSchedulerViewType::svMonth ||
-                                (FViewType == TSchedulerViewType::svWeek && !FHideWeekend));
+    return FCompressWeekend && !FHideWeekend &&
+           (FViewType == TSchedulerViewType::svMonth || FViewType == TSchedulerViewType::svWeek);
 }
 
 void TMarletScheduler::SetTimelineUnit(TSchedulerTimelineUnit Value)
@@ -337,7 +339,8 @@ bool TMarletScheduler::ShowsDay(double ADay) const
     const int weekday = MarletScheduler_::IsoWeekday(ADay);
     switch (FViewType) {
     case TSchedulerViewType::svWorkWeek: return FWorkDays.contains(weekday);
-    case TSchedulerViewType::svWeek: return !FHideWeekend || weekday < 6;
+    case TSchedulerViewType::svWeek:
+    case TSchedulerViewType::svMonth: return !FHideWeekend || weekday < 6;
     case TSchedulerViewType::svTimeline: return !FTimelineWorkDaysOnly || FWorkDays.contains(weekday);
     default: return true;
     }
@@ -548,8 +551,10 @@ void TMarletScheduler::LayoutMonth() const
     const double first = FirstVisibleDay();
     // A compressed weekend: Saturday and Sunday share the sixth column,
     // Saturday in its upper half, Sunday in the lower one, under one header.
+    // A hidden weekend has no cells.
     const bool compress = WeekendCompressed();
-    const int columns = compress ? 6 : 7;
+    const bool hide = FHideWeekend;
+    const int columns = hide ? 5 : compress ? 6 : 7;
     const int cellWidth = std::max(1, width() / columns);
     const int cellHeight = std::max(MonthLineHeight * 2, (height() - FHeaderHeight) / 6);
     FContent = QRect(0, FHeaderHeight, cellWidth * columns, cellHeight * 6);
@@ -560,7 +565,9 @@ void TMarletScheduler::LayoutMonth() const
         const int column = std::min(i % 7, columns - 1);
         const int top = FHeaderHeight + (i / 7) * cellHeight;
         c.Header = i < 7 && i == column ? QRect(column * cellWidth, 0, cellWidth, FHeaderHeight) : QRect();
-        if (compress && i % 7 == 5)
+        if (hide && i % 7 >= 5)
+            c.Header = c.Content = QRect();
+        else if (compress && i % 7 == 5)
             c.Content = QRect(column * cellWidth, top, cellWidth, cellHeight / 2);
         else if (compress && i % 7 == 6)
             c.Content = QRect(column * cellWidth, top + cellHeight / 2, cellWidth, cellHeight - cellHeight / 2);
@@ -578,7 +585,7 @@ void TMarletScheduler::LayoutMonth() const
         for (double d = from; d <= to + Eps; d += 1) {
             const int i = int(std::lround(d - first));
             const QRect& c = FDays[size_t(i)].Content;
-            if (used[size_t(i)] >= std::max(1, c.height() / MonthLineHeight - 1))
+            if (c.isEmpty() || used[size_t(i)] >= std::max(1, c.height() / MonthLineHeight - 1))
                 continue;
             TSchedulerEventViewInfo info;
             info.Event = e;
@@ -836,6 +843,8 @@ void TMarletScheduler::Paint(platform::TPaintCanvas* Canvas)
     const bool grid = IsTimeGrid();
     const int rows = grid ? RowCount() : 1;
     for (const TDayColumn& c : FDays) {
+        if (c.Content.isEmpty())
+            continue;
         for (int r = 0; r < rows; ++r) {
             TSchedulerContentCellDraw args;
             args.Start = grid ? c.Day + RowsStart() + r * Step() : c.Day;
@@ -1083,9 +1092,9 @@ void TMarletScheduler::MoveSelection(int32_t ADays, int32_t ASteps, bool AExtend
 {
     const double unit = IsTimeGrid() ? Step() : 1;
     double start = FSelCursor + ADays + ASteps * unit;
-    // The work week skips the days it does not show.
-    if (ADays != 0 && FViewType == TSchedulerViewType::svWorkWeek)
-        for (int guard = 0; guard < 7 && !FWorkDays.contains(MarletScheduler_::IsoWeekday(start)); ++guard)
+    // Days the view does not show are skipped.
+    if (ADays != 0)
+        for (int guard = 0; guard < 7 && !ShowsDay(start); ++guard)
             start += ADays > 0 ? 1 : -1;
     if (IsTimeGrid()) {
         // Stay inside the shown hours of the day.

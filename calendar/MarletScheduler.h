@@ -136,7 +136,7 @@ public:
     // Work days as ISO weekdays 1 (Monday) .. 7 (Sunday).
     void SetWorkDays(const QList<int>& ADays);
     const QList<int>& WorkDays() const { return FWorkDays; }
-    // The week view leaves out Saturday and Sunday.
+    // The week and the month view leave out Saturday and Sunday.
     bool HideWeekend() const { return FHideWeekend; }
     void SetHideWeekend(bool Value);
     // The week and month views give Saturday and Sunday one day's room
@@ -169,7 +169,8 @@ public:
     int32_t HeaderHeight() const { return FHeaderHeight; }
     int32_t TimeRulerWidth() const;
     // Whether the day is a column of the current view (the work week, the
-    // week without its weekend and the timeline on work days leave days out).
+    // week and the month without their weekend and the timeline on work days
+    // leave days out).
     bool ShowsDay(double ADay) const;
 
     // --- Selection ---------------------------------------------------------

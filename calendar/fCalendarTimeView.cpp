@@ -746,7 +746,8 @@ void TCalendarTimeViewForm::ShowPage()
         FNavBarCollapsed = storage->ReadBoolean(key, QStringLiteral("Collapsed"), false);
         const int32_t group = storage->ReadInteger(key, QStringLiteral("ActiveGroupIndex"), 0);
         if (auto* splitter = dynamic_cast<QSplitter*>(FNavBar->parentWidget()))
-            splitter->setSizes({std::max(140, int(width)), std::max(200, splitter->width() - int(width))});
+            splitter->setSizes({std::max(FNavBar->minimumWidth(), int(width)),
+                                std::max(200, splitter->width() - int(width))});
         if (group >= 0 && group < FNavBar->count())
             FNavBar->setCurrentIndex(group);
         FNavBar->setVisible(!FNavBarCollapsed);
@@ -935,6 +936,10 @@ void TCalendarTimeViewForm::DrawContentCell(platform::TPaintCanvas* Canvas, TSch
 void TCalendarTimeViewForm::DrawDayHeader(platform::TPaintCanvas* Canvas, TSchedulerDayHeaderDraw& Args)
 {
     using namespace fCalendarTimeView_;
+    // A header of the month names a weekday column, not one day: the
+    // scheduler paints it with the weekday (both of a compressed weekend).
+    if (FScheduler->ViewType() == TSchedulerViewType::svMonth || FScheduler->ViewType() == TSchedulerViewType::svYear)
+        return;
     QPainter& p = *Canvas->Painter();
     const QDate date = QDate(1899, 12, 30).addDays(int64_t(std::floor(Args.Date)));
     if (date == platform::Clock::CurrentDateTime().date()) {

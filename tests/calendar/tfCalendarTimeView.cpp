@@ -202,6 +202,16 @@ TEST_F(Scheduler, MonthAndTimelineShowEveryEvent)
     EXPECT_FALSE(S.EventBounds(a).intersects(S.EventBounds(all)));
 }
 
+// A new scheduler starts on today by the program's clock (which may run
+// from a set day), with the first work-time step selected.
+TEST(SchedulerClock, ANewSchedulerStartsOnTheClocksDay)
+{
+    platform::ScopedClock clock{DatumUhr(2025, 9, 10, 10, 0)};
+    TMarletScheduler s;
+    EXPECT_DOUBLE_EQ(s.Date(), Datum(2025, 9, 10));
+    EXPECT_TRUE(Near(s.SelectionStart(), Datum(2025, 9, 10) + Uhr(8, 0)));
+}
+
 // A compressed weekend gives Saturday and Sunday one day's room together.
 // The week's time grid: 950 pixels in twelve halves make days of
 // 1900 / 12 = 158 pixels from x = 50, Saturday (840) and Sunday (919) 79
@@ -264,6 +274,14 @@ TEST_F(Scheduler, ACompressedWeekendSharesOneDaysRoom)
     // Clicks find the half they fall in.
     EXPECT_DOUBLE_EQ(S.HitTest(QPoint(840, 300)).Time, saturday);
     EXPECT_DOUBLE_EQ(S.HitTest(QPoint(840, 350)).Time, sunday);
+    // A hidden weekend leaves the month five columns of 200 pixels.
+    S.SetHideWeekend(true);
+    EXPECT_EQ(S.CellBounds(Monday), QRect(0, 248, 200, 113));
+    EXPECT_EQ(S.CellBounds(Monday + 4), QRect(800, 248, 200, 113));
+    EXPECT_TRUE(S.CellBounds(saturday).isEmpty());
+    EXPECT_TRUE(S.EventBounds(sat).isEmpty());
+    EXPECT_TRUE(S.EventBounds(sun).isEmpty());
+    EXPECT_FALSE(S.ShowsDay(sunday));
 }
 
 // ---------------------------------------------------------------------------
