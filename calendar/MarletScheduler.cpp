@@ -863,8 +863,11 @@ void TMarletScheduler::Paint(platform::TPaintCanvas* Canvas)
             p.drawLine(args.Bounds.bottomLeft(), args.Bounds.bottomRight());
             p.drawLine(args.Bounds.topRight(), args.Bounds.bottomRight());
             if (FViewType == TSchedulerViewType::svMonth || FViewType == TSchedulerViewType::svYear) {
-                p.setPen(Qt::black);
                 const QDate d = QDate(1899, 12, 30).addDays(int64_t(c.Day));
+                // The month's days of the months before and after it in grey.
+                const bool other = FViewType == TSchedulerViewType::svMonth
+                                   && d.month() != QDate(1899, 12, 30).addDays(int64_t(FDate)).month();
+                p.setPen(other ? QColor(0x80, 0x80, 0x80) : QColor(Qt::black));
                 p.drawText(args.Bounds.adjusted(2, 0, -3, 0), Qt::AlignRight | Qt::AlignTop, QString::number(d.day()));
             }
         }

@@ -42,6 +42,7 @@
 
 #include <QAction>
 #include <QDate>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QTableView>
@@ -949,7 +950,15 @@ void TCalendarTimeViewForm::DrawDayHeader(platform::TPaintCanvas* Canvas, TSched
         Args.Done = true;
     }
     Canvas->SetFont(OptionFont(FOptions.SchedulerFontName, FOptions.SchedulerFontSize, FOptions.SchedulerFontStyle));
-    Args.Text = QLocale(QLocale::German, QLocale::Germany).toString(date, QStringLiteral("dddd, d. MMMM"));
+    // The long form where it fits; a narrow column (a compressed weekend)
+    // gets a shorter one rather than a cut-off text.
+    const QLocale german(QLocale::German, QLocale::Germany);
+    const QFontMetrics metrics(Canvas->Font());
+    for (const char* format : {"dddd, d. MMMM", "ddd, d.M.", "d."}) {
+        Args.Text = german.toString(date, QString::fromLatin1(format));
+        if (metrics.horizontalAdvance(Args.Text) <= Args.Bounds.width() - 4)
+            break;
+    }
     if (Args.Done && Args.Bounds.width() > 2)
         DrawText(Canvas, Args.Text, Args.Bounds.adjusted(1, 1, -1, -1), TAlignment::taCenter, TTextLayout::tlCenter,
                  clBlack);
