@@ -2,6 +2,7 @@
 #include "printing/ReportPreviewWindow.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QFileDialog>
 #include <QGraphicsView>
 #include <QLabel>
@@ -60,9 +61,14 @@ void TReportPreviewWindow::Build(const QString& ACaption)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    // Two rows: the commands, then zoom, page views and pages.
     ToolBar = new QToolBar(this);
     ToolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     layout->addWidget(ToolBar);
+    ViewBar = new QToolBar(this);
+    ViewBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    layout->addWidget(ViewBar);
+    QToolBar* bar = ToolBar;
     Preview = new QPrintPreviewWidget(FPrinter, this);
     layout->addWidget(Preview, 1);
     connect(Preview, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* APrinter) { Paint(APrinter); });
@@ -73,8 +79,8 @@ void TReportPreviewWindow::Build(const QString& ACaption)
         connect(view->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { UpdateControls(); });
     }
 
-    auto add = [this](const QString& AText, QStyle::StandardPixmap AIcon, const QString& AHint, auto ASlot) {
-        QAction* action = ToolBar->addAction(AIcon == QStyle::SP_CustomBase ? QIcon() : style()->standardIcon(AIcon),
+    auto add = [this, &bar](const QString& AText, QStyle::StandardPixmap AIcon, const QString& AHint, auto ASlot) {
+        QAction* action = bar->addAction(AIcon == QStyle::SP_CustomBase ? QIcon() : style()->standardIcon(AIcon),
                                              AText);
         action->setToolTip(AHint);
         connect(action, &QAction::triggered, this, ASlot);
@@ -90,7 +96,7 @@ void TReportPreviewWindow::Build(const QString& ACaption)
                        [this] { DoDesign(); });
     ExportPdfAction = add(QStringLiteral("Als PDF exportieren..."), QStyle::SP_DialogSaveButton,
                           QStringLiteral("Die Seiten als PDF-Datei speichern"), [this] { DoExportPdf(); });
-    ToolBar->addSeparator();
+    bar = ViewBar;
     ZoomOutAction = add(QStringLiteral("Verkleinern"), none, QStringLiteral("Verkleinern"),
                         [this] { Preview->zoomOut(); });
     ZoomOutAction->setShortcut(QKeySequence::ZoomOut);
@@ -104,32 +110,40 @@ void TReportPreviewWindow::Build(const QString& ACaption)
                          [this] { Preview->fitToWidth(); });
     FitPageAction = add(QStringLiteral("Ganze Seite"), none, QStringLiteral("Die ganze Seite zeigen"),
                         [this] { Preview->fitInView(); });
-    ToolBar->addSeparator();
+    ViewBar->addSeparator();
     SinglePageAction = add(QStringLiteral("Eine Seite"), none, QStringLiteral("Eine Seite zeigen"),
                            [this] { Preview->setSinglePageViewMode(); });
     FacingPagesAction = add(QStringLiteral("Zwei Seiten"), none, QStringLiteral("Zwei Seiten nebeneinander"),
                             [this] { Preview->setFacingPagesViewMode(); });
     AllPagesAction = add(QStringLiteral("Alle Seiten"), none, QStringLiteral("Alle Seiten zeigen"),
                          [this] { Preview->setAllPagesViewMode(); });
-    ToolBar->addSeparator();
+    // The page view in use stands pressed.
+    auto* views = new QActionGroup(this);
+    for (QAction* view : {SinglePageAction, FacingPagesAction, AllPagesAction}) {
+        view->setCheckable(true);
+        views->addAction(view);
+    }
+    SinglePageAction->setChecked(true);
+    ViewBar->addSeparator();
     FirstPageAction = add(QString(), QStyle::SP_MediaSkipBackward, QStringLiteral("Erste Seite"),
                           [this] { GoToPage(1); });
     PreviousPageAction = add(QString(), QStyle::SP_MediaSeekBackward, QStringLiteral("Vorherige Seite"),
                              [this] { GoToPage(CurrentPage() - 1); });
-    PageEdit = new QSpinBox(ToolBar);
+    PageEdit = new QSpinBox(ViewBar);
     PageEdit->setMinimum(1);
     PageEdit->setToolTip(QStringLiteral("Seite"));
-    ToolBar->addWidget(PageEdit);
+    ViewBar->addWidget(PageEdit);
     connect(PageEdit, &QSpinBox::valueChanged, this, [this](int AValue) {
         if (AValue != CurrentPage())
             GoToPage(AValue);
     });
-    PageCountLabel = new QLabel(ToolBar);
-    ToolBar->addWidget(PageCountLabel);
+    PageCountLabel = new QLabel(ViewBar);
+    ViewBar->addWidget(PageCountLabel);
     NextPageAction = add(QString(), QStyle::SP_MediaSeekForward, QStringLiteral("Nächste Seite"),
                          [this] { GoToPage(CurrentPage() + 1); });
     LastPageAction = add(QString(), QStyle::SP_MediaSkipForward, QStringLiteral("Letzte Seite"),
                          [this] { GoToPage(PageCount()); });
+    bar = ToolBar;
     ToolBar->addSeparator();
     CloseAction = add(QStringLiteral("Schließen"), QStyle::SP_DialogCloseButton,
                       QStringLiteral("Die Vorschau schließen"), [this] { accept(); });

@@ -37,6 +37,7 @@ public:
     void Execute();
 
     QToolBar* ToolBar = nullptr;
+    QToolBar* ViewBar = nullptr;
     QAction* PrintAction = nullptr;
     QAction* PageSetupAction = nullptr;
     QAction* DesignAction = nullptr;

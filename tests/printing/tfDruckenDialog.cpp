@@ -616,6 +616,8 @@ TEST_F(DruckenDialog, PreviewWindowActsOnItsPages)
         EXPECT_EQ(W.Preview->viewMode(), QPrintPreviewWidget::AllPagesView);
         W.SinglePageAction->trigger();
         EXPECT_EQ(W.Preview->viewMode(), QPrintPreviewWidget::SinglePageView);
+        EXPECT_TRUE(W.SinglePageAction->isChecked());
+        EXPECT_FALSE(W.AllPagesAction->isChecked());
 
         // Export (the extension is added) and print give the pages shown.
         W.ExportPdfAction->trigger();
