@@ -364,6 +364,8 @@ private:
     std::unique_ptr<TMarletRemoteStorageServiceProxy> FRemoteStorage;
     bool FConnectionLost = false;
     bool FSynchronizing = false;
+    // A round waits for a modal window to close; one retry is pending.
+    bool FSyncDeferred = false;
     QString FRemoteActivity;
     int FRemoteCalls = 0;
     bool FRemoteCancel = false;
