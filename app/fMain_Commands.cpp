@@ -53,6 +53,7 @@
 #include "views/fAuswahlDialog.h"
 #include "printing/fDruckenDialog.h"
 #include "printing/ReportDesignWindow.h"
+#include "views/fOndoEinsatzplanView.h"
 #include "views/fOndoMainView.h"
 #include "views/fOndoStundenplanView.h"
 #include "views/fStundenplanView.h"
@@ -755,8 +756,13 @@ void TMainForm::ConnectCommands()
     on("TesmarOptionsCommand", [this] { OpenOptions(TZETOptionsTabs::optDefault); });
     // On the calendar screen the options open on their calendar page, and
     // "Mein Stundenplan" shows the user's calendar.
+    // The deployment matrix opens them on the full-screen page, where its
+    // settings are.
     on("OptionenCommand", [this] {
-        OpenOptions(TCalendarViewForm::Instance() ? TZETOptionsTabs::optKalender : TZETOptionsTabs::optDefault);
+        const TOndoEinsatzplanViewForm* matrix = TOndoEinsatzplanViewForm::Instance();
+        OpenOptions(TCalendarViewForm::Instance()   ? TZETOptionsTabs::optKalender
+                    : matrix && matrix->isVisible() ? TZETOptionsTabs::optVollbild
+                                                    : TZETOptionsTabs::optDefault);
     });
     on("FullScreenOptionsCommand", [this] { OpenOptions(TZETOptionsTabs::optVollbild); });
     on("FullScreenInteractCommand", [this] { FullScreen(TZETScreenMode::smKiosk); });

@@ -9,6 +9,7 @@
 #include "calendar/uSyncAssistFrame.h"
 #include "views/fFullScreenPasswordDialog.h"
 #include "views/fAuswahlDialog.h"
+#include "views/fOndoEinsatzplanView.h"
 #include "views/fOndoMainView.h"
 #include "app/fWelcomeView.h"
 #include "controls/MarletPanels.h"
@@ -1075,4 +1076,36 @@ TEST_F(fMain_Commands, TheCalendarSynchronisationCommandsOpenTheirWizards)
         Cmd(command)->trigger();
         EXPECT_EQ(opened, QString::fromLatin1(wizard));
     }
+}
+
+// "Optionen" opens the options once: on their first page from the
+// timetable, on the full-screen page from the deployment matrix, which
+// also serves "Schwarz/Weiß" and the two sending commands while it shows.
+TEST_F(fMain_Commands, OptionsOpenOnceOnThePageOfTheScreen)
+{
+    std::vector<TZETOptionsTabs> opened;
+    TMainForm::OnExecuteOptionsDialog = [&opened](TZETOptionsTabs ATab) {
+        opened.push_back(ATab);
+        return false;
+    };
+    Create();
+    LoadExample();
+    Form->StundenplanView();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(Cmd("OptionenCommand")->isEnabled());
+    Cmd("OptionenCommand")->trigger();
+    EXPECT_EQ(opened, std::vector<TZETOptionsTabs>{TZETOptionsTabs::optDefault});
+
+    opened.clear();
+    Form->EinsatzplanView(TZETOndoStartView::svLehrereinsatz);
+    QCoreApplication::processEvents();
+    ASSERT_NE(TOndoEinsatzplanViewForm::Instance(), nullptr);
+    ASSERT_TRUE(TOndoEinsatzplanViewForm::Instance()->isVisible());
+    ASSERT_TRUE(Cmd("OptionenCommand")->isEnabled());
+    Cmd("OptionenCommand")->trigger();
+    EXPECT_EQ(opened, std::vector<TZETOptionsTabs>{TZETOptionsTabs::optVollbild});
+    EXPECT_TRUE(Cmd("PlanBWCommand")->isEnabled());
+    EXPECT_TRUE(Cmd("SendEmailCommand")->isVisible());
+    EXPECT_TRUE(Cmd("SendMessageCommand")->isVisible());
+    EXPECT_FALSE(Cmd("ViewPlanCommand")->isVisible());
 }
