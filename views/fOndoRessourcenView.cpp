@@ -343,6 +343,11 @@ void TOndoRessourcenViewForm::ChooseByBarcode()
     UpdateListCommands();
 }
 
+QString TOndoRessourcenViewForm::ListTitle() const
+{
+    return platform::ResStr(fOndoRessourcenView_::SRvRessourcen);
+}
+
 void TOndoRessourcenViewForm::UpdateListCommands()
 {
     if (!FRessourcenGrid)

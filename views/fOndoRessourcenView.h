@@ -32,6 +32,8 @@ public:
     void UpdateContent(QObject* Sender) override;
     void RefreshContent() override;
     void UpdateListCommands() override;
+    // The printed list is the resources list, under its heading.
+    QString ListTitle() const override;
 
     TZETRaum* Raum() const;
     void ShowRaum(TZETRaum* ARaum);

@@ -21,6 +21,7 @@
 namespace fTesmarListForm_ {
 MARLET_RESOURCESTRING(SLfSpalten, "Spalten ein-/ausblenden");
 MARLET_RESOURCESTRING(SLfSchliessen, "Schließen");
+MARLET_RESOURCESTRING(SLfKeinDruck, "Das Drucken von Listen fehlt in dieser Ausgabe.");
 
 const QString ListBar = QStringLiteral("BarManager_ListBar");
 
@@ -37,6 +38,20 @@ QHeaderView* LfHeader(QAbstractItemView* AGrid)
 const char* const TTesmarListForm::ListCommands[5] = { "ExpandAllCommand", "CollapseAllCommand",
                                                        "CopyToClipboardCommand", "ListeExportierenCommand",
                                                        "SpaltenEinblendenCommand" };
+
+const char* const TTesmarListForm::PrintCommands[4] = { "CalendarPrintCommand", "CalendarPreviewCommand",
+                                                        "CalendarPageSetupCommand", "CalendarReportCommand" };
+
+TTesmarListForm::TListPrinting& TTesmarListForm::Printing()
+{
+    static TListPrinting printing;
+    return printing;
+}
+
+QString TTesmarListForm::PrintSettingsName() const
+{
+    return objectName().isEmpty() ? QString::fromLatin1(metaObject()->className()) : objectName();
+}
 
 TTesmarListForm::TTesmarListForm(QWidget* AOwner)
     : TTesmarViewForm(AOwner)
@@ -79,8 +94,24 @@ void TTesmarListForm::BindCommands()
         FBound.emplace_back(action);
         FConnections.push_back(connect(action, &QAction::triggered, this, handlers[i]));
     }
-    // Bound commands act at once, so they show whether there is a list.
-    UpdateListCommands();
+    const TListPrinting& printing = Printing();
+    const std::pair<const std::function<void(TTesmarListForm&)>*, void (TTesmarListForm::*)()> print[4] = {
+        { &printing.Print, &TTesmarListForm::PrintList }, { &printing.Preview, &TTesmarListForm::PreviewList },
+        { &printing.PageSetup, &TTesmarListForm::PageSetupList }, { &printing.Design, &TTesmarListForm::DesignList } };
+    for (size_t i = 0; i < std::size(PrintCommands); ++i) {
+        const QString name = QString::fromLatin1(PrintCommands[i]);
+        QAction* action = commands->Find(name);
+        if (!action)
+            continue;
+        action->setProperty(ViewBoundCommandProperty, true);
+        commands->SetUnavailable(name, *print[i].first ? QString() : platform::ResStr(fTesmarListForm_::SLfKeinDruck));
+        commands->SetVisible(name, true);
+        FBound.emplace_back(action);
+        FConnections.push_back(connect(action, &QAction::triggered, this, print[i].second));
+    }
+    // Bound commands act at once, so they show whether there is a list;
+    // views that keep the states themselves start from here too.
+    TTesmarListForm::UpdateListCommands();
 }
 
 void TTesmarListForm::ReleaseCommands()
@@ -106,6 +137,7 @@ void TTesmarListForm::SetGrid(QAbstractItemView* AGrid)
     if (FGrid == AGrid)
         return;
     FGrid = AGrid;
+    TTesmarListForm::UpdateListCommands();
     UpdateListCommands();
 }
 
@@ -189,6 +221,30 @@ void TTesmarListForm::CopyListToClipboard()
         lines << cells.join(QLatin1Char('\t'));
     }
     QApplication::clipboard()->setText(lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+}
+
+void TTesmarListForm::PrintList()
+{
+    if (FGrid && Printing().Print)
+        Printing().Print(*this);
+}
+
+void TTesmarListForm::PreviewList()
+{
+    if (FGrid && Printing().Preview)
+        Printing().Preview(*this);
+}
+
+void TTesmarListForm::PageSetupList()
+{
+    if (Printing().PageSetup)
+        Printing().PageSetup(*this);
+}
+
+void TTesmarListForm::DesignList()
+{
+    if (Printing().Design)
+        Printing().Design(*this);
 }
 
 void TTesmarListForm::ExpandAllGroups()
