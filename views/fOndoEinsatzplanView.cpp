@@ -254,6 +254,9 @@ void TOndoEinsatzplanViewForm::ShowRibbon()
     for (const char* name : EpHidden)
         if (commands->Find(QString::fromLatin1(name)))
             commands->SetVisible(QString::fromLatin1(name), false);
+    // The matrix is no list: the list bar's commands would only stand there
+    // greyed.
+    commands->SetBarVisible(QStringLiteral("BarManager_ListBar"), false);
     if (QAction* bw = commands->Find(QString::fromLatin1(EpCmdBW))) {
         bw->setCheckable(true);
         commands->SetEnabled(QString::fromLatin1(EpCmdBW), true);

@@ -81,4 +81,7 @@ private:
     QPushButton* FAddButton = nullptr;
     QLabel* FFooterLabel = nullptr;
     bool FFilling = false;
+    // Without a stored layout the resources' columns take the width of
+    // their content once they are first filled.
+    bool FColumnsSized = false;
 };

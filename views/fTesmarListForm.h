@@ -48,8 +48,9 @@ public:
 
     // Run at creation, before the commands are bound; empty here.
     virtual void InitListView() {}
-    // Enables the list commands exactly when a list is set. Views call it
-    // when their state changes.
+    // Enables the list commands exactly when a list is set (expanding and
+    // collapsing for a tree, copying with a selection). Views call it when
+    // their state changes.
     virtual void UpdateListCommands();
     virtual bool ListFlag() const { return false; }
     // The title of the printout; the window title here.
@@ -81,4 +82,5 @@ private:
     QPointer<QDialog> FColumnsDialog;
     std::vector<QPointer<QAction>> FBound;
     std::vector<QMetaObject::Connection> FConnections;
+    QMetaObject::Connection FSelectionConnection;
 };

@@ -256,8 +256,7 @@ TEST_F(fMain_Commands, TheLiveStateIsOfflineWithEveryRightAndCommandsWithoutThei
     // The Part's state asks for "Mit Server verbinden", but there is no server yet.
     EXPECT_TRUE(Form->Commands()->WantedEnabled(QStringLiteral("ServerConnectCommand")));
     for (const char* name : {"ServerConnectCommand", "TesmarOptionsCommand", "GotoKlasseCommand",
-                             "TagesansichtCommand", "HilfeManualCommand",
-                             "NavBarItem_RaumRessourcen", "NavBarItem_Fachwahl"}) {
+                             "TagesansichtCommand", "HilfeManualCommand", "NavBarItem_Fachwahl"}) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(Cmd(name)->isEnabled());
         EXPECT_FALSE(Form->Commands()->UnavailableReason(QString::fromLatin1(name)).isEmpty());
@@ -266,7 +265,8 @@ TEST_F(fMain_Commands, TheLiveStateIsOfflineWithEveryRightAndCommandsWithoutThei
     for (const char* name : {"OpenFileCommand", "ExitCommand", "FullScreenInteractCommand", "SystemInfoCommand",
                              "HilfeAboutCommand", "SkinsCommand", "EigenschaftenCommand", "KlassenlehrerlisteCommand",
                              "KonferenzlisteCommand", "ZeitpunktCommand", "NavBarItem_KlassenJetzt",
-                             "NavBarItem_RaeumeJetzt", "NavBarItem_Vertretungsplan", "PrintCommand"})
+                             "NavBarItem_RaeumeJetzt", "NavBarItem_Vertretungsplan", "NavBarItem_RaumRessourcen",
+                             "PrintCommand"})
         EXPECT_TRUE(Cmd(name)->isEnabled()) << name;
 
     // Views find the commands and tabs by name.
@@ -1004,6 +1004,8 @@ TEST_F(fMain_Commands, UnavailableNavigationLinksAreDrawnGreyed)
     Form->show();
     LoadExample();
     Form->StundenplanView(nullptr);
+    // The course choice, still to come, as a student with a student sees it.
+    Form->Commands()->SetVisible(QStringLiteral("NavBarItem_Fachwahl"), true);
     QCoreApplication::processEvents();
     auto* links = Form->NavBar()->findChild<QListWidget*>();
     ASSERT_NE(links, nullptr);
@@ -1012,7 +1014,7 @@ TEST_F(fMain_Commands, UnavailableNavigationLinksAreDrawnGreyed)
     for (int i = 0; i < links->count(); ++i) {
         if (links->item(i)->text() == QStringLiteral("Stundenplan"))
             ready = links->item(i);
-        if (links->item(i)->text() == QStringLiteral("Raum-Ressourcen"))
+        if (links->item(i)->text() == QStringLiteral("Fachwahl"))
             pending = links->item(i);
     }
     ASSERT_TRUE(ready && pending);
