@@ -1111,3 +1111,18 @@ TEST_F(fMain_Commands, OptionsOpenOnceOnThePageOfTheScreen)
     EXPECT_TRUE(Cmd("SendMessageCommand")->isVisible());
     EXPECT_FALSE(Cmd("ViewPlanCommand")->isVisible());
 }
+
+// "Klassen jetzt" straight from the timetable shows the classes.
+TEST_F(fMain_Commands, TheNowScreensShowTheirKindFromTheTimetable)
+{
+    Create();
+    LoadExample();
+    Form->StundenplanView();
+    QCoreApplication::processEvents();
+    Form->EinsatzplanView(TZETOndoStartView::svKlasseneinsatz);
+    QCoreApplication::processEvents();
+    TOndoEinsatzplanViewForm* matrix = TOndoEinsatzplanViewForm::Instance();
+    ASSERT_NE(matrix, nullptr);
+    EXPECT_EQ(matrix->ParentList(), GetPlan()->Klassen());
+    EXPECT_EQ(matrix->HeaderLabel()->text(), QStringLiteral("Klassen"));
+}
