@@ -1089,7 +1089,16 @@ void TScheduleGrid2::PaintItem(TScheduleGrid2Item* Item, const TRect& R, bool Fo
         // band (narrow cells, large scale factors) is drawn smaller, down to
         // 6 points, instead of being cut. The symbols drawn at the top right
         // take their width from the band.
-        const int32_t icons = Item->Icons() && FImageList && !FImageList->empty() ? FImageList->front().width() : 0;
+        int32_t icons = 0;
+        if (FImageList && !FImageList->empty() && !FImageCache.empty()) {
+            // As step 11 below decides it, on the text rectangle under the band.
+            const int32_t iw = FImageList->front().width();
+            bool top = Item->Icon() != nullptr || (MoreItems && (FVersion == 6 || FVersion == 7));
+            for (const auto& symbol : *Item->Symbols())
+                top = top || symbol->Alignment() == TSymbolAlignment::saTop;
+            if (top && Height(t) - (h + 2) >= 16 && Width(t) >= 4 * iw)
+                icons = iw;
+        }
         FitCaptionFont(Item->Caption(), right - (t.Left + 2) - icons);
         GridDrawTextGP(c, Item->Caption(), TRect{t.Left + 2, t.Top + 2, right, std::min(t.Top + 2 + h, t.Bottom - 1)},
                        0, 0, true);

@@ -1824,3 +1824,52 @@ TEST(SchedGrd2, ACaptionTooWideForItsBandIsDrawnSmallerNotCut)
                 ++ink;
     EXPECT_EQ(ink, 0);
 }
+
+// A symbol at the top right takes its width from the band from the first
+// paint on: a caption that fits the band alone but not beside the symbol
+// is drawn smaller at once, not under the symbol.
+TEST(SchedGrd2, ACaptionBesideATopSymbolIsFittedFromTheFirstPaint)
+{
+    TGridFixture f(520, 400);
+    TScheduleGrid2& grid = f.Grid;
+    TScheduleGrid2* g = &grid;
+    std::vector<QImage> images(2, QImage(16, 16, QImage::Format_ARGB32));
+    for (QImage& image : images)
+        image.fill(Qt::red);
+    grid.SetImageList(&images);
+    grid.SetGradientItemBackground(false);
+    QRect cell;
+    QString caption;
+    auto paint = [&](bool ASymbol) {
+        // A new item each time, as the views rebuild theirs.
+        WeekGrid(grid, [&] {
+            g->Items()->Clear();
+            TScheduleGrid2Item* item = AddItem(*g, 1, 1, 1, QStringLiteral("BI+BI"));
+            item->SetColor(clWhite);
+            item->SetCaptionBgColor(clBlack);
+            item->SetCaptionTextColor(clWhite);
+            if (caption.isEmpty()) {
+                grid.GetCellRect(1, 0, 1, 0, 1, 1, cell);
+                // Fits the band with a few pixels to spare, but not beside a symbol.
+                const QFontMetrics metrics(grid.EventHeaderFont());
+                caption = QString::fromUtf8("Raumänderung Raumänderung");
+                while (metrics.horizontalAdvance(caption) > cell.width() - 12)
+                    caption.chop(1);
+            }
+            item->SetCaption(caption);
+            if (ASymbol) {
+                TSymbol* symbol = item->Symbols()->Add();
+                symbol->SetImage(1);
+                symbol->SetAlignment(TSymbolAlignment::saTop);
+            }
+        });
+        // The picture of the one paint that ends the update (a grab would
+        // paint once more).
+        const QFontMetrics metrics(grid.EventHeaderFont());
+        return grid.ContentImage()->copy(
+            QRect(cell.left() + 2, cell.top() + 2, cell.width() / 2, metrics.height() - 2));
+    };
+    const QImage alone = paint(false);
+    const QImage beside = paint(true);
+    EXPECT_NE(alone, beside);
+}
