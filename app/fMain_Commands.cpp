@@ -53,6 +53,7 @@
 #include "views/fAuswahlDialog.h"
 #include "printing/fDruckenDialog.h"
 #include "printing/ReportDesignWindow.h"
+#include "views/fOndoEinsatzplanView.h"
 #include "views/fOndoMainView.h"
 #include "views/fOndoStundenplanView.h"
 #include "views/fStundenplanView.h"
@@ -107,7 +108,6 @@ MARLET_RESOURCESTRING(SCmdNavSchedule, "Zeitplanung");
 
 // Why a command cannot run yet.
 MARLET_RESOURCESTRING(SCmdNoView, "Diese Ansicht gibt es noch nicht.");
-MARLET_RESOURCESTRING(SCmdNoRoomResources, "Die Ansicht \"Raum-Ressourcen\" gibt es noch nicht.");
 MARLET_RESOURCESTRING(SCmdNoCourseChoice, "Die Fachwahl gibt es noch nicht.");
 MARLET_RESOURCESTRING(SCmdNoServer, "Die Verbindung zum Tesmar SERVER gibt es noch nicht.");
 MARLET_RESOURCESTRING(SCmdNoOptions, "Der Dialog \"Optionen\" fehlt noch.");
@@ -379,7 +379,6 @@ struct TCmdPending
 };
 const TCmdPending CmdPending[] = {
     // The navigation's screens that are still to come.
-    {"NavBarItem_RaumRessourcen", &SCmdNoRoomResources},
     {"NavBarItem_Fachwahl", &SCmdNoCourseChoice},
 };
 // Commands that run without a later part of the program.
@@ -417,6 +416,7 @@ const char* const CmdReady[] = {"OpenFileCommand",
                                 "NavBarItem_LehrerJetzt",
                                 "NavBarItem_RaeumeJetzt",
                                 "NavBarItem_Vertretungsplan",
+                                "NavBarItem_RaumRessourcen",
                                 "MRUListCommand",
                                 "SyncMyCalCommand",
                                 "SyncNachOutlookCommand",
@@ -675,6 +675,8 @@ void TMainForm::CreateCommands()
     for (const char* name : {"StartRibbonTab", "CalendarRibbonTab", "StundenplanRibbonTab"})
         FCommands->SetTabVisible(QString::fromLatin1(name), false);
     FCommands->Command(QStringLiteral("ResourceViewCommand"))->setVisible(false);
+    // The list bar shows while a list view lives (it shows the bar itself).
+    FCommands->SetBarVisible(QStringLiteral("BarManager_ListBar"), false);
     Ribbon()->SetActiveTab(FCommands->FindTab(QStringLiteral("PublizierenRibbonTab")));
     ConnectCommands();
     UpdateCommandAvailability();
@@ -755,8 +757,13 @@ void TMainForm::ConnectCommands()
     on("TesmarOptionsCommand", [this] { OpenOptions(TZETOptionsTabs::optDefault); });
     // On the calendar screen the options open on their calendar page, and
     // "Mein Stundenplan" shows the user's calendar.
+    // The deployment matrix opens them on the full-screen page, where its
+    // settings are.
     on("OptionenCommand", [this] {
-        OpenOptions(TCalendarViewForm::Instance() ? TZETOptionsTabs::optKalender : TZETOptionsTabs::optDefault);
+        const TOndoEinsatzplanViewForm* matrix = TOndoEinsatzplanViewForm::Instance();
+        OpenOptions(TCalendarViewForm::Instance()   ? TZETOptionsTabs::optKalender
+                    : matrix && matrix->isVisible() ? TZETOptionsTabs::optVollbild
+                                                    : TZETOptionsTabs::optDefault);
     });
     on("FullScreenOptionsCommand", [this] { OpenOptions(TZETOptionsTabs::optVollbild); });
     on("FullScreenInteractCommand", [this] { FullScreen(TZETScreenMode::smKiosk); });
