@@ -575,4 +575,5 @@ void TMainForm::DropConnection()
     UpdateCaption();
     UpdateStatusBar();
     UpdateCommands();
+    PostWelcomeWhenNoPlan();
 }

@@ -17,6 +17,11 @@
 #include "platform/SecretStore.h"
 #include "support/ScopedTesmarPaths.h"
 #include "views/uOptions.h"
+#include "views/fEmergencyMessageDialog.h"
+#include "views/fSendMessageDialog.h"
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -534,4 +539,52 @@ TEST_F(fOptionsDialog, UpdateAddressResetAndTheInfoLineSampleFollowTheirButtonsA
     ASSERT_NE(sample, nullptr);
     EXPECT_TRUE(sample->styleSheet().contains(QStringLiteral("color: #ff0000")));
     EXPECT_TRUE(sample->styleSheet().contains(QStringLiteral("background-color: #00ff00")));
+}
+
+// "Notfallmitteilung senden" ("Mitteilungen") and "SMS senden"
+// ("SMS-Nachrichten") are shown on their pages and open their dialogs.
+TEST_F(fOptionsDialog, TheSendButtonsOpenTheEmergencyAndTheSendMessageDialogs)
+{
+    auto dialog = Open();
+    dialog->resize(900, 640);
+    dialog->show();
+    const struct
+    {
+        const char* Page;
+        const char* Button;
+        const char* Caption;
+        bool Emergency;
+    } cases[] = {{"Mitteilungen", "EmergencyButton", "Notfallmitteilung senden", true},
+                 {"SMS-Nachrichten", "SMSSendenButton", "SMS senden", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Button);
+        dialog->SelectPage(QString::fromUtf8(c.Page));
+        auto* button = dialog->findChild<QPushButton*>(QString::fromLatin1(c.Button));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->text(), QString::fromUtf8(c.Caption));
+        EXPECT_TRUE(button->isVisible());
+        EXPECT_TRUE(button->isEnabled());
+        QString opened;
+        QTimer user;
+        QObject::connect(&user, &QTimer::timeout, [&opened] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* form = dynamic_cast<TMarletForm*>(w);
+                if (!form || !form->isVisible() || !opened.isEmpty())
+                    continue;
+                if (dynamic_cast<TEmergencyMessageDialog*>(w))
+                    opened = QStringLiteral("emergency");
+                else if (dynamic_cast<TSendMessageDialog*>(w))
+                    opened = QStringLiteral("send");
+                else
+                    continue;
+                form->SetModalResult(mrCancel);
+            }
+        });
+        user.start(20);
+        button->click();
+        user.stop();
+        EXPECT_EQ(opened, c.Emergency ? QStringLiteral("emergency") : QStringLiteral("send"));
+    }
+    // Cancelled, they report nothing.
+    EXPECT_TRUE(Boxes.Texts.isEmpty()) << Boxes.Texts.join(QLatin1Char('|')).toStdString();
 }
