@@ -1377,8 +1377,10 @@ void TMainForm::ShowOndoStartView()
     }
     // The views that are not there yet leave the container empty; the
     // timetable stands in for them.
+    // So does it for the welcome page that stood in while no plan was open.
     const TOndoMainViewForm* ondo = EmbeddedOndoMainView();
-    if ((!FFormContainer->EmbeddedForm() || (ondo && !ondo->EmbeddedScreen()))
+    if ((!FFormContainer->EmbeddedForm() || dynamic_cast<TWelcomeViewForm*>(FFormContainer->EmbeddedForm())
+         || (ondo && !ondo->EmbeddedScreen()))
         && options->StartView() != TZETStartView::vAufsichtsplan)
         StundenplanView(nullptr);
     UpdateContent(nullptr);

@@ -728,6 +728,11 @@ TEST_F(fMain, WithoutAPlanTheWelcomePageIsTheStartViewAndOpensTheTimetable)
     QCoreApplication::processEvents();
     EXPECT_TRUE(GetPlan()->FileName().isEmpty());
     EXPECT_NE(dynamic_cast<TWelcomeViewForm*>(Form->FormContainer()->EmbeddedForm()), nullptr);
+    // A plan opened while the page stands in brings the start view.
+    Form->LoadFile(Dir.filePath(QStringLiteral("samples/Beispiel.tesmar")));
+    QCoreApplication::processEvents();
+    ASSERT_NE(Form->EmbeddedOndoMainView(), nullptr);
+    EXPECT_NE(dynamic_cast<TStundenplanViewForm*>(Form->EmbeddedOndoMainView()->EmbeddedScreen()), nullptr);
 }
 
 // With AutoUpdate the start asks the update information (loopback HTTPS,
