@@ -1035,9 +1035,13 @@ void TOptionsDialog::BuildKommunikation()
         QStringLiteral("Eine Notfallmitteilung wird per E-Mail bzw. SMS an alle gerade anwesenden Personen gesendet."),
         messages);
     info->setWordWrap(true);
+    // Its own height, not the page's spare room.
+    info->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     n->addRow(info);
     auto* memo = new QPlainTextEdit(messages);
     memo->setMaximumHeight(70);
+    // Four lines, and the group no higher than its rows.
+    memo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     n->addRow(QStringLiteral("Mitteilungstext"), memo);
     connect(memo, &QPlainTextEdit::textChanged, memo, [memo] {
         // At most 159 characters: one SMS with its prefix.
