@@ -27,7 +27,9 @@
 #include "foundation/MarletI18n.h"
 #include "foundation/MarletMsgBox.h"
 #include "foundation/MarletStorage.h"
+#include "foundation/MarletStrUtils.h"
 #include "foundation/MarletUtils.h"
+#include "foundation/TesmarPaths.h"
 #include "legacy/uConvertFrom5.h"
 #include "plan/uPlandaten_Plan.h"
 #include "printing/uDruckformate.h"
@@ -322,6 +324,9 @@ void TMainForm::FirstShow()
             return;
         }
     }
+    // The first start after an update (or without options) greets with the
+    // welcome page whatever the start view options say.
+    FUpdated = CompareVersions(::ProductVersion(), GetOptions()->ProductVersion()) > 0;
     Step(QStringLiteral("OpenStartView"));
     OpenStartView();
     UpdateCaption();
@@ -362,7 +367,7 @@ void TMainForm::LoadDruckformate()
 void TMainForm::OpenStartView()
 {
     const TTesmarOptions* options = GetOptions();
-    if (FUpdated || (!PlanFileOpen() && !Connected())) {
+    if ((FStarting && FUpdated) || (!PlanFileOpen() && !Connected())) {
         WelcomeView();
         return;
     }

@@ -836,4 +836,35 @@ TEST_F(fMain, TheSilentUpdateCheckAtStartOffersOnlyAGreaterVersion)
     }
 }
 
+// The first start after an update (installed version greater than the one
+// the options were written by, or no options) greets with the welcome page
+// even with a start file; otherwise the start file's timetable comes.
+TEST_F(fMain, TheFirstStartAfterAnUpdateShowsTheWelcomePage)
+{
+    TTesmarPaths* paths = TTesmarPaths::Instance();
+    const QString installedBefore = paths->ProductVersion;
+    const auto restore = qScopeGuard([&] { paths->ProductVersion = installedBefore; });
+    const QString plan = Copy(ExamplePlan(), QStringLiteral("Beispiel.tesmar"));
+    const struct
+    {
+        const char* Installed;
+        const char* Stored;
+        bool Welcome;
+    } cases[] = {{"6.1", "6.0.9", true}, {"6.1", "", true}, {"6.1", "6.1", false}, {"6.0.9", "6.1", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Installed) + " over " + c.Stored);
+        paths->ProductVersion = QString::fromLatin1(c.Installed);
+        GetOptions()->SetProductVersion(QString::fromLatin1(c.Stored));
+        GetOptions()->SetStartFile(plan);
+        Create()->show();
+        EXPECT_EQ(GetPlan()->FileName(), plan);
+        EXPECT_EQ(dynamic_cast<TWelcomeViewForm*>(Form->FormContainer()->EmbeddedForm()) != nullptr, c.Welcome);
+        EXPECT_EQ(Form->EmbeddedOndoMainView() != nullptr, !c.Welcome);
+        delete Form;
+        Form = nullptr;
+        GetPlan()->Clear();
+        GetPlan()->SetFileName(QString());
+    }
+}
+
 } // namespace tfMain_
