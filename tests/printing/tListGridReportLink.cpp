@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QComboBox>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QLineEdit>
@@ -21,6 +20,7 @@
 #include "controls/MarletCommands.h"
 #include "platform/Registry.h"
 #include "printing/ReportDesignWindow.h"
+#include "printing/ReportPreviewWindow.h"
 #include "printing/uListGridReportLink.h"
 #include "tests/printing/PrintingTestSupport.h"
 #include "views/fTesmarListForm.h"
@@ -174,8 +174,11 @@ TEST_F(ListGridReportLink, PageSetupAndDesignKeepTheSettingsOfTheList)
 
 TEST_F(ListGridReportLink, VorschauShowsThePagesAndWithoutAListNothingPrints)
 {
-    EXPECT_TRUE(WithWindow<QPrintPreviewDialog>("CalendarPreviewCommand",
-                                                [](QPrintPreviewDialog* ADialog) { ADialog->reject(); }));
+    EXPECT_TRUE(WithWindow<platform::TReportPreviewWindow>("CalendarPreviewCommand",
+                                                           [](platform::TReportPreviewWindow* AWindow) {
+                                                               EXPECT_GE(AWindow->PageCount(), 1);
+                                                               AWindow->reject();
+                                                           }));
     Form->SetGrid(nullptr);
     EXPECT_FALSE(Cmd("CalendarPrintCommand")->isEnabled());
     EXPECT_FALSE(Cmd("CalendarPreviewCommand")->isEnabled());
