@@ -589,4 +589,5 @@ void TMainForm::DropConnection()
     UpdateCaption();
     UpdateStatusBar();
     UpdateCommands();
+    PostWelcomeWhenNoPlan();
 }

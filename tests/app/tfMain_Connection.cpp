@@ -3,7 +3,9 @@
 #include "app/fEigenschaftenDialog.h"
 #include "app/fMain.h"
 #include "app/fServerPasswordDialog.h"
+#include "app/fWelcomeView.h"
 #include "controls/MarletCommands.h"
+#include "controls/MarletPanels.h"
 #include "remote/fChangePasswordDialog.h"
 #include "remote/fConnectToServerDialog.h"
 #include "remote/fManageServerDialog.h"
@@ -570,6 +572,9 @@ TEST_F(fMainConnection, TheServerCommandsWorkWhileConnected)
     EXPECT_FALSE(Form->Connected());
     EXPECT_FALSE(commands->Command(QStringLiteral("ServerDisconnectCommand"))->isEnabled());
     EXPECT_EQ(Form->StatusText(2), QStringLiteral("Offline"));
+    // The server document closed, no plan is open: the welcome page stands in.
+    QCoreApplication::processEvents();
+    EXPECT_NE(dynamic_cast<TWelcomeViewForm*>(Form->FormContainer()->EmbeddedForm()), nullptr);
 }
 
 TEST_F(fMainConnection, StartedWithoutAPlanItConnectsThroughTheDialogsAndAWrongPasswordOpensNothing)
