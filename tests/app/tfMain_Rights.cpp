@@ -31,6 +31,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 namespace tfMain_Rights_ {
@@ -118,6 +119,25 @@ struct TRightsFixture : ::testing::Test
         QTest::qWait(50);
     }
     bool Enabled(const char* AName) const { return Form->Commands()->Command(QString::fromLatin1(AName))->isEnabled(); }
+    // Runs ACheck on the document as another client of the entitled user
+    // loads it now.
+    void AsAnotherClient(const std::function<void(const TZETPlan*)>& ACheck)
+    {
+        TMarletTCPRemoteChannel channel;
+        channel.SetRemoteHost(QStringLiteral("127.0.0.1"));
+        channel.SetRemotePort(Server.Port());
+        channel.Deadline = 5000;
+        TMarletRemoteClient client(&channel);
+        client.SetVersion(QStringLiteral("6.0.173"));
+        client.SetUserName(QStringLiteral("anna"));
+        client.SetPassword(QStringLiteral("Kennwort-anna"));
+        client.Login();
+        TMarletDataPtr<TZETPlan> plan(NewDataObject<TZETPlan>());
+        TMarletRemoteStorageServiceProxy proxy(&client, plan.get());
+        proxy.Load(PlanID, QStringLiteral("Beispiel"));
+        ACheck(plan.get());
+        client.Logoff();
+    }
 
     QTemporaryDir Dir;
     testsupport::TBoxRecorder Boxes;
@@ -158,21 +178,10 @@ TEST_F(fMainRights, WithoutTheRightTheEditCommandsAreDisabledAndAForgedEditIsRef
         << Boxes.Texts.join(QLatin1Char('\n')).toStdString();
 
     // Another client, entitled, reads the document as it was.
-    TMarletTCPRemoteChannel channel;
-    channel.SetRemoteHost(QStringLiteral("127.0.0.1"));
-    channel.SetRemotePort(Server.Port());
-    channel.Deadline = 5000;
-    TMarletRemoteClient client(&channel);
-    client.SetVersion(QStringLiteral("6.0.173"));
-    client.SetUserName(QStringLiteral("anna"));
-    client.SetPassword(QStringLiteral("Kennwort-anna"));
-    client.Login();
-    TMarletDataPtr<TZETPlan> plan(NewDataObject<TZETPlan>());
-    TMarletRemoteStorageServiceProxy proxy(&client, plan.get());
-    proxy.Load(PlanID, QStringLiteral("Beispiel"));
-    ASSERT_GT(plan->Raeume()->Count(), 0);
-    EXPECT_EQ(plan->Raeume()->GetItem(0)->Bezeichnung(), before);
-    client.Logoff();
+    AsAnotherClient([&](const TZETPlan* plan) {
+        ASSERT_GT(plan->Raeume()->Count(), 0);
+        EXPECT_EQ(plan->Raeume()->GetItem(0)->Bezeichnung(), before);
+    });
 }
 
 // While the server is gone the user goes on editing: the commands stay,
@@ -210,20 +219,9 @@ TEST_F(fMainRights, AnAbsencePostedThroughItsDialogReachesTheServer)
     Form->DoSynchronize(nullptr);
     EXPECT_TRUE(GetPlan()->ChangeLog()->IsEmpty()) << Boxes.Texts.join(QLatin1Char('\n')).toStdString();
 
-    TMarletTCPRemoteChannel channel;
-    channel.SetRemoteHost(QStringLiteral("127.0.0.1"));
-    channel.SetRemotePort(Server.Port());
-    channel.Deadline = 5000;
-    TMarletRemoteClient client(&channel);
-    client.SetVersion(QStringLiteral("6.0.173"));
-    client.SetUserName(QStringLiteral("anna"));
-    client.SetPassword(QStringLiteral("Kennwort-anna"));
-    client.Login();
-    TMarletDataPtr<TZETPlan> plan(NewDataObject<TZETPlan>());
-    TMarletRemoteStorageServiceProxy proxy(&client, plan.get());
-    proxy.Load(PlanID, QStringLiteral("Beispiel"));
-    EXPECT_EQ(plan->Fehlzeiten()->Count(), before + 1);
-    client.Logoff();
+    AsAnotherClient([&](const TZETPlan* plan) {
+        EXPECT_EQ(plan->Fehlzeiten()->Count(), before + 1);
+    });
 }
 
 // A booking made through its dialog while the server is gone waits in the
@@ -258,21 +256,10 @@ TEST_F(fMainRights, ABookingMadeWhileTheServerIsGoneArrivesAfterItsRestart)
     EXPECT_FALSE(Form->ConnectionLost());
     EXPECT_TRUE(GetPlan()->ChangeLog()->IsEmpty()) << Boxes.Texts.join(QLatin1Char('\n')).toStdString();
 
-    TMarletTCPRemoteChannel channel;
-    channel.SetRemoteHost(QStringLiteral("127.0.0.1"));
-    channel.SetRemotePort(Server.Port());
-    channel.Deadline = 5000;
-    TMarletRemoteClient client(&channel);
-    client.SetVersion(QStringLiteral("6.0.173"));
-    client.SetUserName(QStringLiteral("anna"));
-    client.SetPassword(QStringLiteral("Kennwort-anna"));
-    client.Login();
-    TMarletDataPtr<TZETPlan> plan(NewDataObject<TZETPlan>());
-    TMarletRemoteStorageServiceProxy proxy(&client, plan.get());
-    proxy.Load(PlanID, QStringLiteral("Beispiel"));
-    int found = 0;
-    for (int32_t i = 0; i < plan->Aenderungen()->Count(); ++i)
-        found += plan->Aenderungen()->GetItem(i)->Information() == QStringLiteral("Elternabend") ? 1 : 0;
-    EXPECT_EQ(found, 1) << Boxes.Texts.join(QLatin1Char('\n')).toStdString();
-    client.Logoff();
+    AsAnotherClient([&](const TZETPlan* plan) {
+        int found = 0;
+        for (int32_t i = 0; i < plan->Aenderungen()->Count(); ++i)
+            found += plan->Aenderungen()->GetItem(i)->Information() == QStringLiteral("Elternabend") ? 1 : 0;
+        EXPECT_EQ(found, 1) << Boxes.Texts.join(QLatin1Char('\n')).toStdString();
+    });
 }
