@@ -12,7 +12,6 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QSaveFile>
 
@@ -21,6 +20,7 @@
 
 #include "controls/SchedGrd2.h"
 #include "foundation/MarletI18n.h"
+#include "printing/ReportPreviewWindow.h"
 
 namespace platform {
 
@@ -323,22 +323,6 @@ void WriteReportPdf(const QString& AFileName, const QString& ATitle, const QPage
         throw EMarletReportError(ResFormat(SReportPdfWriteError, AFileName));
 }
 
-// The preview dialog over pages painted by ARender.
-void ShowReportPreview(const QString& ACaption, const QPageLayout& ALayout, QWidget* AParent,
-                       const std::function<void(QPrinter&)>& ARender)
-{
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setFullPage(true);
-    printer.setPageLayout(ALayout);
-    QPrintPreviewDialog dialog(&printer, AParent);
-    dialog.setWindowTitle(ACaption.isEmpty() ? QStringLiteral("Druckvorschau") : ACaption);
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, [&ARender](QPrinter* APrinter) {
-        APrinter->setFullPage(true);
-        ARender(*APrinter);
-    });
-    dialog.exec();
-}
-
 } // namespace
 
 void TReportLinkBase::RenderPages(QPagedPaintDevice& ADevice)
@@ -392,7 +376,8 @@ void TReportLinkBase::Preview(QWidget* AParent)
 {
     BeforePrint();
     RebuildReport();
-    ShowReportPreview(FCaption, PageLayoutForDevice(), AParent, [this](QPrinter& APrinter) { RenderPages(APrinter); });
+    TReportPreviewWindow window(*this, FCaption, AParent);
+    window.Execute();
 }
 
 void TReportComposition::Build()
@@ -445,8 +430,8 @@ void TReportComposition::ExportToPDF(const QString& AFileName)
 void TReportComposition::Preview(QWidget* AParent)
 {
     Build();
-    ShowReportPreview(FCaption, FLinks.empty() ? QPageLayout() : FLinks.front()->PageLayoutForDevice(), AParent,
-                      [this](QPrinter& APrinter) { RenderPages(APrinter); });
+    TReportPreviewWindow window(*this, FCaption, AParent);
+    window.Execute();
 }
 
 namespace {
