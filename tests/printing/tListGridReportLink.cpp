@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QComboBox>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QLineEdit>
@@ -21,6 +20,7 @@
 #include "controls/MarletCommands.h"
 #include "platform/Registry.h"
 #include "printing/ReportDesignWindow.h"
+#include "printing/ReportPreviewWindow.h"
 #include "printing/uListGridReportLink.h"
 #include "tests/printing/PrintingTestSupport.h"
 #include "views/fTesmarListForm.h"
@@ -174,8 +174,17 @@ TEST_F(ListGridReportLink, PageSetupAndDesignKeepTheSettingsOfTheList)
 
 TEST_F(ListGridReportLink, VorschauShowsThePagesAndWithoutAListNothingPrints)
 {
-    EXPECT_TRUE(WithWindow<QPrintPreviewDialog>("CalendarPreviewCommand",
-                                                [](QPrintPreviewDialog* ADialog) { ADialog->reject(); }));
+    int pages = 0;
+    bool design = false;
+    platform::TReportPreviewWindow::OnExecute = [&](platform::TReportPreviewWindow& AWindow) {
+        pages = AWindow.PageCount();
+        design = AWindow.DesignAction && AWindow.DesignAction->isVisible();
+    };
+    Cmd("CalendarPreviewCommand")->trigger();
+    platform::TReportPreviewWindow::OnExecute = nullptr;
+    EXPECT_EQ(pages, 1);
+    // "Entwurf..." opens the list's design window.
+    EXPECT_TRUE(design);
     Form->SetGrid(nullptr);
     EXPECT_FALSE(Cmd("CalendarPrintCommand")->isEnabled());
     EXPECT_FALSE(Cmd("CalendarPreviewCommand")->isEnabled());
