@@ -80,6 +80,7 @@ struct TCommandsFixture : ::testing::Test
         Images.reset();
         Storage.reset();
         TMainForm::OnExecuteOptionsDialog = nullptr;
+        TWelcomeViewForm::ResetNewsFeedUrl();
         platform::SetMessageBoxPresenter(nullptr);
         platform::SetRegistryFolder(platform::RegistryScope::CurrentUser, QString());
         GetPlan()->Clear();
@@ -768,14 +769,16 @@ TEST_F(fMain_Commands, MyScheduleWithoutUserAndOptionsBehindTheirPassword)
     EXPECT_EQ(opened, 2);
 }
 
-// Without a plan the window says how to open one, instead of an empty area;
-// a shown timetable takes its place.
+// Without a plan the window shows the welcome page, which says how to open
+// one; a shown timetable takes its place.
 TEST_F(fMain_Commands, WithoutAPlanTheWindowSaysHowToOpenOne)
 {
+    TWelcomeViewForm::SetNewsFeedUrl(QString());
     Create();
     QCoreApplication::processEvents();
-    auto* hint = Form->findChild<QLabel*>(QStringLiteral("NoPlanHint"));
-    ASSERT_NE(hint, nullptr);
+    auto* welcome = dynamic_cast<TWelcomeViewForm*>(Form->FormContainer()->EmbeddedForm());
+    ASSERT_NE(welcome, nullptr);
+    QLabel* hint = welcome->HintLabel();
     EXPECT_TRUE(hint->isVisible());
     EXPECT_TRUE(hint->text().contains(QStringLiteral("\"Öffnen\"")));
     EXPECT_TRUE(hint->text().contains(QStringLiteral(".tesmar")));
@@ -784,7 +787,7 @@ TEST_F(fMain_Commands, WithoutAPlanTheWindowSaysHowToOpenOne)
     Form->StundenplanView(nullptr);
     QCoreApplication::processEvents();
     ASSERT_NE(Form->EmbeddedOndoMainView(), nullptr);
-    EXPECT_FALSE(hint->isVisible());
+    EXPECT_FALSE(Form->findChild<QLabel*>(QStringLiteral("NoPlanHint"))->isVisible());
 }
 
 // With a timetable on screen the "Anzeigen" drop-down opens and its entries
@@ -1049,10 +1052,21 @@ TEST_F(fMain_Commands, TheWelcomePageComesWhenAskedForWithTheStartTabInFront)
     EXPECT_FALSE(Form->Commands()->TabVisible(QStringLiteral("StundenplanRibbonTab")));
     EXPECT_FALSE(Cmd("FullScreenCommand")->isVisible());
     EXPECT_TRUE(Cmd("AuswahlCommand")->isVisible());
+    // The ribbon's buttons follow: a hidden command leaves its row.
+    auto shownInRibbon = [&](const char* AName) {
+        for (QToolButton* button : Form->Commands()->Ribbon()->findChildren<QToolButton*>())
+            if (button->defaultAction() == Cmd(AName))
+                return button->isVisibleTo(button->parentWidget());
+        return false;
+    };
+    EXPECT_FALSE(shownInRibbon("FullScreenCommand"));
+    EXPECT_TRUE(shownInRibbon("AuswahlCommand"));
     EXPECT_EQ(view->NewsCaption()->text(), QStringLiteral("Nachrichten konnten nicht abgerufen werden"));
-    // Its open-timetable message brings the timetable.
+    // Its open-timetable message brings the timetable; what the page hid
+    // comes back.
     view->OnOpenTimetable();
     EXPECT_NE(dynamic_cast<TOndoMainViewForm*>(Form->FormContainer()->EmbeddedForm()), nullptr);
+    EXPECT_TRUE(shownInRibbon("FullScreenCommand"));
 }
 
 // The three calendar commands act: each opens its wizard modally, and
