@@ -37,6 +37,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPrintDialog>
@@ -61,6 +62,8 @@ namespace tProgramAcceptance_ {
 using namespace acceptance;
 
 constexpr int ProgramStepTimeoutMs = 60000;
+// Generous: the suite shares a loaded machine with the rest of the tests.
+constexpr int ProgramStartTimeoutMs = 240000;
 
 // Message boxes answered as a user would: yes to a question, OK to the rest.
 class TAnsweringBoxes : public platform::MessageBoxPresenter
@@ -119,7 +122,7 @@ QString RunTool(const QString& AProgram, const QStringList& AArguments)
     return QString::fromUtf8(tool.readAllStandardOutput());
 }
 
-class ProgramAcceptance : public ::testing::Test
+class ProgramInWindow : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -198,6 +201,72 @@ protected:
     TMainForm* FForm = nullptr;
 };
 
+// The real program in a session of its own, driven by its controls' names
+// as a screen reader finds them, clicked and typed at as a user does.
+class ProgramAcceptance : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(FSession.Start(1280, 800)) << FSession.Error().toStdString(); }
+    void TearDown() override
+    {
+        // The screen as it was when a check failed, for a look.
+        const QString pictures = qEnvironmentVariable("ONDO_ACCEPT_PICTURES");
+        if (FViewer && !pictures.isEmpty() && (HasFailure() || !qEnvironmentVariableIsEmpty("ONDO_ACCEPT_ALL_PICTURES"))) {
+            QDir().mkpath(pictures);
+            const QString name = QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name());
+            FSession.Screenshot().save(QDir(pictures).filePath(name + QStringLiteral(".png")));
+        }
+        if (HasFailure() && FViewer)
+            std::cout << "[   INFO   ] the windows' controls:\n"
+                      << FSession.DescribeControls(QString()).left(6000).toStdString() << std::endl;
+        FViewer.reset();
+    }
+
+    // A copy of an example plan in the session's scratch folder.
+    QString CopyExample(const QString& AExample)
+    {
+        const QString copy = FSession.ScratchPath(AExample);
+        EXPECT_TRUE(QFile::copy(QDir(ExamplesFolder()).filePath(AExample), copy));
+        return copy;
+    }
+
+    // The program started on a plan file (none: an empty window), with its
+    // widgets on the accessibility bus; true once its main window is up.
+    bool StartProgram(const QString& AFile, const QStringList& AEnvironment = {})
+    {
+        FViewer = std::make_unique<TChildProgram>(FSession, ViewerProgram(),
+                                                  AFile.isEmpty() ? QStringList() : QStringList{AFile},
+                                                  AccessibleEnvironment() + AEnvironment);
+        return FViewer->Started()
+               && !FSession.ControlRect(MainWindow, QStringLiteral("Öffnen"), QStringLiteral("push button"),
+                                        ProgramStartTimeoutMs)
+                       .isEmpty();
+    }
+
+    bool Click(const QString& AWindow, const QString& AName, const QString& ARole = QStringLiteral("push button"))
+    {
+        return FSession.ClickControl(AWindow, AName, ARole, ProgramStepTimeoutMs);
+    }
+
+    // Waits until a file is written whole (its size holds for a moment).
+    static bool WaitForFile(const QString& AFile)
+    {
+        qint64 size = -1;
+        return WaitFor(
+            [&] {
+                const qint64 now = QFileInfo(AFile).size();
+                const bool done = now > 0 && now == size;
+                size = now;
+                return done;
+            },
+            ProgramStepTimeoutMs, 500);
+    }
+
+    static inline const QString MainWindow = QStringLiteral("Tesmar 6");
+    TDisplaySession FSession;
+    std::unique_ptr<TChildProgram> FViewer;
+};
+
 // ---------------------------------------------------------------------------
 // Printing
 
@@ -241,46 +310,30 @@ std::vector<TPdfWord> PdfWords(const QString& APdf)
 
 TEST_F(ProgramAcceptance, AllClassTimetablesPrintToAPdfOnePageAClass)
 {
-    StartWith(QStringLiteral("Beispiel.tesmar"));
-    const TZETPlan* plan = GetPlan();
+    const QString file = CopyExample(QStringLiteral("Beispiel.tesmar"));
+    TZETPlan* plan = GetPlan();
+    plan->LoadFromFile(file);
     ASSERT_GT(plan->Klassen()->Count(), 1);
-    const QString pdf = FDir.filePath(QStringLiteral("Klassen.pdf"));
+    const QString pdf = FSession.ScratchPath(QStringLiteral("Klassen.pdf"));
+    ASSERT_TRUE(StartProgram(file)) << FViewer->Output().toStdString();
 
-    // The print dialog: the kind "Klassenpläne" with its first format, all
-    // classes marked, "Drucken"; then Qt's print dialog: print to the file.
-    bool printDialog = false;
-    bool qtDialog = false;
-    WhenShown<TDruckenDialog>(
-        [&](TDruckenDialog* ADialog) {
-            const int kind = ADialog->AuswahlComboBox->findText(QStringLiteral("Klassenpläne"));
-            ADialog->AuswahlComboBox->setCurrentIndex(kind);
-            QTest::mouseClick(ADialog->AlleMarkierenButton, Qt::LeftButton);
-            WhenShown<QPrintDialog>(
-                [&](QPrintDialog* APrint) {
-                    // Without printers the dialog prints to a PDF file; its
-                    // name is typed into the file field.
-                    if (auto* printers = APrint->findChild<QComboBox*>(QStringLiteral("printers")))
-                        printers->setCurrentIndex(printers->count() - 1);
-                    if (auto* name = APrint->findChild<QLineEdit*>(QStringLiteral("filename"))) {
-                        name->selectAll();
-                        QTest::keyClick(name, Qt::Key_Backspace);
-                        QTest::keyClicks(name, pdf);
-                    }
-                    if (QAbstractButton* ok = ButtonTitled(APrint, {QStringLiteral("Drucken"), QStringLiteral("Print")}))
-                        QTest::mouseClick(ok, Qt::LeftButton);
-                    else
-                        APrint->reject();
-                },
-                &qtDialog);
-            QTest::mouseClick(ADialog->PrintButton, Qt::LeftButton);
-            if (ADialog->isVisible())
-                ADialog->reject();
-        },
-        &printDialog);
-    ASSERT_TRUE(ClickCommand("PrintCommand")) << "no enabled \"Drucken\" in the ribbon";
-    ASSERT_TRUE(printDialog);
-    ASSERT_TRUE(qtDialog);
-    ASSERT_TRUE(QFile::exists(pdf)) << FBoxes.Texts.join(QLatin1Char('|')).toStdString();
+    // "Drucken" in the ribbon; in the print dialog the kind "Klassenpläne"
+    // (the first), all classes marked, "Drucken"; in the system's print
+    // dialog (no printer here: printing to a PDF file) the file's name
+    // typed, "Drucken".
+    ASSERT_TRUE(Click(MainWindow, QStringLiteral("Drucken")));
+    ASSERT_FALSE(FSession.ControlRect(QStringLiteral("Drucken"), QStringLiteral("Klassenpläne"),
+                                      QStringLiteral("combo box"), ProgramStepTimeoutMs)
+                     .isEmpty());
+    ASSERT_TRUE(Click(QStringLiteral("Drucken"), QStringLiteral("Alle markieren")));
+    ASSERT_TRUE(Click(QStringLiteral("Drucken"), QStringLiteral("Drucken")));
+    ASSERT_FALSE(FSession.ControlRect(QStringLiteral("Drucken"), QStringLiteral("In PDF-Datei drucken"),
+                                      QStringLiteral("combo box"), ProgramStepTimeoutMs)
+                     .isEmpty());
+    ASSERT_TRUE(FSession.TypeIntoField(QStringLiteral("Drucken"), QStringLiteral("Ausgabedatei:"), pdf,
+                                       ProgramStepTimeoutMs));
+    ASSERT_TRUE(Click(QStringLiteral("Drucken"), QStringLiteral("Drucken")));
+    ASSERT_TRUE(WaitForFile(pdf)) << "no PDF written";
 
     const QString pictures = qEnvironmentVariable("ONDO_ACCEPT_PICTURES");
     if (!pictures.isEmpty() && !qEnvironmentVariableIsEmpty("ONDO_ACCEPT_ALL_PICTURES")) {
@@ -356,7 +409,7 @@ TEST_F(ProgramAcceptance, AllClassTimetablesPrintToAPdfOnePageAClass)
 // ---------------------------------------------------------------------------
 // Messages
 
-TEST_F(ProgramAcceptance, AMessageToTwoTeachersArrivesAtTheSmtpServerOncePerTeacher)
+TEST_F(ProgramInWindow, AMessageToTwoTeachersArrivesAtTheSmtpServerOncePerTeacher)
 {
     ASSERT_TRUE(peers::TestCA::Shared().Made());
     QTemporaryDir store;
@@ -439,7 +492,7 @@ TEST_F(ProgramAcceptance, AMessageToTwoTeachersArrivesAtTheSmtpServerOncePerTeac
 // ---------------------------------------------------------------------------
 // Version 5
 
-TEST_F(ProgramAcceptance, AVersion5FileOpenedFromTheOpenDialogShowsAClassTimetable)
+TEST_F(ProgramInWindow, AVersion5FileOpenedFromTheOpenDialogShowsAClassTimetable)
 {
     StartWith(QString());
     // A generated version-5 file (release 124) of a school whose class 5a
@@ -495,7 +548,7 @@ TEST_F(ProgramAcceptance, AVersion5FileOpenedFromTheOpenDialogShowsAClassTimetab
 // The calendar exchange has no command of the main window yet (the calendar
 // screen that carries it is still to come): the test calls the exchange the
 // commands will call, on the plan the window has open.
-TEST_F(ProgramAcceptance, ThePlanCalendarExportsAsIcsLibicalReadsAndAHolidayFileImportedTwiceGivesItsEntriesOnce)
+TEST_F(ProgramInWindow, ThePlanCalendarExportsAsIcsLibicalReadsAndAHolidayFileImportedTwiceGivesItsEntriesOnce)
 {
     StartWith(QStringLiteral("Beispiel.tesmar"));
     TZETPlan* plan = GetPlan();
