@@ -11,6 +11,8 @@
 #include "calendar/uICalendarExchange.h"
 #include "controls/MarletCommands.h"
 #include "foundation/MarletMsgBox.h"
+#include "legacy/ObjectNet.h"
+#include "legacy/uConvertFrom5.h"
 #include "plan/uPlandaten.h"
 #include "plan/uPlaneintraege.h"
 #include "plan/uPlandaten_Kalender.h"
@@ -492,53 +494,43 @@ TEST_F(ProgramInWindow, AMessageToTwoTeachersArrivesAtTheSmtpServerOncePerTeache
 // ---------------------------------------------------------------------------
 // Version 5
 
-TEST_F(ProgramInWindow, AVersion5FileOpenedFromTheOpenDialogShowsAClassTimetable)
+TEST_F(ProgramAcceptance, AVersion5FileOpenedFromTheOpenDialogShowsAClassTimetable)
 {
-    StartWith(QString());
     // A generated version-5 file (release 124) of a school whose class 5a
-    // has maths and German on Monday and English on Tuesday.
-    const QString file = FDir.filePath(QStringLiteral("Schule.zet"));
+    // has maths and German on Monday and English on Tuesday; what the
+    // window must show comes from the same conversion run here.
+    const QString file = FSession.ScratchPath(QStringLiteral("Schule.zet"));
     ASSERT_TRUE(QFile::copy(QStringLiteral(ONDO_TEST_DATA "/legacy/seeds/school124.zet"), file));
-
-    // "Öffnen": the file's name typed into the open dialog, Return.
-    bool opened = false;
-    WhenShown<QFileDialog>(
-        [&](QFileDialog* ADialog) {
-            auto* name = ADialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-            if (!name) {
-                ADialog->reject();
-                return;
-            }
-            QTest::keyClicks(name, file);
-            QTest::keyClick(name, Qt::Key_Return);
-        },
-        &opened);
-    ASSERT_TRUE(ClickCommand("OpenFileCommand")) << "no enabled \"Öffnen\"";
-    ASSERT_TRUE(opened);
-    // The conversion's clean-up ends with its message.
-    EXPECT_TRUE(FBoxes.Captions.contains(QStringLiteral("Tesmar"))) << FBoxes.Texts.join(QLatin1Char('|')).toStdString();
+    ConvertFrom5(file, GetPlan());
+    ClearNodes();
     const TZETPlan* plan = GetPlan();
-    ASSERT_GT(plan->Klassen()->Count(), 0) << FBoxes.Texts.join(QLatin1Char('|')).toStdString();
+    ASSERT_GT(plan->Klassen()->Count(), 0);
     const TZETKlasse* klasse = plan->Klassen()->GetItem(0);
     ASSERT_EQ(klasse->Kuerzel(), QStringLiteral("5a"));
     const TExpectedPlan expected = ExpectedItems(klasse, ShownWeek(plan));
     ASSERT_EQ(expected.Items.size(), 3u);
+
+    ASSERT_TRUE(StartProgram(QString())) << FViewer->Output().toStdString();
+    // "Öffnen": the file's name typed into the open dialog, Return.
+    ASSERT_TRUE(Click(MainWindow, QStringLiteral("Öffnen")));
+    ASSERT_TRUE(FSession.TypeIntoField(QStringLiteral("Datei öffnen"), QStringLiteral("Dateiname:"), file,
+                                       ProgramStepTimeoutMs));
+    FSession.TypeKeys({QStringLiteral("Return")});
+    // The conversion's clean-up ends with its message, confirmed.
+    ASSERT_TRUE(Click(QStringLiteral("Tesmar"), QStringLiteral("OK"))) << "no message after the clean-up";
 
     // The window shows the class's week.
     QStringList problems;
     QImage picture;
     WaitFor(
         [&] {
-            picture = FForm->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            picture = FSession.Screenshot();
             problems = CompareGrid(picture, LocateGrid(picture, HeaderColor()), expected);
             return problems.isEmpty();
         },
-        ProgramStepTimeoutMs, 100);
-    if (!problems.isEmpty() && !qEnvironmentVariableIsEmpty("ONDO_ACCEPT_PICTURES")) {
-        QDir().mkpath(qEnvironmentVariable("ONDO_ACCEPT_PICTURES"));
-        picture.save(QDir(qEnvironmentVariable("ONDO_ACCEPT_PICTURES")).filePath(QStringLiteral("zet-offen.png")));
-    }
+        ProgramStepTimeoutMs, 250);
     EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(FViewer->Running());
 }
 
 
