@@ -318,6 +318,8 @@ struct TAccessibleNode
     QString Role;
     uint State = 0;
     int Depth = 0;
+    // The top-level window the control is in.
+    TAccessibleRef Window;
 };
 
 QDBusMessage AccessibleCall(const QDBusConnection& ABus, const TAccessibleRef& ARef, const QString& AInterface,
@@ -375,18 +377,20 @@ TAccessibleNode AccessibleRead(const QDBusConnection& ABus, const TAccessibleRef
 }
 
 // The showing controls of the session's windows whose title contains
-// AWindow (every window when it is empty), depth first; AStop ends the
-// walk early.
+// AWindow (every window when it is empty), depth first; a visit that
+// answers false ends the walk.
 void AccessibleWalk(const QDBusConnection& ABus, const QString& AWindow,
                     const std::function<bool(const TAccessibleNode&)>& AVisit)
 {
     const TAccessibleRef registry{QStringLiteral("org.a11y.atspi.Registry"),
                                   QStringLiteral("/org/a11y/atspi/accessible/root")};
     int walked = 0;
+    TAccessibleRef current;
     std::function<bool(const TAccessibleRef&, int)> walk = [&](const TAccessibleRef& ARef, int ADepth) {
         if (++walked > AccessibleMaxNodes)
             return false;
-        const TAccessibleNode node = AccessibleRead(ABus, ARef, ADepth);
+        TAccessibleNode node = AccessibleRead(ABus, ARef, ADepth);
+        node.Window = current;
         if (!(node.State & AccessibleShowing))
             return true;
         if (!AVisit(node))
@@ -404,6 +408,7 @@ void AccessibleWalk(const QDBusConnection& ABus, const QString& AWindow,
             const TAccessibleNode top = AccessibleRead(ABus, window, 0);
             if (!AWindow.isEmpty() && !top.Name.contains(AWindow))
                 continue;
+            current = window;
             if (!walk(window, 0))
                 return;
         }
@@ -450,23 +455,50 @@ QRect TDisplaySession::ControlRect(const QString& AWindow, const QString& AName,
                                    int ATimeoutMs) const
 {
     QRect rect;
-    WaitFor(
-        [&] {
-            const QString name = AccessibilityConnection();
-            if (name.isEmpty())
-                return false;
-            const QDBusConnection bus(name);
-            AccessibleWalk(bus, AWindow, [&](const TAccessibleNode& ANode) {
-                if (ANode.Name != AName || (!ARole.isEmpty() && ANode.Role != ARole)
-                    || !(ANode.State & (AccessibleEnabled | AccessibleSensitive)))
-                    return true;
-                rect = AccessibleExtents(bus, ANode.Ref);
-                return rect.isEmpty();
-            });
-            return !rect.isEmpty();
-        },
-        ATimeoutMs, 200);
-    return rect;
+    QRect window;
+    QRect scrollBar;
+    QDeadlineTimer deadline(ATimeoutMs);
+    // A control scrolled out of its window's sight (the ribbon is wider
+    // than the window) is brought in as the user does: a click into the
+    // horizontal scroll bar's trough on the control's side, page by page.
+    for (int scrolls = 0; scrolls <= 12; ++scrolls) {
+        WaitFor(
+            [&] {
+                const QString name = AccessibilityConnection();
+                if (name.isEmpty())
+                    return false;
+                const QDBusConnection bus(name);
+                AccessibleWalk(bus, AWindow, [&](const TAccessibleNode& ANode) {
+                    if (ANode.Name != AName || (!ARole.isEmpty() && ANode.Role != ARole)
+                        || !(ANode.State & (AccessibleEnabled | AccessibleSensitive)))
+                        return true;
+                    rect = AccessibleExtents(bus, ANode.Ref);
+                    if (rect.isEmpty())
+                        return true;
+                    window = AccessibleExtents(bus, ANode.Window);
+                    scrollBar = QRect();
+                    if (!window.contains(rect.center()))
+                        AccessibleWalk(bus, AWindow, [&](const TAccessibleNode& ABar) {
+                            if (ABar.Role != QStringLiteral("scroll bar") || ABar.Window.Path != ANode.Window.Path)
+                                return true;
+                            const QRect bar = AccessibleExtents(bus, ABar.Ref);
+                            if (bar.width() > 3 * bar.height() && bar.top() <= rect.bottom() + 3 * bar.height())
+                                scrollBar = bar;
+                            return scrollBar.isEmpty();
+                        });
+                    return false;
+                });
+                return !rect.isEmpty();
+            },
+            int(std::max<qint64>(0, deadline.remainingTime())), 200);
+        if (rect.isEmpty() || window.isEmpty() || window.contains(rect.center()) || scrollBar.isEmpty())
+            return rect;
+        const int x = rect.center().x() > window.right() ? scrollBar.right() - 2 * scrollBar.height()
+                                                          : scrollBar.left() + 2 * scrollBar.height();
+        ClickAndType(x, scrollBar.center().y(), {});
+        rect = QRect();
+    }
+    return QRect();
 }
 
 bool TDisplaySession::ClickControl(const QString& AWindow, const QString& AName, const QString& ARole,

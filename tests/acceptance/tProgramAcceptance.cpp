@@ -58,6 +58,7 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace tProgramAcceptance_ {
 
@@ -537,37 +538,58 @@ TEST_F(ProgramAcceptance, AVersion5FileOpenedFromTheOpenDialogShowsAClassTimetab
 // ---------------------------------------------------------------------------
 // Calendars
 
-// The calendar exchange has no command of the main window yet (the calendar
-// screen that carries it is still to come): the test calls the exchange the
-// commands will call, on the plan the window has open.
-TEST_F(ProgramInWindow, ThePlanCalendarExportsAsIcsLibicalReadsAndAHolidayFileImportedTwiceGivesItsEntriesOnce)
+// The events of an exported calendar as libical reads it: their summaries,
+// or nothing when it did not parse or libical found an error in it.
+std::optional<QStringList> IcsSummaries(const QString& AFile)
 {
-    StartWith(QStringLiteral("Beispiel.tesmar"));
-    TZETPlan* plan = GetPlan();
-    TZETKalenderEintragList* entries = plan->Kalender()->Eintraege();
-    const int32_t before = entries->Count();
-    ASSERT_GT(before, 0) << "the example plan has no calendar";
-
-    // The export: one event per entry, and libical finds no error in any.
-    const QString ics = FDir.filePath(QStringLiteral("Plankalender.ics"));
-    ASSERT_TRUE(ExportKalender(ics));
-    QFile exported(ics);
-    ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
-    const QByteArray bytes = exported.readAll();
+    QFile file(AFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray bytes = file.readAll();
     icalcomponent* root = icalparser_parse_string(bytes.constData());
-    ASSERT_NE(root, nullptr);
-    EXPECT_EQ(icalcomponent_isa(root), ICAL_VCALENDAR_COMPONENT);
-    EXPECT_EQ(icalcomponent_count_errors(root), 0);
-    int events = 0;
+    if (!root)
+        return std::nullopt;
+    const bool sound = icalcomponent_isa(root) == ICAL_VCALENDAR_COMPONENT && icalcomponent_count_errors(root) == 0;
+    QStringList summaries;
     for (icalcomponent* c = icalcomponent_get_first_component(root, ICAL_VEVENT_COMPONENT); c;
-         c = icalcomponent_get_next_component(root, ICAL_VEVENT_COMPONENT))
-        ++events;
+         c = icalcomponent_get_next_component(root, ICAL_VEVENT_COMPONENT)) {
+        const char* summary = icalcomponent_get_summary(c);
+        summaries << QString::fromUtf8(summary ? summary : "");
+    }
     icalcomponent_free(root);
-    EXPECT_EQ(events, before);
+    if (!sound)
+        return std::nullopt;
+    return summaries;
+}
+
+// The near-white pixels of a picture (the background of lesson items).
+qint64 WhitePixels(const QImage& AImage)
+{
+    qint64 count = 0;
+    for (int y = 0; y < AImage.height(); ++y)
+        for (int x = 0; x < AImage.width(); ++x) {
+            const QRgb p = AImage.pixel(x, y);
+            count += qRed(p) >= 235 && qGreen(p) >= 235 && qBlue(p) >= 235 ? 1 : 0;
+        }
+    return count;
+}
+
+// The calendar screen's commands: "Exportieren" of the plan calendar as
+// iCalendar, read by libical; "Importieren" of a holiday file twice, whose
+// entries the program counts once, and a second export that holds them once.
+TEST_F(ProgramAcceptance, ThePlanCalendarExportsAsIcsLibicalReadsAndAHolidayFileImportedTwiceGivesItsEntriesOnce)
+{
+    const QString file = CopyExample(QStringLiteral("Beispiel.tesmar"));
+    TZETPlan* plan = GetPlan();
+    plan->LoadFromFile(file);
+    const int32_t before = plan->Kalender()->Eintraege()->Count();
+    ASSERT_GT(before, 0) << "the example plan has no calendar";
+    const double winterDay = platform::QDateTimeToDateTime(QDateTime(QDate(2027, 2, 2), QTime(0, 0)));
+    ASSERT_FALSE(IstUnterrichtsfreierTag(plan, winterDay)) << "the example plan has these holidays already";
 
     // A holiday file of another program (its own UIDs, all-day dates) for
-    // the plan's school year, imported twice.
-    const QString holidays = FDir.filePath(QStringLiteral("Ferien.ics"));
+    // the plan's school year.
+    const QString holidays = FSession.ScratchPath(QStringLiteral("Ferien.ics"));
     {
         QFile out(holidays);
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
@@ -579,17 +601,77 @@ TEST_F(ProgramInWindow, ThePlanCalendarExportsAsIcsLibicalReadsAndAHolidayFileIm
                   "DTSTART;VALUE=DATE:20270501\r\nDTEND;VALUE=DATE:20270502\r\nSUMMARY:Maifeiertag\r\n"
                   "CATEGORIES:Public\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
     }
-    const double winterDay = platform::QDateTimeToDateTime(QDateTime(QDate(2027, 2, 2), QTime(0, 0)));
-    ASSERT_FALSE(IstUnterrichtsfreierTag(plan, winterDay)) << "the example plan has these holidays already";
-    TICalImportErgebnis first;
-    EXPECT_EQ(ImportKalendereintraege(entries, holidays, QStringLiteral("UTF8"), &first), 2);
-    EXPECT_EQ(entries->Count(), before + 2);
-    TICalImportErgebnis second;
-    EXPECT_EQ(ImportKalendereintraege(entries, holidays, QStringLiteral("UTF8"), &second), 0);
-    EXPECT_EQ(second.Aktualisiert, 2);
-    EXPECT_EQ(entries->Count(), before + 2);
-    // The holidays free their days of lessons.
-    EXPECT_TRUE(IstUnterrichtsfreierTag(plan, winterDay));
+
+    // The week of the winter holidays is today's, so the calendar opens on it.
+    ASSERT_TRUE(StartProgram(file, {QStringLiteral("ONDO_CLOCK=2027-02-01T08:00:00")}))
+        << FViewer->Output().toStdString();
+    ASSERT_TRUE(Click(MainWindow, QStringLiteral("Kalender"), QStringLiteral("list item")));
+
+    // "Exportieren" to a file of the kind iCalendar, chosen in the dialog.
+    auto exportTo = [&](const QString& AFile) {
+        if (!Click(MainWindow, QStringLiteral("Exportieren")))
+            return false;
+        if (!Click(QString(), QStringLiteral("Excel-Datei (*.xlsx)"), QStringLiteral("combo box"))
+            || !Click(QString(), QStringLiteral("iCalendar-Dateien (*.ical *.ics)"), QStringLiteral("list item")))
+            return false;
+        if (!FSession.TypeIntoField(QString(), QStringLiteral("Dateiname:"), AFile, ProgramStepTimeoutMs))
+            return false;
+        FSession.TypeKeys({QStringLiteral("Return")});
+        return WaitForFile(AFile);
+    };
+    const QString ics = FSession.ScratchPath(QStringLiteral("Plankalender.ics"));
+    ASSERT_TRUE(exportTo(ics)) << "no calendar exported";
+    const std::optional<QStringList> exported = IcsSummaries(ics);
+    ASSERT_TRUE(exported) << "libical does not read the export without an error";
+    EXPECT_EQ(exported->size(), before);
+    const QImage beforeImport = FSession.Screenshot();
+
+    // "Importieren" twice: the program's own count of new entries.
+    auto importOnce = [&]() -> QString {
+        const QString dialog = QStringLiteral("Kalenderdaten importieren");
+        if (!Click(MainWindow, QStringLiteral("Importieren"))
+            || !FSession.TypeIntoField(dialog, QStringLiteral("iCal-Datei"), holidays, ProgramStepTimeoutMs)
+            || !Click(dialog, QStringLiteral("OK")))
+            return QStringLiteral("(no import dialog)");
+        QStringList texts;
+        WaitFor(
+            [&] {
+                texts = FSession.LabelTexts(QStringLiteral("Import beendet"));
+                return !texts.isEmpty();
+            },
+            ProgramStepTimeoutMs, 200);
+        Click(QStringLiteral("Import beendet"), QStringLiteral("OK"));
+        return texts.join(QLatin1Char(' '));
+    };
+    EXPECT_TRUE(importOnce().contains(QStringLiteral("2 Kalendereinträge neu erzeugt.")));
+    EXPECT_TRUE(importOnce().contains(QStringLiteral("0 Kalendereinträge neu erzeugt.")));
+
+    // The calendar view shows the holiday week free of lessons: their white
+    // items leave the picture (the rest of the window stays as it was).
+    const qint64 whiteBefore = WhitePixels(beforeImport);
+    QImage afterImport;
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            afterImport = FSession.Screenshot();
+            return !afterImport.isNull() && whiteBefore - WhitePixels(afterImport) > 10000;
+        },
+        ProgramStepTimeoutMs, 250))
+        << "the lessons of the holiday week are still shown: " << whiteBefore << " white pixels before, "
+        << WhitePixels(afterImport) << " after";
+    const QString pictures = qEnvironmentVariable("ONDO_ACCEPT_PICTURES");
+    if (!pictures.isEmpty() && !qEnvironmentVariableIsEmpty("ONDO_ACCEPT_ALL_PICTURES")) {
+        QDir().mkpath(pictures);
+        afterImport.save(QDir(pictures).filePath(QStringLiteral("kalender-ferien.png")));
+    }
+
+    // A second export holds every entry once, the holidays among them.
+    const QString again = FSession.ScratchPath(QStringLiteral("Plankalender-2.ics"));
+    ASSERT_TRUE(exportTo(again)) << "no second export";
+    const std::optional<QStringList> second = IcsSummaries(again);
+    ASSERT_TRUE(second) << "libical does not read the second export without an error";
+    EXPECT_EQ(second->size(), before + 2);
+    EXPECT_EQ(second->count(QStringLiteral("Winterferien")), 1);
+    EXPECT_EQ(second->count(QStringLiteral("Maifeiertag")), 1);
 }
 
 } // namespace tProgramAcceptance_
