@@ -299,6 +299,7 @@ namespace {
 
 const QString AccessibleInterface = QStringLiteral("org.a11y.atspi.Accessible");
 // The states of a control, as bits of the state set's first word.
+constexpr uint AccessibleChecked = 1u << 4;
 constexpr uint AccessibleEnabled = 1u << 8;
 constexpr uint AccessibleSensitive = 1u << 24;
 constexpr uint AccessibleShowing = 1u << 25;
@@ -547,6 +548,29 @@ QStringList TDisplaySession::LabelTexts(const QString& AWindow) const
         return true;
     });
     return texts;
+}
+
+bool TDisplaySession::IsChecked(const QString& AWindow, const QString& AName, const QString& ARole,
+                                int ATimeoutMs) const
+{
+    bool checked = false;
+    WaitFor(
+        [&] {
+            const QString name = AccessibilityConnection();
+            if (name.isEmpty())
+                return false;
+            bool found = false;
+            AccessibleWalk(QDBusConnection(name), AWindow, [&](const TAccessibleNode& ANode) {
+                if (ANode.Name != AName || (!ARole.isEmpty() && ANode.Role != ARole))
+                    return true;
+                found = true;
+                checked = (ANode.State & AccessibleChecked) != 0;
+                return false;
+            });
+            return found;
+        },
+        ATimeoutMs, 200);
+    return checked;
 }
 
 bool TDisplaySession::HasWindow(const QString& AWindow) const

@@ -91,6 +91,9 @@ public:
     QString DescribeControls(const QString& AWindow) const;
     // The texts of the showing static texts (labels) of a window.
     QStringList LabelTexts(const QString& AWindow) const;
+    // Whether the control (found as above) is checked (a check box ticked).
+    bool IsChecked(const QString& AWindow, const QString& AName, const QString& ARole = QString(),
+                   int ATimeoutMs = 30000) const;
     // Whether a window of that title part is up on the accessibility bus.
     bool HasWindow(const QString& AWindow) const;
 
