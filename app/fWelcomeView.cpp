@@ -3,6 +3,7 @@
 #include "foundation/MarletFileLaunch.h"
 #include "foundation/MarletI18n.h"
 #include "foundation/TesmarPaths.h"
+#include "platform/Registry.h"
 #include "remote/MarletRss.h"
 #include "views/uOptions.h"
 
@@ -14,6 +15,8 @@
 #include <QLocale>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace fWelcomeView_ {
 MARLET_RESOURCESTRING(SWelcomeCaption, "Willkommen");
@@ -28,8 +31,9 @@ MARLET_RESOURCESTRING(SBeispieldateien, "Beispieldateien");
 const QEvent::Type OpenTimetableEvent = QEvent::Type(QEvent::User + 601);
 
 TWelcomeViewForm* gCurrent = nullptr;
-// Empty until the installation names the feed: no request then.
-QString gFeedUrl;
+// Set by a caller, it stands; otherwise the installation names the feed
+// (machine value "NewsFeedURL"); without one no request is made.
+std::optional<QString> gFeedUrl;
 
 struct TLink
 {
@@ -78,7 +82,17 @@ TWelcomeViewForm::TWelcomeViewForm(QWidget* AOwner) : TAbstractForm(AOwner)
     setObjectName(QStringLiteral("WelcomeViewForm"));
     setWindowTitle(platform::ResStr(SWelcomeCaption));
     gCurrent = this;
-    auto* layout = new QHBoxLayout(this);
+    auto* outer = new QVBoxLayout(this);
+    // Without a plan the page also says how to open one.
+    FHintLabel = new QLabel(this);
+    FHintLabel->setObjectName(QStringLiteral("WelcomeHint"));
+    FHintLabel->setWordWrap(true);
+    FHintLabel->setMargin(8);
+    FHintLabel->setFrameShape(QFrame::StyledPanel);
+    FHintLabel->hide();
+    outer->addWidget(FHintLabel);
+    auto* layout = new QHBoxLayout;
+    outer->addLayout(layout, 1);
     auto* left = new QVBoxLayout;
     left->addWidget(GroupCaption(platform::ResStr(SWebseiten), this));
     FWebGallery = Gallery(this, "WebViewGallery");
@@ -136,7 +150,23 @@ void TWelcomeViewForm::SetNewsFeedUrl(const QString& AUrl)
 
 QString TWelcomeViewForm::NewsFeedUrl()
 {
-    return fWelcomeView_::gFeedUrl;
+    if (fWelcomeView_::gFeedUrl)
+        return *fWelcomeView_::gFeedUrl;
+    platform::Registry registry(platform::RegistryScope::LocalMachine, true);
+    if (!registry.OpenKey(QStringLiteral("\\Software\\Korbel Systems\\Tesmar 6\\Ondo"), false))
+        return QString();
+    return registry.ReadString(QStringLiteral("NewsFeedURL")).value_or(QString());
+}
+
+void TWelcomeViewForm::ResetNewsFeedUrl()
+{
+    fWelcomeView_::gFeedUrl.reset();
+}
+
+void TWelcomeViewForm::SetHint(const QString& AText)
+{
+    FHintLabel->setText(AText);
+    FHintLabel->setVisible(!AText.isEmpty());
 }
 
 void TWelcomeViewForm::showEvent(QShowEvent* AEvent)
@@ -155,7 +185,7 @@ void TWelcomeViewForm::FillNewsFeed()
     FNewsCaption->setText(platform::ResStr(SNachrichten));
     try {
         TMarletRssReader reader;
-        const std::unique_ptr<TMarletRssChannel> channel = reader.Parse(gFeedUrl);
+        const std::unique_ptr<TMarletRssChannel> channel = reader.Parse(NewsFeedUrl());
         for (const auto& item : channel->Items) {
             if (!item->Categories.isEmpty() && !item->Categories.contains(QStringLiteral("tesmar"), Qt::CaseInsensitive) &&
                 !item->Categories.contains(QStringLiteral("tesmar6"), Qt::CaseInsensitive))

@@ -52,7 +52,7 @@ protected:
     {
         platform::SetDesktopServices(nullptr);
         TMarletINetSession::SetDefaultCaFile(QString());
-        TWelcomeViewForm::SetNewsFeedUrl(FDefault);
+        TWelcomeViewForm::ResetNewsFeedUrl();
     }
     std::unique_ptr<TWelcomeViewForm> View(const char* APath)
     {
@@ -70,7 +70,6 @@ protected:
         return out;
     }
 
-    QString FDefault = TWelcomeViewForm::NewsFeedUrl();
     QTemporaryDir FRoot;
     std::unique_ptr<peers::LoopbackPeer> FPeer;
     TFakeDesktop FDesktop;
