@@ -318,6 +318,16 @@ TEST_F(ProgramAcceptance, AMessageToTwoTeachersArrivesAtTheSmtpServerOncePerTeac
     ASSERT_TRUE(FSession.TypeIntoField(dialog, QStringLiteral("Nachricht:"),
                                        QStringLiteral("Heute um 14 Uhr im Lehrerzimmer."), ProgramStepTimeoutMs));
     ASSERT_TRUE(Click(dialog, QStringLiteral("Senden")));
+    // The confirmation counts the two teachers with an address, and no SMS.
+    QString confirmation;
+    WaitFor(
+        [&] {
+            confirmation = FSession.LabelTexts(QStringLiteral("Bestätigen")).join(QLatin1Char(' '));
+            return !confirmation.isEmpty();
+        },
+        ProgramStepTimeoutMs, 200);
+    EXPECT_TRUE(confirmation.contains(QStringLiteral("2 E-Mail-Nachricht(en)"))) << confirmation.toStdString();
+    EXPECT_TRUE(confirmation.contains(QStringLiteral("0 SMS-Nachricht(en)"))) << confirmation.toStdString();
     ASSERT_TRUE(Click(QStringLiteral("Bestätigen"), QStringLiteral("Ja")));
 
     // The server gets one message per teacher with an address.
