@@ -12,6 +12,8 @@
 #include <QEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QLocale>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -54,7 +56,55 @@ const TLink SocialLinks[] = {
 };
 const char* const Examples[] = {"Beispiel.tesmar", "SEKII.tesmar", "Gymnasium.tesmar", "BBS.tesmar",
                                 "GymnasiumBozen.tesmar"};
-enum { RoleUrl = Qt::UserRole + 1 };
+enum { RoleUrl = Qt::UserRole + 1, RoleDescription = Qt::UserRole + 2 };
+
+// A news item: its caption, and below it its description in a paler,
+// smaller line.
+class TNewsItemDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* APainter, const QStyleOptionViewItem& AOption, const QModelIndex& AIndex) const override
+    {
+        const QString description = AIndex.data(RoleDescription).toString();
+        if (description.isEmpty()) {
+            QStyledItemDelegate::paint(APainter, AOption, AIndex);
+            return;
+        }
+        QStyleOptionViewItem top(AOption);
+        top.rect.setHeight(AOption.rect.height() - DescriptionHeight(AOption));
+        QStyledItemDelegate::paint(APainter, top, AIndex);
+        QFont font = AOption.font;
+        font.setPointSizeF(font.pointSizeF() * 0.9);
+        APainter->save();
+        APainter->setFont(font);
+        QColor colour = AOption.palette.color(QPalette::Text);
+        colour.setAlphaF(0.7f);
+        APainter->setPen(colour);
+        const int indent = AOption.decorationSize.width() + 8;
+        const QRect line(AOption.rect.left() + indent, top.rect.bottom() + 1, AOption.rect.width() - indent,
+                         DescriptionHeight(AOption));
+        APainter->drawText(line, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                           QFontMetrics(font).elidedText(description, Qt::ElideRight, line.width()));
+        APainter->restore();
+    }
+    QSize sizeHint(const QStyleOptionViewItem& AOption, const QModelIndex& AIndex) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(AOption, AIndex);
+        if (!AIndex.data(RoleDescription).toString().isEmpty())
+            size.rheight() += DescriptionHeight(AOption);
+        return size;
+    }
+
+private:
+    static int DescriptionHeight(const QStyleOptionViewItem& AOption)
+    {
+        QFont font = AOption.font;
+        font.setPointSizeF(font.pointSizeF() * 0.9);
+        return QFontMetrics(font).height() + 2;
+    }
+};
 
 QListWidget* Gallery(QWidget* AParent, const char* AName)
 {
@@ -122,6 +172,7 @@ TWelcomeViewForm::TWelcomeViewForm(QWidget* AOwner) : TAbstractForm(AOwner)
     FNewsGallery = Gallery(this, "FeedsViewGallery");
     FNewsGallery->setWordWrap(true);
     FNewsGallery->setIconSize(QSize(32, 32));
+    FNewsGallery->setItemDelegate(new TNewsItemDelegate(FNewsGallery));
     right->addWidget(FNewsGallery, 1);
     layout->addLayout(right, 2);
     connect(FNewsGallery, &QListWidget::itemClicked, this, &TWelcomeViewForm::FeedsViewGalleryItemClick);
@@ -197,7 +248,7 @@ void TWelcomeViewForm::FillNewsFeed()
             auto* entry = new QListWidgetItem(date + QStringLiteral(" - ") + item->Title, FNewsGallery);
             entry->setToolTip(item->Link);
             entry->setData(RoleUrl, item->Link);
-            entry->setData(Qt::UserRole + 2, item->Description);
+            entry->setData(RoleDescription, item->Description.simplified());
             entry->setIcon(style()->standardIcon(QStyle::SP_FileDialogInfoView));
         }
         if (FNewsGallery->count() == 0)

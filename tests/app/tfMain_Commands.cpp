@@ -1052,10 +1052,21 @@ TEST_F(fMain_Commands, TheWelcomePageComesWhenAskedForWithTheStartTabInFront)
     EXPECT_FALSE(Form->Commands()->TabVisible(QStringLiteral("StundenplanRibbonTab")));
     EXPECT_FALSE(Cmd("FullScreenCommand")->isVisible());
     EXPECT_TRUE(Cmd("AuswahlCommand")->isVisible());
+    // The ribbon's buttons follow: a hidden command leaves its row.
+    auto shownInRibbon = [&](const char* AName) {
+        for (QToolButton* button : Form->Commands()->Ribbon()->findChildren<QToolButton*>())
+            if (button->defaultAction() == Cmd(AName))
+                return button->isVisibleTo(button->parentWidget());
+        return false;
+    };
+    EXPECT_FALSE(shownInRibbon("FullScreenCommand"));
+    EXPECT_TRUE(shownInRibbon("AuswahlCommand"));
     EXPECT_EQ(view->NewsCaption()->text(), QStringLiteral("Nachrichten konnten nicht abgerufen werden"));
-    // Its open-timetable message brings the timetable.
+    // Its open-timetable message brings the timetable; what the page hid
+    // comes back.
     view->OnOpenTimetable();
     EXPECT_NE(dynamic_cast<TOndoMainViewForm*>(Form->FormContainer()->EmbeddedForm()), nullptr);
+    EXPECT_TRUE(shownInRibbon("FullScreenCommand"));
 }
 
 // The three calendar commands act: each opens its wizard modally, and
