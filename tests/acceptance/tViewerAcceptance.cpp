@@ -8,7 +8,11 @@
 #include "plan/uPlandaten.h"
 #include "plan/uPlandaten_Aenderungen.h"
 #include "plan/uPlandaten_Fehlzeiten.h"
+#include "plan/uPlaneintraege_Aenderungen.h"
+#include "plan/uPlaneintraege_Kalender.h"
 #include "plan/uPlaneintraege_Zeit.h"
+#include "remote/MarletRemoteClient.h"
+#include "remote/MarletTCPRemoteChannel.h"
 #include "remote/MarletRemoteStorageServiceProxy.h"
 #include "views/uOptions.h"
 
@@ -18,13 +22,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTest>
 
 #include <algorithm>
 #include <climits>
+#include <functional>
 #include <csignal>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace tViewerAcceptance_ {
@@ -271,18 +278,66 @@ class ViewerAcceptanceConnected : public ViewerAcceptance
 protected:
     // A client's own data folder with the server's login data and options
     // that start connected and synchronise every minute.
-    QStringList ClientEnvironment(const TDisplaySession& ASession, const QString& AName, const QString& ALoginData)
+    // AWholeWeek sets what a user sets in the options of the substitution
+    // screen to see the week at a glance: one grid of the plan's school days
+    // from today, not paged on a timer.
+    QStringList ClientEnvironment(const TDisplaySession& ASession, const QString& AName, const QString& ALoginData,
+                                  bool AWholeWeek = false)
     {
         const QString data = ASession.ScratchPath(AName + QStringLiteral("-data"));
         const QString folder = data + QStringLiteral("/Korbel Systems/Tesmar 6");
         QDir().mkpath(folder);
         QFile::copy(ALoginData, folder + QStringLiteral("/Tesmar.cfg"));
         TTesmarOptions* options = GetOptions();
+        const TZETVertretungsplanLayout layout = options->VertretungsplanLayout();
+        const uint8_t days = options->VertretungsplanTage();
+        const bool paged = options->VertretungsplanSeiteWeiterschalten();
         options->SetStartFileMode(TTesmarStartFileMode::spmServer);
         options->SetReload(true);
         options->SetReloadEvery(1);
+        if (AWholeWeek) {
+            options->SetVertretungsplanLayout(TZETVertretungsplanLayout::vp1Plan);
+            options->SetVertretungsplanTage(uint8_t(GetTageProWoche(GetPlan())));
+            options->SetVertretungsplanSeiteWeiterschalten(false);
+        }
         options->SaveToFile(folder + QStringLiteral("/TesmarOndo.opt"));
+        options->SetVertretungsplanLayout(layout);
+        options->SetVertretungsplanTage(days);
+        options->SetVertretungsplanSeiteWeiterschalten(paged);
         return {QStringLiteral("XDG_DATA_HOME=") + data};
+    }
+
+    // A plan server on a copy of the example plan "Beispiel.tesmar" with the
+    // users of AUsers (lines "NAME:PASSWORD", given on its standard input),
+    // its document kept in a folder of its own, its login data written for
+    // the clients; Address and Document are its first two lines, the
+    // address and "Dokument: {GUID} NAME" (empty when it did not start).
+    struct TServer
+    {
+        std::unique_ptr<TChildProgram> Program;
+        QString Plan;
+        QString Data;
+        QString LoginData;
+        QString Address;
+        QString Document;
+    };
+    TServer StartServer(const QByteArray& AUsers, const QStringList& AnExtra = {})
+    {
+        TServer server;
+        server.Plan = PreparePlan(QStringLiteral("Beispiel.tesmar"));
+        server.LoginData = FSession.ScratchPath(QStringLiteral("Tesmar.cfg"));
+        server.Data = FSession.ScratchPath(QStringLiteral("planserver"));
+        server.Program = std::make_unique<TChildProgram>(
+            FSession, PlanServerProgram(),
+            QStringList{QStringLiteral("--plan"), server.Plan, QStringLiteral("--data"), server.Data,
+                        QStringLiteral("--users"), QStringLiteral("-"), QStringLiteral("--login-data"),
+                        server.LoginData}
+                + AnExtra);
+        server.Program->Write(AUsers + '\n');
+        server.Address = server.Program->ReadLine(ViewerStartTimeoutMs).trimmed();
+        server.Document = server.Program->ReadLine(ViewerStartTimeoutMs).trimmed();
+        WaitFor([&] { return QFileInfo::exists(server.LoginData); }, ViewerStartTimeoutMs);
+        return server;
     }
 
     // The bottom strip of the main window: its status bar.
@@ -537,6 +592,157 @@ TEST_F(ViewerAcceptanceConnected, ViewersSeeEachOthersRoomChangeAndKeepThePlanWh
 }
 
 
+// A user whom the server gives the login right only, beside an entitled
+// one, each in a viewer of their own: the entitled user's pop-up menu of a
+// free cell offers the edits, the other user's shows them disabled (read
+// as a screen reader reads the menu); a change forged under that user's
+// login with the client's own protocol code is refused by the server, and
+// the server's document stays as it was.
+TEST_F(ViewerAcceptanceConnected, WithoutTheRightTheEditCommandsAreDisabledAndTheServerRefusesAForgedChange)
+{
+    const TServer started =
+        StartServer("anna:KENNWORT1\ndora:KENNWORT3\n", {QStringLiteral("--read-only"), QStringLiteral("dora")});
+    ASSERT_TRUE(started.Address.startsWith(QStringLiteral("127.0.0.1:"))) << started.Program->Output().toStdString();
+    ASSERT_TRUE(QFileInfo::exists(started.LoginData));
+    const QString& address = started.Address;
+    const QString& loginData = started.LoginData;
+    const QString& serverData = started.Data;
+    // "Dokument: {GUID} NAME"
+    const QStringList document = started.Document.split(QLatin1Char(' '));
+    ASSERT_EQ(document.size(), 3);
+    ASSERT_EQ(document[0], QStringLiteral("Dokument:"));
+    const TMarletGuid documentID = TMarletGuid::FromString(document[1], TMarletGuid());
+    ASSERT_FALSE(documentID.IsEmpty());
+
+    TZETPlan* plan = GetPlan();
+    const int week = ShownWeek(plan);
+    const TExpectedPlan klasse = ExpectedItems(plan->Klassen()->GetItem(0), week);
+    const int changesBefore = int(plan->Aenderungen()->Count());
+    const double monday = GetWochenDatum(plan, week);
+    const QString clock = QStringLiteral("ONDO_CLOCK=")
+                          + platform::DateTimeToQDateTime(monday + 0.25).toString(Qt::ISODate);
+    TDisplaySession second;
+    ASSERT_TRUE(second.Start()) << second.Error().toStdString();
+    const TDisplaySession* sessions[] = {&FSession, &second};
+    const std::pair<const char*, const char*> users[] = {{"anna", "KENNWORT1"}, {"dora", "KENNWORT3"}};
+    std::vector<std::unique_ptr<TChildProgram>> viewers;
+    const QStringList edits{QStringLiteral("Neue Raumbuchung..."), QStringLiteral("Neuer Zusatzunterricht..."),
+                            QStringLiteral("Neue Fehlzeit...")};
+    for (size_t i = 0; i < 2; ++i) {
+        const TDisplaySession& session = *sessions[i];
+        const QString user = QString::fromLatin1(users[i].first);
+        viewers.push_back(std::make_unique<TChildProgram>(
+            session, ViewerProgram(),
+            QStringList{QStringLiteral("-UserName"), user, QStringLiteral("-Password"), QStringLiteral("-")},
+            ClientEnvironment(session, user, loginData) + QStringList{clock} + AccessibleEnvironment()));
+        viewers.back()->Write(QByteArray(users[i].second) + '\n');
+        ASSERT_TRUE(WaitForPlan(session, klasse, QStringLiteral("rechte-") + user).isEmpty());
+
+        // The class's week, a free cell clicked and its pop-up menu opened;
+        // the keyboard walks into it (Down, again while no entry reports the
+        // focus) and the menu is read through the entry that took it.
+        ASSERT_TRUE(session.ListenToFocus());
+        int x = 0;
+        int y = 0;
+        ASSERT_TRUE(FreeCellPoint(FGrid, klasse, x, y)) << "the class's week has no free cell";
+        session.ClickAndType(x, y, {});
+        session.RunXTool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(x),
+                                                     QString::number(y), QStringLiteral("click"), QStringLiteral("3")});
+        std::vector<TDisplaySession::TMenuEntry> menu;
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                menu = session.FocusedMenu();
+                if (menu.empty())
+                    session.TypeKeys({QStringLiteral("Down")});
+                return !menu.empty();
+            },
+            60000, 1000))
+            << user.toStdString() << ": no entry of the pop-up menu took the focus";
+        KeepPicture(session.Screenshot(), QStringLiteral("rechte-menue-") + user);
+        const bool entitled = i == 0;
+        for (const QString& edit : edits) {
+            const auto entry = std::find_if(menu.begin(), menu.end(), [&](const TDisplaySession::TMenuEntry& AEntry) {
+                return AEntry.Name == edit;
+            });
+            ASSERT_NE(entry, menu.end()) << user.toStdString() << ": no menu entry \"" << edit.toStdString() << '"';
+            EXPECT_EQ(entry->Enabled, entitled) << user.toStdString() << ": " << edit.toStdString();
+        }
+        // Other entries (the plans of the cell's objects) stay enabled for
+        // both: the disabled ones are the rights', not a disabled menu.
+        EXPECT_TRUE(std::any_of(menu.begin(), menu.end(),
+                                [](const TDisplaySession::TMenuEntry& AEntry) { return AEntry.Enabled; }));
+        session.TypeKeys({QStringLiteral("Escape")});
+    }
+
+    // The forged change: a room booking made in a plan loaded under dora's
+    // login and sent in a synchronisation, past every disabled command.
+    const QStringList files = QDir(serverData).entryList({QStringLiteral("*.tesmar")}, QDir::Files);
+    ASSERT_EQ(files.size(), 1) << files.join(QLatin1Char(' ')).toStdString();
+    const QString serverFile = QDir(serverData).filePath(files.front());
+    const QByteArray serverBefore = FileBytes(serverFile);
+    ASSERT_FALSE(serverBefore.isEmpty());
+    const auto asUser = [&](const QString& AUser, const QString& APassword,
+                            const std::function<void(TMarletRemoteStorageServiceProxy&)>& AnAction) {
+        TMarletTCPRemoteChannel channel;
+        channel.SetRemoteHost(QStringLiteral("127.0.0.1"));
+        channel.SetRemotePort(uint16_t(address.section(QLatin1Char(':'), 1).toUInt()));
+        channel.Deadline = 60000;
+        TMarletRemoteClient client(&channel);
+        client.SetVersion(QStringLiteral("6.0.173"));
+        client.SetUserName(AUser);
+        client.SetPassword(APassword);
+        client.Login();
+        TMarletRemoteStorageServiceProxy proxy(&client, plan);
+        proxy.Load(documentID, document[2]);
+        AnAction(proxy);
+        client.Logoff();
+    };
+    QString refusal;
+    asUser(QStringLiteral("dora"), QStringLiteral("KENNWORT3"), [&](TMarletRemoteStorageServiceProxy& AProxy) {
+        ASSERT_EQ(int(plan->Aenderungen()->Count()), changesBefore);
+        auto* booking = NewDataObject<TZETZusatzunterricht>(plan->Aenderungen());
+        booking->SetStart(monday + 0.5);
+        booking->SetEnde(monday + 0.5 + 1.0 / 24);
+        booking->SetInformation(QStringLiteral("Gefälscht"));
+        AddZusatzunterrichtOriginal(booking, plan->Raeume()->GetItem(0));
+        AddAenderung(booking);
+        ASSERT_FALSE(plan->ChangeLog()->IsEmpty());
+        // The server's refusal comes back as a conflict with its text.
+        try {
+            EXPECT_EQ(AProxy.Synchronize(refusal), TMarletRemoteStorageSynchronizeResult::ssrConflict);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "the synchronisation failed: " << e.what();
+        }
+    });
+    EXPECT_EQ(refusal, QStringLiteral("Sie haben keine Berechtigung, dieses Dokument zu ändern."));
+
+    // The server's document is as it was, on its disk and as the entitled
+    // user loads it now.
+    EXPECT_EQ(FileBytes(serverFile), serverBefore);
+    asUser(QStringLiteral("anna"), QStringLiteral("KENNWORT1"), [&](TMarletRemoteStorageServiceProxy&) {
+        EXPECT_EQ(int(plan->Aenderungen()->Count()), changesBefore);
+    });
+    for (auto& viewer : viewers)
+        EXPECT_TRUE(viewer->Running());
+}
+
+// A read-only name that is no user of the list would leave the user meant
+// with every right: the server does not start.
+TEST(PlanServerReadOnly, ANameOutsideTheUserListIsRefused)
+{
+    QProcess server;
+    server.start(PlanServerProgram(),
+                 {QStringLiteral("--plan"), QDir(ExamplesFolder()).filePath(QStringLiteral("Beispiel.tesmar")),
+                  QStringLiteral("--users"), QStringLiteral("-"), QStringLiteral("--read-only"), QStringLiteral("dorra"),
+                  QStringLiteral("--idle"), QStringLiteral("5")});
+    ASSERT_TRUE(server.waitForStarted(30000));
+    server.write("anna:KENNWORT1\ndora:KENNWORT3\n\n");
+    ASSERT_TRUE(server.waitForFinished(60000));
+    EXPECT_EQ(server.exitCode(), 2);
+    EXPECT_TRUE(server.readAllStandardOutput().isEmpty()) << "the server gave an address";
+    EXPECT_TRUE(QString::fromUtf8(server.readAllStandardError()).contains(QStringLiteral("--read-only dorra")));
+}
+
 // What the edits of the dialog test add to a plan: additional lessons with
 // a subject in the week, the teacher's absences in the week, and the
 // substitutions that belong to one of those absences.
@@ -578,18 +784,13 @@ TEditCount CountEdits(const TZETPlan* APlan, const QString& ATeacher, int AWeek)
 // without a change), the dialog by keyboard.
 TEST_F(ViewerAcceptanceConnected, ALessonAndAnAbsenceMadeThroughTheirDialogsReachTheOtherViewerAndTheServer)
 {
-    const QString file = PreparePlan(QStringLiteral("Beispiel.tesmar"));
-    const QString loginData = FSession.ScratchPath(QStringLiteral("Tesmar.cfg"));
-    const QString serverData = FSession.ScratchPath(QStringLiteral("planserver"));
-    auto server = std::make_unique<TChildProgram>(
-        FSession, PlanServerProgram(),
-        QStringList{QStringLiteral("--plan"), file, QStringLiteral("--data"), serverData, QStringLiteral("--users"),
-                    QStringLiteral("-"), QStringLiteral("--login-data"), loginData});
-    ASSERT_TRUE(server->Started());
-    server->Write("anna:KENNWORT1\nbert:KENNWORT2\n\n");
-    ASSERT_TRUE(server->ReadLine(ViewerStartTimeoutMs).startsWith(QStringLiteral("127.0.0.1:")));
-    ASSERT_TRUE(server->ReadLine(ViewerStartTimeoutMs).startsWith(QStringLiteral("Dokument:")));
-    ASSERT_TRUE(WaitFor([&] { return QFileInfo::exists(loginData); }, ViewerStartTimeoutMs));
+    const TServer started = StartServer("anna:KENNWORT1\nbert:KENNWORT2\n");
+    ASSERT_TRUE(started.Address.startsWith(QStringLiteral("127.0.0.1:"))) << started.Program->Output().toStdString();
+    ASSERT_TRUE(started.Document.startsWith(QStringLiteral("Dokument:")));
+    ASSERT_TRUE(QFileInfo::exists(started.LoginData));
+    const QString& loginData = started.LoginData;
+    const QString& serverData = started.Data;
+    TChildProgram* server = started.Program.get();
 
     TZETPlan* plan = GetPlan();
     const int week = ShownWeek(plan);
@@ -615,7 +816,8 @@ TEST_F(ViewerAcceptanceConnected, ALessonAndAnAbsenceMadeThroughTheirDialogsReac
             session, ViewerProgram(),
             QStringList{QStringLiteral("-UserName"), QString::fromLatin1(users[i].first), QStringLiteral("-Password"),
                         QStringLiteral("-")},
-            ClientEnvironment(session, QString::fromLatin1(users[i].first), loginData) + QStringList{clock}));
+            ClientEnvironment(session, QString::fromLatin1(users[i].first), loginData, i == 1)
+                + QStringList{clock} + AccessibleEnvironment()));
         viewers.back()->Write(QByteArray(users[i].second) + '\n');
         ASSERT_TRUE(WaitForPlan(session, klasse, QStringLiteral("dialoge-verbunden")).isEmpty());
         ASSERT_TRUE(session.CallAutomation(QStringLiteral("ShowTeacherSchedule"),
@@ -679,6 +881,18 @@ TEST_F(ViewerAcceptanceConnected, ALessonAndAnAbsenceMadeThroughTheirDialogsReac
     ASSERT_NE(lesson, nullptr) << "the teacher's week has no lesson alone in its cells";
     const QRect absentCell = inside(centre(grids[1], lesson->Day, lesson->Row));
     const QImage absentBefore = second.Screenshot().copy(absentCell);
+
+    // The second viewer goes to its substitution screen as a user does, by
+    // the navigation's "Vertretungsplan"; its options show the whole week
+    // there. The rows it shows before the absence, as a screen reader reads
+    // them out of the grid.
+    ASSERT_TRUE(second.ClickControl(QString(), QStringLiteral("Vertretungsplan")))
+        << second.DescribeControls(QString()).toStdString();
+    std::optional<std::vector<QStringList>> rowsBefore;
+    ASSERT_TRUE(WaitFor([&] { return (rowsBefore = second.TableRows(QString())).has_value(); }, PictureTimeoutMs, 500))
+        << "no substitution grid on the second viewer's screen:\n" << second.DescribeControls(QString()).toStdString();
+    KeepPicture(second.Screenshot(), QStringLiteral("dialoge-vertretungsplan-vorher"));
+
     fromMenu(centre(grids[0], lesson->Day, lesson->Row), 1);
     ASSERT_TRUE(WaitFor([&] { return !FSession.WindowsTitled(QStringLiteral("Fehlzeit")).isEmpty(); },
                         PictureTimeoutMs, 250))
@@ -689,11 +903,41 @@ TEST_F(ViewerAcceptanceConnected, ALessonAndAnAbsenceMadeThroughTheirDialogsReac
     ASSERT_TRUE(WaitFor([&] { return FSession.WindowsTitled(QStringLiteral("Fehlzeit")).isEmpty(); }, 30000, 250))
         << "the absence dialog did not post";
 
-    // The second viewer shows the lesson as substituted after its load
-    // timer; then the server has both edits, each once: its document is read
-    // back after the viewers and the server end.
-    EXPECT_TRUE(WaitFor([&] { return second.Screenshot().copy(absentCell) != absentBefore; }, 3 * 60000, 1000))
-        << "the substitution did not reach the second viewer";
+    // The second viewer's substitution screen shows the absence after its
+    // load timer, in its footer of the day's absences, which a screen reader
+    // reads: the teacher with the lesson's period (the example plan names
+    // its periods "N. Stunde"). The substitutions the absence made are open
+    // (no substitute yet) and stay off the grid until the planner has
+    // settled them: its rows stay as they were.
+    const QString absentTeacher = QStringLiteral("%1 (%2. Stunde)").arg(teacherCode).arg(lesson->Row + 1);
+    const QString absentLine = QStringLiteral("abwesend: ") + absentTeacher;
+    const auto namesTheAbsence = [&](const QString& AName) {
+        const QStringList lines = AName.split(QStringLiteral("\r\n"));
+        return std::any_of(lines.begin(), lines.end(), [&](const QString& ALine) {
+            return ALine.startsWith(QStringLiteral("abwesend: ")) && ALine.contains(absentTeacher);
+        });
+    };
+    QStringList names;
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            names = second.ControlNames(QString());
+            return std::any_of(names.begin(), names.end(), namesTheAbsence);
+        },
+        3 * 60000, 1000))
+        << "the substitution screen of the second viewer does not show \"" << absentLine.toStdString() << "\":\n"
+        << names.join(QLatin1Char('\n')).toStdString();
+    KeepPicture(second.Screenshot(), QStringLiteral("dialoge-vertretungsplan-zweiter"));
+    const std::optional<std::vector<QStringList>> rowsAfter = second.TableRows(QString());
+    ASSERT_TRUE(rowsAfter.has_value());
+    EXPECT_EQ(*rowsAfter, *rowsBefore);
+
+    // Back on the teacher's timetable, the second viewer shows the lesson as
+    // substituted; then the server has both edits, each once: its document
+    // is read back after the viewers and the server end.
+    ASSERT_TRUE(second.CallAutomation(QStringLiteral("ShowTeacherSchedule"),
+                                      {UnusedHalvikID(plan->Lehrer()), teacherCode}));
+    EXPECT_TRUE(WaitFor([&] { return second.Screenshot().copy(absentCell) != absentBefore; }, PictureTimeoutMs, 1000))
+        << "the substitution did not reach the second viewer's timetable";
     KeepPicture(second.Screenshot(), QStringLiteral("dialoge-fehlzeit-zweiter"));
     for (auto& viewer : viewers) {
         EXPECT_TRUE(viewer->Running());
