@@ -270,6 +270,19 @@ void TDisplaySession::TypeKeys(const QStringList& AKeys) const
                                             + AKeys);
 }
 
+bool TDisplaySession::TypeKeysInto(const QString& ATitlePattern, const QStringList& AKeys) const
+{
+    int exitCode = -1;
+    RunXTool(QStringLiteral("xdotool"),
+             {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), ATitlePattern,
+              QStringLiteral("windowfocus"), QStringLiteral("--sync")},
+             &exitCode);
+    if (exitCode != 0)
+        return false;
+    TypeKeys(AKeys);
+    return true;
+}
+
 bool TDisplaySession::CallAutomation(const QString& AMethod, const QList<QVariant>& AArguments,
                                      QVariant* AReply) const
 {
