@@ -321,18 +321,7 @@ TEST_F(ViewerAcceptanceConnected, ViewersSeeEachOthersRoomChangeAndKeepThePlanWh
     // fifth item the keyboard reaches: entry details, the class, teacher and
     // room plans come first, the other position is disabled), and the
     // picker takes the second room by keyboard.
-    const TExpectedItem* lesson = nullptr;
-    for (const TExpectedItem& item : klasse.Items) {
-        if (!item.Checked || item.Changed || lesson)
-            continue;
-        bool alone = true;
-        for (const TExpectedItem& other : klasse.Items)
-            alone = alone
-                    && (&other == &item || other.Day != item.Day || other.Row >= item.Row + item.Height
-                        || other.Row + other.Height <= item.Row);
-        if (alone)
-            lesson = &item;
-    }
+    const TExpectedItem* lesson = LessonAloneInItsCells(klasse);
     ASSERT_NE(lesson, nullptr) << "the class's week has no lesson alone in its cells";
     const TGridPicture firstGrid = LocateGrid(FSession.Screenshot(), HeaderColor());
     const TGridPicture secondGrid = LocateGrid(second.Screenshot(), HeaderColor());
