@@ -114,7 +114,7 @@ struct fOndoStundenplanView : ::testing::Test
     {
         delete View;
         TOndoStundenplanViewForm::Host() = TOndoStundenplanViewForm::THost();
-        TOndoStundenplanViewForm::Dialogs() = TOndoStundenplanViewForm::TDialogs();
+        TOndoStundenplanViewForm::Dialogs() = TOndoStundenplanViewForm::DefaultDialogs();
         platform::SetMessageBoxPresenter(nullptr);
         SchedulerSelection() = TZETSchedulerSelection();
         GetOptions()->ViewInfo1()->Clear();
