@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <initializer_list>
 #include <limits>
 
@@ -791,6 +792,36 @@ const std::vector<TZETDateTime>& TZETAenderungsliste::LaufendeEnden(bool OhneFre
         FEndenListenStand = FListenStand;
     }
     return OhneFreistellungen ? FLaufendeEndenOhneFreistellungen : FLaufendeEnden;
+}
+
+const std::vector<TZETAenderungsliste::TTerminPosition>& TZETAenderungsliste::TerminPositionen() const
+{
+    const int32_t n = Count();
+    if (FPositionenStand != uPlandatenAenderungen_::GAenderungenStand || FPositionenListenStand != FListenStand ||
+        FPositionenAnzahl != n) {
+        // One array sorted once: a map of one vector per appointment cost
+        // more to build and to free than the first week's entries.
+        FTerminPositionen.clear();
+        FTerminPositionen.reserve(size_t(n));
+        for (int32_t i = 0; i < n; ++i)
+            if (const TZETTermin* t = GetItem(i)->Termin())
+                FTerminPositionen.emplace_back(t, i);
+        std::sort(FTerminPositionen.begin(), FTerminPositionen.end(),
+                  [](const TTerminPosition& A, const TTerminPosition& B) {
+                      return std::less<const TZETTermin*>()(A.first, B.first) ||
+                             (A.first == B.first && A.second < B.second);
+                  });
+        FPositionenStand = uPlandatenAenderungen_::GAenderungenStand;
+        FPositionenListenStand = FListenStand;
+        FPositionenAnzahl = n;
+    }
+    return FTerminPositionen;
+}
+
+void TZETAenderungsliste::Vorbereiten() const
+{
+    LaufendeEnden(false);
+    TerminPositionen();
 }
 
 void TZETAenderungsliste::ListeGeaendert()

@@ -421,6 +421,16 @@ void TZETPlan::LoadFromFile(const QString& AFileName)
     AfterLoad();
 }
 
+void TZETPlan::AfterLoad()
+{
+    TZETDataStorage::AfterLoad();
+    // The indices of the changes that every request for entries needs:
+    // built while the loaded changes are still at hand, so that the first
+    // week shown does not pay for a pass over all of them.
+    if (FAenderungen)
+        FAenderungen->Vorbereiten();
+}
+
 TZETPlan* GetPlan()
 {
     return GPlan;

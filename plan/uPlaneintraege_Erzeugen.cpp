@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -90,7 +91,7 @@ TZETWeeks WocheVon(const TZETPlan* Plan, TZETDateTime D)
 
 const TZETPlanobjekt* AsPlanobjekt(const TZETDataObject* Objekt)
 {
-    return dynamic_cast<const TZETPlanobjekt*>(Objekt);
+    return DataCast<TZETPlanobjekt>(Objekt);
 }
 
 // The lesson filter of a student's or a class's plan.
@@ -102,6 +103,112 @@ bool LessonFor(const TZETVeranstaltung* V, const TZETSchueler* Schueler, bool Nu
         return true;
     return IstKlassenunterricht(V) || (V->Schueler() && V->Schueler()->Contains(Schueler));
 }
+
+// The positions of the changes in a change list that may name an object,
+// for the list last asked about; rebuilt when the list or any change was
+// altered since. A change is listed under every object of its lists (new,
+// missing, original), its new subject and its supervision's teacher, both
+// by the object and by its ID (lists compare by ID); messages to all
+// classes or all teachers and substitutions with a new appointment (whose
+// objects are the appointment's) may name any object and are listed for
+// every one. The exact test still decides: the index only skips changes
+// that cannot name the object, so that an object's whole year looks at its
+// own changes instead of at every change of the plan.
+struct TObjektPositionen
+{
+    const TZETAenderungsliste* Liste = nullptr;
+    uint64_t ListenStand = 0;
+    uint64_t AenderungenStand = 0;
+    int32_t Anzahl = -1;
+    std::vector<std::pair<const TMarletDataAbstractObject*, int32_t>> NachObjekt;
+    std::vector<std::pair<TMarletGuid, int32_t>> NachID;
+    std::vector<int32_t> Immer;
+};
+
+void ListeObjekt(TObjektPositionen& P, const TMarletDataAbstractObject* O, int32_t I)
+{
+    if (!O)
+        return;
+    P.NachObjekt.emplace_back(O, I);
+    P.NachID.emplace_back(O->ID(), I);
+}
+
+void ListeObjekte(TObjektPositionen& P, const TMarletDataList* L, int32_t I)
+{
+    for (int32_t k = 0; L && k < L->Count(); ++k)
+        ListeObjekt(P, L->Item(k), I);
+}
+
+const TObjektPositionen& ObjektPositionen(const TZETAenderungsliste* AList)
+{
+    static TObjektPositionen cache;
+    if (cache.Liste == AList && cache.ListenStand == AList->ListenStand() &&
+        cache.AenderungenStand == GetAenderungenStand() && cache.Anzahl == AList->Count())
+        return cache;
+    cache.NachObjekt.clear();
+    cache.NachID.clear();
+    cache.Immer.clear();
+    const int32_t n = AList->Count();
+    for (int32_t i = 0; i < n; ++i) {
+        const TZETAenderung* c = AList->GetItem(i);
+        const auto* m = DataCast<TZETMitteilung>(c);
+        const auto* v = DataCast<TZETVertretung>(c);
+        if ((m && (m->AlleKlassen() || m->AlleLehrer())) || (v && v->NeuerTermin())) {
+            cache.Immer.push_back(i);
+            continue;
+        }
+        ListeObjekte(cache, c->Neu(), i);
+        ListeObjekte(cache, c->Fehlend(), i);
+        ListeObjekte(cache, c->Original(), i);
+        ListeObjekt(cache, c->NeuesFach(), i);
+        if (const auto* a = DataCast<TZETAufsichtsVertretung>(c))
+            ListeObjekt(cache, a->Lehrer(), i);
+    }
+    std::sort(cache.NachObjekt.begin(), cache.NachObjekt.end(), [](const auto& A, const auto& B) {
+        return std::less<const TMarletDataAbstractObject*>()(A.first, B.first) ||
+               (A.first == B.first && A.second < B.second);
+    });
+    std::sort(cache.NachID.begin(), cache.NachID.end(), [](const auto& A, const auto& B) {
+        const int32_t c = MarletDataCompareIds(A.first, B.first);
+        return c < 0 || (c == 0 && A.second < B.second);
+    });
+    cache.Liste = AList;
+    cache.ListenStand = AList->ListenStand();
+    cache.AenderungenStand = GetAenderungenStand();
+    cache.Anzahl = n;
+    return cache;
+}
+
+// The positions in Erste .. Ende - 1 of the changes that may name the
+// object, in list order.
+std::vector<int32_t> KandidatenFuer(const TZETAenderungsliste* AList, const TZETDataObject* Objekt, int32_t Erste,
+                                    int32_t Ende)
+{
+    const TObjektPositionen& p = ObjektPositionen(AList);
+    std::vector<int32_t> result;
+    const auto byObject = std::equal_range(
+        p.NachObjekt.begin(), p.NachObjekt.end(), std::pair<const TMarletDataAbstractObject*, int32_t>(Objekt, 0),
+        [](const auto& A, const auto& B) { return std::less<const TMarletDataAbstractObject*>()(A.first, B.first); });
+    const auto byID = std::equal_range(
+        p.NachID.begin(), p.NachID.end(), std::pair<TMarletGuid, int32_t>(Objekt->ID(), 0),
+        [](const auto& A, const auto& B) { return MarletDataCompareIds(A.first, B.first) < 0; });
+    result.reserve(size_t(byObject.second - byObject.first) + size_t(byID.second - byID.first) + p.Immer.size());
+    for (auto it = byObject.first; it != byObject.second; ++it)
+        if (it->second >= Erste && it->second < Ende)
+            result.push_back(it->second);
+    for (auto it = byID.first; it != byID.second; ++it)
+        if (it->second >= Erste && it->second < Ende)
+            result.push_back(it->second);
+    for (auto it = std::lower_bound(p.Immer.begin(), p.Immer.end(), Erste); it != p.Immer.end() && *it < Ende; ++it)
+        result.push_back(*it);
+    std::sort(result.begin(), result.end());
+    result.erase(std::unique(result.begin(), result.end()), result.end());
+    return result;
+}
+
+// Below this many changes in the range a plain scan is cheaper than the
+// index (and leaves the first week after a load without building it).
+constexpr int32_t KandidatenAb = 2048;
 
 // The changes of the plan over Von .. Bis that name the object (any change
 // when none is given) and give it an entry of their own, without the
@@ -116,9 +223,41 @@ bool SammleObjektAenderungen(const TZETPlan* Plan, const TZETDataObject* Objekt,
     const TZETAenderungsliste* changes = Plan ? Plan->Aenderungen() : nullptr;
     if (!changes || !Liste)
         return false;
-    const bool teacher = dynamic_cast<const TZETLehrer*>(Objekt) != nullptr;
-    const bool room = dynamic_cast<const TZETRaum*>(Objekt) != nullptr;
-    for (int32_t i = std::max(0, FindErsteAenderung(Plan, Von, Bis)); i < changes->Count(); ++i) {
+    const bool teacher = DataCast<TZETLehrer>(Objekt) != nullptr;
+    const bool room = DataCast<TZETRaum>(Objekt) != nullptr;
+    const int32_t first = std::max(0, FindErsteAenderung(Plan, Von, Bis));
+    // The changes to look at: all from the first, or, over a long range for
+    // one object, those of the index.
+    std::vector<int32_t> candidates;
+    bool indexed = false;
+    if (Objekt && changes->Count() - first > KandidatenAb) {
+        // Where the scan would stop: the list is in the order of the starts
+        // to the millisecond, so the first start after Bis lies among those
+        // in Bis's millisecond or is the first in a later one.
+        auto firstFrom = [&](int32_t ASign) {
+            int32_t lo = first;
+            int32_t hi = changes->Count();
+            while (lo < hi) {
+                const int32_t mid = lo + (hi - lo) / 2;
+                if (ZETCompareDateTimes(changes->GetItem(mid)->Start(), Bis) < ASign)
+                    lo = mid + 1;
+                else
+                    hi = mid;
+            }
+            return lo;
+        };
+        int32_t end = firstFrom(0);
+        const int32_t later = firstFrom(1);
+        while (end < later && !(changes->GetItem(end)->Start() > Bis))
+            ++end;
+        if (end - first > KandidatenAb) {
+            candidates = KandidatenFuer(changes, Objekt, first, end);
+            indexed = true;
+        }
+    }
+    const int32_t count = indexed ? int32_t(candidates.size()) : changes->Count() - first;
+    for (int32_t k = 0; k < count; ++k) {
+        const int32_t i = indexed ? candidates[size_t(k)] : first + k;
         TZETAenderung* c = changes->GetItem(i);
         if (c->Start() > Bis)
             break;
@@ -296,7 +435,7 @@ void GetObjektPlaneintraege(const TZETDataObject* Objekt, bool MitAenderungen, b
                             TZETPlaneintragBesucht* Besucht, bool NurKlassenunterricht, int32_t MaxAnzahl,
                             bool Wochenmodus, bool StopBeiUnveraendert)
 {
-    const auto* basis = dynamic_cast<const TZETBasisObject*>(Objekt);
+    const auto* basis = DataCast<TZETBasisObject>(Objekt);
     ErzeugePlaneintraege(basis ? basis->Plan() : GetPlan(), Objekt, MitAenderungen, NurVeroeffentlichte, Von, Bis,
                          Liste, Besucht, NurKlassenunterricht, MaxAnzahl, Wochenmodus, StopBeiUnveraendert);
 }
@@ -335,7 +474,7 @@ void ErzeugePlaneintraege(const TZETPlan* Plan, const TZETDataObject* Objekt, bo
     if (MitAenderungen) {
         AddAenderungsPlaneintraege(Plan, Objekt, NurVeroeffentlichte, Besucht, Liste, Von, Bis);
         AddZuweisungsPlaneintraege(Plan, Objekt, NurVeroeffentlichte, Besucht, Liste, Von, Bis);
-        if (const auto* student = dynamic_cast<const TZETSchueler*>(Objekt); student && student->Klasse())
+        if (const auto* student = DataCast<TZETSchueler>(Objekt); student && student->Klasse())
             AddKlassenMitteilungen(student->Klasse(), Liste, Von, Bis);
     }
     Liste->SortDateTime();
@@ -380,7 +519,7 @@ void ErzeugeGeteiltePlaneintraege(const TZETPlan* Plan, const TZETDataObject* Ob
     Gefunden = false;
     if (!Termin || !Liste)
         return;
-    const auto* master = dynamic_cast<const TZETStammobjekt*>(Objekt);
+    const auto* master = DataCast<TZETStammobjekt>(Objekt);
     const TZETZeitrahmen* tz = master ? master->Timeframe() : GetTerminZeitrahmen(Termin);
     // The lists of the running build when free, else lists of this call.
     TMarletDataPtr<TMarletDataList> ownChanges;
@@ -612,7 +751,7 @@ void AddZuweisungsPlaneintraege(const TZETPlan* Plan, const TZETDataObject* Obje
 bool AddKlassenMitteilungen(const TZETDataObject* Objekt, TZETPlanEintragListe* Liste, TZETDateTime Von,
                             TZETDateTime Bis)
 {
-    const auto* basis = dynamic_cast<const TZETBasisObject*>(Objekt);
+    const auto* basis = DataCast<TZETBasisObject>(Objekt);
     const TZETPlan* plan = basis ? basis->Plan() : GetPlan();
     if (!plan || !Liste || !plan->Aenderungen())
         return false;
@@ -640,8 +779,8 @@ void GetSchuelerPlaneintraege(const TZETDataObject* Objekt, int32_t Wochenauswah
 {
     if (!Liste || !Objekt || Anzahl > GetMaxPlaneintraege())
         return;
-    const auto* student = dynamic_cast<const TZETSchueler*>(Objekt);
-    const TZETKlasse* klasse = student ? student->Klasse() : dynamic_cast<const TZETKlasse*>(Objekt);
+    const auto* student = DataCast<TZETSchueler>(Objekt);
+    const TZETKlasse* klasse = student ? student->Klasse() : DataCast<TZETKlasse>(Objekt);
     if (!klasse)
         return;
     const TZETPlan* plan = klasse->Plan();
