@@ -3,7 +3,9 @@
 // of the plan week with the most entries of the busiest class. Timed (CPU
 // time of the thread) against building the same weeks' plan entries of all
 // classes in the same run; the ratio is that of the fastest of each.
-// Counters: ratio, op_ms, ref_ms, pages, pages_per_s.
+// Counters: ratio, op_ms, ref_ms, pages, pages_per_s, and the work per
+// class (entries_per_class, week_changes_per_class) with the entries
+// printed per second (entries_per_s).
 #include <benchmark/benchmark.h>
 
 #include "controls/ControlsInit.h"
@@ -12,6 +14,7 @@
 #include "plan/PlanInit.h"
 #include "plan/uPlandaten.h"
 #include "plan/uPlaneintraege.h"
+#include "plan/uPlaneintraege_Zeit.h"
 #include "printing/PrintingInit.h"
 #include "printing/uPlanReportLink.h"
 #include "tools/PlanGenerator.h"
@@ -146,6 +149,19 @@ void BM_ClassWeeksToPdf(benchmark::State& state)
         op = std::min(op, s);
     }
     const int pages = Pages(file);
+    // The work a class brings: its entries and the plan's changes of the
+    // week, per class (constant when the plan grows evenly).
+    const TZETPlan* plan = l.Plan.get();
+    const int32_t classes = std::max(1, plan->Klassen()->Count());
+    int32_t changes = 0;
+    for (int32_t i = 0; i < plan->Aenderungen()->Count(); ++i)
+        if (ZeitraeumeUeberschneiden(plan->Aenderungen()->GetItem(i)->Start(), plan->Aenderungen()->GetItem(i)->Ende(),
+                                     l.Von, std::floor(l.Von) + 7))
+            ++changes;
+    const int32_t entries = Reference(l);
+    state.counters["entries_per_class"] = double(entries) / classes;
+    state.counters["entries_per_s"] = entries / op;
+    state.counters["week_changes_per_class"] = double(changes) / classes;
     state.counters["op_ms"] = op * 1e3;
     state.counters["ref_ms"] = ref * 1e3;
     state.counters["ratio"] = op / ref;

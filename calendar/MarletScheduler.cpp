@@ -1,6 +1,7 @@
 #include "calendar/MarletScheduler.h"
 
 #include "controls/PaintCanvas.h"
+#include "foundation/MarletDateTime.h"
 
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
@@ -128,7 +129,8 @@ TMarletScheduler::TMarletScheduler(QWidget* AParent) : QWidget(AParent)
     setAcceptDrops(true);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    FDate = std::floor(QDate(1899, 12, 30).daysTo(QDate::currentDate()));
+    // Today by the program's clock, which may run from a set day.
+    FDate = platform::Clock::Today();
     FSelStart = FDate + FWorkStart;
     FSelFinish = FSelStart + Step();
 }
@@ -302,6 +304,18 @@ void TMarletScheduler::SetHideWeekend(bool Value)
     Invalidate();
 }
 
+void TMarletScheduler::SetCompressWeekend(bool Value)
+{
+    FCompressWeekend = Value;
+    Invalidate();
+}
+
+bool TMarletScheduler::WeekendCompressed() const
+{
+    return FCompressWeekend && !FHideWeekend &&
+           (FViewType == TSchedulerViewType::svMonth || FViewType == TSchedulerViewType::svWeek);
+}
+
 void TMarletScheduler::SetTimelineUnit(TSchedulerTimelineUnit Value)
 {
     FTimelineUnit = Value;
@@ -325,7 +339,8 @@ bool TMarletScheduler::ShowsDay(double ADay) const
     const int weekday = MarletScheduler_::IsoWeekday(ADay);
     switch (FViewType) {
     case TSchedulerViewType::svWorkWeek: return FWorkDays.contains(weekday);
-    case TSchedulerViewType::svWeek: return !FHideWeekend || weekday < 6;
+    case TSchedulerViewType::svWeek:
+    case TSchedulerViewType::svMonth: return !FHideWeekend || weekday < 6;
     case TSchedulerViewType::svTimeline: return !FTimelineWorkDaysOnly || FWorkDays.contains(weekday);
     default: return true;
     }
@@ -408,8 +423,23 @@ void TMarletScheduler::LayoutTimeGrid() const
     for (double d = first; d < last - Eps; d += 1)
         if (ShowsDay(d))
             days.push_back(d);
-    const int n = std::max<int>(1, int(days.size()));
-    const int dayWidth = std::max(1, (width() - RulerWidth) / n);
+    // The columns' left edges and widths: a compressed weekend day gets half
+    // a day's width (Sunday the rest of it).
+    const bool compress = WeekendCompressed();
+    int halves = 0;
+    for (double d : days)
+        halves += compress && IsoWeekday(d) >= 6 ? 1 : 2;
+    const int dayWidth = std::max(1, (width() - RulerWidth) * 2 / std::max(2, halves));
+    std::vector<int> lefts;
+    std::vector<int> widths;
+    int x = RulerWidth;
+    for (double d : days) {
+        const int weekday = IsoWeekday(d);
+        const int w = !compress || weekday < 6 ? dayWidth : weekday == 6 ? dayWidth / 2 : dayWidth - dayWidth / 2;
+        lefts.push_back(x);
+        widths.push_back(w);
+        x += w;
+    }
 
     // All-day events and events that span days go into lanes above the grid.
     std::vector<std::vector<std::pair<double, double>>> lanes;
@@ -428,7 +458,7 @@ void TMarletScheduler::LayoutTimeGrid() const
     const int top = FHeaderHeight + allDayHeight;
     const int rows = RowCount();
     FRowHeight = std::max(6, (height() - top) / rows);
-    FContent = QRect(RulerWidth, top, dayWidth * n, FRowHeight * rows);
+    FContent = QRect(RulerWidth, top, x - RulerWidth, FRowHeight * rows);
 
     auto dayIndex = [&](double ADay) {
         const auto it = std::find_if(days.begin(), days.end(), [ADay](double d) { return std::abs(d - ADay) < Eps; });
@@ -437,8 +467,8 @@ void TMarletScheduler::LayoutTimeGrid() const
     for (int i = 0; i < int(days.size()); ++i) {
         TDayColumn c;
         c.Day = days[size_t(i)];
-        c.Header = QRect(RulerWidth + i * dayWidth, 0, dayWidth, FHeaderHeight);
-        c.Content = QRect(RulerWidth + i * dayWidth, top, dayWidth, FRowHeight * rows);
+        c.Header = QRect(lefts[size_t(i)], 0, widths[size_t(i)], FHeaderHeight);
+        c.Content = QRect(lefts[size_t(i)], top, widths[size_t(i)], FRowHeight * rows);
         FDays.push_back(c);
     }
     for (const auto& [event, lane] : allDay) {
@@ -459,8 +489,8 @@ void TMarletScheduler::LayoutTimeGrid() const
         info.Event = event;
         info.Start = event->Start;
         info.Finish = event->Finish;
-        info.Bounds = QRect(RulerWidth + from * dayWidth + 1, FHeaderHeight + 1 + lane * AllDayLaneHeight,
-                            (to - from + 1) * dayWidth - 2, AllDayLaneHeight - 2);
+        info.Bounds = QRect(lefts[size_t(from)] + 1, FHeaderHeight + 1 + lane * AllDayLaneHeight,
+                            lefts[size_t(to)] + widths[size_t(to)] - lefts[size_t(from)] - 2, AllDayLaneHeight - 2);
         FInfos.push_back(info);
     }
 
@@ -519,30 +549,44 @@ void TMarletScheduler::LayoutMonth() const
 {
     using namespace MarletScheduler_;
     const double first = FirstVisibleDay();
-    const int cellWidth = std::max(1, width() / 7);
+    // A compressed weekend: Saturday and Sunday share the sixth column,
+    // Saturday in its upper half, Sunday in the lower one, under one header.
+    // A hidden weekend has no cells.
+    const bool compress = WeekendCompressed();
+    const bool hide = FHideWeekend;
+    const int columns = hide ? 5 : compress ? 6 : 7;
+    const int cellWidth = std::max(1, width() / columns);
     const int cellHeight = std::max(MonthLineHeight * 2, (height() - FHeaderHeight) / 6);
-    FContent = QRect(0, FHeaderHeight, cellWidth * 7, cellHeight * 6);
+    FContent = QRect(0, FHeaderHeight, cellWidth * columns, cellHeight * 6);
     FRowHeight = cellHeight;
     for (int i = 0; i < 42; ++i) {
         TDayColumn c;
         c.Day = first + i;
-        c.Header = i < 7 ? QRect(i * cellWidth, 0, cellWidth, FHeaderHeight) : QRect();
-        c.Content = QRect((i % 7) * cellWidth, FHeaderHeight + (i / 7) * cellHeight, cellWidth, cellHeight);
+        const int column = std::min(i % 7, columns - 1);
+        const int top = FHeaderHeight + (i / 7) * cellHeight;
+        c.Header = i < 7 && i == column ? QRect(column * cellWidth, 0, cellWidth, FHeaderHeight) : QRect();
+        if (hide && i % 7 >= 5)
+            c.Header = c.Content = QRect();
+        else if (compress && i % 7 == 5)
+            c.Content = QRect(column * cellWidth, top, cellWidth, cellHeight / 2);
+        else if (compress && i % 7 == 6)
+            c.Content = QRect(column * cellWidth, top + cellHeight / 2, cellWidth, cellHeight - cellHeight / 2);
+        else
+            c.Content = QRect(column * cellWidth, top, cellWidth, cellHeight);
         FDays.push_back(c);
     }
     // Per day, the events that touch it in start order; one line each below
     // the day number, as many as fit.
     const std::vector<TSchedulerEvent*> sorted = SortedEvents(first, first + 42);
     std::vector<int> used(42, 0);
-    const int lines = std::max(1, cellHeight / MonthLineHeight - 1);
     for (TSchedulerEvent* e : sorted) {
         const double from = std::max(DayOf(e->Start), first);
         const double to = std::min(std::max(LastDayOf(e->Finish), DayOf(e->Start)), first + 41);
         for (double d = from; d <= to + Eps; d += 1) {
             const int i = int(std::lround(d - first));
-            if (used[size_t(i)] >= lines)
-                continue;
             const QRect& c = FDays[size_t(i)].Content;
+            if (c.isEmpty() || used[size_t(i)] >= std::max(1, c.height() / MonthLineHeight - 1))
+                continue;
             TSchedulerEventViewInfo info;
             info.Event = e;
             info.Start = std::max(e->Start, d);
@@ -799,6 +843,8 @@ void TMarletScheduler::Paint(platform::TPaintCanvas* Canvas)
     const bool grid = IsTimeGrid();
     const int rows = grid ? RowCount() : 1;
     for (const TDayColumn& c : FDays) {
+        if (c.Content.isEmpty())
+            continue;
         for (int r = 0; r < rows; ++r) {
             TSchedulerContentCellDraw args;
             args.Start = grid ? c.Day + RowsStart() + r * Step() : c.Day;
@@ -817,8 +863,11 @@ void TMarletScheduler::Paint(platform::TPaintCanvas* Canvas)
             p.drawLine(args.Bounds.bottomLeft(), args.Bounds.bottomRight());
             p.drawLine(args.Bounds.topRight(), args.Bounds.bottomRight());
             if (FViewType == TSchedulerViewType::svMonth || FViewType == TSchedulerViewType::svYear) {
-                p.setPen(Qt::black);
                 const QDate d = QDate(1899, 12, 30).addDays(int64_t(c.Day));
+                // The month's days of the months before and after it in grey.
+                const bool other = FViewType == TSchedulerViewType::svMonth
+                                   && d.month() != QDate(1899, 12, 30).addDays(int64_t(FDate)).month();
+                p.setPen(other ? QColor(0x80, 0x80, 0x80) : QColor(Qt::black));
                 p.drawText(args.Bounds.adjusted(2, 0, -3, 0), Qt::AlignRight | Qt::AlignTop, QString::number(d.day()));
             }
         }
@@ -859,7 +908,10 @@ void TMarletScheduler::Paint(platform::TPaintCanvas* Canvas)
         TSchedulerDayHeaderDraw args;
         args.Bounds = c.Header;
         args.Date = c.Day;
-        args.Text = FViewType == TSchedulerViewType::svMonth ? WeekdayName(c.Day) : DayText(c.Day);
+        args.Text = FViewType != TSchedulerViewType::svMonth ? DayText(c.Day)
+                    : WeekendCompressed() && IsoWeekday(c.Day) == 6
+                        ? WeekdayName(c.Day) + QLatin1Char('/') + WeekdayName(c.Day + 1)
+                        : WeekdayName(c.Day);
         if (OnDayHeaderDraw) {
             p.save();
             OnDayHeaderDraw(Canvas, args);
@@ -1043,9 +1095,9 @@ void TMarletScheduler::MoveSelection(int32_t ADays, int32_t ASteps, bool AExtend
 {
     const double unit = IsTimeGrid() ? Step() : 1;
     double start = FSelCursor + ADays + ASteps * unit;
-    // The work week skips the days it does not show.
-    if (ADays != 0 && FViewType == TSchedulerViewType::svWorkWeek)
-        for (int guard = 0; guard < 7 && !FWorkDays.contains(MarletScheduler_::IsoWeekday(start)); ++guard)
+    // Days the view does not show are skipped.
+    if (ADays != 0)
+        for (int guard = 0; guard < 7 && !ShowsDay(start); ++guard)
             start += ADays > 0 ? 1 : -1;
     if (IsTimeGrid()) {
         // Stay inside the shown hours of the day.

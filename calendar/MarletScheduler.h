@@ -136,9 +136,15 @@ public:
     // Work days as ISO weekdays 1 (Monday) .. 7 (Sunday).
     void SetWorkDays(const QList<int>& ADays);
     const QList<int>& WorkDays() const { return FWorkDays; }
-    // The week view leaves out Saturday and Sunday.
+    // The week and the month view leave out Saturday and Sunday.
     bool HideWeekend() const { return FHideWeekend; }
     void SetHideWeekend(bool Value);
+    // The week and month views give Saturday and Sunday one day's room
+    // together: in the week's time grid each gets half a column's width, in
+    // the month each half of the weekend cell's height (Saturday above).
+    // A hidden weekend stays hidden.
+    bool CompressWeekend() const { return FCompressWeekend; }
+    void SetCompressWeekend(bool Value);
     // The timeline: the period it shows (an hour or a day show the date's
     // day) and whether it shows the work days only.
     TSchedulerTimelineUnit TimelineUnit() const { return FTimelineUnit; }
@@ -163,7 +169,8 @@ public:
     int32_t HeaderHeight() const { return FHeaderHeight; }
     int32_t TimeRulerWidth() const;
     // Whether the day is a column of the current view (the work week, the
-    // week without its weekend and the timeline on work days leave days out).
+    // week and the month without their weekend and the timeline on work days
+    // leave days out).
     bool ShowsDay(double ADay) const;
 
     // --- Selection ---------------------------------------------------------
@@ -220,6 +227,8 @@ private:
     enum class TDragMode { dmNone, dmMove, dmResizeTop, dmResizeBottom, dmSelect };
 
     bool IsTimeGrid() const;
+    // Whether the current view shares one day's room between Saturday and Sunday.
+    bool WeekendCompressed() const;
     void Invalidate();
     void Layout() const;
     void LayoutTimeGrid() const;
@@ -250,6 +259,7 @@ private:
     bool FWorkTimeOnly = true;
     QList<int> FWorkDays{1, 2, 3, 4, 5, 6};
     bool FHideWeekend = false;
+    bool FCompressWeekend = false;
     TSchedulerTimelineUnit FTimelineUnit = TSchedulerTimelineUnit::tuWeek;
     bool FTimelineWorkDaysOnly = false;
     int32_t FYearMonths = 12;

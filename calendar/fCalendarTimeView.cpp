@@ -42,6 +42,7 @@
 
 #include <QAction>
 #include <QDate>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QTableView>
@@ -746,7 +747,8 @@ void TCalendarTimeViewForm::ShowPage()
         FNavBarCollapsed = storage->ReadBoolean(key, QStringLiteral("Collapsed"), false);
         const int32_t group = storage->ReadInteger(key, QStringLiteral("ActiveGroupIndex"), 0);
         if (auto* splitter = dynamic_cast<QSplitter*>(FNavBar->parentWidget()))
-            splitter->setSizes({std::max(140, int(width)), std::max(200, splitter->width() - int(width))});
+            splitter->setSizes({std::max(FNavBar->minimumWidth(), int(width)),
+                                std::max(200, splitter->width() - int(width))});
         if (group >= 0 && group < FNavBar->count())
             FNavBar->setCurrentIndex(group);
         FNavBar->setVisible(!FNavBarCollapsed);
@@ -935,6 +937,10 @@ void TCalendarTimeViewForm::DrawContentCell(platform::TPaintCanvas* Canvas, TSch
 void TCalendarTimeViewForm::DrawDayHeader(platform::TPaintCanvas* Canvas, TSchedulerDayHeaderDraw& Args)
 {
     using namespace fCalendarTimeView_;
+    // A header of the month names a weekday column, not one day: the
+    // scheduler paints it with the weekday (both of a compressed weekend).
+    if (FScheduler->ViewType() == TSchedulerViewType::svMonth || FScheduler->ViewType() == TSchedulerViewType::svYear)
+        return;
     QPainter& p = *Canvas->Painter();
     const QDate date = QDate(1899, 12, 30).addDays(int64_t(std::floor(Args.Date)));
     if (date == platform::Clock::CurrentDateTime().date()) {
@@ -944,7 +950,15 @@ void TCalendarTimeViewForm::DrawDayHeader(platform::TPaintCanvas* Canvas, TSched
         Args.Done = true;
     }
     Canvas->SetFont(OptionFont(FOptions.SchedulerFontName, FOptions.SchedulerFontSize, FOptions.SchedulerFontStyle));
-    Args.Text = QLocale(QLocale::German, QLocale::Germany).toString(date, QStringLiteral("dddd, d. MMMM"));
+    // The long form where it fits; a narrow column (a compressed weekend)
+    // gets a shorter one rather than a cut-off text.
+    const QLocale german(QLocale::German, QLocale::Germany);
+    const QFontMetrics metrics(Canvas->Font());
+    for (const char* format : {"dddd, d. MMMM", "ddd, d.M.", "d."}) {
+        Args.Text = german.toString(date, QString::fromLatin1(format));
+        if (metrics.horizontalAdvance(Args.Text) <= Args.Bounds.width() - 4)
+            break;
+    }
     if (Args.Done && Args.Bounds.width() > 2)
         DrawText(Canvas, Args.Text, Args.Bounds.adjusted(1, 1, -1, -1), TAlignment::taCenter, TTextLayout::tlCenter,
                  clBlack);

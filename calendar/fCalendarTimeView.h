@@ -17,6 +17,7 @@
 
 class QAction;
 class TCalendarAufgabenViewForm;
+class TSchedulerDruckformatDialog;
 class QCalendarWidget;
 class QLabel;
 class QMenu;
@@ -124,6 +125,10 @@ public:
     void PrintPreview();
     void PrintScheduler();
     void PageSetup();
+    // "Druckformat": the printout's design window over the run's settings.
+    void PrintFormat();
+    // Runs the design window in place of its modal loop (tests); true for OK.
+    static std::function<bool(TSchedulerDruckformatDialog& AWindow)> OnExecutePrintFormat;
     // The save dialog's filters, in the order of their index (1 to 5).
     static QStringList ExportFilters();
     // Writes the events of the shown period (1 to 4: workbook, text, HTML,

@@ -64,7 +64,6 @@ const TTaggedCommand WeekCommands[] = {
     {"GotoPrevWeekCommand", 90}, {"GotoThisWeekCommand", 91}, {"GotoNextWeekCommand", 92}, {"GotoDateCommand", 93},
 };
 
-const char* const SKeinDesigner = "Der Entwurf des Kalenderdrucks steht in dieser Ausgabe noch nicht zur Verfügung.";
 const char* const SKeineRessourcen = "Ressourcen werden in der Kalenderansicht nicht gebucht.";
 const char* const SKeineGruppierung = "Der Kalender zeigt immer nur ein Planobjekt.";
 
@@ -209,7 +208,8 @@ void TCalendarTimeViewForm::ApplyViewOptions()
         break;
     }
     }
-    // 8. The week view's weekend.
+    // 8. The weekend of the week and the month views.
+    FScheduler->SetCompressWeekend(options->ViewWeeksCompressWeekend());
     FScheduler->SetHideWeekend(options->ViewWeeksHideWeekend());
     FScheduler->EndUpdate();
 }
@@ -495,7 +495,7 @@ void TCalendarTimeViewForm::BindRibbon()
     BindCommand("CalendarPrintCommand", [this] { PrintScheduler(); });
     BindCommand("CalendarPreviewCommand", [this] { PrintPreview(); });
     BindCommand("CalendarPageSetupCommand", [this] { PageSetup(); });
-    BindCommand("CalendarReportCommand", nullptr);
+    BindCommand("CalendarReportCommand", [this] { PrintFormat(); });
     BindCommand("KalenderNeuCommand", nullptr);
     BindCommand("ZeitskalaCommand", nullptr);
     BindCommand("GotoOtherCommand", nullptr);
@@ -506,7 +506,6 @@ void TCalendarTimeViewForm::BindRibbon()
     BindCommand("GotoOtherPositionCommand", nullptr);
     BindCommand("CalendarSyncCommand", nullptr);
     // What has no work here keeps its reason.
-    SetCommandReason("CalendarReportCommand", QString::fromUtf8(SKeinDesigner));
     SetCommandReason("RessourcenZuordnenCommand", QString::fromUtf8(SKeineRessourcen));
     SetCommandReason("ResourceViewNoneCommand", QString::fromUtf8(SKeineGruppierung));
     SetCommandReason("ResourceViewByDateCommand", QString::fromUtf8(SKeineGruppierung));
@@ -523,8 +522,8 @@ void TCalendarTimeViewForm::BindRibbon()
     }
     SetCommandVisible("SpaltenEinblendenCommand", false);
     for (const char* name : {"CalendarBWCommand", "CalendarPrintCommand", "CalendarPreviewCommand",
-                             "CalendarPageSetupCommand", "CalendarExportCommand", "CalendarOnlyCommand",
-                             "ZeitskalaCommand", "GotoOtherCommand", "CalendarSyncCommand"})
+                             "CalendarPageSetupCommand", "CalendarReportCommand", "CalendarExportCommand",
+                             "CalendarOnlyCommand", "ZeitskalaCommand", "GotoOtherCommand", "CalendarSyncCommand"})
         SetCommandEnabled(name, true);
 }
 

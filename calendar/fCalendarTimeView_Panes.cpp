@@ -28,6 +28,8 @@
 #include "views/uDialogUtils.h"
 #include "views/uOptions.h"
 
+#include <algorithm>
+
 #include <QCalendarWidget>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -105,6 +107,9 @@ void TCalendarTimeViewForm::CreateSidePanes(QSplitter* ASplitter)
     connect(FKalenderTreeList, &QTreeWidget::currentItemChanged, this, [this] { UpdateCommands(); });
     ansichtLayout->addWidget(FKalenderTreeList, 1);
     FNavBar->addItem(ansicht, QStringLiteral("Ansicht"));
+    // The bar is at least as wide as the date navigator with its seven
+    // columns and the month and year, so that no part of it is cut off.
+    FNavBar->setMinimumWidth(std::max(140, FDateNavigator->minimumSizeHint().width() + 12));
 
     auto action = [this](int AIndex) { return FZusatzkalenderMenu->actions().at(AIndex); };
     connect(action(0), &QAction::triggered, this, [this] {

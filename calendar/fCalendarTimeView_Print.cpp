@@ -3,6 +3,7 @@
 // file.
 #include "calendar/fCalendarTimeView.h"
 
+#include "calendar/fSchedulerDruckformatDialog.h"
 #include "calendar/uICalendarExchange.h"
 #include "calendar/uSchedulerReportLink.h"
 #include "foundation/MarletExceptions.h"
@@ -20,14 +21,18 @@
 
 namespace fCalendarTimeView_Print_ {
 
-// One link per run, so that the page setup stays for the next printout.
-platform::TReportLinkBase* gPageSettings = nullptr;
+// The printout's settings, one set per run: what the page setup and the
+// design window chose stays for the next printout.
+TSchedulerReportLink& PrintSettings()
+{
+    static TSchedulerReportLink settings(nullptr);
+    return settings;
+}
 
 std::unique_ptr<TSchedulerReportLink> MakeLink(const TCalendarTimeViewForm* AForm)
 {
     auto link = std::make_unique<TSchedulerReportLink>(AForm->Scheduler());
-    if (gPageSettings)
-        link->RealPrinterPage() = gPageSettings->RealPrinterPage();
+    link->Assign(&PrintSettings());
     link->Title = AForm->HeaderText();
     return link;
 }
@@ -68,11 +73,19 @@ void TCalendarTimeViewForm::PrintScheduler()
 
 void TCalendarTimeViewForm::PageSetup()
 {
-    using namespace fCalendarTimeView_Print_;
-    static TSchedulerReportLink settings(nullptr);
-    if (!gPageSettings)
-        gPageSettings = &settings;
-    platform::ExecutePageSetupDialog(*gPageSettings, this);
+    platform::ExecutePageSetupDialog(fCalendarTimeView_Print_::PrintSettings(), this);
+}
+
+std::function<bool(TSchedulerDruckformatDialog&)> TCalendarTimeViewForm::OnExecutePrintFormat;
+
+void TCalendarTimeViewForm::PrintFormat()
+{
+    TSchedulerDruckformatDialog window(&fCalendarTimeView_Print_::PrintSettings(), this);
+    window.SetStateStore(NewSchedulerLinkStore());
+    if (OnExecutePrintFormat)
+        OnExecutePrintFormat(window);
+    else
+        window.Execute();
 }
 
 QStringList TCalendarTimeViewForm::ExportFilters()

@@ -42,12 +42,24 @@ TSchedulerReportLink::TSchedulerReportLink(const TMarletScheduler* AScheduler) :
     page.PageFooter.RightTitle = QStringList{QStringLiteral("[Seite]/[Seiten]")};
 }
 
+void TSchedulerReportLink::Assign(const platform::TReportLinkBase* Source)
+{
+    platform::TReportLinkBase::Assign(Source);
+    if (const auto* link = dynamic_cast<const TSchedulerReportLink*>(Source)) {
+        PrintRangeStart = link->PrintRangeStart;
+        PrintRangeFinish = link->PrintRangeFinish;
+        Font = link->Font;
+    }
+}
+
 void TSchedulerReportLink::ConstructReport(platform::TReportCells* AReportCells)
 {
     using namespace uSchedulerReportLink_;
     platform::TReportLinkBase::ConstructReport(AReportCells);
     FRowEnds.clear();
-    RealPrinterPage().PageHeader.CenterTitle = Title.isEmpty() ? QStringList() : QStringList{Title};
+    platform::TReportPageTitle& header = RealPrinterPage().PageHeader;
+    if (header.CenterTitle.isEmpty() && !Title.isEmpty())
+        header.CenterTitle = QStringList{Title};
     if (!FScheduler)
         return;
     const double first = FScheduler->FirstVisibleDay();
@@ -60,8 +72,10 @@ void TSchedulerReportLink::ConstructReport(platform::TReportCells* AReportCells)
         return;
     // One column per shown day up to a week; longer periods in weeks.
     const int columns = days.size() <= 7 ? int(days.size()) : 7;
-    const platform::TFont headerFont{QStringLiteral("Times New Roman"), 0, 9, 1};
-    const platform::TFont eventFont{QStringLiteral("Times New Roman"), 0, 8, 0};
+    const platform::TFont& eventFont = Font;
+    platform::TFont headerFont = Font;
+    headerFont.Size += 1;
+    headerFont.Style |= 1;
     const platform::TReportTextMeasure& canvas = ScreenCanvas();
     const int columnWidth = std::max(20, PageWidth() / columns);
     const int headerHeight = canvas.PatternHeight(headerFont) + 4;

@@ -16,8 +16,15 @@ public:
     // outside it are left out, all-day events always print.
     double PrintRangeStart = 8.0 / 24.0;
     double PrintRangeFinish = 17.0 / 24.0;
-    // Title over the days (the shown object), printed in the page header.
+    // The report font: the events in it, the day headers one point larger
+    // and bold.
+    platform::TFont Font{QStringLiteral("Times New Roman"), 0, 8, 0};
+    // Title over the days (the shown object), printed in the middle of the
+    // page header unless the page header has a middle title of its own.
     QString Title;
+
+    // The page, the print range and the font of another scheduler link.
+    void Assign(const platform::TReportLinkBase* Source) override;
 
 protected:
     void ConstructReport(platform::TReportCells* AReportCells) override;

@@ -424,11 +424,10 @@ void TZETPlan::LoadFromFile(const QString& AFileName)
 void TZETPlan::AfterLoad()
 {
     TZETDataStorage::AfterLoad();
-    // The indices of the changes that every request for entries needs:
-    // built while the loaded changes are still at hand, so that the first
-    // week shown does not pay for a pass over all of them.
-    if (FAenderungen)
-        FAenderungen->Vorbereiten();
+    // The indices of the changes and assignments that every request for
+    // entries needs: built while the loaded plan is still at hand, so that
+    // the first week shown does not pay for a pass over all of them.
+    BereitePlaneintraegeVor(this);
 }
 
 TZETPlan* GetPlan()

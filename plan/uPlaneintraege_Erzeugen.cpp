@@ -3,7 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
+#include <cstring>
 #include <unordered_map>
 #include <vector>
 
@@ -104,111 +104,83 @@ bool LessonFor(const TZETVeranstaltung* V, const TZETSchueler* Schueler, bool Nu
     return IstKlassenunterricht(V) || (V->Schueler() && V->Schueler()->Contains(Schueler));
 }
 
-// The positions of the changes in a change list that may name an object,
-// for the list last asked about; rebuilt when the list or any change was
-// altered since. A change is listed under every object of its lists (new,
-// missing, original), its new subject and its supervision's teacher, both
-// by the object and by its ID (lists compare by ID); messages to all
-// classes or all teachers and substitutions with a new appointment (whose
-// objects are the appointment's) may name any object and are listed for
-// every one. The exact test still decides: the index only skips changes
-// that cannot name the object, so that an object's whole year looks at its
-// own changes instead of at every change of the plan.
+// Hashes an identity by its 16 bytes.
+struct TIdHash
+{
+    size_t operator()(const TGUID& AnId) const
+    {
+        uint64_t a = 0;
+        uint64_t b = 0;
+        std::memcpy(&a, &AnId, 8);
+        std::memcpy(&b, reinterpret_cast<const char*>(&AnId) + 8, 8);
+        return size_t(a ^ (b * 0x9E3779B97F4A7C15ull));
+    }
+};
+
+// The positions of a change list's changes by the objects they list
+// (original, new and missing objects, the new subject, the teacher of a
+// supervision substitution), in list order, for the list last asked about;
+// rebuilt when the list or any change was altered since. Messages and
+// substitutions with a new appointment can name objects they do not list
+// (all classes, the new appointment's classes, teachers and rooms): they
+// stand in Alle and are looked at for every object. So a plan's entries
+// look at the changes of their object instead of at every change of the
+// week, whose number grows with the plan.
 struct TObjektPositionen
 {
     const TZETAenderungsliste* Liste = nullptr;
     uint64_t ListenStand = 0;
     uint64_t AenderungenStand = 0;
     int32_t Anzahl = -1;
-    std::vector<std::pair<const TMarletDataAbstractObject*, int32_t>> NachObjekt;
-    std::vector<std::pair<TMarletGuid, int32_t>> NachID;
-    std::vector<int32_t> Immer;
+    std::unordered_map<TGUID, std::vector<int32_t>, TIdHash> Positionen;
+    std::vector<int32_t> Alle;
+    // The changes' starts in list order, and whether they never fall.
+    std::vector<TZETDateTime> Starts;
+    bool Sortiert = true;
 };
-
-void ListeObjekt(TObjektPositionen& P, const TMarletDataAbstractObject* O, int32_t I)
-{
-    if (!O)
-        return;
-    P.NachObjekt.emplace_back(O, I);
-    P.NachID.emplace_back(O->ID(), I);
-}
-
-void ListeObjekte(TObjektPositionen& P, const TMarletDataList* L, int32_t I)
-{
-    for (int32_t k = 0; L && k < L->Count(); ++k)
-        ListeObjekt(P, L->Item(k), I);
-}
 
 const TObjektPositionen& ObjektPositionen(const TZETAenderungsliste* AList)
 {
     static TObjektPositionen cache;
-    if (cache.Liste == AList && cache.ListenStand == AList->ListenStand() &&
-        cache.AenderungenStand == GetAenderungenStand() && cache.Anzahl == AList->Count())
+    if (cache.Liste == AList && cache.ListenStand == AList->ListenStand()
+        && cache.AenderungenStand == GetAenderungenStand() && cache.Anzahl == AList->Count())
         return cache;
-    cache.NachObjekt.clear();
-    cache.NachID.clear();
-    cache.Immer.clear();
-    const int32_t n = AList->Count();
-    for (int32_t i = 0; i < n; ++i) {
+    cache.Positionen.clear();
+    cache.Alle.clear();
+    cache.Starts.clear();
+    cache.Sortiert = true;
+    for (int32_t i = 0; i < AList->Count(); ++i) {
         const TZETAenderung* c = AList->GetItem(i);
-        const auto* m = DataCast<TZETMitteilung>(c);
+        if (!cache.Starts.empty() && c->Start() < cache.Starts.back())
+            cache.Sortiert = false;
+        cache.Starts.push_back(c->Start());
         const auto* v = DataCast<TZETVertretung>(c);
-        if ((m && (m->AlleKlassen() || m->AlleLehrer())) || (v && v->NeuerTermin())) {
-            cache.Immer.push_back(i);
+        if (DataCast<TZETMitteilung>(c) || (v && v->NeuerTermin())) {
+            cache.Alle.push_back(i);
             continue;
         }
-        ListeObjekte(cache, c->Neu(), i);
-        ListeObjekte(cache, c->Fehlend(), i);
-        ListeObjekte(cache, c->Original(), i);
-        ListeObjekt(cache, c->NeuesFach(), i);
+        auto add = [&](const TMarletDataAbstractObject* AnObject) {
+            if (!AnObject)
+                return;
+            std::vector<int32_t>& at = cache.Positionen[AnObject->ID()];
+            if (at.empty() || at.back() != i)
+                at.push_back(i);
+        };
+        for (const TMarletDataList* list : {static_cast<const TMarletDataList*>(c->Original()),
+                                            static_cast<const TMarletDataList*>(c->Neu()),
+                                            static_cast<const TMarletDataList*>(c->Fehlend())})
+            for (int32_t k = 0; list && k < list->Count(); ++k)
+                add(list->Item(k));
+        add(c->NeuesFach());
         if (const auto* a = DataCast<TZETAufsichtsVertretung>(c))
-            ListeObjekt(cache, a->Lehrer(), i);
+            add(a->Lehrer());
     }
-    std::sort(cache.NachObjekt.begin(), cache.NachObjekt.end(), [](const auto& A, const auto& B) {
-        return std::less<const TMarletDataAbstractObject*>()(A.first, B.first) ||
-               (A.first == B.first && A.second < B.second);
-    });
-    std::sort(cache.NachID.begin(), cache.NachID.end(), [](const auto& A, const auto& B) {
-        const int32_t c = MarletDataCompareIds(A.first, B.first);
-        return c < 0 || (c == 0 && A.second < B.second);
-    });
     cache.Liste = AList;
     cache.ListenStand = AList->ListenStand();
     cache.AenderungenStand = GetAenderungenStand();
-    cache.Anzahl = n;
+    cache.Anzahl = AList->Count();
     return cache;
 }
-
-// The positions in Erste .. Ende - 1 of the changes that may name the
-// object, in list order.
-std::vector<int32_t> KandidatenFuer(const TZETAenderungsliste* AList, const TZETDataObject* Objekt, int32_t Erste,
-                                    int32_t Ende)
-{
-    const TObjektPositionen& p = ObjektPositionen(AList);
-    std::vector<int32_t> result;
-    const auto byObject = std::equal_range(
-        p.NachObjekt.begin(), p.NachObjekt.end(), std::pair<const TMarletDataAbstractObject*, int32_t>(Objekt, 0),
-        [](const auto& A, const auto& B) { return std::less<const TMarletDataAbstractObject*>()(A.first, B.first); });
-    const auto byID = std::equal_range(
-        p.NachID.begin(), p.NachID.end(), std::pair<TMarletGuid, int32_t>(Objekt->ID(), 0),
-        [](const auto& A, const auto& B) { return MarletDataCompareIds(A.first, B.first) < 0; });
-    result.reserve(size_t(byObject.second - byObject.first) + size_t(byID.second - byID.first) + p.Immer.size());
-    for (auto it = byObject.first; it != byObject.second; ++it)
-        if (it->second >= Erste && it->second < Ende)
-            result.push_back(it->second);
-    for (auto it = byID.first; it != byID.second; ++it)
-        if (it->second >= Erste && it->second < Ende)
-            result.push_back(it->second);
-    for (auto it = std::lower_bound(p.Immer.begin(), p.Immer.end(), Erste); it != p.Immer.end() && *it < Ende; ++it)
-        result.push_back(*it);
-    std::sort(result.begin(), result.end());
-    result.erase(std::unique(result.begin(), result.end()), result.end());
-    return result;
-}
-
-// Below this many changes in the range a plain scan is cheaper than the
-// index (and leaves the first week after a load without building it).
-constexpr int32_t KandidatenAb = 2048;
 
 // The changes of the plan over Von .. Bis that name the object (any change
 // when none is given) and give it an entry of their own, without the
@@ -225,46 +197,11 @@ bool SammleObjektAenderungen(const TZETPlan* Plan, const TZETDataObject* Objekt,
         return false;
     const bool teacher = DataCast<TZETLehrer>(Objekt) != nullptr;
     const bool room = DataCast<TZETRaum>(Objekt) != nullptr;
-    const int32_t first = std::max(0, FindErsteAenderung(Plan, Von, Bis));
-    // The changes to look at: all from the first, or, over a long range for
-    // one object, those of the index.
-    std::vector<int32_t> candidates;
-    bool indexed = false;
-    if (Objekt && changes->Count() - first > KandidatenAb) {
-        // Where the scan would stop: the list is in the order of the starts
-        // to the millisecond, so the first start after Bis lies among those
-        // in Bis's millisecond or is the first in a later one.
-        auto firstFrom = [&](int32_t ASign) {
-            int32_t lo = first;
-            int32_t hi = changes->Count();
-            while (lo < hi) {
-                const int32_t mid = lo + (hi - lo) / 2;
-                if (ZETCompareDateTimes(changes->GetItem(mid)->Start(), Bis) < ASign)
-                    lo = mid + 1;
-                else
-                    hi = mid;
-            }
-            return lo;
-        };
-        int32_t end = firstFrom(0);
-        const int32_t later = firstFrom(1);
-        while (end < later && !(changes->GetItem(end)->Start() > Bis))
-            ++end;
-        if (end - first > KandidatenAb) {
-            candidates = KandidatenFuer(changes, Objekt, first, end);
-            indexed = true;
-        }
-    }
-    const int32_t count = indexed ? int32_t(candidates.size()) : changes->Count() - first;
-    for (int32_t k = 0; k < count; ++k) {
-        const int32_t i = indexed ? candidates[size_t(k)] : first + k;
-        TZETAenderung* c = changes->GetItem(i);
-        if (c->Start() > Bis)
-            break;
+    auto consider = [&](TZETAenderung* c) {
         if (!ZeitraeumeUeberschneiden(c->Start(), c->Ende(), Von, Bis))
-            continue;
+            return;
         if (Objekt && !AenderungNenntObjekt(c, Objekt))
-            continue;
+            return;
         const auto* v = DataCast<TZETVertretung>(c);
         if (!v) {
             if (const auto* r = DataCast<TZETRaumaenderung>(c)) {
@@ -273,7 +210,7 @@ bool SammleObjektAenderungen(const TZETPlan* Plan, const TZETDataObject* Objekt,
             } else if (DataCast<TZETZusatzAenderung>(c)) {
                 Liste->Add(c);
             }
-            continue;
+            return;
         }
         const TZETTermin* own = v->Termin();
         const M mark = v->Vertretungsmerkmal();
@@ -287,7 +224,7 @@ bool SammleObjektAenderungen(const TZETPlan* Plan, const TZETDataObject* Objekt,
             add = true;
         } else if (teacher) {
             if (TerminBetrifftPlanobjekt(own, Objekt) || IstFreigestelltIn(Objekt, v))
-                continue;
+                return;
             if (mark == M::vmLehrerRaumTausch)
                 add = v->TauschTerminLehrer();
             else
@@ -305,6 +242,41 @@ bool SammleObjektAenderungen(const TZETPlan* Plan, const TZETDataObject* Objekt,
         }
         if (add)
             Liste->Add(c);
+    };
+    const int32_t first = std::max(0, FindErsteAenderung(Plan, Von, Bis));
+    if (!Objekt) {
+        for (int32_t i = first; i < changes->Count(); ++i) {
+            TZETAenderung* c = changes->GetItem(i);
+            if (c->Start() > Bis)
+                break;
+            consider(c);
+        }
+        return Liste->Count() > 0;
+    }
+    // Only the changes that can name the object, in list order: those that
+    // list it and those that may name any object, up to the first change
+    // from the first one on that starts after Bis.
+    const TObjektPositionen& index = ObjektPositionen(changes);
+    const auto from = index.Starts.begin() + std::min<size_t>(size_t(first), index.Starts.size());
+    const int32_t end =
+        int32_t((index.Sortiert ? std::upper_bound(from, index.Starts.end(), Bis)
+                                : std::find_if(from, index.Starts.end(), [Bis](TZETDateTime S) { return S > Bis; }))
+                - index.Starts.begin());
+    static const std::vector<int32_t> none;
+    const auto found = index.Positionen.find(Objekt->ID());
+    const std::vector<int32_t>& own = found == index.Positionen.end() ? none : found->second;
+    auto a = std::lower_bound(own.begin(), own.end(), first);
+    auto b = std::lower_bound(index.Alle.begin(), index.Alle.end(), first);
+    while (true) {
+        const int32_t i = a == own.end() ? (b == index.Alle.end() ? end : *b)
+                                         : (b == index.Alle.end() ? *a : std::min(*a, *b));
+        if (i >= end)
+            break;
+        consider(changes->GetItem(i));
+        if (a != own.end() && *a == i)
+            ++a;
+        if (b != index.Alle.end() && *b == i)
+            ++b;
     }
     return Liste->Count() > 0;
 }
@@ -318,7 +290,8 @@ struct TBuildIndex
     TZETDateTime Von = 0;
     TZETDateTime Bis = 0;
     // With their index in the plan's assignment list.
-    std::unordered_map<const TZETTermin*, std::vector<std::pair<int32_t, TZETZuweisung*>>> Assignments;
+    const std::unordered_map<const TZETTermin*, std::vector<std::pair<int32_t, TZETZuweisung*>>>* Assignments =
+        nullptr;
     // Reused for each occurrence: a new data list would draw a new identity.
     TMarletDataPtr<TMarletDataList> ChangesOfOccurrence;
     TMarletDataPtr<TMarletDataList> AbsencesOfOccurrence;
@@ -326,6 +299,36 @@ struct TBuildIndex
 };
 
 TBuildIndex* GIndex = nullptr;
+
+// The assignments of an assignment list by appointment, for the list last
+// asked about; rebuilt when the list or any change was altered since, so
+// that a build does not go through all of the plan's assignments again.
+struct TZuweisungenNachTermin
+{
+    const TZETZuweisungsliste* Liste = nullptr;
+    uint64_t ListenStand = 0;
+    uint64_t AenderungenStand = 0;
+    int32_t Anzahl = -1;
+    std::unordered_map<const TZETTermin*, std::vector<std::pair<int32_t, TZETZuweisung*>>> Zuweisungen;
+};
+
+const std::unordered_map<const TZETTermin*, std::vector<std::pair<int32_t, TZETZuweisung*>>>&
+ZuweisungenNachTermin(const TZETZuweisungsliste* AList)
+{
+    static TZuweisungenNachTermin cache;
+    if (cache.Liste != AList || cache.ListenStand != AList->ListenStand()
+        || cache.AenderungenStand != GetAenderungenStand() || cache.Anzahl != AList->Count()) {
+        cache.Zuweisungen.clear();
+        for (int32_t i = 0; i < AList->Count(); ++i)
+            if (const TZETTermin* t = AList->GetItem(i)->Termin())
+                cache.Zuweisungen[t].emplace_back(i, AList->GetItem(i));
+        cache.Liste = AList;
+        cache.ListenStand = AList->ListenStand();
+        cache.AenderungenStand = GetAenderungenStand();
+        cache.Anzahl = AList->Count();
+    }
+    return cache.Zuweisungen;
+}
 
 class TBuildIndexScope
 {
@@ -338,9 +341,7 @@ public:
         FIndex.Von = Von;
         FIndex.Bis = Bis + 1;
         if (const TZETZuweisungsliste* assignments = Plan->Zuweisungen())
-            for (int32_t i = 0; i < assignments->Count(); ++i)
-                if (const TZETTermin* t = assignments->GetItem(i)->Termin())
-                    FIndex.Assignments[t].emplace_back(i, assignments->GetItem(i));
+            FIndex.Assignments = &ZuweisungenNachTermin(assignments);
         FIndex.ChangesOfOccurrence.reset(NeueArbeitsliste<TMarletDataList>());
         FIndex.AbsencesOfOccurrence.reset(NeueArbeitsliste<TMarletDataList>());
         GIndex = &FIndex;
@@ -372,8 +373,10 @@ bool IndexCovers(const TZETTermin* Termin, TZETDateTime Start, TZETDateTime Ende
 TZETZuweisung* IndexedTerminZuweisung(const TZETPlan* Plan, const TZETTermin* Termin, TZETDateTime Von,
                                       TZETDateTime Bis)
 {
-    auto it = GIndex->Assignments.find(Termin);
-    if (it == GIndex->Assignments.end())
+    if (!GIndex->Assignments)
+        return nullptr;
+    auto it = GIndex->Assignments->find(Termin);
+    if (it == GIndex->Assignments->end())
         return nullptr;
     const TZETZuweisungsliste* list = Plan->Zuweisungen();
     int32_t lo = 0;
@@ -398,6 +401,18 @@ TZETZuweisung* IndexedTerminZuweisung(const TZETPlan* Plan, const TZETTermin* Te
 } // namespace uPlaneintraege_Erzeugen_
 
 namespace upe_ = uPlaneintraege_Erzeugen_;
+
+void BereitePlaneintraegeVor(const TZETPlan* Plan)
+{
+    if (!Plan)
+        return;
+    if (const TZETAenderungsliste* changes = Plan->Aenderungen()) {
+        changes->Vorbereiten();
+        upe_::ObjektPositionen(changes);
+    }
+    if (const TZETZuweisungsliste* assignments = Plan->Zuweisungen())
+        upe_::ZuweisungenNachTermin(assignments);
+}
 
 int32_t GetMaxPlaneintraege()
 {

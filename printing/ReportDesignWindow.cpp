@@ -276,7 +276,7 @@ struct TDesignTitlePage
 
 } // namespace
 
-bool ExecutePageTitlesDialog(TMarletDxReportLink& ALink, QWidget* AParent)
+bool ExecutePageTitlesDialog(TReportLinkBase& ALink, QWidget* AParent)
 {
     QDialog dialog(AParent);
     dialog.setWindowTitle(QStringLiteral("Kopf- und Fußzeile"));
@@ -349,7 +349,7 @@ bool ExecutePageTitlesDialog(TMarletDxReportLink& ALink, QWidget* AParent)
 TReportLinkSnapshot::~TReportLinkSnapshot() = default;
 TReportLinkStateStore::~TReportLinkStateStore() = default;
 
-TReportLinkDesignWindow::TReportLinkDesignWindow(TMarletDxReportLink* ALink, QWidget* AParent)
+TReportLinkDesignWindow::TReportLinkDesignWindow(TReportLinkBase* ALink, QWidget* AParent)
     : QDialog(AParent), FLink(ALink)
 {
     setModal(true);
@@ -397,6 +397,11 @@ TReportLinkDesignWindow::TReportLinkDesignWindow(TMarletDxReportLink* ALink, QWi
 }
 
 TReportLinkDesignWindow::~TReportLinkDesignWindow() = default;
+
+TMarletDxReportLink* TReportLinkDesignWindow::Link() const
+{
+    return dynamic_cast<TMarletDxReportLink*>(FLink);
+}
 
 void TReportLinkDesignWindow::SetStateStore(std::unique_ptr<TReportLinkStateStore> AStore)
 {

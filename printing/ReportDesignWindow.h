@@ -27,6 +27,8 @@ class TMarletDxReportLink;
 
 namespace platform {
 
+class TReportLinkBase;
+
 // A font as text: "Arial, 8 pt, Fett Kursiv".
 QString ReportFontDescription(const TFont& AFont);
 
@@ -69,7 +71,7 @@ QString EditReportNamePattern(const QString& APattern);
 // The page header and footer of the link (three titles each with their
 // vertical alignment and the font), the printed date and time formats and
 // the swap of titles on even pages; true when confirmed.
-bool ExecutePageTitlesDialog(TMarletDxReportLink& ALink, QWidget* AParent = nullptr);
+bool ExecutePageTitlesDialog(TReportLinkBase& ALink, QWidget* AParent = nullptr);
 
 // How a design window keeps and restores the settings of its link: a copy
 // taken at opening and at Apply, and the settings of a new link.
@@ -77,25 +79,29 @@ class TReportLinkSnapshot
 {
 public:
     virtual ~TReportLinkSnapshot();
-    virtual void RestoreTo(TMarletDxReportLink& ALink) const = 0;
+    virtual void RestoreTo(TReportLinkBase& ALink) const = 0;
 };
 
 class TReportLinkStateStore
 {
 public:
     virtual ~TReportLinkStateStore();
-    virtual std::unique_ptr<TReportLinkSnapshot> Take(const TMarletDxReportLink& ALink) const = 0;
+    virtual std::unique_ptr<TReportLinkSnapshot> Take(const TReportLinkBase& ALink) const = 0;
     // Gives the link the settings a new one has.
-    virtual void SetDefaults(TMarletDxReportLink& ALink) const = 0;
+    virtual void SetDefaults(TReportLinkBase& ALink) const = 0;
 };
 
 class TReportLinkDesignWindow : public QDialog
 {
 public:
-    TReportLinkDesignWindow(TMarletDxReportLink* ALink, QWidget* AParent = nullptr);
+    // The window edits any report link; the print formats' windows work on
+    // links of the report objects (Link), others on the link itself.
+    TReportLinkDesignWindow(TReportLinkBase* ALink, QWidget* AParent = nullptr);
     ~TReportLinkDesignWindow() override;
 
-    TMarletDxReportLink* Link() const { return FLink; }
+    TReportLinkBase* BaseLink() const { return FLink; }
+    // The link as a link of report objects; null for another link.
+    TMarletDxReportLink* Link() const;
     // Without a store the restore buttons are disabled and Cancel keeps
     // the edits.
     void SetStateStore(std::unique_ptr<TReportLinkStateStore> AStore);
@@ -148,7 +154,7 @@ protected:
 private:
     void Reload();
 
-    TMarletDxReportLink* FLink;
+    TReportLinkBase* FLink;
     std::unique_ptr<TReportLinkStateStore> FStore;
     std::unique_ptr<TReportLinkSnapshot> FOriginal;
     std::unique_ptr<TReportLinkSnapshot> FApplied;

@@ -7,7 +7,6 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QSaveFile>
 
@@ -16,6 +15,7 @@
 
 #include "controls/SchedGrd2.h"
 #include "foundation/MarletI18n.h"
+#include "printing/ReportPreviewWindow.h"
 
 namespace platform {
 
@@ -318,22 +318,6 @@ void WriteReportPdf(const QString& AFileName, const QString& ATitle, const QPage
         throw EMarletReportError(ResFormat(SReportPdfWriteError, AFileName));
 }
 
-// The preview dialog over pages painted by ARender.
-void ShowReportPreview(const QString& ACaption, const QPageLayout& ALayout, QWidget* AParent,
-                       const std::function<void(QPrinter&)>& ARender)
-{
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setFullPage(true);
-    printer.setPageLayout(ALayout);
-    QPrintPreviewDialog dialog(&printer, AParent);
-    dialog.setWindowTitle(ACaption.isEmpty() ? QStringLiteral("Druckvorschau") : ACaption);
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, [&ARender](QPrinter* APrinter) {
-        APrinter->setFullPage(true);
-        ARender(*APrinter);
-    });
-    dialog.exec();
-}
-
 } // namespace
 
 void TReportLinkBase::RenderPages(QPagedPaintDevice& ADevice)
@@ -387,7 +371,8 @@ void TReportLinkBase::Preview(QWidget* AParent)
 {
     BeforePrint();
     RebuildReport();
-    ShowReportPreview(FCaption, PageLayoutForDevice(), AParent, [this](QPrinter& APrinter) { RenderPages(APrinter); });
+    TReportPreviewWindow window(*this, FCaption, AParent);
+    window.Execute();
 }
 
 void TReportComposition::Build()
@@ -440,8 +425,8 @@ void TReportComposition::ExportToPDF(const QString& AFileName)
 void TReportComposition::Preview(QWidget* AParent)
 {
     Build();
-    ShowReportPreview(FCaption, FLinks.empty() ? QPageLayout() : FLinks.front()->PageLayoutForDevice(), AParent,
-                      [this](QPrinter& APrinter) { RenderPages(APrinter); });
+    TReportPreviewWindow window(*this, FCaption, AParent);
+    window.Execute();
 }
 
 bool ExecutePageSetupDialog(TReportLinkBase& ALink, QWidget* AParent)

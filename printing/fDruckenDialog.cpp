@@ -9,7 +9,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QHeaderView>
+#include <QTreeWidget>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -33,6 +34,8 @@
 #include "plan/uPlaneintraege_Zeit.h"
 #include "plan/uStatistik.h"
 #include "printing/MarletDxReportLink.h"
+#include "printing/ReportPreviewWindow.h"
+#include "printing/uDruckformatEntwurf.h"
 #include "printing/fDruckformateDialog.h"
 #include "printing/uListenDruckformate.h"
 #include "printing/uPlanDruckformate.h"
@@ -241,8 +244,22 @@ TDruckenDialog::TDruckenDialog(QWidget* AParent) : QDialog(AParent)
     stufe->addWidget(StufenComboBox, 1);
     layout->addWidget(StufenPanel);
 
-    AuswahlListView = new QListWidget(this);
+    // A report-style list: read only, whole rows selected, sorted by a
+    // click on a column's heading; the second column comes with the kind.
+    AuswahlListView = new QTreeWidget(this);
+    AuswahlListView->setRootIsDecorated(false);
+    AuswahlListView->setItemsExpandable(false);
+    AuswahlListView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    AuswahlListView->setSelectionBehavior(QAbstractItemView::SelectRows);
     AuswahlListView->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    AuswahlListView->setHeaderLabels({QStringLiteral("Name")});
+    AuswahlListView->header()->setSortIndicatorShown(true);
+    AuswahlListView->header()->setSortIndicator(-1, Qt::AscendingOrder);
+    AuswahlListView->header()->setSectionsClickable(true);
+    connect(AuswahlListView->header(), &QHeaderView::sectionClicked, this, [this](int AColumn) {
+        const QHeaderView* header = AuswahlListView->header();
+        AuswahlListView->sortItems(AColumn, header->sortIndicatorOrder());
+    });
     layout->addWidget(AuswahlListView, 1);
     auto* marks = new QHBoxLayout();
     AlleMarkierenButton = new QPushButton(QStringLiteral("Alle markieren"), this);
@@ -283,7 +300,7 @@ TDruckenDialog::TDruckenDialog(QWidget* AParent) : QDialog(AParent)
         RefillObjects();
         UpdateControls();
     });
-    connect(AuswahlListView, &QListWidget::itemSelectionChanged, this, [this] { UpdateControls(); });
+    connect(AuswahlListView, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateControls(); });
     connect(AlleMarkierenButton, &QPushButton::clicked, this, [this] {
         AuswahlListView->selectAll();
         UpdateControls();
@@ -415,6 +432,7 @@ void TDruckenDialog::RefillObjects()
     if (FUpdating > 0)
         return;
     AuswahlListView->clear();
+    AuswahlListView->header()->setSortIndicator(-1, Qt::AscendingOrder);
     const TZETPlan* plan = GetPlan();
     if (!plan)
         return;
@@ -425,9 +443,9 @@ void TDruckenDialog::RefillObjects()
     const double seit = DateOf(GeaendertAbEdit);
     const bool alleWochen = ZeitraumComboBox->currentIndex() == 0 && ZeitraumComboBox->count() > 1;
     const int32_t stufe = Stufe();
-    auto addItem = [this](const QString& AText, void* AnObject) {
-        auto* item = new QListWidgetItem(AText, AuswahlListView);
-        item->setData(Qt::UserRole, QVariant::fromValue<void*>(AnObject));
+    auto addItem = [this](const QString& AText, void* AnObject, const QString& ASecond = QString()) {
+        auto* item = new QTreeWidgetItem(AuswahlListView, QStringList{AText, ASecond});
+        item->setData(0, Qt::UserRole, QVariant::fromValue<void*>(AnObject));
     };
     auto add = [&](const TMarletDataList* AListe) {
         for (int32_t i = 0; AListe && i < AListe->Count(); ++i) {
@@ -449,7 +467,10 @@ void TDruckenDialog::RefillObjects()
                 continue;
             if (schueler && schueler->Klassenstufe() != stufe)
                 continue;
-            addItem(schueler ? GetSchuelerName(schueler, false) : GetObjektAnzeigetext(objekt, true), objekt);
+            if (schueler)
+                addItem(GetSchuelerName(schueler, false), objekt, GetKuerzel(schueler->Tutor()));
+            else
+                addItem(GetObjektAnzeigetext(objekt, true), objekt);
         }
     };
     switch (art.Objekte) {
@@ -470,7 +491,8 @@ void TDruckenDialog::RefillObjects()
         break;
     case TDruckObjekte::Schueler:
         add(plan->Schueler());
-        AuswahlListView->sortItems();
+        AuswahlListView->sortItems(0, Qt::AscendingOrder);
+        AuswahlListView->header()->setSortIndicator(0, Qt::AscendingOrder);
         break;
     case TDruckObjekte::Aufsichtsbereiche:
         // Areas are filtered by the teams only.
@@ -493,13 +515,14 @@ void TDruckenDialog::RefillObjects()
                     continue;
                 addItem(GetObjektlistenText(kurs->Klassen(), true, QString(), nullptr, 26) + QStringLiteral(" / ")
                             + GetVeranstaltungsKursText(kurs),
-                        kurs);
+                        kurs, GetObjektlistenText(kurs->Lehrer(), true));
             }
         }
-        if (AuswahlListView->count() > 0) {
-            auto* alle = new QListWidgetItem(QString::number(stufe) + QStringLiteral(" / Alle Schüler des Jahrgangs"));
-            alle->setData(Qt::UserRole, QVariant::fromValue<void*>(nullptr));
-            AuswahlListView->insertItem(0, alle);
+        if (AuswahlListView->topLevelItemCount() > 0) {
+            auto* alle = new QTreeWidgetItem(
+                QStringList{QString::number(stufe) + QStringLiteral(" / Alle Schüler des Jahrgangs")});
+            alle->setData(0, Qt::UserRole, QVariant::fromValue<void*>(nullptr));
+            AuswahlListView->insertTopLevelItem(0, alle);
         }
         break;
     }
@@ -556,6 +579,19 @@ void TDruckenDialog::UpdateControls()
         SetDate(ZeitraumBisEdit,
                 AddUnterrichtstage(GetPlan(), WorkDaysEdit->value(), DateOf(ZeitraumAbEdit), DateOf(ZeitraumAbEdit)));
 
+    // The list's columns: "Name", for students and courses one more.
+    if (kind == 6 || kind == 17) {
+        AuswahlListView->setColumnCount(2);
+        AuswahlListView->setHeaderLabels(
+            {QStringLiteral("Name"), kind == 6 ? QStringLiteral("Tutor") : QStringLiteral("Lehrer")});
+        AuswahlListView->setColumnWidth(1, 60);
+    } else {
+        AuswahlListView->setColumnCount(1);
+        AuswahlListView->setHeaderLabels({QStringLiteral("Name")});
+    }
+    // A single column fills the list; two keep their widths.
+    AuswahlListView->header()->setStretchLastSection(AuswahlListView->columnCount() == 1);
+    AuswahlListView->setColumnWidth(0, 180);
     const bool stufen = kind == 6 || kind == 17;
     StufenPanel->setVisible(stufen);
     FilterPanel->setVisible(!stufen);
@@ -601,10 +637,10 @@ std::unique_ptr<TMarletDxReportLink> TDruckenDialog::PrepareLink(
     ASelection = CreateSelection(QString::fromLatin1(format->ComponentClass()));
     if (!ASelection)
         return nullptr;
-    for (int i = 0; i < AuswahlListView->count(); ++i) {
-        const QListWidgetItem* item = AuswahlListView->item(i);
+    for (int i = 0; i < AuswahlListView->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = AuswahlListView->topLevelItem(i);
         if (item->isSelected())
-            ASelection->Add(static_cast<TMarletObject*>(item->data(Qt::UserRole).value<void*>()));
+            ASelection->Add(static_cast<TMarletObject*>(item->data(0, Qt::UserRole).value<void*>()));
     }
     std::unique_ptr<TMarletDxReportLink> link = CreateReportLink(ASelection.get());
     if (!link)
@@ -689,10 +725,23 @@ void TDruckenDialog::DoPreview()
         return;
     try {
         link->BeforePrint();
-        if (OnPreview)
+        if (OnPreview) {
             OnPreview(*link, this);
-        else
-            link->Preview(this);
+        } else {
+            // The preview's caption is the format's name; its design
+            // command edits the format and shows the pages it now gives.
+            TZETDruckformat* format = Druckformat();
+            link->RebuildReport();
+            platform::TReportPreviewWindow window(*link, format->Name(), this);
+            if (DruckformatEntwurfVorhanden(format))
+                window.SetDesign([this, format, &link](QWidget* AParent) {
+                    TakeBack(format, *link);
+                    const bool done = ExecuteDruckformatEntwurf(format, AParent);
+                    PrepareFormatLink(format, link.get());
+                    return done;
+                });
+            window.Execute();
+        }
     } catch (const EMarletException& error) {
         ShowErrorMessage(error.Message());
         return;

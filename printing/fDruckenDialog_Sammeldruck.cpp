@@ -5,7 +5,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QTreeWidget>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -19,6 +19,7 @@
 #include "foundation/MarletStorage.h"
 #include "plan/uPlandaten.h"
 #include "printing/MarletDxReportLink.h"
+#include "printing/ReportPreviewWindow.h"
 #include "printing/fDruckenDialog.h"
 #include "printing/uListenDruckformate.h"
 #include "printing/uPlanDruckformate.h"
@@ -130,7 +131,7 @@ void TDruckenDialog::SaveSettings()
 bool TDruckenDialog::DoSammeldruck(bool APreview)
 {
     auto* sammlung = dynamic_cast<TZETSammeldruckformat*>(Druckformat());
-    const QListWidgetItem* item = AuswahlListView->currentItem();
+    const QTreeWidgetItem* item = AuswahlListView->currentItem();
     const TZETPlan* plan = GetPlan();
     if (!sammlung || !item || !plan)
         return false;
@@ -140,7 +141,7 @@ bool TDruckenDialog::DoSammeldruck(bool APreview)
         return false;
     }
     // The group's objects, or every class, teacher, room or subject.
-    const auto* gruppe = static_cast<const TZETViewInfo*>(item->data(Qt::UserRole).value<void*>());
+    const auto* gruppe = static_cast<const TZETViewInfo*>(item->data(0, Qt::UserRole).value<void*>());
     const TZETStammobjektliste* objekte = gruppe ? gruppe->PlanobjektListe() : nullptr;
     std::vector<std::unique_ptr<TMarletDxReportLinkSelection>> auswahlen;
     std::vector<std::unique_ptr<TMarletDxReportLink>> links;
@@ -190,8 +191,11 @@ bool TDruckenDialog::DoSammeldruck(bool APreview)
         if (APreview) {
             if (OnPreviewComposition)
                 OnPreviewComposition(composition, this);
-            else
-                composition.Preview(this);
+            else {
+                composition.Build();
+                platform::TReportPreviewWindow window(composition, sammlung->Name(), this);
+                window.Execute();
+            }
             return true;
         }
         // Files (a logo) are checked before the printer opens.

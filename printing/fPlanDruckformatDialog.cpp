@@ -726,6 +726,10 @@ void TPlanDruckformatDialog::LoadControls()
     if (const auto* gesamt = dynamic_cast<const TZETGesamtplanReportLink*>(link)) {
         GesamtplanFormatComboBox->setCurrentIndex(PlanFensterIndex(int(gesamt->Format()), GesamtplanFormatComboBox));
         ZusatzinfosCheckBox->setChecked(gesamt->Zusatzinfos());
+    } else if (const auto* aufsichten = dynamic_cast<const TZETAufsichtsGesamtplanReportLink*>(link)) {
+        // The supervision overall plan has its layout only.
+        GesamtplanFormatComboBox->setCurrentIndex(
+            PlanFensterIndex(int(aufsichten->Format()), GesamtplanFormatComboBox));
     } else if (const auto* einzel = dynamic_cast<const TZETEinzelplanReportLink*>(link)) {
         UeberschriftLayoutComboBox->setCurrentIndex(
             PlanFensterIndex(int(einzel->UeberschriftLayout()), UeberschriftLayoutComboBox));
@@ -818,6 +822,9 @@ void TPlanDruckformatDialog::StoreControls()
         if (GesamtplanFormatComboBox->currentIndex() >= 0)
             gesamt->SetFormat(TZETGesamtplanFormat(GesamtplanFormatComboBox->currentIndex()));
         gesamt->SetZusatzinfos(ZusatzinfosCheckBox->isChecked());
+    } else if (auto* aufsichten = dynamic_cast<TZETAufsichtsGesamtplanReportLink*>(link)) {
+        if (GesamtplanFormatComboBox->currentIndex() >= 0)
+            aufsichten->SetFormat(TZETGesamtplanFormat(GesamtplanFormatComboBox->currentIndex()));
     } else if (auto* einzel = dynamic_cast<TZETEinzelplanReportLink*>(link)) {
         if (UeberschriftLayoutComboBox->currentIndex() >= 0)
             einzel->SetUeberschriftLayout(TZETUeberschriftLayout(UeberschriftLayoutComboBox->currentIndex()));
@@ -859,7 +866,8 @@ void TPlanDruckformatDialog::UpdateControlStates()
     const bool gesamt = dynamic_cast<const TZETGesamtplanReportLink*>(Link()) != nullptr;
     const bool einzel = dynamic_cast<const TZETEinzelplanReportLink*>(Link()) != nullptr;
     TrennlinienGroupBox->setVisible(gesamt);
-    GesamtplanFormatPanel->setVisible(gesamt);
+    GesamtplanFormatPanel->setVisible(gesamt
+                                      || dynamic_cast<const TZETAufsichtsGesamtplanReportLink*>(Link()) != nullptr);
     ShowPage(WeitereListenPage, einzel);
     // The heading layout belongs to single plans only.
     UeberschriftLayoutLabel->setVisible(einzel);

@@ -20,7 +20,7 @@ class TDruckformatSnapshot final : public platform::TReportLinkSnapshot
 {
 public:
     explicit TDruckformatSnapshot(TEntwurfFormatPtr AFormat) : FFormat(std::move(AFormat)) {}
-    void RestoreTo(TMarletDxReportLink& ALink) const override { FFormat->AssignToReportLink(&ALink); }
+    void RestoreTo(platform::TReportLinkBase& ALink) const override { FFormat->AssignToReportLink(&ALink); }
 
 private:
     TEntwurfFormatPtr FFormat;
@@ -33,13 +33,13 @@ public:
         : FClass(AClass), FNewLink(std::move(ANewLink))
     {
     }
-    std::unique_ptr<platform::TReportLinkSnapshot> Take(const TMarletDxReportLink& ALink) const override
+    std::unique_ptr<platform::TReportLinkSnapshot> Take(const platform::TReportLinkBase& ALink) const override
     {
         TEntwurfFormatPtr copy = NewEntwurfFormat(FClass);
         copy->AssignFromReportLink(&ALink);
         return std::make_unique<TDruckformatSnapshot>(std::move(copy));
     }
-    void SetDefaults(TMarletDxReportLink& ALink) const override
+    void SetDefaults(platform::TReportLinkBase& ALink) const override
     {
         // As a new format: its own initial settings, the page of an empty link.
         TEntwurfFormatPtr fresh = NewEntwurfFormat(FClass);

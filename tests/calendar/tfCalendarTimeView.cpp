@@ -202,6 +202,88 @@ TEST_F(Scheduler, MonthAndTimelineShowEveryEvent)
     EXPECT_FALSE(S.EventBounds(a).intersects(S.EventBounds(all)));
 }
 
+// A new scheduler starts on today by the program's clock (which may run
+// from a set day), with the first work-time step selected.
+TEST(SchedulerClock, ANewSchedulerStartsOnTheClocksDay)
+{
+    platform::ScopedClock clock{DatumUhr(2025, 9, 10, 10, 0)};
+    TMarletScheduler s;
+    EXPECT_DOUBLE_EQ(s.Date(), Datum(2025, 9, 10));
+    EXPECT_TRUE(Near(s.SelectionStart(), Datum(2025, 9, 10) + Uhr(8, 0)));
+}
+
+// A compressed weekend gives Saturday and Sunday one day's room together.
+// The week's time grid: 950 pixels in twelve halves make days of
+// 1900 / 12 = 158 pixels from x = 50, Saturday (840) and Sunday (919) 79
+// each; 36 rows of 18 pixels from y = 22, so 10:00-11:00 is y 166 to 237 and
+// an event is 79 - 6 = 73 pixels wide. The month: six columns of
+// 1000 / 6 = 166 pixels and rows of 678 / 6 = 113; 20 September is row 2,
+// column 5, Saturday its upper 56 pixels from y = 248, Sunday the lower 57.
+TEST_F(Scheduler, ACompressedWeekendSharesOneDaysRoom)
+{
+    const double saturday = Monday + 5;
+    const double sunday = Monday + 6;
+    TSchedulerEvent* sat = Add(saturday + Uhr(10, 0), saturday + Uhr(11, 0), 0x0000FF);
+    TSchedulerEvent* sun = Add(sunday + Uhr(10, 0), sunday + Uhr(11, 0), 0xFF0000);
+    S.SetViewType(TSchedulerViewType::svWeek);
+    S.SetCompressWeekend(true);
+    EXPECT_EQ(S.CellBounds(Monday + 4 + Uhr(10, 0)), QRect(682, 166, 158, 18));
+    EXPECT_EQ(S.CellBounds(saturday + Uhr(10, 0)), QRect(840, 166, 79, 18));
+    EXPECT_EQ(S.CellBounds(sunday + Uhr(10, 0)), QRect(919, 166, 79, 18));
+    EXPECT_EQ(S.EventBounds(sat), QRect(QPoint(841, 166), QPoint(913, 237)));
+    EXPECT_EQ(S.EventBounds(sun), QRect(QPoint(920, 166), QPoint(992, 237)));
+    QImage picture;
+    S.PaintTo(picture);
+    EXPECT_EQ(QColor(picture.pixel(877, 200)), ColorToQColor(sat->LabelColor));
+    EXPECT_EQ(QColor(picture.pixel(956, 200)), ColorToQColor(sun->LabelColor));
+    // A click in Sunday's half: row (300 - 22) / 18 = 15, 11:45.
+    EXPECT_TRUE(Near(S.HitTest(QPoint(956, 300)).Time, sunday + Uhr(11, 45)));
+    // An all-day event from Friday to Sunday spans the three columns.
+    TSchedulerEvent* all = Add(Monday + 4, Monday + 7);
+    all->AllDayEvent = true;
+    EXPECT_EQ(S.EventBounds(all), QRect(683, 23, 998 - 683 - 1, 16));
+    S.DeleteEvent(all);
+    // Without compression each day has 950 / 7 = 135 pixels; a hidden
+    // weekend stays hidden, the five days get 190 pixels each.
+    S.SetCompressWeekend(false);
+    EXPECT_EQ(S.CellBounds(saturday + Uhr(10, 0)), QRect(50 + 5 * 135, 166, 135, 18));
+    S.SetCompressWeekend(true);
+    S.SetHideWeekend(true);
+    EXPECT_TRUE(S.CellBounds(saturday + Uhr(10, 0)).isEmpty());
+    EXPECT_EQ(S.CellBounds(Monday + 4 + Uhr(10, 0)).width(), 190);
+    S.SetHideWeekend(false);
+
+    S.SetViewType(TSchedulerViewType::svMonth);
+    EXPECT_EQ(S.CellBounds(Monday), QRect(0, 248, 166, 113));
+    EXPECT_EQ(S.CellBounds(saturday), QRect(830, 248, 166, 56));
+    EXPECT_EQ(S.CellBounds(sunday), QRect(830, 304, 166, 57));
+    // Below the day number, the events' lines.
+    EXPECT_EQ(S.EventBounds(sat), QRect(832, 264, 162, 15));
+    EXPECT_EQ(S.EventBounds(sun), QRect(832, 320, 162, 15));
+    S.PaintTo(picture);
+    EXPECT_EQ(QColor(picture.pixel(900, 271)), ColorToQColor(sat->LabelColor));
+    EXPECT_EQ(QColor(picture.pixel(900, 327)), ColorToQColor(sun->LabelColor));
+    // A half cell holds two lines: a third event on Saturday is left out.
+    Add(saturday + Uhr(12, 0), saturday + Uhr(13, 0));
+    TSchedulerEvent* third = Add(saturday + Uhr(14, 0), saturday + Uhr(15, 0));
+    EXPECT_TRUE(S.EventBounds(third).isEmpty());
+    // One header over the weekend column (Saturday's), none of Sunday's own.
+    const TSchedulerHitInfo header = S.HitTest(QPoint(900, 5));
+    EXPECT_EQ(header.Kind, TSchedulerHitKind::hkDayHeader);
+    EXPECT_DOUBLE_EQ(header.Time, Datum(2025, 9, 6));
+    // Clicks find the half they fall in.
+    EXPECT_DOUBLE_EQ(S.HitTest(QPoint(840, 300)).Time, saturday);
+    EXPECT_DOUBLE_EQ(S.HitTest(QPoint(840, 350)).Time, sunday);
+    // A hidden weekend leaves the month five columns of 200 pixels.
+    S.SetHideWeekend(true);
+    EXPECT_EQ(S.CellBounds(Monday), QRect(0, 248, 200, 113));
+    EXPECT_EQ(S.CellBounds(Monday + 4), QRect(800, 248, 200, 113));
+    EXPECT_TRUE(S.CellBounds(saturday).isEmpty());
+    EXPECT_TRUE(S.EventBounds(sat).isEmpty());
+    EXPECT_TRUE(S.EventBounds(sun).isEmpty());
+    EXPECT_FALSE(S.ShowsDay(sunday));
+}
+
 // ---------------------------------------------------------------------------
 // The time view over the standard school
 

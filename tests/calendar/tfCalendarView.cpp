@@ -4,6 +4,9 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QLabel>
+#include <QPushButton>
+#include <QCheckBox>
+#include <QTimeEdit>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -15,6 +18,7 @@
 #include "calendar/fCalendarAufgabenView.h"
 #include "calendar/fCalendarTimeView.h"
 #include "calendar/fCalendarView.h"
+#include "calendar/fSchedulerDruckformatDialog.h"
 #include "controls/MarletCommands.h"
 #include "foundation/MarletDataObjects.h"
 #include "plan/uDetailkalender.h"
@@ -51,6 +55,7 @@ const char* const Commands[] = {
     "GotoThisWeekCommand", "GotoNextWeekCommand", "GotoDateCommand", "CalendarBWCommand", "CalendarImportCommand",
     "CalendarExportCommand", "NeuerKalenderTerminCommand", "KalenderNeuesAllDayEventCommand", "NeueAufgabeCommand",
     "KalenderTerminBearbeitenCommand", "KalenderTerminLoeschenCommand", "ZeitskalaCommand", "CalendarOnlyCommand",
+    "CalendarReportCommand",
 };
 
 struct CalendarView : ::testing::Test
@@ -337,6 +342,37 @@ TEST_F(CalendarView, TheSameEventsInEveryView)
     }
 }
 
+// The weekend options reach the week and the month view: compressed,
+// Saturday and Sunday of 20 and 21 September share one day's room.
+TEST_F(CalendarView, TheWeekendOptionsReachTheWeekAndTheMonth)
+{
+    TTesmarOptions* options = GetOptions();
+    options->SetViewWeeksCompressWeekend(true);
+    Trigger("WochenansichtCommand");
+    EXPECT_TRUE(Scheduler()->CompressWeekend());
+    const QRect friday = Scheduler()->CellBounds(Datum(2025, 9, 19) + Uhr(10, 0));
+    const QRect saturday = Scheduler()->CellBounds(Datum(2025, 9, 20) + Uhr(10, 0));
+    const QRect sunday = Scheduler()->CellBounds(Datum(2025, 9, 21) + Uhr(10, 0));
+    EXPECT_EQ(saturday.left(), friday.right() + 1);
+    EXPECT_EQ(saturday.width(), friday.width() / 2);
+    EXPECT_EQ(sunday.left(), saturday.right() + 1);
+    Trigger("MonatsansichtCommand");
+    const QRect sat = Scheduler()->CellBounds(Datum(2025, 9, 20));
+    const QRect sun = Scheduler()->CellBounds(Datum(2025, 9, 21));
+    EXPECT_EQ(sat.left(), sun.left());
+    EXPECT_EQ(sun.top(), sat.bottom() + 1);
+    options->SetViewWeeksCompressWeekend(false);
+    Trigger("MonatsansichtCommand");
+    EXPECT_FALSE(Scheduler()->CompressWeekend());
+    EXPECT_EQ(Scheduler()->CellBounds(Datum(2025, 9, 21)).left(),
+              Scheduler()->CellBounds(Datum(2025, 9, 20)).right() + 1);
+    // A hidden weekend is not shown in the week, compressed or not.
+    options->SetViewWeeksCompressWeekend(true);
+    options->SetViewWeeksHideWeekend(true);
+    Trigger("WochenansichtCommand");
+    EXPECT_TRUE(Scheduler()->CellBounds(Datum(2025, 9, 20) + Uhr(10, 0)).isEmpty());
+}
+
 // The calendar list: its rows, and each check box filters the time view.
 TEST_F(CalendarView, CalendarListFiltersTheTimeView)
 {
@@ -529,6 +565,87 @@ TEST_F(CalendarView, PrintedWeekHoldsEachEventInItsDay)
             EXPECT_NE(column(w.XMin), 1) << w.Text.toStdString();
         }
     }
+}
+
+// "Druckformat": what the design window sets shows in the next printout.
+// Cancel keeps the settings the window opened with; "Standard" brings back
+// those of a new printout (08:00 to 17:00, no footer title of its own).
+TEST_F(CalendarView, ThePrintFormatShowsInThePrintout)
+{
+    Trigger("ArbeitswochenansichtCommand");
+    View()->GotoDate(Datum(2025, 9, 17));
+    EXPECT_TRUE(Cmd("CalendarReportCommand")->isEnabled());
+    std::function<void(TSchedulerDruckformatDialog&)> edit;
+    bool accept = true;
+    TCalendarTimeViewForm::OnExecutePrintFormat = [&](TSchedulerDruckformatDialog& AWindow) {
+        AWindow.Initialize();
+        edit(AWindow);
+        (accept ? AWindow.OKButton : AWindow.CancelButton)->click();
+        return accept;
+    };
+    // Whatever happens, later printouts start from a new printout's settings.
+    struct TReset
+    {
+        TCalendarViewForm* Screen;
+        ~TReset()
+        {
+            TCalendarTimeViewForm::OnExecutePrintFormat = [](TSchedulerDruckformatDialog& AWindow) {
+                AWindow.Initialize();
+                AWindow.RestoreDefaultsButton->click();
+                AWindow.OKButton->click();
+                return true;
+            };
+            Screen->TimeView()->PrintFormat();
+            TCalendarTimeViewForm::OnExecutePrintFormat = nullptr;
+        }
+    } reset{Screen.get()};
+    QTemporaryDir folder;
+    auto print = [&](const char* AName) {
+        const QString pdf = folder.filePath(QString::fromLatin1(AName));
+        View()->PrintToPDF(pdf);
+        printing_test::KeepPrint(pdf);
+        return printing_test::PdfText(pdf);
+    };
+
+    edit = [](TSchedulerDruckformatDialog& W) {
+        EXPECT_EQ(W.VonEdit->time(), QTime(8, 0));
+        EXPECT_EQ(W.BisEdit->time(), QTime(17, 0));
+        EXPECT_EQ(W.FontEdit->text(), QStringLiteral("Times New Roman, 8 pt"));
+        EXPECT_TRUE(W.GrauCheckBox->isChecked());
+        // A range that ends before it begins is not taken.
+        W.BisEdit->setTime(QTime(7, 0));
+        EXPECT_FALSE(W.OKButton->isEnabled());
+        W.BisEdit->setTime(QTime(12, 0));
+        EXPECT_TRUE(W.OKButton->isEnabled());
+        EXPECT_TRUE(W.ApplyButton->isEnabled());
+        // As the header and footer editor leaves it.
+        W.BaseLink()->RealPrinterPage().PageFooter.LeftTitle = QStringList{QStringLiteral("Wochendruck")};
+    };
+    Trigger("CalendarReportCommand");
+    QString text = print("schmal.pdf");
+    EXPECT_TRUE(text.contains(QStringLiteral("Wochendruck")));
+    EXPECT_TRUE(text.contains(QStringLiteral("08:00-08:45")));
+    EXPECT_TRUE(text.contains(QStringLiteral("08:50-10:40")));
+    // The Konferenz, 14:00 to 16:00, lies after the range's end.
+    EXPECT_FALSE(text.contains(QStringLiteral("Konferenz")));
+
+    accept = false;
+    edit = [](TSchedulerDruckformatDialog& W) {
+        EXPECT_EQ(W.BisEdit->time(), QTime(12, 0));
+        W.BisEdit->setTime(QTime(17, 0));
+    };
+    Trigger("CalendarReportCommand");
+    EXPECT_FALSE(print("abgebrochen.pdf").contains(QStringLiteral("Konferenz")));
+
+    accept = true;
+    edit = [](TSchedulerDruckformatDialog& W) {
+        W.RestoreDefaultsButton->click();
+        EXPECT_EQ(W.BisEdit->time(), QTime(17, 0));
+    };
+    Trigger("CalendarReportCommand");
+    text = print("standard.pdf");
+    EXPECT_TRUE(text.contains(QStringLiteral("Konferenz")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Wochendruck")));
 }
 
 // The export writes the events (text file: ";" between values) or the

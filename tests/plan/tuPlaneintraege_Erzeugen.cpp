@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <vector>
 
 #include "plan/PlanOptions.h"
 #include "plan/uPlaneintraege.h"
@@ -392,6 +394,43 @@ TEST_F(uPlaneintraege_Erzeugen, TheCapStopsTheBuildAndMarksTheList)
                          false, false);
     EXPECT_EQ(full.Count(), 5);
     EXPECT_TRUE(full.Gekappt());
+}
+
+// The changes of an object are looked up by the objects they list; an edit
+// of a change or of the plan's change list between two builds is seen by the
+// next one: a class joining or leaving the additional lesson C4, a change
+// added after a build.
+TEST_F(uPlaneintraege_Erzeugen, ChangesEditedBetweenBuildsAreSeen)
+{
+    TZETKlasse* K2 = B.Klasse("5b");
+    auto build = [&](TZETKlasse* AKlasse) {
+        std::vector<const TZETAenderung*> ohneTermin;
+        TZETPlanEintragListe L;
+        ErzeugePlaneintraege(Plan(), AKlasse, true, false, Datum(2025, 9, 8), Datum(2025, 9, 13), &L, nullptr,
+                             false, GetMaxPlaneintraege(), false, false);
+        for (int32_t i = 0; i < L.Count(); ++i)
+            if (!L.Items(i)->Termin())
+                ohneTermin.push_back(L.Items(i)->Aenderung());
+        return ohneTermin;
+    };
+    using V = std::vector<const TZETAenderung*>;
+    // 5b has no lessons and no changes; 5a has the additional lesson and
+    // the message.
+    EXPECT_EQ(build(K2), V{});
+    const V vorher = build(K);
+    EXPECT_NE(std::find(vorher.begin(), vorher.end(), C4), vorher.end());
+    EXPECT_NE(std::find(vorher.begin(), vorher.end(), C5), vorher.end());
+
+    C4->Original()->Add(K2);
+    EXPECT_EQ(build(K2), V{C4});
+    C4->Original()->Remove(K);
+    const V ohne = build(K);
+    EXPECT_EQ(std::find(ohne.begin(), ohne.end(), C4), ohne.end());
+    EXPECT_EQ(ohne.size() + 1, vorher.size());
+
+    TZETZusatzunterricht* neu =
+        B.Zusatzunterricht(DatumUhr(2025, 9, 9, 8, 0), DatumUhr(2025, 9, 9, 8, 45), B.Fach("CH"), {K2}, {MUE});
+    EXPECT_EQ(build(K2), (V{neu, C4}));
 }
 
 } // namespace tuPlaneintraegeErzeugen_

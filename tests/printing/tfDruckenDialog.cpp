@@ -9,12 +9,17 @@
 #include <QDate>
 #include <QDateEdit>
 #include <QFileInfo>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+#include <QTreeWidget>
 
 #include <QDateEdit>
 #include <QPlainTextEdit>
@@ -29,6 +34,10 @@
 #include "views/uOptions.h"
 #include "views/uReferences.h"
 #include "printing/MarletDxReportLink.h"
+#include "printing/ReportPreviewWindow.h"
+#include "printing/fPlanDruckformatDialog.h"
+#include "printing/uDruckformatEntwurf.h"
+#include "printing/uPlanReportLink.h"
 #include "printing/fDruckenDialog.h"
 #include "printing/uListenDruckformate.h"
 #include "printing/uPlanDruckformate.h"
@@ -75,6 +84,10 @@ struct DruckenDialog : ::testing::Test
         TDruckenDialog::OnExecutePrintDialog = nullptr;
         TDruckenDialog::OnPreview = nullptr;
         TDruckenDialog::OnPreviewComposition = nullptr;
+        platform::TReportPreviewWindow::OnExecute = nullptr;
+        platform::TReportPreviewWindow::OnExecutePrintDialog = nullptr;
+        platform::TReportPreviewWindow::OnChooseExportFile = nullptr;
+        SetDruckformatEntwurfRunner(nullptr);
         GetDruckformate()->Formate()->Clear();
         GetDruckformate()->SetFileName(OldFileName);
         B.reset();
@@ -108,11 +121,19 @@ struct DruckenDialog : ::testing::Test
             out << ABox->itemText(i);
         return out;
     }
-    static QStringList Items(const QListWidget* AList)
+    // The texts of a column of the object list, top to bottom.
+    static QStringList Items(const QTreeWidget* AList, int AColumn = 0)
     {
         QStringList out;
-        for (int i = 0; i < AList->count(); ++i)
-            out << AList->item(i)->text();
+        for (int i = 0; i < AList->topLevelItemCount(); ++i)
+            out << AList->topLevelItem(i)->text(AColumn);
+        return out;
+    }
+    static QStringList Headings(const QTreeWidget* AList)
+    {
+        QStringList out;
+        for (int i = 0; i < AList->columnCount(); ++i)
+            out << AList->headerItem()->text(i);
         return out;
     }
 };
@@ -232,7 +253,7 @@ TEST_F(DruckenDialog, ListsAndTheTimeAccountAfterASinglePlanPrint)
     };
     auto selectTeacher = [&](const QString& AKuerzel) {
         dialog.AuswahlListView->clearSelection();
-        for (QListWidgetItem* item : dialog.AuswahlListView->findItems(AKuerzel, Qt::MatchExactly))
+        for (QTreeWidgetItem* item : dialog.AuswahlListView->findItems(AKuerzel, Qt::MatchExactly))
             item->setSelected(true);
     };
 
@@ -324,32 +345,55 @@ TEST_F(DruckenDialog, TeamAndChangedSinceFilterTheObjects)
 TEST_F(DruckenDialog, StudentsAndCoursesOfTheChosenGrade)
 {
     S->K5a->SetStufe(5);
-    B->Schueler(S->K5a, QStringLiteral("Berg"), QStringLiteral("Anna"));
+    B->Schueler(S->K5a, QStringLiteral("Berg"), QStringLiteral("Anna"))->SetTutor(S->KRA);
+    B->Schueler(S->K5a, QStringLiteral("Ahrens"), QStringLiteral("Jan"));
     B->Schueler(S->K5b, QStringLiteral("Adler"), QStringLiteral("Ben"));
     TDruckenDialog dialog;
     dialog.show();
     ASSERT_EQ(Items(dialog.StufenComboBox), QStringList{"5"});
+    EXPECT_EQ(Headings(dialog.AuswahlListView), QStringList{"Name"});
     dialog.AuswahlComboBox->setCurrentIndex(6);
     EXPECT_TRUE(dialog.StufenPanel->isVisible());
     EXPECT_FALSE(dialog.FilterPanel->isVisible());
+    // The grade's students sorted by name, their tutor beside them.
+    EXPECT_EQ(Headings(dialog.AuswahlListView), (QStringList{"Name", "Tutor"}));
+    EXPECT_EQ(dialog.AuswahlListView->columnWidth(1), 60);
     const QStringList schueler = Items(dialog.AuswahlListView);
-    ASSERT_EQ(schueler.size(), 1);
-    EXPECT_TRUE(schueler[0].contains(QStringLiteral("Berg"))) << schueler[0].toStdString();
+    ASSERT_EQ(schueler.size(), 2);
+    EXPECT_TRUE(schueler[0].contains(QStringLiteral("Ahrens"))) << schueler[0].toStdString();
+    EXPECT_TRUE(schueler[1].contains(QStringLiteral("Berg"))) << schueler[1].toStdString();
+    EXPECT_EQ(Items(dialog.AuswahlListView, 1), (QStringList{"", "KRA"}));
+    // A click on the tutor heading sorts by tutor, the next one the other way.
+    QTest::mouseClick(dialog.AuswahlListView->header()->viewport(), Qt::LeftButton, {},
+                      QPoint(dialog.AuswahlListView->header()->sectionViewportPosition(1) + 10,
+                             dialog.AuswahlListView->header()->height() / 2));
+    const QStringList tutoren = Items(dialog.AuswahlListView, 1);
+    QTest::mouseClick(dialog.AuswahlListView->header()->viewport(), Qt::LeftButton, {},
+                      QPoint(dialog.AuswahlListView->header()->sectionViewportPosition(1) + 10,
+                             dialog.AuswahlListView->header()->height() / 2));
+    EXPECT_EQ(tutoren, (QStringList{"", "KRA"}));
+    EXPECT_EQ(Items(dialog.AuswahlListView, 1), (QStringList{"KRA", ""}));
 
-    // The courses: an entry for the whole grade, then 5a's three lessons.
+    // The courses: an entry for the whole grade, then 5a's three lessons
+    // with their teachers.
     dialog.AuswahlComboBox->setCurrentIndex(17);
+    EXPECT_EQ(Headings(dialog.AuswahlListView), (QStringList{"Name", "Lehrer"}));
     const QStringList kurse = Items(dialog.AuswahlListView);
     ASSERT_EQ(kurse.size(), 4);
     EXPECT_EQ(kurse[0], QStringLiteral("5 / Alle Schüler des Jahrgangs"));
-    EXPECT_EQ(dialog.AuswahlListView->item(0)->data(Qt::UserRole).value<void*>(), nullptr);
-    QSet<void*> lessons;
+    EXPECT_EQ(dialog.AuswahlListView->topLevelItem(0)->data(0, Qt::UserRole).value<void*>(), nullptr);
+    EXPECT_EQ(dialog.AuswahlListView->topLevelItem(0)->text(1), QString());
+    QMap<void*, QString> lessons;
     for (int i = 1; i < 4; ++i)
-        lessons << dialog.AuswahlListView->item(i)->data(Qt::UserRole).value<void*>();
-    EXPECT_EQ(lessons, (QSet<void*>{S->MathAMo->Veranstaltung(), S->DeutschADi->Veranstaltung(),
-                                    S->SportABDo->Veranstaltung()}));
+        lessons.insert(dialog.AuswahlListView->topLevelItem(i)->data(0, Qt::UserRole).value<void*>(),
+                       dialog.AuswahlListView->topLevelItem(i)->text(1));
+    EXPECT_EQ(lessons, (QMap<void*, QString>{{S->MathAMo->Veranstaltung(), QStringLiteral("MUE")},
+                                             {S->DeutschADi->Veranstaltung(), QStringLiteral("SCH")},
+                                             {S->SportABDo->Veranstaltung(), QStringLiteral("KRA")}}));
     dialog.AuswahlComboBox->setCurrentIndex(0);
     EXPECT_FALSE(dialog.StufenPanel->isVisible());
     EXPECT_TRUE(dialog.FilterPanel->isVisible());
+    EXPECT_EQ(Headings(dialog.AuswahlListView), QStringList{"Name"});
 }
 
 // What the dialog keeps between runs: the kind, format, filter, remark,
@@ -457,7 +501,8 @@ TEST_F(DruckenDialog, CollectionPrintsItsFormatsOverTheGroup)
     EXPECT_EQ(eintraege[0], QStringLiteral("(Alle)"));
     EXPECT_FALSE(dialog.AlleMarkierenButton->isEnabled());
     EXPECT_FALSE(dialog.PrintButton->isEnabled());
-    dialog.AuswahlListView->setCurrentRow(int(eintraege.indexOf(QStringLiteral("Aushang"))));
+    dialog.AuswahlListView->setCurrentItem(
+        dialog.AuswahlListView->topLevelItem(int(eintraege.indexOf(QStringLiteral("Aushang")))));
     dialog.DruckformatComboBox->setCurrentIndex(1);
     EXPECT_TRUE(dialog.PrintButton->isEnabled());
 
@@ -488,7 +533,7 @@ TEST_F(DruckenDialog, CollectionPrintsItsFormatsOverTheGroup)
     EXPECT_EQ(previewPages, pages);
 
     // "(Alle)": both classes, no student plan.
-    dialog.AuswahlListView->setCurrentRow(0);
+    dialog.AuswahlListView->setCurrentItem(dialog.AuswahlListView->topLevelItem(0));
     dialog.DruckformatComboBox->setCurrentIndex(0);
     pdf = Dir.filePath(QStringLiteral("alle.pdf"));
     EXPECT_TRUE(dialog.DoPrint());
@@ -504,5 +549,188 @@ TEST_F(DruckenDialog, CollectionPrintsItsFormatsOverTheGroup)
     options->Gruppen()->Remove(gruppe);
 }
 
-} // namespace tfDruckenDialog_
+// The preview window of the print dialog: its caption is the format's name,
+// it shows the pages the PDF has, its tool bar moves through them, zooms,
+// prints, exports, runs the format's design window and lays the pages out
+// again, and closes.
+TEST_F(DruckenDialog, PreviewWindowActsOnItsPages)
+{
+    auto* format = Add<TZETKlassenEinzelplanDruckformat>(QStringLiteral("Aushang"));
+    format->SetSeitenumbruch(true);
+    format->Tagesachse()->SetLetzterTag(TMarletDayOfWeek::Friday);
+    TDruckenDialog dialog;
+    dialog.AlleMarkierenButton->click();
+    const QString exported = Dir.filePath(QStringLiteral("export"));
+    const QString printed = Dir.filePath(QStringLiteral("gedruckt.pdf"));
+    const QString redesigned = Dir.filePath(QStringLiteral("entwurf.pdf"));
+    platform::TReportPreviewWindow::OnChooseExportFile = [&](QWidget*) { return exported; };
+    platform::TReportPreviewWindow::OnExecutePrintDialog = PrintTo(&printed);
+    bool designed = false;
+    SetDruckformatEntwurfRunner([&](platform::TReportLinkDesignWindow& AWindow) {
+        // Columns of 60 mm: five days no longer fit the width of a page.
+        static_cast<TZETPlanReportLink*>(AWindow.Link())->Termin()->SetBreite(60);
+        AWindow.accept();
+        designed = true;
+        return true;
+    });
+    bool ran = false;
+    platform::TReportPreviewWindow::OnExecute = [&](platform::TReportPreviewWindow& W) {
+        ran = true;
+        W.show();
+        EXPECT_EQ(W.windowTitle(), QStringLiteral("Aushang"));
+        // A page a class: 5a, then 5b.
+        ASSERT_EQ(W.PageCount(), 2);
+        EXPECT_EQ(W.CurrentPage(), 1);
+        EXPECT_FALSE(W.PreviousPageAction->isEnabled());
+        EXPECT_TRUE(W.NextPageAction->isEnabled());
+        W.NextPageAction->trigger();
+        EXPECT_EQ(W.CurrentPage(), 2);
+        EXPECT_EQ(W.PageEdit->value(), 2);
+        EXPECT_FALSE(W.NextPageAction->isEnabled());
+        EXPECT_FALSE(W.LastPageAction->isEnabled());
+        W.FirstPageAction->trigger();
+        EXPECT_EQ(W.CurrentPage(), 1);
+        W.PageEdit->setValue(2);
+        EXPECT_EQ(W.CurrentPage(), 2);
+        W.LastPageAction->trigger();
+        EXPECT_EQ(W.CurrentPage(), 2);
+        W.PreviousPageAction->trigger();
+        EXPECT_EQ(W.CurrentPage(), 1);
+        EXPECT_EQ(W.PageCountLabel->text().trimmed(), QStringLiteral("von 2"));
 
+        // Zoom: in grows, out shrinks, the fits choose their modes.
+        W.ZoomFullAction->trigger();
+        EXPECT_DOUBLE_EQ(W.Preview->zoomFactor(), 1.0);
+        W.ZoomInAction->trigger();
+        EXPECT_GT(W.Preview->zoomFactor(), 1.0);
+        W.ZoomOutAction->trigger();
+        W.ZoomOutAction->trigger();
+        EXPECT_LT(W.Preview->zoomFactor(), 1.0);
+        W.FitWidthAction->trigger();
+        EXPECT_EQ(W.Preview->zoomMode(), QPrintPreviewWidget::FitToWidth);
+        W.FitPageAction->trigger();
+        EXPECT_EQ(W.Preview->zoomMode(), QPrintPreviewWidget::FitInView);
+        W.FacingPagesAction->trigger();
+        EXPECT_EQ(W.Preview->viewMode(), QPrintPreviewWidget::FacingPagesView);
+        W.AllPagesAction->trigger();
+        EXPECT_EQ(W.Preview->viewMode(), QPrintPreviewWidget::AllPagesView);
+        W.SinglePageAction->trigger();
+        EXPECT_EQ(W.Preview->viewMode(), QPrintPreviewWidget::SinglePageView);
+        EXPECT_TRUE(W.SinglePageAction->isChecked());
+        EXPECT_FALSE(W.AllPagesAction->isChecked());
+
+        // Export (the extension is added) and print give the pages shown.
+        W.ExportPdfAction->trigger();
+        EXPECT_EQ(printing_test::PdfPageCount(exported + QStringLiteral(".pdf")), 2);
+        W.PrintAction->trigger();
+        EXPECT_EQ(printing_test::PdfPageCount(printed), 2);
+
+        // The design window of a single link's format is there; with wide
+        // columns each class's week spreads over more than one page.
+        EXPECT_TRUE(W.PageSetupAction->isVisible());
+        ASSERT_TRUE(W.DesignAction->isVisible());
+        W.DesignAction->trigger();
+        EXPECT_TRUE(designed);
+        platform::TReportPreviewWindow::OnChooseExportFile = [&](QWidget*) { return redesigned; };
+        W.ExportPdfAction->trigger();
+        const int pages = printing_test::PdfPageCount(redesigned);
+        EXPECT_GT(pages, 2);
+        EXPECT_EQ(W.PageCount(), pages);
+        EXPECT_TRUE(W.isVisible());
+        W.CloseAction->trigger();
+        EXPECT_FALSE(W.isVisible());
+    };
+    dialog.PreviewButton->click();
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(Messages.Texts.isEmpty()) << Messages.Texts.join('\n').toStdString();
+    // The format took the design back.
+    EXPECT_EQ(format->Termin()->Breite(), 60);
+}
+
+// A collection's preview has neither page setup nor design (each link keeps
+// its own format's page) and shows the pages of the collection's PDF.
+TEST_F(DruckenDialog, CollectionPreviewShowsItsPagesWithoutDesign)
+{
+    if (!GetOptions())
+        LoadOptions(Dir.filePath(QStringLiteral("Ondo.opt")));
+    auto* klassen = Add<TZETKlassenEinzelplanDruckformat>(QStringLiteral("Klassen"));
+    klassen->SetSeitenumbruch(true);
+    klassen->Tagesachse()->SetLetzterTag(TMarletDayOfWeek::Friday);
+    Add<TZETSammeldruckformat>(QStringLiteral("Alle"))->AddFormat(klassen);
+    TDruckenDialog dialog;
+    dialog.AuswahlComboBox->setCurrentIndex(18);
+    dialog.AuswahlListView->setCurrentItem(dialog.AuswahlListView->topLevelItem(0)); // "(Alle)"
+    const QString pdf = Dir.filePath(QStringLiteral("alle.pdf"));
+    platform::TReportPreviewWindow::OnChooseExportFile = [&](QWidget*) { return pdf; };
+    int shown = -1;
+    platform::TReportPreviewWindow::OnExecute = [&](platform::TReportPreviewWindow& W) {
+        EXPECT_EQ(W.windowTitle(), QStringLiteral("Alle"));
+        EXPECT_FALSE(W.PageSetupAction->isVisible());
+        EXPECT_FALSE(W.DesignAction->isVisible());
+        W.ExportPdfAction->trigger();
+        shown = W.PageCount();
+    };
+    dialog.PreviewButton->click();
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(printing_test::PdfPageCount(pdf), 2);
+}
+
+// The overall supervision plan's design window offers the layout; a layout
+// chosen there is the one printed: with the areas as columns the area HOF
+// heads SCH's duty, with the areas as rows it stands left of it.
+TEST_F(DruckenDialog, OverallSupervisionLayoutChosenInTheDesignWindowIsPrinted)
+{
+    auto* format = Add<TZETAufsichtsGesamtplanDruckformat>(QStringLiteral("Pausen"));
+    format->SetFormat(TZETGesamtplanFormat::gpfTageStdLinks);
+    format->Tagesachse()->SetLetzterTag(TMarletDayOfWeek::Friday);
+    TDruckenDialog dialog;
+    dialog.AuswahlComboBox->setCurrentIndex(11);
+    ASSERT_EQ(dialog.DruckformatComboBox->currentText(), QStringLiteral("Pausen"));
+    dialog.AlleMarkierenButton->click();
+    auto print = [&](const QString& AName) {
+        const QString pdf = Dir.filePath(AName);
+        TDruckenDialog::OnExecutePrintDialog = PrintTo(&pdf);
+        EXPECT_TRUE(dialog.DoPrint());
+        printing_test::KeepPrint(pdf);
+        // The first HOF and SCH of the first page.
+        printing_test::TPdfWord hof;
+        printing_test::TPdfWord sch;
+        for (const printing_test::TPdfWord& w : printing_test::PdfWords(pdf)) {
+            if (w.Page == 1 && w.Text == QStringLiteral("HOF") && hof.Page == 0)
+                hof = w;
+            if (w.Page == 1 && w.Text == QStringLiteral("SCH") && sch.Page == 0)
+                sch = w;
+        }
+        EXPECT_TRUE(hof.Page == 1 && sch.Page == 1) << AName.toStdString();
+        return std::pair{hof, sch};
+    };
+    const auto overlaps = [](double A0, double A1, double B0, double B1) { return A0 < B1 && B0 < A1; };
+
+    const auto [hofSpalte, schSpalte] = print(QStringLiteral("spalten.pdf"));
+    EXPECT_LE(hofSpalte.YMax, schSpalte.YMin);
+    EXPECT_TRUE(overlaps(hofSpalte.XMin, hofSpalte.XMax + 20, schSpalte.XMin, schSpalte.XMax + 20));
+
+    bool shown = false;
+    SetDruckformatEntwurfRunner([&](platform::TReportLinkDesignWindow& AWindow) {
+        auto* w = dynamic_cast<TAufsichtsPlanDruckformatDialog*>(&AWindow);
+        EXPECT_TRUE(w);
+        if (!w)
+            return false;
+        shown = w->GesamtplanFormatPanel->isVisibleTo(w) && !w->TrennlinienGroupBox->isVisibleTo(w);
+        EXPECT_EQ(w->GesamtplanFormatComboBox->currentIndex(), 0);
+        w->GesamtplanFormatComboBox->setCurrentIndex(2); // "Tage und Stunden oben"
+        w->accept();
+        return true;
+    });
+    ASSERT_TRUE(dialog.SelDruckformatButton->isEnabled());
+    dialog.SelDruckformatButton->click();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(format->Format(), TZETGesamtplanFormat::gpfTageStdOben);
+
+    const auto [hofZeile, schZeile] = print(QStringLiteral("zeilen.pdf"));
+    EXPECT_LE(hofZeile.XMax, schZeile.XMin);
+    EXPECT_TRUE(overlaps(hofZeile.YMin, hofZeile.YMax, schZeile.YMin, schZeile.YMax + 20));
+    EXPECT_TRUE(Messages.Texts.isEmpty()) << Messages.Texts.join('\n').toStdString();
+}
+
+} // namespace tfDruckenDialog_
