@@ -81,6 +81,17 @@ int32_t ZETCompareDateTimes(TZETDateTime A, TZETDateTime B)
     // Finite values of any sane size round to whole milliseconds; the rest
     // keep their plain order so that the comparison stays total.
     if (std::isfinite(A) && std::isfinite(B) && std::fabs(A) < 1e9 && std::fabs(B) < 1e9) {
+        // Dates of these years (below a million days) more than two
+        // milliseconds apart round apart the same way: the rounding of the
+        // difference and of the products is far below a millisecond there.
+        // Most comparisons of a build are of such times.
+        if (std::fabs(A) < 1e6 && std::fabs(B) < 1e6) {
+            const double d = (A - B) * MSecsPerDay;
+            if (d > 2)
+                return 1;
+            if (d < -2)
+                return -1;
+        }
         const long long a = std::llround(A * MSecsPerDay);
         const long long b = std::llround(B * MSecsPerDay);
         return a < b ? -1 : (a > b ? 1 : 0);
