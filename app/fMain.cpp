@@ -10,6 +10,9 @@
 #include "app/uStorageModule.h"
 #include "app/fAboutDialog.h"
 #include "app/fBemerkungDialog.h"
+#include "app/fDownloadDialog.h"
+#include "app/fUpdateAssist.h"
+#include "app/fWelcomeView.h"
 #include "app/uMainStatusPanel.h"
 #include "app/uShellUser.h"
 #include "calendar/fCalendarElementsView.h"
@@ -24,7 +27,9 @@
 #include "foundation/MarletI18n.h"
 #include "foundation/MarletMsgBox.h"
 #include "foundation/MarletStorage.h"
+#include "foundation/MarletStrUtils.h"
 #include "foundation/MarletUtils.h"
+#include "foundation/TesmarPaths.h"
 #include "legacy/uConvertFrom5.h"
 #include "plan/uPlandaten_Plan.h"
 #include "printing/uDruckformate.h"
@@ -221,7 +226,9 @@ TMainForm::TMainForm(QWidget* AOwner) : TAbstractRibbonForm(AOwner)
     OnSaveProperties = [this](TMarletDxRibbonForm*) { SaveFormProps(); };
     OnCloseQuery = [this](TMarletDxRibbonForm*, bool& CanClose) {
         // In full screen a set full-screen password must be given first.
+        FClosing = true;
         CanClose = (!FBorderless || ConfirmFullScreenPassword()) && CanCloseFile();
+        FClosing = false;
     };
 }
 
@@ -304,6 +311,22 @@ void TMainForm::FirstShow()
     FreeInfoWindow();
     Step(QStringLiteral("LoadInfoline"));
     LoadInfoline();
+    if (GetOptions()->AutoUpdate()) {
+        Step(QStringLiteral("AutoUpdate"));
+        if (SilentUpdateCheck()) {
+            // The started setup replaces the program: the start ends here.
+            FStarting = false;
+            Step(QStringLiteral("Terminate"));
+            if (OnTerminate)
+                OnTerminate();
+            else
+                QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+            return;
+        }
+    }
+    // The first start after an update (or without options) greets with the
+    // welcome page whatever the start view options say.
+    FUpdated = CompareVersions(::ProductVersion(), GetOptions()->ProductVersion()) > 0;
     Step(QStringLiteral("OpenStartView"));
     OpenStartView();
     UpdateCaption();
@@ -311,6 +334,20 @@ void TMainForm::FirstShow()
     UpdateCommands();
     FStarting = false;
     Step(QStringLiteral("Started"));
+}
+
+std::function<std::unique_ptr<TMarletUpdateManager>()> TMainForm::OnCreateUpdateManager;
+std::function<void()> TMainForm::OnTerminate;
+
+bool TMainForm::SilentUpdateCheck()
+{
+    try {
+        return ExecuteUpdateAssist(true, OnCreateUpdateManager ? OnCreateUpdateManager() : nullptr);
+    } catch (const std::exception&) {
+        // No network, no or unreadable update information: the silent check
+        // stays silent and the start goes on.
+        return false;
+    }
 }
 
 void TMainForm::LoadDruckformate()
@@ -330,7 +367,7 @@ void TMainForm::LoadDruckformate()
 void TMainForm::OpenStartView()
 {
     const TTesmarOptions* options = GetOptions();
-    if (FUpdated || (!PlanFileOpen() && !Connected())) {
+    if ((FStarting && FUpdated) || (!PlanFileOpen() && !Connected())) {
         WelcomeView();
         return;
     }
@@ -374,33 +411,6 @@ void TMainForm::OpenCommandLineFile()
     LoadFile(QFileInfo(file).absoluteFilePath());
 }
 
-namespace {
-
-// A fixed start file at an ftp, http or https address comes into the cache
-// folder under its bare file name first; an empty name when that fails.
-QString DownloadMainStartFile(const QString& AUrl)
-{
-    const TMarletINetUrl url(AUrl);
-    const bool ftp = url.Scheme().compare(QLatin1String("ftp"), Qt::CaseInsensitive) == 0;
-    QString name = QFileInfo(url.UrlFile()).fileName();
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
-        name = QStringLiteral("Startdatei.tesmar");
-    const QString folder =
-        QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/Startdatei");
-    TMarletFileSystem::ForceDirectory(folder);
-    const QString local = folder + QLatin1Char('/') + name;
-    TMarletFileTransfer transfer;
-    transfer.SetResourceType(ftp ? TMarletFileTransferResourceType::rtFTP : TMarletFileTransferResourceType::rtHTTP);
-    transfer.SetURL(AUrl);
-    transfer.SetPort(url.Port());
-    transfer.SetUserName(QUrl::fromPercentEncoding(url.UserName().toUtf8()));
-    transfer.SetPassword(QUrl::fromPercentEncoding(url.Password().toUtf8()));
-    transfer.Download(local, true);
-    return local;
-}
-
-} // namespace
-
 void TMainForm::OpenStartFile()
 {
     if (PlanFileOpen() || Connected())
@@ -415,14 +425,12 @@ void TMainForm::OpenStartFile()
         && (scheme.compare(QStringLiteral("ftp"), Qt::CaseInsensitive) == 0
             || scheme.compare(QStringLiteral("http"), Qt::CaseInsensitive) == 0
             || scheme.compare(QStringLiteral("https"), Qt::CaseInsensitive) == 0)) {
-        try {
-            const TMarletWaitCursorScope waitCursor;
-            startFile = DownloadMainStartFile(startFile);
-        } catch (const EMarletException& e) {
-            // The start goes on without the start file.
-            statusBar()->showMessage(e.Message(), 10000);
+        // The download dialog fetches the newest copy into the download
+        // cache; when that fails (it says why), the start goes on without.
+        QString local;
+        if (!ShowDownloadDialog(startFile, local))
             return;
-        }
+        startFile = local;
     }
     if (!QFileInfo::exists(startFile))
         return;
@@ -577,8 +585,13 @@ void TMainForm::AfterLoadFile()
     // A plan opened while no screen is up (the first plan of the session,
     // through "Öffnen") brings up the start view, as a plan given at the
     // start does; before, the window went on saying that no plan was open.
-    if (!FStarting && !FFormContainer->EmbeddedForm() && PlanFileOpen())
+    // So does one opened while the welcome page stands in for the missing
+    // plan, unless the page opened it itself (its message then brings the
+    // timetable).
+    const bool welcome = dynamic_cast<TWelcomeViewForm*>(FFormContainer->EmbeddedForm()) && !FOpeningExample;
+    if (!FStarting && (!FFormContainer->EmbeddedForm() || welcome) && PlanFileOpen())
         OpenStartView();
+    PostWelcomeWhenNoPlan();
     UpdateCommands();
     ShowPlanRemark(MainPlan()->Einstellungen());
 }

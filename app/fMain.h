@@ -34,6 +34,7 @@ class TMarletMessageEvent;
 class TOndoMainViewForm;
 class TMarletRemoteClient;
 class TMarletRemoteStorageServiceProxy;
+class TMarletUpdateManager;
 struct TGUID;
 
 enum class TZETScreenMode : uint8_t;
@@ -200,7 +201,8 @@ public:
     // The prompt for the full-screen password; true when confirmed.
     bool ConfirmFullScreenPassword();
 
-    // View switching
+    // View switching. WelcomeView is the start view while no plan is open
+    // (at start, and when the plan closed): the welcome page.
     void WelcomeView();
     // The welcome page ("Willkommen") in the form container, with the start
     // tab in front.
@@ -249,6 +251,12 @@ public:
 
     // Records each start-up and shut-down step by name (tests).
     static std::function<void(const QString& AStep)> OnStep;
+    // The manager of the silent update check at start (option AutoUpdate);
+    // unset, the one of the settings.
+    static std::function<std::unique_ptr<TMarletUpdateManager>()> OnCreateUpdateManager;
+    // Ends the program after a started setup; unset, the application's
+    // event loop is asked to quit.
+    static std::function<void()> OnTerminate;
 
 protected:
     void DoCreate() override;
@@ -287,6 +295,11 @@ private:
     // Closes the document and the session (also when the server is gone).
     void DropConnection();
     void OpenStartView();
+    // The silent update check of the start; true when a setup was started.
+    bool SilentUpdateCheck();
+    // Once pending events ran: the welcome page when no plan is open any
+    // more (a closed server document, a plan that failed to load).
+    void PostWelcomeWhenNoPlan();
     // The start view the options choose (the timetable while the other
     // start views are not there yet).
     void ShowOndoStartView();
@@ -330,6 +343,11 @@ private:
     bool FAppClose = false;
     bool FStarting = true;
     bool FShutdown = false;
+    // While the close query runs: a plan closed then brings no welcome page.
+    bool FClosing = false;
+    // While the welcome page opens an example: the page stays, its own
+    // message opens the timetable.
+    bool FOpeningExample = false;
     std::unique_ptr<TMarletDataMemorySnapshot> FBackup;
     std::vector<TMarletForm*> FFloatFormsList;
     TZETScreenMode FMode{};
@@ -364,6 +382,8 @@ private:
     std::unique_ptr<TMarletRemoteStorageServiceProxy> FRemoteStorage;
     bool FConnectionLost = false;
     bool FSynchronizing = false;
+    // A round waits for a modal window to close; one retry is pending.
+    bool FSyncDeferred = false;
     QString FRemoteActivity;
     int FRemoteCalls = 0;
     bool FRemoteCancel = false;

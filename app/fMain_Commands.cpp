@@ -53,6 +53,7 @@
 #include "views/fAuswahlDialog.h"
 #include "printing/fDruckenDialog.h"
 #include "printing/ReportDesignWindow.h"
+#include "views/fOndoEinsatzplanView.h"
 #include "views/fOndoMainView.h"
 #include "views/fOndoStundenplanView.h"
 #include "views/fStundenplanView.h"
@@ -71,8 +72,10 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QScopeGuard>
 #include <algorithm>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBox>
 #include <QToolButton>
 #include <QUrl>
@@ -107,7 +110,6 @@ MARLET_RESOURCESTRING(SCmdNavSchedule, "Zeitplanung");
 
 // Why a command cannot run yet.
 MARLET_RESOURCESTRING(SCmdNoView, "Diese Ansicht gibt es noch nicht.");
-MARLET_RESOURCESTRING(SCmdNoRoomResources, "Die Ansicht \"Raum-Ressourcen\" gibt es noch nicht.");
 MARLET_RESOURCESTRING(SCmdNoCourseChoice, "Die Fachwahl gibt es noch nicht.");
 MARLET_RESOURCESTRING(SCmdNoServer, "Die Verbindung zum Tesmar SERVER gibt es noch nicht.");
 MARLET_RESOURCESTRING(SCmdNoOptions, "Der Dialog \"Optionen\" fehlt noch.");
@@ -379,7 +381,6 @@ struct TCmdPending
 };
 const TCmdPending CmdPending[] = {
     // The navigation's screens that are still to come.
-    {"NavBarItem_RaumRessourcen", &SCmdNoRoomResources},
     {"NavBarItem_Fachwahl", &SCmdNoCourseChoice},
 };
 // Commands that run without a later part of the program.
@@ -417,6 +418,7 @@ const char* const CmdReady[] = {"OpenFileCommand",
                                 "NavBarItem_LehrerJetzt",
                                 "NavBarItem_RaeumeJetzt",
                                 "NavBarItem_Vertretungsplan",
+                                "NavBarItem_RaumRessourcen",
                                 "MRUListCommand",
                                 "SyncMyCalCommand",
                                 "SyncNachOutlookCommand",
@@ -675,6 +677,8 @@ void TMainForm::CreateCommands()
     for (const char* name : {"StartRibbonTab", "CalendarRibbonTab", "StundenplanRibbonTab"})
         FCommands->SetTabVisible(QString::fromLatin1(name), false);
     FCommands->Command(QStringLiteral("ResourceViewCommand"))->setVisible(false);
+    // The list bar shows while a list view lives (it shows the bar itself).
+    FCommands->SetBarVisible(QStringLiteral("BarManager_ListBar"), false);
     Ribbon()->SetActiveTab(FCommands->FindTab(QStringLiteral("PublizierenRibbonTab")));
     ConnectCommands();
     UpdateCommandAvailability();
@@ -755,8 +759,13 @@ void TMainForm::ConnectCommands()
     on("TesmarOptionsCommand", [this] { OpenOptions(TZETOptionsTabs::optDefault); });
     // On the calendar screen the options open on their calendar page, and
     // "Mein Stundenplan" shows the user's calendar.
+    // The deployment matrix opens them on the full-screen page, where its
+    // settings are.
     on("OptionenCommand", [this] {
-        OpenOptions(TCalendarViewForm::Instance() ? TZETOptionsTabs::optKalender : TZETOptionsTabs::optDefault);
+        const TOndoEinsatzplanViewForm* matrix = TOndoEinsatzplanViewForm::Instance();
+        OpenOptions(TCalendarViewForm::Instance()   ? TZETOptionsTabs::optKalender
+                    : matrix && matrix->isVisible() ? TZETOptionsTabs::optVollbild
+                                                    : TZETOptionsTabs::optDefault);
     });
     on("FullScreenOptionsCommand", [this] { OpenOptions(TZETOptionsTabs::optVollbild); });
     on("FullScreenInteractCommand", [this] { FullScreen(TZETScreenMode::smKiosk); });
@@ -1167,20 +1176,47 @@ void TMainForm::OpenOptions(TZETOptionsTabs AStartTab)
 // timetable is there, and a screen that is not there yet leaves the one
 // shown (the timetable when none is).
 
-// At start the timetable stays the first screen of the viewer (its start
-// views are decided by the start sequence); the welcome page comes when the
-// user asks for it.
-void TMainForm::WelcomeView() {}
+void TMainForm::WelcomeView()
+{
+    ShowWelcomePage();
+}
+
+void TMainForm::PostWelcomeWhenNoPlan()
+{
+    // Later, so that a plan opened right after closing the last one (the
+    // open command closes the server document first) brings no page.
+    QTimer::singleShot(0, this, [this] {
+        if (FStarting || FAppClose || FClosing || PlanFileOpen() || Connected()
+            || dynamic_cast<TWelcomeViewForm*>(FFormContainer->EmbeddedForm()))
+            return;
+        ShowWelcomePage();
+    });
+}
 
 void TMainForm::ShowWelcomePage()
 {
-    if (!dynamic_cast<TWelcomeViewForm*>(FFormContainer->EmbeddedForm()))
+    const bool existed = dynamic_cast<TWelcomeViewForm*>(FFormContainer->EmbeddedForm()) != nullptr;
+    if (!existed)
         FFormContainer->CreateEmbeddedForm(TWelcomeViewForm::StaticFormClass(), false, true);
     auto* view = dynamic_cast<TWelcomeViewForm*>(FFormContainer->EmbeddedForm());
     if (!view)
         return;
-    view->OnOpenExample = [this](const QString& AFileName) { LoadFile(AFileName); };
+    view->SetHint(PlanFileOpen() || Connected() ? QString() : FNoPlanHint->text());
+    view->OnOpenExample = [this](const QString& AFileName) {
+        FOpeningExample = true;
+        const auto reset = qScopeGuard([this] { FOpeningExample = false; });
+        LoadFile(AFileName);
+    };
     view->OnOpenTimetable = [this] { StundenplanView(nullptr); };
+    if (!existed)
+        connect(view, &QObject::destroyed, this, [this] {
+            if (FAppClose || !FCommands)
+                return;
+            // What the page hid comes back with the next view.
+            FCommands->SetTabVisible(QStringLiteral("StartRibbonTab"), false);
+            FCommands->SetVisible(QStringLiteral("FullScreenCommand"), true);
+            UpdateCommands();
+        });
     // The start tab in front; what belongs to the timetable and the calendar
     // goes while the page is shown.
     FCommands->SetTabVisible(QStringLiteral("StartRibbonTab"), true);
@@ -1348,8 +1384,10 @@ void TMainForm::ShowOndoStartView()
     }
     // The views that are not there yet leave the container empty; the
     // timetable stands in for them.
+    // So does it for the welcome page that stood in while no plan was open.
     const TOndoMainViewForm* ondo = EmbeddedOndoMainView();
-    if ((!FFormContainer->EmbeddedForm() || (ondo && !ondo->EmbeddedScreen()))
+    if ((!FFormContainer->EmbeddedForm() || dynamic_cast<TWelcomeViewForm*>(FFormContainer->EmbeddedForm())
+         || (ondo && !ondo->EmbeddedScreen()))
         && options->StartView() != TZETStartView::vAufsichtsplan)
         StundenplanView(nullptr);
     UpdateContent(nullptr);
@@ -1364,8 +1402,9 @@ void TMainForm::ShowStartView()
     case TZETStartView::vVertretungsplan: VertretungsplanView(); break;
     case TZETStartView::vRessourcenplan: RessourcenView(); break;
     default:
-        if (GetOptions()->WelcomeViewAtStart())
-            WelcomeView();
+        // With a plan open the viewer starts on its timetable, which the
+        // start view then brings (the welcome page stands in only while no
+        // plan is open, or when the user asks for it).
         break;
     }
 }

@@ -458,6 +458,20 @@ bool TMainForm::DoSynchronize(QObject* Sender)
     // interleave its exchange with the running one.
     if (!Connected() || FSynchronizing || FRemoteCalls > 0)
         return false;
+    // A modal window (an edit dialog above all) holds objects of the plan
+    // that a round may free: a reload replaces them all, another user's
+    // removal takes one away. The round waits until it is closed, looking
+    // again every second, so that the edit it makes goes out soon after.
+    if (QApplication::activeModalWidget()) {
+        if (!FSyncDeferred) {
+            FSyncDeferred = true;
+            QTimer::singleShot(1000, this, [this] {
+                FSyncDeferred = false;
+                DoSynchronize(FLoadTimer);
+            });
+        }
+        return false;
+    }
     FSynchronizing = true;
     const std::unique_ptr<bool, void (*)(bool*)> done(&FSynchronizing, [](bool* AFlag) { *AFlag = false; });
     try {
@@ -575,4 +589,5 @@ void TMainForm::DropConnection()
     UpdateCaption();
     UpdateStatusBar();
     UpdateCommands();
+    PostWelcomeWhenNoPlan();
 }

@@ -16,6 +16,8 @@
 #include "plan/uSite.h"
 #include "plan/uStatistik.h"
 #include "remote/uNetwork.h"
+#include "views/fEmergencyMessageDialog.h"
+#include "views/fSendMessageDialog.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -1033,9 +1035,13 @@ void TOptionsDialog::BuildKommunikation()
         QStringLiteral("Eine Notfallmitteilung wird per E-Mail bzw. SMS an alle gerade anwesenden Personen gesendet."),
         messages);
     info->setWordWrap(true);
+    // Its own height, not the page's spare room.
+    info->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     n->addRow(info);
     auto* memo = new QPlainTextEdit(messages);
     memo->setMaximumHeight(70);
+    // Four lines, and the group no higher than its rows.
+    memo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     n->addRow(QStringLiteral("Mitteilungstext"), memo);
     connect(memo, &QPlainTextEdit::textChanged, memo, [memo] {
         // At most 159 characters: one SMS with its prefix.
@@ -1051,6 +1057,15 @@ void TOptionsDialog::BuildKommunikation()
     B.Text(n, QStringLiteral("E-Mail Betreff"), QStringLiteral("EmergencyEmailHeader"), OPT_BIND(EmergencyEmailHeader));
     B.Spin(n, QStringLiteral("Anwesenheit überprüfen"), QStringLiteral("EmergencyInterval"), OPT_BIND(EmergencyInterval),
            0, 1440, QStringLiteral("Minute(n) vor und hinter Mitteilungszeitpunkt"));
+    // The sending dialogs read the stored options: what is changed here
+    // counts once the dialog is confirmed.
+    const QString storedHint = QStringLiteral("Sendet mit den gespeicherten Einstellungen; Änderungen in diesem "
+                                              "Fenster gelten erst nach \"OK\".");
+    auto* emergency = new QPushButton(QStringLiteral("Notfallmitteilung senden"), messages);
+    emergency->setObjectName(QStringLiteral("EmergencyButton"));
+    emergency->setToolTip(storedHint);
+    n->addRow(QString(), emergency);
+    connect(emergency, &QPushButton::clicked, this, [this] { EmergencyButtonClick(); });
     QFormLayout* c = AddGroup(messages, QStringLiteral("Änderungsmitteilungen"));
     B.Text(c, QStringLiteral("SMS-Präfix"), QStringLiteral("SMSPraefix"), OPT_BIND(SMSPraefix));
     B.Text(c, QStringLiteral("E-Mail Betreff"), QStringLiteral("EmailHeader"), OPT_BIND(EmailHeader));
@@ -1062,6 +1077,22 @@ void TOptionsDialog::BuildKommunikation()
     B.Text(s, QStringLiteral("Benutzername"), QStringLiteral("SMSUserName"), OPT_BIND(SMSUserName));
     OPT_SECRET_PAIR(s, "SMSPassword", SMSPassword, "Passwort", "Bestätigung");
     B.Text(s, QStringLiteral("Standard-Ländervorwahl"), QStringLiteral("SMSCountryCode"), OPT_BIND(SMSVorwahl));
+    auto* send = new QPushButton(QStringLiteral("SMS senden"), sms);
+    send->setObjectName(QStringLiteral("SMSSendenButton"));
+    send->setToolTip(storedHint);
+    s->addRow(QString(), send);
+    connect(send, &QPushButton::clicked, this, [this] { SMSSendenButtonClick(); });
+}
+
+void TOptionsDialog::EmergencyButtonClick()
+{
+    ExecuteEmergencyMessageDialog();
+}
+
+void TOptionsDialog::SMSSendenButtonClick()
+{
+    // The send-message dialog, which sends by SMS and e-mail.
+    ExecuteSendMessageDialog(nullptr);
 }
 
 void TOptionsDialog::BuildVollbild()

@@ -99,6 +99,11 @@ public:
     // "Land"/"Region" and the other enabling rules.
     void UpdateControlStates();
 
+    // "Notfallmitteilung senden" and "SMS senden": the emergency message
+    // and the send-message dialogs.
+    void EmergencyButtonClick();
+    void SMSSendenButtonClick();
+
 protected:
     void LoadControls() override;
     void UpdateControls() override { UpdateControlStates(); }

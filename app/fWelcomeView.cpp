@@ -3,6 +3,7 @@
 #include "foundation/MarletFileLaunch.h"
 #include "foundation/MarletI18n.h"
 #include "foundation/TesmarPaths.h"
+#include "platform/Registry.h"
 #include "remote/MarletRss.h"
 #include "views/uOptions.h"
 
@@ -11,9 +12,13 @@
 #include <QEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QLocale>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace fWelcomeView_ {
 MARLET_RESOURCESTRING(SWelcomeCaption, "Willkommen");
@@ -28,8 +33,9 @@ MARLET_RESOURCESTRING(SBeispieldateien, "Beispieldateien");
 const QEvent::Type OpenTimetableEvent = QEvent::Type(QEvent::User + 601);
 
 TWelcomeViewForm* gCurrent = nullptr;
-// Empty until the installation names the feed: no request then.
-QString gFeedUrl;
+// Set by a caller, it stands; otherwise the installation names the feed
+// (machine value "NewsFeedURL"); without one no request is made.
+std::optional<QString> gFeedUrl;
 
 struct TLink
 {
@@ -50,7 +56,55 @@ const TLink SocialLinks[] = {
 };
 const char* const Examples[] = {"Beispiel.tesmar", "SEKII.tesmar", "Gymnasium.tesmar", "BBS.tesmar",
                                 "GymnasiumBozen.tesmar"};
-enum { RoleUrl = Qt::UserRole + 1 };
+enum { RoleUrl = Qt::UserRole + 1, RoleDescription = Qt::UserRole + 2 };
+
+// A news item: its caption, and below it its description in a paler,
+// smaller line.
+class TNewsItemDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* APainter, const QStyleOptionViewItem& AOption, const QModelIndex& AIndex) const override
+    {
+        const QString description = AIndex.data(RoleDescription).toString();
+        if (description.isEmpty()) {
+            QStyledItemDelegate::paint(APainter, AOption, AIndex);
+            return;
+        }
+        QStyleOptionViewItem top(AOption);
+        top.rect.setHeight(AOption.rect.height() - DescriptionHeight(AOption));
+        QStyledItemDelegate::paint(APainter, top, AIndex);
+        QFont font = AOption.font;
+        font.setPointSizeF(font.pointSizeF() * 0.9);
+        APainter->save();
+        APainter->setFont(font);
+        QColor colour = AOption.palette.color(QPalette::Text);
+        colour.setAlphaF(0.7f);
+        APainter->setPen(colour);
+        const int indent = AOption.decorationSize.width() + 8;
+        const QRect line(AOption.rect.left() + indent, top.rect.bottom() + 1, AOption.rect.width() - indent,
+                         DescriptionHeight(AOption));
+        APainter->drawText(line, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                           QFontMetrics(font).elidedText(description, Qt::ElideRight, line.width()));
+        APainter->restore();
+    }
+    QSize sizeHint(const QStyleOptionViewItem& AOption, const QModelIndex& AIndex) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(AOption, AIndex);
+        if (!AIndex.data(RoleDescription).toString().isEmpty())
+            size.rheight() += DescriptionHeight(AOption);
+        return size;
+    }
+
+private:
+    static int DescriptionHeight(const QStyleOptionViewItem& AOption)
+    {
+        QFont font = AOption.font;
+        font.setPointSizeF(font.pointSizeF() * 0.9);
+        return QFontMetrics(font).height() + 2;
+    }
+};
 
 QListWidget* Gallery(QWidget* AParent, const char* AName)
 {
@@ -78,7 +132,17 @@ TWelcomeViewForm::TWelcomeViewForm(QWidget* AOwner) : TAbstractForm(AOwner)
     setObjectName(QStringLiteral("WelcomeViewForm"));
     setWindowTitle(platform::ResStr(SWelcomeCaption));
     gCurrent = this;
-    auto* layout = new QHBoxLayout(this);
+    auto* outer = new QVBoxLayout(this);
+    // Without a plan the page also says how to open one.
+    FHintLabel = new QLabel(this);
+    FHintLabel->setObjectName(QStringLiteral("WelcomeHint"));
+    FHintLabel->setWordWrap(true);
+    FHintLabel->setMargin(8);
+    FHintLabel->setFrameShape(QFrame::StyledPanel);
+    FHintLabel->hide();
+    outer->addWidget(FHintLabel);
+    auto* layout = new QHBoxLayout;
+    outer->addLayout(layout, 1);
     auto* left = new QVBoxLayout;
     left->addWidget(GroupCaption(platform::ResStr(SWebseiten), this));
     FWebGallery = Gallery(this, "WebViewGallery");
@@ -108,6 +172,7 @@ TWelcomeViewForm::TWelcomeViewForm(QWidget* AOwner) : TAbstractForm(AOwner)
     FNewsGallery = Gallery(this, "FeedsViewGallery");
     FNewsGallery->setWordWrap(true);
     FNewsGallery->setIconSize(QSize(32, 32));
+    FNewsGallery->setItemDelegate(new TNewsItemDelegate(FNewsGallery));
     right->addWidget(FNewsGallery, 1);
     layout->addLayout(right, 2);
     connect(FNewsGallery, &QListWidget::itemClicked, this, &TWelcomeViewForm::FeedsViewGalleryItemClick);
@@ -136,7 +201,23 @@ void TWelcomeViewForm::SetNewsFeedUrl(const QString& AUrl)
 
 QString TWelcomeViewForm::NewsFeedUrl()
 {
-    return fWelcomeView_::gFeedUrl;
+    if (fWelcomeView_::gFeedUrl)
+        return *fWelcomeView_::gFeedUrl;
+    platform::Registry registry(platform::RegistryScope::LocalMachine, true);
+    if (!registry.OpenKey(QStringLiteral("\\Software\\Korbel Systems\\Tesmar 6\\Ondo"), false))
+        return QString();
+    return registry.ReadString(QStringLiteral("NewsFeedURL")).value_or(QString());
+}
+
+void TWelcomeViewForm::ResetNewsFeedUrl()
+{
+    fWelcomeView_::gFeedUrl.reset();
+}
+
+void TWelcomeViewForm::SetHint(const QString& AText)
+{
+    FHintLabel->setText(AText);
+    FHintLabel->setVisible(!AText.isEmpty());
 }
 
 void TWelcomeViewForm::showEvent(QShowEvent* AEvent)
@@ -155,7 +236,7 @@ void TWelcomeViewForm::FillNewsFeed()
     FNewsCaption->setText(platform::ResStr(SNachrichten));
     try {
         TMarletRssReader reader;
-        const std::unique_ptr<TMarletRssChannel> channel = reader.Parse(gFeedUrl);
+        const std::unique_ptr<TMarletRssChannel> channel = reader.Parse(NewsFeedUrl());
         for (const auto& item : channel->Items) {
             if (!item->Categories.isEmpty() && !item->Categories.contains(QStringLiteral("tesmar"), Qt::CaseInsensitive) &&
                 !item->Categories.contains(QStringLiteral("tesmar6"), Qt::CaseInsensitive))
@@ -167,7 +248,7 @@ void TWelcomeViewForm::FillNewsFeed()
             auto* entry = new QListWidgetItem(date + QStringLiteral(" - ") + item->Title, FNewsGallery);
             entry->setToolTip(item->Link);
             entry->setData(RoleUrl, item->Link);
-            entry->setData(Qt::UserRole + 2, item->Description);
+            entry->setData(RoleDescription, item->Description.simplified());
             entry->setIcon(style()->standardIcon(QStyle::SP_FileDialogInfoView));
         }
         if (FNewsGallery->count() == 0)

@@ -19,9 +19,17 @@ public:
     // The view shown now, if any.
     static TWelcomeViewForm* Current();
 
-    // The feed and the maker's addresses (settings of the installation).
+    // The feed's address: the one set here, else the installation's
+    // (machine registry value "NewsFeedURL" of the viewer's key); empty
+    // means no request. Reset returns to the installation's.
     static void SetNewsFeedUrl(const QString& AUrl);
+    static void ResetNewsFeedUrl();
     static QString NewsFeedUrl();
+
+    // A line above the groups (how to open a plan while none is open);
+    // empty hides it.
+    void SetHint(const QString& AText);
+    QLabel* HintLabel() const { return FHintLabel; }
 
     // Called after an example plan was opened: the main window shows its
     // timetable (sent as the open-timetable message to the view).
@@ -43,6 +51,7 @@ protected:
     bool event(QEvent* AEvent) override;
 
 private:
+    QLabel* FHintLabel;
     QLabel* FNewsCaption;
     QListWidget* FNewsGallery;
     QListWidget* FWebGallery;

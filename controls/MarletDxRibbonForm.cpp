@@ -195,6 +195,13 @@ QToolButton* TMarletRibbon::AddAction(int32_t AGroup, QAction* AAction, bool ALa
     // Never narrower than its text: the row scrolls instead.
     button->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
     button->setDefaultAction(AAction);
+    // A hidden command leaves the row (the button follows only the
+    // command's text, icon and state by itself).
+    button->setVisible(AAction->isVisible());
+    QObject::connect(AAction, &QAction::changed, button, [button, AAction] {
+        if (button->isVisibleTo(button->parentWidget()) != AAction->isVisible())
+            button->setVisible(AAction->isVisible());
+    });
     button->setAutoRaise(true);
     button->setToolButtonStyle(ALarge ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonTextBesideIcon);
     // A command with a drop-down opens it at once, unless it is a split

@@ -1308,6 +1308,9 @@ private:
     void PaintItem(TScheduleGrid2Item* Item, const TRect& R, bool Focused, bool MoreItems);
     int32_t GetTextHeight(const TRect& R, bool NoWrap, const QString& Text);
     int32_t GetTextWidth(const TRect& R, bool NoWrap, const QString& Text);
+    // Makes the canvas font smaller (by half points, not below 6) until
+    // AText fits AWidth pixels.
+    void FitCaptionFont(const QString& AText, int32_t AWidth);
     void PaintRowLine(int32_t ACol, int32_t ASubCol, int32_t ARow);
     void PaintMarkerLine(int32_t ACol, int32_t ASubCol, int32_t ARow, int32_t ASubRow);
     void PaintLabel(int32_t ACol, int32_t ARow);

@@ -987,6 +987,19 @@ int32_t TScheduleGrid2::GetTextHeight(const TRect& R, bool NoWrap, const QString
     return FCurrentFontHeight;
 }
 
+void TScheduleGrid2::FitCaptionFont(const QString& AText, int32_t AWidth)
+{
+    TGridCanvas& c = *FCanvas;
+    if (AWidth <= 0 || AText.isEmpty())
+        return;
+    const TRect wide{0, 0, 1 << 16, 1 << 10};
+    double size = c.Font.pointSizeF() > 0 ? c.Font.pointSizeF() : 8.0;
+    while (size > 6.0 && GetTextWidth(wide, true, AText) > AWidth) {
+        size = std::max(6.0, size - 0.5);
+        c.Font.setPointSizeF(size);
+    }
+}
+
 int32_t TScheduleGrid2::GetTextWidth(const TRect& R, bool NoWrap, const QString& Text)
 {
     TGPRectF bounds;
@@ -1072,6 +1085,21 @@ void TScheduleGrid2::PaintItem(TScheduleGrid2Item* Item, const TRect& R, bool Fo
         const int32_t h = GetTextHeight(t, true, QString());
         Fill(c, TRect{t.Left, t.Top, t.Right, t.Top + h + 2}, Item->CaptionBgColor());
         const int32_t right = Item->Icons() ? t.Right - 4 : t.Right - 3;
+        // The kind of change must be read whole: a caption wider than its
+        // band (narrow cells, large scale factors) is drawn smaller, down to
+        // 6 points, instead of being cut. The symbols drawn at the top right
+        // take their width from the band.
+        int32_t icons = 0;
+        if (FImageList && !FImageList->empty() && !FImageCache.empty()) {
+            // As step 11 below decides it, on the text rectangle under the band.
+            const int32_t iw = FImageList->front().width();
+            bool top = Item->Icon() != nullptr || (MoreItems && (FVersion == 6 || FVersion == 7));
+            for (const auto& symbol : *Item->Symbols())
+                top = top || symbol->Alignment() == TSymbolAlignment::saTop;
+            if (top && Height(t) - (h + 2) >= 16 && Width(t) >= 4 * iw)
+                icons = iw;
+        }
+        FitCaptionFont(Item->Caption(), right - (t.Left + 2) - icons);
         GridDrawTextGP(c, Item->Caption(), TRect{t.Left + 2, t.Top + 2, right, std::min(t.Top + 2 + h, t.Bottom - 1)},
                        0, 0, true);
         t.Top += h + 2;

@@ -5,6 +5,7 @@
 #include "printing/MarletDxReportLink.h"
 #include "printing/ReportDesignWindow.h"
 #include "printing/fPlanDruckformatDialog.h"
+#include "printing/uListGridReportLink.h"
 #include "printing/uDruckformate.h"
 
 void InitializePrinting()
@@ -13,10 +14,12 @@ void InitializePrinting()
     InitializeDruckformate();
     InitializePlanReportLinks();
     RegisterDruckformatDesignWindows();
+    InstallListPrinting();
 }
 
 void FinalizePrinting()
 {
+    UninstallListPrinting();
     platform::UnregisterReportLinkDesignWindows();
     FinalizePlanReportLinks();
     FinalizeDruckformate();

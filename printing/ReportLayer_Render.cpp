@@ -2,7 +2,12 @@
 // titles), then the slice of the cell tree that falls on the page.
 #include "printing/ReportLayer.h"
 
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
 #include <QFontMetricsF>
+#include <QFormLayout>
 #include <QPageSetupDialog>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -429,9 +434,79 @@ void TReportComposition::Preview(QWidget* AParent)
     window.Execute();
 }
 
+namespace {
+
+// The page setup where no printer is installed: Qt's dialog works only on
+// a native printer, so without one the paper, orientation and margins are
+// chosen here.
+bool RlPageSetupWithoutPrinter(TReportLinkBase& ALink, QWidget* AParent)
+{
+    QDialog dialog(AParent);
+    dialog.setObjectName(QStringLiteral("PageSetupDialog"));
+    dialog.setWindowTitle(QStringLiteral("Seite einrichten"));
+    auto* form = new QFormLayout(&dialog);
+    auto* paper = new QComboBox(&dialog);
+    paper->setObjectName(QStringLiteral("PaperComboBox"));
+    const QPageSize::PageSizeId sizes[] = {QPageSize::A4, QPageSize::A3, QPageSize::A5, QPageSize::Letter,
+                                           QPageSize::Legal};
+    const QPageLayout current = ALink.RealPrinterPage().PageLayout();
+    for (QPageSize::PageSizeId id : sizes)
+        paper->addItem(QPageSize::name(id), int(id));
+    const int found = paper->findData(int(current.pageSize().id()));
+    if (found >= 0) {
+        paper->setCurrentIndex(found);
+    } else {
+        // A paper of its own stays as it is unless another is chosen.
+        paper->insertItem(0, current.pageSize().name(), -1);
+        paper->setCurrentIndex(0);
+    }
+    form->addRow(QStringLiteral("Papier:"), paper);
+    auto* orientation = new QComboBox(&dialog);
+    orientation->setObjectName(QStringLiteral("OrientationComboBox"));
+    orientation->addItems({QStringLiteral("Hochformat"), QStringLiteral("Querformat")});
+    orientation->setCurrentIndex(current.orientation() == QPageLayout::Landscape ? 1 : 0);
+    form->addRow(QStringLiteral("Ausrichtung:"), orientation);
+    const QMarginsF margins = current.margins(QPageLayout::Millimeter);
+    auto margin = [&](const char* AName, const QString& ACaption, double AValue) {
+        auto* box = new QDoubleSpinBox(&dialog);
+        box->setObjectName(QString::fromLatin1(AName));
+        box->setRange(0, 100);
+        box->setDecimals(1);
+        box->setSuffix(QStringLiteral(" mm"));
+        box->setValue(AValue);
+        form->addRow(ACaption, box);
+        return box;
+    };
+    QDoubleSpinBox* left = margin("LeftMarginEdit", QStringLiteral("Rand links:"), margins.left());
+    QDoubleSpinBox* top = margin("TopMarginEdit", QStringLiteral("Rand oben:"), margins.top());
+    QDoubleSpinBox* right = margin("RightMarginEdit", QStringLiteral("Rand rechts:"), margins.right());
+    QDoubleSpinBox* bottom = margin("BottomMarginEdit", QStringLiteral("Rand unten:"), margins.bottom());
+    auto* buttons = new QDialogButtonBox(&dialog);
+    buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    buttons->addButton(QStringLiteral("Abbrechen"), QDialogButtonBox::RejectRole);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    form->addRow(buttons);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    const int id = paper->currentData().toInt();
+    const QPageSize size = id >= 0 ? QPageSize(QPageSize::PageSizeId(id)) : current.pageSize();
+    QPageLayout chosen(size, orientation->currentIndex() == 1 ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(), QPageLayout::Millimeter);
+    chosen.setMode(QPageLayout::FullPageMode);
+    chosen.setMargins(QMarginsF(left->value(), top->value(), right->value(), bottom->value()));
+    ALink.RealPrinterPage().SetPageLayout(chosen);
+    ALink.PageParamsChanged();
+    return true;
+}
+
+} // namespace
+
 bool ExecutePageSetupDialog(TReportLinkBase& ALink, QWidget* AParent)
 {
     QPrinter printer(QPrinter::HighResolution);
+    if (printer.outputFormat() != QPrinter::NativeFormat)
+        return RlPageSetupWithoutPrinter(ALink, AParent);
     printer.setPageLayout(ALink.RealPrinterPage().PageLayout());
     QPageSetupDialog dialog(&printer, AParent);
     dialog.setWindowTitle(QStringLiteral("Seite einrichten"));

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QUrl>
 
 namespace MarletURLDownload {
 
@@ -48,14 +49,15 @@ bool TMarletURLDownload::IsDownloadURL(const QString& AnAddress)
 
 QString TMarletURLDownload::CacheFileName() const
 {
-    // One file per address; its own name kept at the end for the user.
+    // One folder per address, the file under its own bare name (a plan
+    // opened from the cache shows that name).
     const QString hash = QString::fromLatin1(
         QCryptographicHash::hash(URL.toUtf8(), QCryptographicHash::Sha256).toHex().left(16));
     QString name = TMarletINetUrl(URL).UrlPath().section(QLatin1Char('/'), -1);
     name.remove(QLatin1Char('\\'));
     if (name.isEmpty() || name == QLatin1String("..") || name == QLatin1String("."))
         name = QStringLiteral("download");
-    return MarletURLDownload::CacheFolder() + QLatin1Char('/') + hash + QLatin1Char('-') + name;
+    return MarletURLDownload::CacheFolder() + QLatin1Char('/') + hash + QLatin1Char('/') + name;
 }
 
 void TMarletURLDownload::DeleteCache()
@@ -73,9 +75,15 @@ bool TMarletURLDownload::DownloadToFile(const QString& AFileName)
         if (OnProgress && !abort)
             OnProgress(this, ADone, AExpected, AStatus, abort);
     };
+    // An ftp address goes over FTP, with the login the address carries.
+    const TMarletINetUrl url(URL);
     TMarletFileTransfer transfer;
+    if (url.Scheme().compare(QLatin1String("ftp"), Qt::CaseInsensitive) == 0)
+        transfer.SetResourceType(TMarletFileTransferResourceType::rtFTP);
     transfer.SetURL(URL);
-    transfer.SetPort(TMarletINetUrl(URL).Port());
+    transfer.SetPort(url.Port());
+    transfer.SetUserName(QUrl::fromPercentEncoding(url.UserName().toUtf8()));
+    transfer.SetPassword(QUrl::fromPercentEncoding(url.Password().toUtf8()));
     uint64_t last = 0, total = 0;
     bool begun = false;
     transfer.OnProgress = [&](void*, uint64_t ATotal, uint64_t ADone) {

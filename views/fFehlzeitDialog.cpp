@@ -338,6 +338,15 @@ void TFehlzeitDialog::keyPressEvent(QKeyEvent* AEvent)
         hide();
         return;
     }
+    // "Übernehmen und Schließen" is the default button: Enter presses it, as
+    // the button shows. Only the keys the fields leave alone arrive here.
+    if ((AEvent->key() == Qt::Key_Return || AEvent->key() == Qt::Key_Enter)
+        && !(AEvent->modifiers() & ~Qt::KeypadModifier)) {
+        if (FPostExitButton->isVisible() && FPostExitButton->isEnabled())
+            FPostExitButton->click();
+        AEvent->accept();
+        return;
+    }
     TAbstractForm::keyPressEvent(AEvent);
 }
 

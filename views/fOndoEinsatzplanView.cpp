@@ -1,5 +1,6 @@
 #include "views/fOndoEinsatzplanView.h"
 
+#include "controls/MarletCommands.h"
 #include "controls/MarletMessages.h"
 #include "controls/MarletPanels.h"
 #include "controls/SchedGrd2.h"
@@ -10,10 +11,12 @@
 #include "plan/uPlandaten_Lehrer.h"
 #include "plan/uPlandaten_Plan.h"
 #include "plan/uPlandaten_Raeume.h"
+#include "plan/uPlandaten_Termine.h"
 #include "plan/uPlaneintraege_Eintrag.h"
 #include "plan/uPlaneintraege_Texte.h"
 #include "plan/uPlaneintraege_Zeit.h"
 #include "views/fOndoMainView.h"
+#include "views/fOndoStundenplanView.h"
 #include "views/fOndoVertretungsplanView.h"
 #include "views/uFilter.h"
 #include "views/uGridLayout.h"
@@ -38,6 +41,21 @@ MARLET_RESOURCESTRING(SEpFaecher, "Fächer");
 MARLET_RESOURCESTRING(SEpBereiche, "Aufsichtsbereiche");
 
 constexpr TColor EpHeaderFarbe = 0xA4655B;
+constexpr const char* EpCmdBW = "PlanBWCommand";
+constexpr const char* EpCmdOptionen = "OptionenCommand";
+constexpr const char* EpCmdEmail = "SendEmailCommand";
+constexpr const char* EpCmdMessage = "SendMessageCommand";
+
+// The main window's commands the matrix shows, and those it hides: the
+// matrix has no plan area, no events and no details beside it.
+constexpr const char* EpVisible[] = {
+    "SendEmailCommand", "SendMessageCommand", "GotoKlasseCommand", "GotoLehrerCommand", "GotoRaumCommand",
+    "GotoAufsichtenCommand", "GotoOtherPositionCommand", "GotoOtherCommand", "GotoFirstPlanCommand",
+    "GotoPrevPlanCommand", "GotoNextPlanCommand", "GotoLastPlanCommand", "FullScreenCommand",
+    "StundenplanEinPlanCommand", "StundenplanUebersichtsplanCommand"};
+constexpr const char* EpHidden[] = {"ViewPlanCommand", "NurPlanViewCommand", "NurVeranstaltungenViewCommand",
+                                    "PlanUndVeranstaltungenViewCommand", "ZeitplanLinksCommand",
+                                    "ZeitplanRechtsCommand"};
 TOndoEinsatzplanViewForm* gInstance = nullptr;
 
 QFont EpSized(QFont AFont, int APoints)
@@ -98,6 +116,7 @@ TOndoEinsatzplanViewForm::~TOndoEinsatzplanViewForm()
 {
     if (fOndoEinsatzplanView_::gInstance == this)
         fOndoEinsatzplanView_::gInstance = nullptr;
+    ReleaseRibbon();
     FSchedulerView->Scheduler = nullptr;
     // The grid's items point into the entry list: the grid goes first.
     delete FScheduler;
@@ -143,6 +162,7 @@ void TOndoEinsatzplanViewForm::SetupScheduler()
     g->SetFocusedItemColor(clNone);
     g->SetFreeSlotColor(clYellow);
     g->OnClick = [this](TScheduleGrid2*) { GridClick(); };
+    g->OnFocusChanged = [this](TScheduleGrid2*, int32_t, int32_t, int32_t, int32_t) { UpdateMailCommand(); };
     g->EndUpdate(false);
 }
 
@@ -207,6 +227,113 @@ void TOndoEinsatzplanViewForm::showEvent(QShowEvent* AEvent)
 {
     TTesmarViewForm::showEvent(AEvent);
     OndoShowStartTab();
+    ShowRibbon();
+}
+
+void TOndoEinsatzplanViewForm::hideEvent(QHideEvent* AEvent)
+{
+    ReleaseRibbon();
+    TTesmarViewForm::hideEvent(AEvent);
+}
+
+void TOndoEinsatzplanViewForm::ShowRibbon()
+{
+    using namespace fOndoEinsatzplanView_;
+    TCommandRegistry* commands = MainCommands();
+    if (!commands || !FRibbonCommands.Empty())
+        return;
+    FRibbonCommands.Bind(this, EpCmdBW, [this] { PlanBlackAndWhite(); });
+    // The main window opens the options; with the matrix shown on their
+    // full-screen page.
+    FRibbonCommands.Bind(this, EpCmdOptionen, nullptr);
+    FRibbonCommands.Bind(this, EpCmdEmail, [this] { MailFocusedTermin(); });
+    FRibbonCommands.Bind(this, EpCmdMessage, [this] { SendMessageToTeacher(); });
+    for (const char* name : EpVisible)
+        if (commands->Find(QString::fromLatin1(name)))
+            commands->SetVisible(QString::fromLatin1(name), true);
+    for (const char* name : EpHidden)
+        if (commands->Find(QString::fromLatin1(name)))
+            commands->SetVisible(QString::fromLatin1(name), false);
+    // The matrix is no list: the list bar's commands would only stand there
+    // greyed.
+    commands->SetBarVisible(QStringLiteral("BarManager_ListBar"), false);
+    if (QAction* bw = commands->Find(QString::fromLatin1(EpCmdBW))) {
+        bw->setCheckable(true);
+        commands->SetEnabled(QString::fromLatin1(EpCmdBW), true);
+        commands->SetChecked(QString::fromLatin1(EpCmdBW), GetOptions() && GetOptions()->ViewBlackAndWhitePlan());
+    }
+    // The timetable tab that carries "Schwarz/Weiß" is hidden here: the
+    // Ctrl-click menu offers the four commands on the focused entry.
+    FPopupMenu->clear();
+    for (const char* name : {EpCmdBW, EpCmdOptionen, EpCmdEmail, EpCmdMessage})
+        if (QAction* action = commands->Find(QString::fromLatin1(name)))
+            FPopupMenu->addAction(action);
+    UpdateMailCommand();
+}
+
+void TOndoEinsatzplanViewForm::ReleaseRibbon()
+{
+    using namespace fOndoEinsatzplanView_;
+    if (FRibbonCommands.Empty())
+        return;
+    FRibbonCommands.Release();
+    FPopupMenu->clear();
+    // Without the matrix these would act on nothing.
+    if (TCommandRegistry* commands = MainCommands())
+        for (const char* name : {EpCmdEmail, EpCmdMessage})
+            if (commands->Find(QString::fromLatin1(name)))
+                commands->SetEnabled(QString::fromLatin1(name), false);
+}
+
+TZETTermin* TOndoEinsatzplanViewForm::FocusedTermin() const
+{
+    const TScheduleGrid2Item* item = FScheduler->FocusedItem();
+    const auto* eintrag = item ? static_cast<const TZETPlaneintrag*>(static_cast<TMarletObject*>(item->Data()))
+                               : nullptr;
+    return eintrag ? eintrag->Termin() : nullptr;
+}
+
+void TOndoEinsatzplanViewForm::PlanBlackAndWhite()
+{
+    using namespace fOndoEinsatzplanView_;
+    TTesmarOptions* options = GetOptions();
+    TCommandRegistry* commands = MainCommands();
+    QAction* action = commands ? commands->Find(QString::fromLatin1(EpCmdBW)) : nullptr;
+    if (!options || !action)
+        return;
+    options->SetViewBlackAndWhitePlan(action->isChecked());
+    UpdateContent(nullptr);
+}
+
+void TOndoEinsatzplanViewForm::MailFocusedTermin()
+{
+    TZETTermin* termin = FocusedTermin();
+    const auto& mail = TOndoStundenplanViewForm::Dialogs().MailTermin;
+    if (termin && termin->Lehrer()->Count() > 0 && mail)
+        mail(termin);
+}
+
+void TOndoEinsatzplanViewForm::SendMessageToTeacher()
+{
+    TZETTermin* termin = FocusedTermin();
+    const auto& send = TOndoStundenplanViewForm::Dialogs().SendMessage;
+    if (termin && termin->Lehrer()->Count() > 0 && send)
+        send(termin->Lehrer()->GetItem(0));
+}
+
+void TOndoEinsatzplanViewForm::UpdateMailCommand()
+{
+    using namespace fOndoEinsatzplanView_;
+    TCommandRegistry* commands = MainCommands();
+    if (!commands || FRibbonCommands.Empty())
+        return;
+    const TZETTermin* termin = FocusedTermin();
+    const bool teachers = termin && termin->Lehrer()->Count() > 0;
+    const TOndoStundenplanViewForm::TDialogs& dialogs = TOndoStundenplanViewForm::Dialogs();
+    if (commands->Find(QString::fromLatin1(EpCmdEmail)))
+        commands->SetEnabled(QString::fromLatin1(EpCmdEmail), teachers && dialogs.MailTermin);
+    if (commands->Find(QString::fromLatin1(EpCmdMessage)))
+        commands->SetEnabled(QString::fromLatin1(EpCmdMessage), teachers && dialogs.SendMessage);
 }
 
 void TOndoEinsatzplanViewForm::RefreshContent()
@@ -233,9 +360,11 @@ void TOndoEinsatzplanViewForm::RebuildGrid()
     g->SetGradientItemBackground(options && options->SchedulerUseLessonGradient());
     g->SetMinCellHeight(1);
     g->SetDaysCount(std::max(1, GetTageProWoche(GetPlan())));
+    FSchedulerView->BlackAndWhite = options && options->ViewBlackAndWhitePlan();
     FSchedulerView->UpdateEinsatzplan(g, FParentList, nullptr, FPlaneintragListe.get());
     g->SetLayout(TScheduleGridLayout::loMatrix);
     g->EndUpdate(true);
+    UpdateMailCommand();
 }
 
 void TOndoEinsatzplanViewForm::UpdateGridFonts()
@@ -297,6 +426,7 @@ void TOndoEinsatzplanViewForm::GotoFocusedPlan()
 
 void TOndoEinsatzplanViewForm::GridClick()
 {
+    UpdateMailCommand();
     if (!FScheduler->FocusedItem())
         return;
     if (QApplication::keyboardModifiers() & Qt::ControlModifier) {

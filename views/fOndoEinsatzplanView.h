@@ -4,6 +4,7 @@
 // the object's timetable; a timer rebuilds the matrix so that it follows the
 // time of day.
 #include "views/fTesmarView.h"
+#include "views/uViewHost.h"
 
 #include <memory>
 
@@ -16,6 +17,7 @@ class TScheduleGrid2;
 class TZETPlanEintragListe;
 class TZETPlanobjekt;
 class TZETSchedulerView;
+class TZETTermin;
 
 class TOndoEinsatzplanViewForm : public TTesmarViewForm
 {
@@ -47,13 +49,29 @@ public:
     // The row object of the focused item, nil without one.
     TZETPlanobjekt* FocusedObjekt() const;
     void GotoFocusedPlan();
+    // The appointment of the focused item, nil without one.
+    TZETTermin* FocusedTermin() const;
+
+    // The ribbon's commands while the matrix is shown: "Schwarz/Weiß" takes
+    // the command's state into the option and rebuilds; "E-Mail senden"
+    // mails the focused appointment, "Mitteilung senden" opens the message
+    // dialog for its first teacher. Both act only on an appointment with
+    // teachers, and only then are they enabled.
+    void PlanBlackAndWhite();
+    void MailFocusedTermin();
+    void SendMessageToTeacher();
+    void UpdateMailCommand();
 
 protected:
     // Shown, the screen keeps only the ribbon's "Start" tab: the timetable
     // tab's commands act on a timetable that is not there.
     void showEvent(QShowEvent* AEvent) override;
+    void hideEvent(QHideEvent* AEvent) override;
 
 private:
+    void ShowRibbon();
+    void ReleaseRibbon();
+
     void SetupScheduler();
     void RebuildGrid();
     void UpdateGridFonts();
@@ -69,4 +87,5 @@ private:
     QMenu* FPopupMenu = nullptr;
     int32_t FSelWeekIndex = 0;
     float FFontSizeFactor = 1.0f;
+    TViewCommandBinder FRibbonCommands;
 };

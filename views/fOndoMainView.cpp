@@ -530,7 +530,12 @@ void TOndoMainViewForm::EinsatzplanView(TZETOndoStartView AStartView)
     const TMarletFormClass screenClass = options->JetztLayout() == 0
                                              ? TOndoEinsatzplanViewForm::StaticFormClass()
                                              : TOndoRaumplanViewForm::StaticFormClass();
-    if (auto* screen = dynamic_cast<TTesmarViewForm*>(EmbedScreen(screenClass, true)))
+    auto* screen = dynamic_cast<TTesmarViewForm*>(EmbedScreen(screenClass, true));
+    // The screen that went (the timetable, the substitutions) wrote its own
+    // kind into the options as it closed: the rows are chosen by this one.
+    options->SetOndoStartView(AStartView);
+    options->SetStartView(TZETStartView::vWillkommen);
+    if (screen)
         screen->UpdateContent(nullptr);
     UpdateButtons();
 }

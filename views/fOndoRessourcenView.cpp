@@ -186,10 +186,14 @@ void TOndoRessourcenViewForm::InitListView()
     FFooterLabel->setObjectName(QStringLiteral("FooterLabel"));
     FFooterLabel->setWordWrap(true);
     clientLayout->addWidget(FFooterLabel);
-    splitter->setStretchFactor(1, 1);
+    // The resources' list has the most columns: on a wide screen it takes
+    // its share of the width instead of leaving it to the room's list.
+    splitter->setStretchFactor(0, 3);
+    splitter->setStretchFactor(1, 2);
     splitter->setSizes({ 600, 500 });
 
-    RestoreGridLayout(FRessourcenGrid->horizontalHeader(), LayoutKey, QString(), QStringLiteral("Ressources3"));
+    FColumnsSized = RestoreGridLayout(FRessourcenGrid->horizontalHeader(), LayoutKey, QString(),
+                                      QStringLiteral("Ressources3"));
     RestoreGridLayout(FRoomGrid->horizontalHeader(), LayoutKey, QString(), QStringLiteral("RoomRessources2"));
 
     connect(FPrevButton, &QToolButton::clicked, this, [this] { GotoPrev(); });
@@ -272,6 +276,10 @@ void TOndoRessourcenViewForm::UpdateContent(QObject*)
     FFooterLabel->setText(raum ? GetPlanobjektInfoText(raum, QString()) : QString());
     FPrevButton->setEnabled(raum && FViewInfo->SelItemIndex() > 0);
     FNextButton->setEnabled(raum && FViewInfo->SelItemIndex() + 1 < FViewInfo->StammobjektListe()->Count());
+    if (!FColumnsSized && FRessourcenGrid->model() && FRessourcenGrid->model()->rowCount() > 0) {
+        FRessourcenGrid->resizeColumnsToContents();
+        FColumnsSized = true;
+    }
     UpdateListCommands();
 }
 
@@ -341,6 +349,11 @@ void TOndoRessourcenViewForm::ChooseByBarcode()
     FNameComboBox->setCurrentIndex(index);
     FFilling = false;
     UpdateListCommands();
+}
+
+QString TOndoRessourcenViewForm::ListTitle() const
+{
+    return platform::ResStr(fOndoRessourcenView_::SRvRessourcen);
 }
 
 void TOndoRessourcenViewForm::UpdateListCommands()

@@ -32,6 +32,8 @@ public:
     void UpdateContent(QObject* Sender) override;
     void RefreshContent() override;
     void UpdateListCommands() override;
+    // The printed list is the resources list, under its heading.
+    QString ListTitle() const override;
 
     TZETRaum* Raum() const;
     void ShowRaum(TZETRaum* ARaum);
@@ -79,4 +81,7 @@ private:
     QPushButton* FAddButton = nullptr;
     QLabel* FFooterLabel = nullptr;
     bool FFilling = false;
+    // Without a stored layout the resources' columns take the width of
+    // their content once they are first filled.
+    bool FColumnsSized = false;
 };

@@ -22,11 +22,13 @@
 #include "plan/uPlaneintraege_Aenderungen.h"
 #include "plan/uPlaneintraege_Eintrag.h"
 #include "plan/uPlaneintraege_Fehlzeitvertretungen.h"
+#include "remote/uEmailUtils.h"
 #include "remote/uRechte.h"
 #include "views/ViewsShell.h"
 #include "views/fAuswaehlenDialog.h"
 #include "views/fFehlzeitDialog.h"
 #include "views/fRaumbuchungDialog.h"
+#include "views/fSendMessageDialog.h"
 #include "views/fTerminRessourcenDialog.h"
 #include "views/fZusatzunterrichtDialog.h"
 #include "views/uOptions.h"
@@ -131,16 +133,22 @@ TOndoStundenplanViewForm::THost& TOndoStundenplanViewForm::Host()
 
 TOndoStundenplanViewForm::TDialogs& TOndoStundenplanViewForm::Dialogs()
 {
-    static TDialogs dialogs = [] {
-        TDialogs d;
-        d.Auswaehlen = &ExecuteAuswaehlenDialog;
-        d.TerminRessourcen = &ExecuteTerminRessourcenDialog;
-        d.Raumbuchung = &ExecuteRaumbuchungDialog;
-        d.Zusatzunterricht = &ExecuteZusatzunterrichtDialog;
-        d.Fehlzeit = &ExecuteFehlzeitDialog;
-        return d;
-    }();
+    static TDialogs dialogs = DefaultDialogs();
     return dialogs;
+}
+
+TOndoStundenplanViewForm::TDialogs TOndoStundenplanViewForm::DefaultDialogs()
+{
+    TDialogs d;
+    d.Auswaehlen = &ExecuteAuswaehlenDialog;
+    d.TerminRessourcen = &ExecuteTerminRessourcenDialog;
+    d.Raumbuchung = &ExecuteRaumbuchungDialog;
+    d.Zusatzunterricht = &ExecuteZusatzunterrichtDialog;
+    d.Fehlzeit = &ExecuteFehlzeitDialog;
+    // The mail program and the message dialog.
+    d.MailTermin = [](TZETTermin* ATermin) { MailTermin(ATermin); };
+    d.SendMessage = [](TZETStammobjekt* AObject) { ExecuteSendMessageDialog(AObject); };
+    return d;
 }
 
 TOndoStundenplanViewForm::TOndoStundenplanViewForm(QWidget* AOwner) : TStundenplanViewForm(AOwner)
@@ -506,10 +514,9 @@ void TOndoStundenplanViewForm::SynchronizeRibbon()
 void TOndoStundenplanViewForm::BindRibbonCommands()
 {
     using namespace fOndoStundenplanView_;
-    BindCommand("OptionenCommand", [] {
-        if (Host().OpenOptions)
-            Host().OpenOptions();
-    });
+    // The main window opens the options itself: a handler here as well
+    // would open them a second time after the first closes.
+    BindCommand("OptionenCommand", nullptr);
     BindCommand(OndoCmdRessourcen, [this] { RessourcenBuchen(); });
     BindCommand("StundenplanEinPlanCommand", [this] { Stundenplan(); });
     BindCommand("StundenplanUebersichtsplanCommand", [this] { Uebersichtsplan(); });

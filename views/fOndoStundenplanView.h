@@ -157,6 +157,8 @@ public:
         std::function<void(TZETStammobjekt* AObject)> SendMessage;
     };
     static TDialogs& Dialogs();
+    // The program's own dialogs, which Dialogs holds at start.
+    static TDialogs DefaultDialogs();
 
 protected:
     bool event(QEvent* AEvent) override;

@@ -12,6 +12,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableView>
@@ -21,6 +22,7 @@
 namespace fTesmarListForm_ {
 MARLET_RESOURCESTRING(SLfSpalten, "Spalten ein-/ausblenden");
 MARLET_RESOURCESTRING(SLfSchliessen, "Schließen");
+MARLET_RESOURCESTRING(SLfKeinDruck, "Das Drucken von Listen fehlt in dieser Ausgabe.");
 
 const QString ListBar = QStringLiteral("BarManager_ListBar");
 
@@ -37,6 +39,20 @@ QHeaderView* LfHeader(QAbstractItemView* AGrid)
 const char* const TTesmarListForm::ListCommands[5] = { "ExpandAllCommand", "CollapseAllCommand",
                                                        "CopyToClipboardCommand", "ListeExportierenCommand",
                                                        "SpaltenEinblendenCommand" };
+
+const char* const TTesmarListForm::PrintCommands[4] = { "CalendarPrintCommand", "CalendarPreviewCommand",
+                                                        "CalendarPageSetupCommand", "CalendarReportCommand" };
+
+TTesmarListForm::TListPrinting& TTesmarListForm::Printing()
+{
+    static TListPrinting printing;
+    return printing;
+}
+
+QString TTesmarListForm::PrintSettingsName() const
+{
+    return objectName().isEmpty() ? QString::fromLatin1(metaObject()->className()) : objectName();
+}
 
 TTesmarListForm::TTesmarListForm(QWidget* AOwner)
     : TTesmarViewForm(AOwner)
@@ -65,22 +81,32 @@ void TTesmarListForm::BindCommands()
     if (!commands)
         return;
     commands->SetBarVisible(fTesmarListForm_::ListBar, true);
+    const auto bind = [&](const char* AName, const QString& AReason, std::function<void()> AHandler) {
+        const QString name = QString::fromLatin1(AName);
+        QAction* action = commands->Find(name);
+        if (!action)
+            return;
+        action->setProperty(ViewBoundCommandProperty, true);
+        commands->SetUnavailable(name, AReason);
+        commands->SetVisible(name, true);
+        FBound.emplace_back(action);
+        FConnections.push_back(connect(action, &QAction::triggered, this, std::move(AHandler)));
+    };
     const std::function<void()> handlers[5] = { [this] { ExpandAllGroups(); }, [this] { CollapseAllGroups(); },
                                                 [this] { CopyListToClipboard(); }, [this] { ExportList(); },
                                                 [this] { CustomizeColumns(); } };
-    for (size_t i = 0; i < std::size(ListCommands); ++i) {
-        const QString name = QString::fromLatin1(ListCommands[i]);
-        QAction* action = commands->Find(name);
-        if (!action)
-            continue;
-        action->setProperty(ViewBoundCommandProperty, true);
-        commands->SetUnavailable(name, QString());
-        commands->SetVisible(name, true);
-        FBound.emplace_back(action);
-        FConnections.push_back(connect(action, &QAction::triggered, this, handlers[i]));
-    }
-    // Bound commands act at once, so they show whether there is a list.
-    UpdateListCommands();
+    for (size_t i = 0; i < std::size(ListCommands); ++i)
+        bind(ListCommands[i], QString(), handlers[i]);
+    const TListPrinting& printing = Printing();
+    const std::pair<const std::function<void(TTesmarListForm&)>*, void (TTesmarListForm::*)()> print[4] = {
+        { &printing.Print, &TTesmarListForm::PrintList }, { &printing.Preview, &TTesmarListForm::PreviewList },
+        { &printing.PageSetup, &TTesmarListForm::PageSetupList }, { &printing.Design, &TTesmarListForm::DesignList } };
+    for (size_t i = 0; i < std::size(PrintCommands); ++i)
+        bind(PrintCommands[i], *print[i].first ? QString() : platform::ResStr(fTesmarListForm_::SLfKeinDruck),
+             [this, operation = print[i].second] { (this->*operation)(); });
+    // Bound commands act at once, so they show whether there is a list;
+    // views that keep the states themselves start from here too.
+    TTesmarListForm::UpdateListCommands();
 }
 
 void TTesmarListForm::ReleaseCommands()
@@ -105,19 +131,35 @@ void TTesmarListForm::SetGrid(QAbstractItemView* AGrid)
 {
     if (FGrid == AGrid)
         return;
+    disconnect(FSelectionConnection);
     FGrid = AGrid;
+    // "In Ablage kopieren" copies the selection: it follows it.
+    if (FGrid && FGrid->selectionModel())
+        FSelectionConnection = connect(FGrid->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+                                       [this] { TTesmarListForm::UpdateListCommands(); });
+    TTesmarListForm::UpdateListCommands();
     UpdateListCommands();
 }
 
 void TTesmarListForm::UpdateListCommands()
 {
     const bool list = FGrid != nullptr;
+    // Only a tree has groups to expand and collapse; only selected rows are
+    // copied.
+    const bool tree = qobject_cast<QTreeView*>(FGrid.data()) != nullptr;
+    const bool selected = list && FGrid->selectionModel() && FGrid->selectionModel()->hasSelection();
     for (const QPointer<QAction>& action : FBound)
         if (action) {
-            if (TCommandRegistry* commands = MainCommands(); commands && commands->Find(action->objectName()) == action)
-                commands->SetEnabled(action->objectName(), list);
+            const QString name = action->objectName();
+            bool enabled = list;
+            if (name == QLatin1String("ExpandAllCommand") || name == QLatin1String("CollapseAllCommand"))
+                enabled = tree;
+            else if (name == QLatin1String("CopyToClipboardCommand"))
+                enabled = selected;
+            if (TCommandRegistry* commands = MainCommands(); commands && commands->Find(name) == action)
+                commands->SetEnabled(name, enabled);
             else
-                action->setEnabled(list);
+                action->setEnabled(enabled);
         }
 }
 
@@ -189,6 +231,30 @@ void TTesmarListForm::CopyListToClipboard()
         lines << cells.join(QLatin1Char('\t'));
     }
     QApplication::clipboard()->setText(lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+}
+
+void TTesmarListForm::PrintList()
+{
+    if (FGrid && Printing().Print)
+        Printing().Print(*this);
+}
+
+void TTesmarListForm::PreviewList()
+{
+    if (FGrid && Printing().Preview)
+        Printing().Preview(*this);
+}
+
+void TTesmarListForm::PageSetupList()
+{
+    if (Printing().PageSetup)
+        Printing().PageSetup(*this);
+}
+
+void TTesmarListForm::DesignList()
+{
+    if (Printing().Design)
+        Printing().Design(*this);
 }
 
 void TTesmarListForm::ExpandAllGroups()

@@ -134,6 +134,13 @@ TZusatzunterrichtDialog::TZusatzunterrichtDialog(QWidget* AOwner) : TRaumbuchung
     keep(FNurTeamlehrer, "checked", "NurTeamLehrerCheckBox");
     keep(FNurTeamraeume, "checked", "NurTeamraeumeCheckBox");
 
+    // The keyboard follows the rows: the subject (which OK needs) comes
+    // first and has the focus when the dialog opens.
+    setTabOrder(FFach, FUnterrichtsart);
+    setTabOrder(FUnterrichtsart, FKursNr);
+    setTabOrder(FKursNr, FInformation);
+    FFach->setFocus();
+
     connect(FFach, &QComboBox::currentIndexChanged, this, [this] {
         UpdateButtons();
         UpdateCaption();

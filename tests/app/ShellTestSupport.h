@@ -7,7 +7,11 @@
 
 #include <functional>
 
+#include "app/fUpdateAssist.h"
 #include "support/BoxRecorder.h"
+
+#include <QPushButton>
+#include <QStackedWidget>
 
 namespace shelltest {
 
@@ -66,5 +70,20 @@ void WhenShown(std::function<void(T*)> AStep, int ATries = 200)
     detail::Poll<T>(std::move(AStep), ATries);
 }
 
+
+// The user of the update assistant: whenever it is up, "Weiter >" on its
+// first page and "Starten" once the setup is ready (every 20 ms).
+inline void GoThroughUpdateAssist(QTimer& ATimer)
+{
+    QObject::connect(&ATimer, &QTimer::timeout, [] {
+        if (auto* form = VisibleWindow<TUpdateAssistForm>()) {
+            if (form->Pages()->currentIndex() == TUpdateAssistForm::pgWelcome)
+                form->NextButton()->click();
+            else if (form->Pages()->currentIndex() == TUpdateAssistForm::pgReady)
+                form->StartButton()->click();
+        }
+    });
+    ATimer.start(20);
+}
 
 } // namespace shelltest

@@ -1,6 +1,7 @@
 // The URL download and its dialog against the loopback HTTPS server.
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -125,6 +126,24 @@ TEST_F(fDownloadDialog, CancellingDuringTheTransferLeavesNoFile)
     TMarletURLDownload download;
     download.URL = Url("/_/slow/400000?chunk=4000&delay=0.02");
     EXPECT_FALSE(QFile::exists(download.CacheFileName()));
+}
+
+// An ftp address goes over FTP with the login it carries (the fixed start
+// file may name one).
+TEST_F(fDownloadDialog, AnFtpAddressIsFetchedOverFtpWithItsLogin)
+{
+    const std::unique_ptr<peers::LoopbackPeer> ftp = peers::StartFtp(FRoot.path(), QStringLiteral("anna:geheim"));
+    ASSERT_TRUE(ftp->Started()) << ftp->Errors().toStdString();
+    TMarletURLDownload download;
+    download.URL = QStringLiteral("ftp://anna:geheim@127.0.0.1:%1/plan.tesmar").arg(ftp->Port());
+    QString cached;
+    ASSERT_TRUE(download.DownloadToCacheFile(cached));
+    EXPECT_EQ(QFileInfo(cached).fileName(), QStringLiteral("plan.tesmar"));
+    EXPECT_EQ(peers::ReadBytes(cached), QByteArray(100000, 'P'));
+    // A wrong login is a failure, not an empty file.
+    download.URL = QStringLiteral("ftp://anna:falsch@127.0.0.1:%1/plan.tesmar").arg(ftp->Port());
+    EXPECT_THROW(download.DownloadToCacheFile(cached), EMarletURLDownloadError);
+    EXPECT_TRUE(cached.isEmpty());
 }
 
 } // namespace tfDownloadDialog_

@@ -36,10 +36,23 @@
 #include "tests/plan/PlanFixture.h"
 #include "support/TestSupport.h"
 #include "tests/app/ShellTestSupport.h"
+#include "app/fDownloadDialog.h"
+#include "app/fUpdateAssist.h"
+#include "app/fWelcomeView.h"
+#include "foundation/TesmarPaths.h"
+#include "remote/MarletUpdate.h"
 
 #include <QApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QPushButton>
+#include <QStackedWidget>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -545,21 +558,41 @@ TEST_F(fMain, AFixedStartFileComesFromAnHttpsAddress)
     qputenv("XDG_CACHE_HOME", QFile::encodeName(Dir.filePath(QStringLiteral("cache"))));
     TMarletINetSession::SetDefaultCaFile(peers::TestCA::Shared().CaFile());
 
+    // The download dialog says why it failed and waits for "Abbrechen"
+    // (asked, answered Yes); the start goes on without a plan.
     GetOptions()->SetStartFileMode(TTesmarStartFileMode::spmFix);
     GetOptions()->SetStartFile(peers::PeerUrl(QStringLiteral("https"), untrusted->Port(),
                                               QStringLiteral("/Beispiel.tesmar")));
+    QString shownError;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* dialog = dynamic_cast<TDownloadDialog*>(w);
+                dialog && dialog->isVisible() && dialog->Pages()->currentIndex() == 1) {
+                shownError = dialog->ErrorLabel()->text();
+                dialog->CancelButton()->click();
+            }
+    });
+    user.start(20);
+    Boxes.Answer = QMessageBox::Yes;
     Create()->show();
+    user.stop();
+    // The failure is no 404 and no unknown host: 0x800C0008 as a signed number.
+    EXPECT_EQ(shownError, QStringLiteral("Download-Fehler: Unbekannter Fehler (-2146697208)."));
     EXPECT_TRUE(GetPlan()->FileName().isEmpty());
     EXPECT_EQ(GetPlan()->Klassen()->Count(), 0);
     delete Form;
     Form = nullptr;
 
+    // Downloaded, the dialog closes by itself and the cache copy (under its
+    // own name) is the plan.
     GetOptions()->SetStartFileMode(TTesmarStartFileMode::spmFix);
     GetOptions()->SetStartFile(peers::PeerUrl(QStringLiteral("https"), https->Port(),
                                               QStringLiteral("/Beispiel.tesmar")));
     Create()->show();
-    EXPECT_TRUE(GetPlan()->FileName().endsWith(QStringLiteral("/Startdatei/Beispiel.tesmar")))
+    EXPECT_TRUE(GetPlan()->FileName().startsWith(Dir.filePath(QStringLiteral("cache"))))
         << GetPlan()->FileName().toStdString();
+    EXPECT_EQ(QFileInfo(GetPlan()->FileName()).fileName(), QStringLiteral("Beispiel.tesmar"));
     EXPECT_GT(GetPlan()->Klassen()->Count(), 0);
     EXPECT_EQ(peers::ReadBytes(GetPlan()->FileName()),
               peers::ReadBytes(Dir.filePath(QStringLiteral("served/Beispiel.tesmar"))));
@@ -619,6 +652,219 @@ TEST_F(fMain, TheNavigationOpensAndLeavesTheCalendar)
     EXPECT_EQ(TCalendarViewForm::Instance(), nullptr);
     EXPECT_NE(dynamic_cast<TStundenplanViewForm*>(Form->EmbeddedOndoMainView()->EmbeddedScreen()), nullptr);
     EXPECT_FALSE(Form->Commands()->TabVisible(QStringLiteral("CalendarRibbonTab")));
+}
+
+// The user's cache folder below the test's folder while a test runs.
+struct TScopedCache
+{
+    explicit TScopedCache(const QString& AFolder) : FBefore(qgetenv("XDG_CACHE_HOME"))
+    {
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(AFolder));
+    }
+    ~TScopedCache()
+    {
+        if (FBefore.isEmpty())
+            qunsetenv("XDG_CACHE_HOME");
+        else
+            qputenv("XDG_CACHE_HOME", FBefore);
+    }
+    QByteArray FBefore;
+};
+
+const char* const WelcomeFeed = R"(<rss version="2.0"><channel><title>News</title>
+  <item><title>Tesmar 6.3</title><link>https://www.tesmar.invalid/6.3</link><category>TESMAR6</category>
+        <pubDate>Mon, 03 Mar 2025 12:00:00 +0000</pubDate></item>
+  <item><title>Anderes Produkt</title><category>Allgemein</category></item>
+</channel></rss>)";
+
+// Without a plan the start shows the welcome page with the feed and a line
+// on how to open a plan; an example opened from it stays under the page
+// until the page's own message brings the timetable; a plan that fails to
+// load leaves none open, and the page comes back.
+TEST_F(fMain, WithoutAPlanTheWelcomePageIsTheStartViewAndOpensTheTimetable)
+{
+    QDir(Dir.path()).mkpath(QStringLiteral("feed"));
+    QDir(Dir.path()).mkpath(QStringLiteral("samples"));
+    ASSERT_TRUE(peers::WriteBytes(Dir.filePath(QStringLiteral("feed/news.xml")), WelcomeFeed));
+    Copy(ExamplePlan(), QStringLiteral("samples/Beispiel.tesmar"));
+    const std::unique_ptr<peers::LoopbackPeer> https =
+        peers::StartHttp(Dir.filePath(QStringLiteral("feed")), peers::TPeerTls::Valid);
+    ASSERT_TRUE(https->Started());
+    TMarletINetSession::SetDefaultCaFile(peers::TestCA::Shared().CaFile());
+    TWelcomeViewForm::SetNewsFeedUrl(peers::PeerUrl(QStringLiteral("https"), https->Port(), QStringLiteral("/news.xml")));
+    TTesmarPaths* paths = TTesmarPaths::Instance();
+    const QString samplesBefore = paths->SampleFolder;
+    paths->SampleFolder = Dir.filePath(QStringLiteral("samples"));
+    const auto restore = qScopeGuard([&] {
+        paths->SampleFolder = samplesBefore;
+        TWelcomeViewForm::ResetNewsFeedUrl();
+        TMarletINetSession::SetDefaultCaFile(QString());
+    });
+
+    Create()->show();
+    QCoreApplication::processEvents();
+    auto* welcome = dynamic_cast<TWelcomeViewForm*>(Form->FormContainer()->EmbeddedForm());
+    ASSERT_NE(welcome, nullptr);
+    EXPECT_TRUE(welcome->isVisible());
+    ASSERT_EQ(welcome->NewsGallery()->count(), 1);
+    EXPECT_EQ(welcome->NewsGallery()->item(0)->text(), QStringLiteral("03.03.2025 - Tesmar 6.3"));
+    EXPECT_TRUE(welcome->HintLabel()->isVisible());
+    EXPECT_TRUE(welcome->HintLabel()->text().contains(QStringLiteral("\"Öffnen\"")));
+    EXPECT_TRUE(Form->Commands()->TabVisible(QStringLiteral("StartRibbonTab")));
+
+    welcome->ExampleViewGalleryItemClick(welcome->ExampleGallery()->item(0));
+    EXPECT_EQ(GetPlan()->FileName(), Dir.filePath(QStringLiteral("samples/Beispiel.tesmar")));
+    EXPECT_EQ(Form->FormContainer()->EmbeddedForm(), welcome);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(TWelcomeViewForm::Current(), nullptr);
+    ASSERT_NE(Form->EmbeddedOndoMainView(), nullptr);
+    EXPECT_NE(dynamic_cast<TStundenplanViewForm*>(Form->EmbeddedOndoMainView()->EmbeddedScreen()), nullptr);
+    EXPECT_FALSE(Form->Commands()->TabVisible(QStringLiteral("StartRibbonTab")));
+    EXPECT_TRUE(Form->Commands()->Command(QStringLiteral("FullScreenCommand"))->isVisible());
+
+    const QString broken = Dir.filePath(QStringLiteral("Kaputt.tesmar"));
+    ASSERT_TRUE(peers::WriteBytes(broken, "kein Plan"));
+    Form->LoadFile(broken);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(GetPlan()->FileName().isEmpty());
+    EXPECT_NE(dynamic_cast<TWelcomeViewForm*>(Form->FormContainer()->EmbeddedForm()), nullptr);
+    // A plan opened while the page stands in brings the start view.
+    Form->LoadFile(Dir.filePath(QStringLiteral("samples/Beispiel.tesmar")));
+    QCoreApplication::processEvents();
+    ASSERT_NE(Form->EmbeddedOndoMainView(), nullptr);
+    EXPECT_NE(dynamic_cast<TStundenplanViewForm*>(Form->EmbeddedOndoMainView()->EmbeddedScreen()), nullptr);
+}
+
+// With AutoUpdate the start asks the update information (loopback HTTPS,
+// test CA) and offers the assistant only for a greater version; an equal or
+// lower one, a server error and a missing file leave the start silent, and
+// without the option nothing is asked.
+TEST_F(fMain, TheSilentUpdateCheckAtStartOffersOnlyAGreaterVersion)
+{
+    const QString www = Dir.filePath(QStringLiteral("www"));
+    QDir().mkpath(www);
+    auto openssl = [&](const QStringList& AArgs) {
+        QProcess p;
+        p.setWorkingDirectory(Dir.path());
+        p.start(QStringLiteral("openssl"), AArgs);
+        return p.waitForFinished(20000) ? p.exitCode() : -1;
+    };
+    ASSERT_EQ(openssl({QStringLiteral("genpkey"), QStringLiteral("-algorithm"), QStringLiteral("ed25519"),
+                       QStringLiteral("-out"), QStringLiteral("key.pem")}),
+              0);
+    ASSERT_EQ(openssl({QStringLiteral("pkey"), QStringLiteral("-in"), QStringLiteral("key.pem"), QStringLiteral("-pubout"),
+                       QStringLiteral("-outform"), QStringLiteral("DER"), QStringLiteral("-out"), QStringLiteral("pub.der")}),
+              0);
+    ASSERT_TRUE(peers::WriteBytes(www + QStringLiteral("/setup.bin"), QByteArray(20000, 'S')));
+    ASSERT_EQ(openssl({QStringLiteral("pkeyutl"), QStringLiteral("-sign"), QStringLiteral("-rawin"), QStringLiteral("-inkey"),
+                       QStringLiteral("key.pem"), QStringLiteral("-in"), QStringLiteral("www/setup.bin"),
+                       QStringLiteral("-out"), QStringLiteral("www/setup.bin.sig")}),
+              0);
+    const QByteArray publicKey = peers::ReadBytes(Dir.filePath(QStringLiteral("pub.der"))).right(32);
+    const std::unique_ptr<peers::LoopbackPeer> https = peers::StartHttp(www, peers::TPeerTls::Valid);
+    ASSERT_TRUE(https->Started());
+    const TScopedCache cache(Dir.filePath(QStringLiteral("cache")));
+    TMarletINetSession::SetDefaultCaFile(peers::TestCA::Shared().CaFile());
+    auto url = [&](const char* APath) {
+        return peers::PeerUrl(QStringLiteral("https"), https->Port(), QString::fromLatin1(APath));
+    };
+    QStringList launched;
+    int terminated = 0;
+    // The settings' manager, installed as version 6.1 and with the test's key.
+    TMainForm::OnCreateUpdateManager = [&] {
+        std::unique_ptr<TMarletUpdateManager> manager = CreateUpdateManagerFromSettings();
+        manager->ProductVersion = QStringLiteral("6.1");
+        manager->PublicKey = publicKey;
+        manager->Launcher = [&](const QString& AFile) {
+            launched << AFile;
+            return true;
+        };
+        return manager;
+    };
+    TMainForm::OnTerminate = [&] { ++terminated; };
+    const auto restore = qScopeGuard([] {
+        TMainForm::OnCreateUpdateManager = nullptr;
+        TMainForm::OnTerminate = nullptr;
+        TMarletINetSession::SetDefaultCaFile(QString());
+    });
+    // The user goes through the assistant whenever it comes.
+    QTimer user;
+    shelltest::GoThroughUpdateAssist(user);
+
+    struct TCase
+    {
+        const char* Offered;
+        const char* Info;
+        bool AutoUpdate;
+        bool Offers;
+    };
+    const TCase cases[] = {
+        {"6.1", "/info.xml", true, false},     // the installed version itself
+        {"6.0.9", "/info.xml", true, false},   // lower in its second field
+        {"6.1", "/_/status/500", true, false}, // the server fails
+        {"6.2", "/fehlt.xml", true, false},    // no update information
+        {"6.2", "/info.xml", false, false},    // the option is off
+        {"6.1.1", "/info.xml", true, true},    // greater by a third field
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.Offered) + " " + c.Info);
+        TMarletUpdateInfo info;
+        info.ProductID = QStringLiteral("Tesmar6");
+        info.SetupProductVersion = QString::fromLatin1(c.Offered);
+        info.SetupFileName = QStringLiteral("setup.bin");
+        info.SetupURL = url("/setup.bin");
+        info.SetupSize = 20000;
+        info.SaveToFile(www + QStringLiteral("/info.xml"));
+        GetOptions()->SetAutoUpdate(c.AutoUpdate);
+        GetOptions()->SetAutoUpdatePackage(url(c.Info));
+        QStringList steps;
+        TMainForm::OnStep = [&](const QString& AStep) { steps << AStep; };
+        launched.clear();
+        terminated = 0;
+        Boxes.Texts.clear();
+        Create()->show();
+        EXPECT_TRUE(Boxes.Texts.isEmpty()) << Boxes.Texts.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(steps.contains(QStringLiteral("AutoUpdate")), c.AutoUpdate);
+        EXPECT_EQ(launched.size(), c.Offers ? 1 : 0);
+        EXPECT_EQ(terminated, c.Offers ? 1 : 0);
+        // A started setup ends the start; otherwise it runs to its end.
+        EXPECT_EQ(steps.contains(QStringLiteral("Started")), !c.Offers);
+        EXPECT_FALSE(Form->Starting());
+        TMainForm::OnStep = nullptr;
+        delete Form;
+        Form = nullptr;
+    }
+}
+
+// The first start after an update (installed version greater than the one
+// the options were written by, or no options) greets with the welcome page
+// even with a start file; otherwise the start file's timetable comes.
+TEST_F(fMain, TheFirstStartAfterAnUpdateShowsTheWelcomePage)
+{
+    TTesmarPaths* paths = TTesmarPaths::Instance();
+    const QString installedBefore = paths->ProductVersion;
+    const auto restore = qScopeGuard([&] { paths->ProductVersion = installedBefore; });
+    const QString plan = Copy(ExamplePlan(), QStringLiteral("Beispiel.tesmar"));
+    const struct
+    {
+        const char* Installed;
+        const char* Stored;
+        bool Welcome;
+    } cases[] = {{"6.1", "6.0.9", true}, {"6.1", "", true}, {"6.1", "6.1", false}, {"6.0.9", "6.1", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Installed) + " over " + c.Stored);
+        paths->ProductVersion = QString::fromLatin1(c.Installed);
+        GetOptions()->SetProductVersion(QString::fromLatin1(c.Stored));
+        GetOptions()->SetStartFile(plan);
+        Create()->show();
+        EXPECT_EQ(GetPlan()->FileName(), plan);
+        EXPECT_EQ(dynamic_cast<TWelcomeViewForm*>(Form->FormContainer()->EmbeddedForm()) != nullptr, c.Welcome);
+        EXPECT_EQ(Form->EmbeddedOndoMainView() != nullptr, !c.Welcome);
+        delete Form;
+        Form = nullptr;
+        GetPlan()->Clear();
+        GetPlan()->SetFileName(QString());
+    }
 }
 
 } // namespace tfMain_

@@ -9,6 +9,7 @@
 #include "calendar/uSyncAssistFrame.h"
 #include "views/fFullScreenPasswordDialog.h"
 #include "views/fAuswahlDialog.h"
+#include "views/fOndoEinsatzplanView.h"
 #include "views/fOndoMainView.h"
 #include "app/fWelcomeView.h"
 #include "controls/MarletPanels.h"
@@ -79,6 +80,7 @@ struct TCommandsFixture : ::testing::Test
         Images.reset();
         Storage.reset();
         TMainForm::OnExecuteOptionsDialog = nullptr;
+        TWelcomeViewForm::ResetNewsFeedUrl();
         platform::SetMessageBoxPresenter(nullptr);
         platform::SetRegistryFolder(platform::RegistryScope::CurrentUser, QString());
         GetPlan()->Clear();
@@ -255,8 +257,7 @@ TEST_F(fMain_Commands, TheLiveStateIsOfflineWithEveryRightAndCommandsWithoutThei
     // The Part's state asks for "Mit Server verbinden", but there is no server yet.
     EXPECT_TRUE(Form->Commands()->WantedEnabled(QStringLiteral("ServerConnectCommand")));
     for (const char* name : {"ServerConnectCommand", "TesmarOptionsCommand", "GotoKlasseCommand",
-                             "TagesansichtCommand", "HilfeManualCommand",
-                             "NavBarItem_RaumRessourcen", "NavBarItem_Fachwahl"}) {
+                             "TagesansichtCommand", "HilfeManualCommand", "NavBarItem_Fachwahl"}) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(Cmd(name)->isEnabled());
         EXPECT_FALSE(Form->Commands()->UnavailableReason(QString::fromLatin1(name)).isEmpty());
@@ -265,7 +266,8 @@ TEST_F(fMain_Commands, TheLiveStateIsOfflineWithEveryRightAndCommandsWithoutThei
     for (const char* name : {"OpenFileCommand", "ExitCommand", "FullScreenInteractCommand", "SystemInfoCommand",
                              "HilfeAboutCommand", "SkinsCommand", "EigenschaftenCommand", "KlassenlehrerlisteCommand",
                              "KonferenzlisteCommand", "ZeitpunktCommand", "NavBarItem_KlassenJetzt",
-                             "NavBarItem_RaeumeJetzt", "NavBarItem_Vertretungsplan", "PrintCommand"})
+                             "NavBarItem_RaeumeJetzt", "NavBarItem_Vertretungsplan", "NavBarItem_RaumRessourcen",
+                             "PrintCommand"})
         EXPECT_TRUE(Cmd(name)->isEnabled()) << name;
 
     // Views find the commands and tabs by name.
@@ -767,14 +769,16 @@ TEST_F(fMain_Commands, MyScheduleWithoutUserAndOptionsBehindTheirPassword)
     EXPECT_EQ(opened, 2);
 }
 
-// Without a plan the window says how to open one, instead of an empty area;
-// a shown timetable takes its place.
+// Without a plan the window shows the welcome page, which says how to open
+// one; a shown timetable takes its place.
 TEST_F(fMain_Commands, WithoutAPlanTheWindowSaysHowToOpenOne)
 {
+    TWelcomeViewForm::SetNewsFeedUrl(QString());
     Create();
     QCoreApplication::processEvents();
-    auto* hint = Form->findChild<QLabel*>(QStringLiteral("NoPlanHint"));
-    ASSERT_NE(hint, nullptr);
+    auto* welcome = dynamic_cast<TWelcomeViewForm*>(Form->FormContainer()->EmbeddedForm());
+    ASSERT_NE(welcome, nullptr);
+    QLabel* hint = welcome->HintLabel();
     EXPECT_TRUE(hint->isVisible());
     EXPECT_TRUE(hint->text().contains(QStringLiteral("\"Öffnen\"")));
     EXPECT_TRUE(hint->text().contains(QStringLiteral(".tesmar")));
@@ -783,7 +787,7 @@ TEST_F(fMain_Commands, WithoutAPlanTheWindowSaysHowToOpenOne)
     Form->StundenplanView(nullptr);
     QCoreApplication::processEvents();
     ASSERT_NE(Form->EmbeddedOndoMainView(), nullptr);
-    EXPECT_FALSE(hint->isVisible());
+    EXPECT_FALSE(Form->findChild<QLabel*>(QStringLiteral("NoPlanHint"))->isVisible());
 }
 
 // With a timetable on screen the "Anzeigen" drop-down opens and its entries
@@ -1003,6 +1007,8 @@ TEST_F(fMain_Commands, UnavailableNavigationLinksAreDrawnGreyed)
     Form->show();
     LoadExample();
     Form->StundenplanView(nullptr);
+    // The course choice, still to come, as a student with a student sees it.
+    Form->Commands()->SetVisible(QStringLiteral("NavBarItem_Fachwahl"), true);
     QCoreApplication::processEvents();
     auto* links = Form->NavBar()->findChild<QListWidget*>();
     ASSERT_NE(links, nullptr);
@@ -1011,7 +1017,7 @@ TEST_F(fMain_Commands, UnavailableNavigationLinksAreDrawnGreyed)
     for (int i = 0; i < links->count(); ++i) {
         if (links->item(i)->text() == QStringLiteral("Stundenplan"))
             ready = links->item(i);
-        if (links->item(i)->text() == QStringLiteral("Raum-Ressourcen"))
+        if (links->item(i)->text() == QStringLiteral("Fachwahl"))
             pending = links->item(i);
     }
     ASSERT_TRUE(ready && pending);
@@ -1046,10 +1052,21 @@ TEST_F(fMain_Commands, TheWelcomePageComesWhenAskedForWithTheStartTabInFront)
     EXPECT_FALSE(Form->Commands()->TabVisible(QStringLiteral("StundenplanRibbonTab")));
     EXPECT_FALSE(Cmd("FullScreenCommand")->isVisible());
     EXPECT_TRUE(Cmd("AuswahlCommand")->isVisible());
+    // The ribbon's buttons follow: a hidden command leaves its row.
+    auto shownInRibbon = [&](const char* AName) {
+        for (QToolButton* button : Form->Commands()->Ribbon()->findChildren<QToolButton*>())
+            if (button->defaultAction() == Cmd(AName))
+                return button->isVisibleTo(button->parentWidget());
+        return false;
+    };
+    EXPECT_FALSE(shownInRibbon("FullScreenCommand"));
+    EXPECT_TRUE(shownInRibbon("AuswahlCommand"));
     EXPECT_EQ(view->NewsCaption()->text(), QStringLiteral("Nachrichten konnten nicht abgerufen werden"));
-    // Its open-timetable message brings the timetable.
+    // Its open-timetable message brings the timetable; what the page hid
+    // comes back.
     view->OnOpenTimetable();
     EXPECT_NE(dynamic_cast<TOndoMainViewForm*>(Form->FormContainer()->EmbeddedForm()), nullptr);
+    EXPECT_TRUE(shownInRibbon("FullScreenCommand"));
 }
 
 // The three calendar commands act: each opens its wizard modally, and
@@ -1075,4 +1092,51 @@ TEST_F(fMain_Commands, TheCalendarSynchronisationCommandsOpenTheirWizards)
         Cmd(command)->trigger();
         EXPECT_EQ(opened, QString::fromLatin1(wizard));
     }
+}
+
+// "Optionen" opens the options once: on their first page from the
+// timetable, on the full-screen page from the deployment matrix, which
+// also serves "Schwarz/Weiß" and the two sending commands while it shows.
+TEST_F(fMain_Commands, OptionsOpenOnceOnThePageOfTheScreen)
+{
+    std::vector<TZETOptionsTabs> opened;
+    TMainForm::OnExecuteOptionsDialog = [&opened](TZETOptionsTabs ATab) {
+        opened.push_back(ATab);
+        return false;
+    };
+    Create();
+    LoadExample();
+    Form->StundenplanView();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(Cmd("OptionenCommand")->isEnabled());
+    Cmd("OptionenCommand")->trigger();
+    EXPECT_EQ(opened, std::vector<TZETOptionsTabs>{TZETOptionsTabs::optDefault});
+
+    opened.clear();
+    Form->EinsatzplanView(TZETOndoStartView::svLehrereinsatz);
+    QCoreApplication::processEvents();
+    ASSERT_NE(TOndoEinsatzplanViewForm::Instance(), nullptr);
+    ASSERT_TRUE(TOndoEinsatzplanViewForm::Instance()->isVisible());
+    ASSERT_TRUE(Cmd("OptionenCommand")->isEnabled());
+    Cmd("OptionenCommand")->trigger();
+    EXPECT_EQ(opened, std::vector<TZETOptionsTabs>{TZETOptionsTabs::optVollbild});
+    EXPECT_TRUE(Cmd("PlanBWCommand")->isEnabled());
+    EXPECT_TRUE(Cmd("SendEmailCommand")->isVisible());
+    EXPECT_TRUE(Cmd("SendMessageCommand")->isVisible());
+    EXPECT_FALSE(Cmd("ViewPlanCommand")->isVisible());
+}
+
+// "Klassen jetzt" straight from the timetable shows the classes.
+TEST_F(fMain_Commands, TheNowScreensShowTheirKindFromTheTimetable)
+{
+    Create();
+    LoadExample();
+    Form->StundenplanView();
+    QCoreApplication::processEvents();
+    Form->EinsatzplanView(TZETOndoStartView::svKlasseneinsatz);
+    QCoreApplication::processEvents();
+    TOndoEinsatzplanViewForm* matrix = TOndoEinsatzplanViewForm::Instance();
+    ASSERT_NE(matrix, nullptr);
+    EXPECT_EQ(matrix->ParentList(), GetPlan()->Klassen());
+    EXPECT_EQ(matrix->HeaderLabel()->text(), QStringLiteral("Klassen"));
 }

@@ -3,13 +3,18 @@
 #include "app/fEigenschaftenDialog.h"
 #include "app/fMain.h"
 #include "app/fServerPasswordDialog.h"
+#include "app/fWelcomeView.h"
 #include "controls/MarletCommands.h"
+#include "controls/MarletPanels.h"
 #include "remote/fChangePasswordDialog.h"
 #include "remote/fConnectToServerDialog.h"
 #include "remote/fManageServerDialog.h"
 #include "remote/fServerFileOpenDialog.h"
 #include "support/ScopedTesmarPaths.h"
 #include "views/fOndoMainView.h"
+#include "views/fRaumbuchungDialog.h"
+#include "plan/uPlandaten_Aenderungen.h"
+#include "foundation/MarletDateTime.h"
 #include "views/fStundenplanView.h"
 #include "remote/fServerInfoDialog.h"
 #include "app/uStorageModule.h"
@@ -29,6 +34,7 @@
 #include "tools/TestPlanStorage.h"
 #include "tests/remote/RemotePlanSupport.h"
 #include "tests/remote/RemoteStallingPeer.h"
+#include "tests/peers/LoopbackPeers.h"
 #include "views/uImagesModule.h"
 #include "views/uOptions.h"
 #include "tests/app/ShellTestSupport.h"
@@ -566,6 +572,9 @@ TEST_F(fMainConnection, TheServerCommandsWorkWhileConnected)
     EXPECT_FALSE(Form->Connected());
     EXPECT_FALSE(commands->Command(QStringLiteral("ServerDisconnectCommand"))->isEnabled());
     EXPECT_EQ(Form->StatusText(2), QStringLiteral("Offline"));
+    // The server document closed, no plan is open: the welcome page stands in.
+    QCoreApplication::processEvents();
+    EXPECT_NE(dynamic_cast<TWelcomeViewForm*>(Form->FormContainer()->EmbeddedForm()), nullptr);
 }
 
 TEST_F(fMainConnection, StartedWithoutAPlanItConnectsThroughTheDialogsAndAWrongPasswordOpensNothing)
@@ -694,4 +703,115 @@ TEST_F(fMainConnection, AChangeTheServerDiedOnArrivesAfterItsRestart)
     EXPECT_EQ(ConnRoomOf(GetPlan()), QStringLiteral("R2"));
     TConnOtherClient other(Server.Port(), PlanID);
     EXPECT_EQ(ConnRoomOf(other.Plan.get()), QStringLiteral("R2"));
+}
+
+namespace tfMain_Connection_ {
+
+// The booking of the room with this title in a plan's change list.
+const TZETZusatzunterricht* ConnBooking(const TZETPlan* APlan, const QString& ATitle)
+{
+    const TZETAenderungsliste* list = APlan->Aenderungen();
+    for (int32_t i = 0; i < list->Count(); ++i)
+        if (auto* booking = dynamic_cast<const TZETZusatzunterricht*>(list->GetItem(i)))
+            if (booking->Information() == ATitle)
+                return booking;
+    return nullptr;
+}
+
+} // namespace tfMain_Connection_
+
+// While an edit dialog is open, the load timer's rounds wait: a round that
+// reloads the document (here the server lost its change logs) would free the
+// booking the dialog is writing, and OK would write into nothing. After the
+// dialog, the round runs and the whole booking arrives.
+TEST_F(fMainConnection, TheLoadTimerWaitsWhileAnEditDialogIsOpenAndTheEditArrivesWhole)
+{
+    using tfMain_Connection_::ConnBooking;
+    using tfMain_Connection_::ConnRoom;
+    Start();
+    ASSERT_TRUE(Form->Connected());
+    Storage.ForgetChangeLogs(PlanID);
+    Form->LoadTimer()->setInterval(20);
+    Form->LoadTimer()->start();
+    int reloads = -1;
+    shelltest::WhenShown<TRaumbuchungDialog>([&](TRaumbuchungDialog* ADialog) {
+        const qsizetype boxes = Boxes.Texts.size();
+        // Several ticks of the load timer pass while the dialog is open.
+        QTest::qWait(300);
+        reloads = int(Boxes.Texts.size() - boxes);
+        ADialog->InformationEdit()->setText(QStringLiteral("Elternabend"));
+        ADialog->OKButton()->click();
+    });
+    TZETAenderung* booking = nullptr;
+    const double monday = platform::EncodeDate(2026, 9, 14);
+    EXPECT_TRUE(ExecuteRaumbuchungDialog(booking, true, ConnRoom(GetPlan(), QStringLiteral("R1")),
+                                         monday + 8.0 / 24, monday + 9.5 / 24));
+    EXPECT_TRUE(shelltest::WaitForPendingSteps());
+    EXPECT_EQ(reloads, 0) << Boxes.Texts.join(u'\n').toStdString();
+    // Now the round runs: the reload (said in its box) keeps the booking, and
+    // the next round sends it.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !Boxes.Texts.isEmpty() && GetPlan()->ChangeLog()->IsEmpty(); }, 5000));
+    Form->LoadTimer()->stop();
+    EXPECT_EQ(Boxes.Texts.filter(QStringLiteral("nicht mehr synchron")).size(), 1) << Boxes.Texts.join(u'\n').toStdString();
+    TConnOtherClient other(Server.Port(), PlanID);
+    const TZETZusatzunterricht* arrived = ConnBooking(other.Plan.get(), QStringLiteral("Elternabend"));
+    ASSERT_NE(arrived, nullptr) << "the booking did not arrive whole";
+    EXPECT_EQ(arrived->Aenderungsstatus(), TZETAenderungsStatus::aePublished);
+    EXPECT_DOUBLE_EQ(arrived->Start(), monday + 8.0 / 24);
+    EXPECT_DOUBLE_EQ(arrived->Ende(), monday + 9.5 / 24);
+}
+
+// A proxy between client and server cuts the connection in the middle of a
+// round: before the server has the whole request, or after the server took
+// it but before its answer reached the client. Either way the edit stays, a
+// fresh edit made meanwhile is not lost, and after the reconnect both
+// arrive, each once.
+TEST_F(fMainConnection, ACutInTheMiddleOfARoundLosesNoEditAndSendsNoneTwice)
+{
+    using tfMain_Connection_::ConnRoom;
+    peers::LoopbackPeer proxy(QStringLiteral("cutting_proxy.py"),
+                              {QStringLiteral("--target"), QString::number(Server.Port()), QStringLiteral("--lifetime"),
+                               QStringLiteral("120")});
+    ASSERT_TRUE(proxy.Started()) << proxy.Errors().toStdString();
+    LoginData()->SetServerPort(proxy.Port());
+    Start();
+    ASSERT_TRUE(Form->Connected());
+    // A request is longer than 40 bytes (command, session and the request
+    // object); a round's answer starts with one status byte for the command
+    // before the request is read.
+    const char* rules[] = {"REQUEST 40", "ANSWER 1"};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(rules[i]);
+        const QString added = QStringLiteral("N%1").arg(i);
+        const QString renamed = QStringLiteral("Eins-%1").arg(i);
+        remotetest::AddCoded<TZETRaum>(GetPlan()->Raeume(), added);
+        proxy.Send(rules[i]);
+        ASSERT_TRUE(proxy.WaitForLine("ARMED"));
+        EXPECT_FALSE(Form->DoSynchronize(nullptr));
+        EXPECT_TRUE(proxy.WaitForLine("CUT"));
+        EXPECT_TRUE(Form->ConnectionLost());
+        const auto copiesOf = [&added](const TZETPlan* APlan) {
+            int copies = 0;
+            for (int32_t r = 0; r < APlan->Raeume()->Count(); ++r)
+                copies += APlan->Raeume()->GetItem(r)->Kuerzel() == added ? 1 : 0;
+            return copies;
+        };
+        // Cut before the answer, the server has the room already; cut in
+        // the request, it has not.
+        EXPECT_EQ(copiesOf(TConnOtherClient(Server.Port(), PlanID).Plan.get()), i);
+        // The fresh edit, while the client counts itself cut off.
+        ConnRoom(GetPlan(), QStringLiteral("R1"))->SetBezeichnung(renamed);
+        // Rounds until everything went out (bounded).
+        for (int round = 0; round < 5 && (!GetPlan()->ChangeLog()->IsEmpty() || Form->ConnectionLost()); ++round)
+            Form->DoSynchronize(nullptr);
+        EXPECT_TRUE(GetPlan()->ChangeLog()->IsEmpty());
+        EXPECT_FALSE(Form->ConnectionLost());
+        EXPECT_EQ(Boxes.Texts.filter(QStringLiteral("nicht übernommen")), QStringList()) << "nothing was overtaken";
+        TConnOtherClient other(Server.Port(), PlanID);
+        EXPECT_EQ(copiesOf(other.Plan.get()), 1) << "the room added before the cut";
+        ASSERT_NE(ConnRoom(other.Plan.get(), QStringLiteral("R1")), nullptr);
+        EXPECT_EQ(ConnRoom(other.Plan.get(), QStringLiteral("R1"))->Bezeichnung(), renamed);
+        EXPECT_EQ(ConnRoom(GetPlan(), QStringLiteral("R1"))->Bezeichnung(), renamed);
+        Boxes.Texts.clear();
+    }
 }

@@ -17,6 +17,13 @@
 #include "platform/SecretStore.h"
 #include "support/ScopedTesmarPaths.h"
 #include "views/uOptions.h"
+#include "views/fEmergencyMessageDialog.h"
+#include "views/fSendMessageDialog.h"
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QTimer>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -534,4 +541,109 @@ TEST_F(fOptionsDialog, UpdateAddressResetAndTheInfoLineSampleFollowTheirButtonsA
     ASSERT_NE(sample, nullptr);
     EXPECT_TRUE(sample->styleSheet().contains(QStringLiteral("color: #ff0000")));
     EXPECT_TRUE(sample->styleSheet().contains(QStringLiteral("background-color: #00ff00")));
+}
+
+// "Notfallmitteilung senden" ("Mitteilungen") and "SMS senden"
+// ("SMS-Nachrichten") are shown on their pages and open their dialogs.
+TEST_F(fOptionsDialog, TheSendButtonsOpenTheEmergencyAndTheSendMessageDialogs)
+{
+    auto dialog = Open();
+    dialog->resize(900, 640);
+    dialog->show();
+    const struct
+    {
+        const char* Page;
+        const char* Button;
+        const char* Caption;
+        bool Emergency;
+    } cases[] = {{"Mitteilungen", "EmergencyButton", "Notfallmitteilung senden", true},
+                 {"SMS-Nachrichten", "SMSSendenButton", "SMS senden", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Button);
+        dialog->SelectPage(QString::fromUtf8(c.Page));
+        auto* button = dialog->findChild<QPushButton*>(QString::fromLatin1(c.Button));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->text(), QString::fromUtf8(c.Caption));
+        EXPECT_TRUE(button->isVisible());
+        EXPECT_TRUE(button->isEnabled());
+        QString opened;
+        QTimer user;
+        QObject::connect(&user, &QTimer::timeout, [&opened] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* form = dynamic_cast<TMarletForm*>(w);
+                if (!form || !form->isVisible() || !opened.isEmpty())
+                    continue;
+                if (dynamic_cast<TEmergencyMessageDialog*>(w))
+                    opened = QStringLiteral("emergency");
+                else if (dynamic_cast<TSendMessageDialog*>(w))
+                    opened = QStringLiteral("send");
+                else
+                    continue;
+                form->SetModalResult(mrCancel);
+            }
+        });
+        user.start(20);
+        button->click();
+        user.stop();
+        EXPECT_EQ(opened, c.Emergency ? QStringLiteral("emergency") : QStringLiteral("send"));
+    }
+    // Cancelled, they report nothing.
+    EXPECT_TRUE(Boxes.Texts.isEmpty()) << Boxes.Texts.join(QLatin1Char('|')).toStdString();
+}
+
+// The three file choosers: their titles, filters and start folders, and the
+// chosen file in their box.
+TEST_F(fOptionsDialog, TheFileChoosersPutTheChosenFileIntoTheirBox)
+{
+    auto dialog = Open();
+    dialog->show();
+    dialog->StartModeButton(TTesmarStartFileMode::spmFix)->setChecked(true);
+    const QString optionsFolder = QFileInfo(GetOptions()->FileName()).absolutePath();
+    const struct
+    {
+        const char* Page;
+        const char* Button;
+        const char* Title;
+        const char* Filter;
+        const char* Key;
+        const char* File;
+    } cases[] = {
+        {"Plandatei", "Plandatei auswählen...", "Plandatei auswählen", "Plandateien (*.tesmar)", "StartFile",
+         "schule.tesmar"},
+        {"Vollbild", "Logo auswählen...", "Logo-Datei auswählen", "PNG-Datein (*.png)", "LogoFileName", "logo.png"},
+        {"Infozeile", "Infodatei auswählen...", "", "Textdatei (*.txt)", "InfolineFilename", "info.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Button);
+        const QString file = Path(c.File);
+        ASSERT_TRUE(QFile(file).open(QIODevice::WriteOnly));
+        ASSERT_TRUE(dialog->SelectPage(QString::fromUtf8(c.Page)));
+        QPushButton* button = nullptr;
+        for (QPushButton* b : dialog->findChildren<QPushButton*>())
+            if (b->text() == QString::fromUtf8(c.Button))
+                button = b;
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->isEnabled());
+        QString title, filter, folder;
+        shelltest::WhenShown<QFileDialog>([&](QFileDialog* AChooser) {
+            title = AChooser->windowTitle();
+            filter = AChooser->nameFilters().value(0);
+            folder = AChooser->directory().absolutePath();
+            AChooser->selectFile(file);
+            QMetaObject::invokeMethod(AChooser, "accept");
+        });
+        button->click();
+        EXPECT_TRUE(shelltest::WaitForPendingSteps());
+        if (*c.Title) {
+            EXPECT_EQ(title, QString::fromUtf8(c.Title));
+        }
+        EXPECT_EQ(filter, QString::fromUtf8(c.Filter));
+        if (QByteArray(c.Key) == "LogoFileName") {
+            EXPECT_EQ(folder, optionsFolder);
+        }
+        auto* box = QByteArray(c.Key) == "StartFile" ? dialog->StartFileBox()
+                                                      : dynamic_cast<QLineEdit*>(dialog->Control(QString::fromLatin1(c.Key)));
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(QFileInfo(box->text()).canonicalFilePath(), QFileInfo(file).canonicalFilePath());
+    }
 }

@@ -13,6 +13,7 @@
 #include "app/fUpdateAssist.h"
 #include "foundation/MarletMsgBox.h"
 #include "support/BoxRecorder.h"
+#include "tests/app/ShellTestSupport.h"
 #include "peers/LoopbackPeers.h"
 #include "remote/MarletUpdate.h"
 
@@ -65,19 +66,7 @@ protected:
         return m;
     }
     // Clicks Next, then Start once the assistant has reached that page.
-    void UserGoesThrough(QTimer& ATimer)
-    {
-        QObject::connect(&ATimer, &QTimer::timeout, [] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* f = dynamic_cast<TUpdateAssistForm*>(w); f && f->isVisible()) {
-                    if (f->Pages()->currentIndex() == TUpdateAssistForm::pgWelcome)
-                        f->NextButton()->click();
-                    else if (f->Pages()->currentIndex() == TUpdateAssistForm::pgReady)
-                        f->StartButton()->click();
-                }
-        });
-        ATimer.start(20);
-    }
+    static void UserGoesThrough(QTimer& ATimer) { shelltest::GoThroughUpdateAssist(ATimer); }
 
     QTemporaryDir FDir;
     testsupport::TBoxRecorder FBoxes;

@@ -52,7 +52,7 @@ protected:
     {
         platform::SetDesktopServices(nullptr);
         TMarletINetSession::SetDefaultCaFile(QString());
-        TWelcomeViewForm::SetNewsFeedUrl(FDefault);
+        TWelcomeViewForm::ResetNewsFeedUrl();
     }
     std::unique_ptr<TWelcomeViewForm> View(const char* APath)
     {
@@ -70,7 +70,6 @@ protected:
         return out;
     }
 
-    QString FDefault = TWelcomeViewForm::NewsFeedUrl();
     QTemporaryDir FRoot;
     std::unique_ptr<peers::LoopbackPeer> FPeer;
     TFakeDesktop FDesktop;
@@ -85,6 +84,11 @@ TEST_F(fWelcomeView, ShowsTheItemsOfTheProductAndThoseWithoutCategory)
               (QStringList{QStringLiteral("03.03.2025 - Tesmar 6.3"), QStringLiteral("30.12.1899 - Ohne Kategorie")}));
     EXPECT_EQ(view->NewsGallery()->item(0)->toolTip(), QStringLiteral("https://www.tesmar.invalid/6.3"));
     EXPECT_FALSE(view->NewsGallery()->item(0)->icon().isNull());
+    // The description ("Neu") stands in a line of its own below the caption.
+    QCoreApplication::processEvents();
+    const QListWidget* news = view->NewsGallery();
+    EXPECT_GT(news->visualItemRect(news->item(0)).height(),
+              news->visualItemRect(news->item(1)).height() + news->fontMetrics().height() / 2);
     // A picture to look at (the list lays its items out after events ran).
     if (qEnvironmentVariableIsSet("ONDO_SHOT")) {
         QCoreApplication::processEvents();

@@ -1775,3 +1775,101 @@ TEST(SchedGrd2, AGridOffScreenPaintsOnceWhenItIsShown)
     EXPECT_EQ(PixelAt(*grid.ContentImage(), CellCentre(grid, 1, 1)), Rgb(clLime));
     EXPECT_EQ(grid.PaintCount(), passes + 2);
 }
+
+// A change caption wider than its cell's band is drawn smaller, not cut:
+// its band then differs from that of a caption that is just its beginning
+// and fits (a cut caption would show that beginning pixel for pixel), and
+// its ink ends inside the band.
+TEST(SchedGrd2, ACaptionTooWideForItsBandIsDrawnSmallerNotCut)
+{
+    TGridFixture f(520, 400);
+    TScheduleGrid2& grid = f.Grid;
+    TScheduleGrid2* g = &grid;
+    TScheduleGrid2Item* item = nullptr;
+    grid.SetGradientItemBackground(false);
+    WeekGrid(grid, [&] {
+        item = AddItem(*g, 1, 1, 1, QStringLiteral("BI+BI"));
+        item->SetColor(clWhite);
+        item->SetCaptionBgColor(clBlack);
+        item->SetCaptionTextColor(clWhite);
+    });
+    ASSERT_NE(item, nullptr);
+    QRect cell;
+    grid.GetCellRect(1, 0, 1, 0, 1, 1, cell);
+    // The longest beginning of the caption that fits the band with room to
+    // spare, and the whole caption, which does not.
+    const QString whole = QString::fromUtf8("Raumänderung Raumänderung");
+    const QFontMetrics metrics(grid.EventHeaderFont());
+    ASSERT_GT(metrics.horizontalAdvance(whole), cell.width());
+    QString prefix = whole;
+    while (!prefix.isEmpty() && metrics.horizontalAdvance(prefix) > cell.width() - 16)
+        prefix.chop(1);
+    ASSERT_GE(prefix.size(), 4);
+    auto band = [&](const QString& ACaption) {
+        item->SetCaption(ACaption);
+        grid.Repaint();
+        return grid.grab().toImage().copy(QRect(cell.left() + 2, cell.top() + 2,
+                                                metrics.horizontalAdvance(prefix) - 4, metrics.height() - 2));
+    };
+    const QImage fitting = band(prefix);
+    const QImage shrunk = band(whole);
+    EXPECT_NE(fitting, shrunk);
+    // No white text pixel in the last columns of the band.
+    const QImage shown = grid.grab().toImage();
+    const int right = cell.right() - 3;
+    int ink = 0;
+    for (int x = right - 1; x <= cell.right(); ++x)
+        for (int y = cell.top() + 2; y < cell.top() + metrics.height(); ++y)
+            if ((shown.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF)
+                ++ink;
+    EXPECT_EQ(ink, 0);
+}
+
+// A symbol at the top right takes its width from the band from the first
+// paint on: a caption that fits the band alone but not beside the symbol
+// is drawn smaller at once, not under the symbol.
+TEST(SchedGrd2, ACaptionBesideATopSymbolIsFittedFromTheFirstPaint)
+{
+    TGridFixture f(520, 400);
+    TScheduleGrid2& grid = f.Grid;
+    TScheduleGrid2* g = &grid;
+    std::vector<QImage> images(2, QImage(16, 16, QImage::Format_ARGB32));
+    for (QImage& image : images)
+        image.fill(Qt::red);
+    grid.SetImageList(&images);
+    grid.SetGradientItemBackground(false);
+    QRect cell;
+    QString caption;
+    auto paint = [&](bool ASymbol) {
+        // A new item each time, as the views rebuild theirs.
+        WeekGrid(grid, [&] {
+            g->Items()->Clear();
+            TScheduleGrid2Item* item = AddItem(*g, 1, 1, 1, QStringLiteral("BI+BI"));
+            item->SetColor(clWhite);
+            item->SetCaptionBgColor(clBlack);
+            item->SetCaptionTextColor(clWhite);
+            if (caption.isEmpty()) {
+                grid.GetCellRect(1, 0, 1, 0, 1, 1, cell);
+                // Fits the band with a few pixels to spare, but not beside a symbol.
+                const QFontMetrics metrics(grid.EventHeaderFont());
+                caption = QString::fromUtf8("Raumänderung Raumänderung");
+                while (metrics.horizontalAdvance(caption) > cell.width() - 12)
+                    caption.chop(1);
+            }
+            item->SetCaption(caption);
+            if (ASymbol) {
+                TSymbol* symbol = item->Symbols()->Add();
+                symbol->SetImage(1);
+                symbol->SetAlignment(TSymbolAlignment::saTop);
+            }
+        });
+        // The picture of the one paint that ends the update (a grab would
+        // paint once more).
+        const QFontMetrics metrics(grid.EventHeaderFont());
+        return grid.ContentImage()->copy(
+            QRect(cell.left() + 2, cell.top() + 2, cell.width() / 2, metrics.height() - 2));
+    };
+    const QImage alone = paint(false);
+    const QImage beside = paint(true);
+    EXPECT_NE(alone, beside);
+}

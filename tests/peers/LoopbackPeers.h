@@ -4,6 +4,7 @@
 // with it, and a test certificate authority made at run time with openssl.
 // Nothing here reaches any address but 127.0.0.1.
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -70,6 +71,24 @@ public:
     uint16_t Port() const { return FPort; }
     // What the peer wrote on its error channel (for a failed start).
     QString Errors() { return QString::fromUtf8(FProcess.readAllStandardError()); }
+
+    // Writes a line to a peer that takes commands on its standard input.
+    void Send(const QByteArray& ALine) { FProcess.write(ALine + '\n'); }
+    // Waits (bounded) for the next line of its output that equals ALine;
+    // the lines before it are passed over.
+    bool WaitForLine(const QByteArray& ALine, int ATimeoutMs = 5000)
+    {
+        QDeadlineTimer deadline(ATimeoutMs);
+        while (!deadline.hasExpired()) {
+            while (FProcess.canReadLine())
+                if (FProcess.readLine().trimmed() == ALine)
+                    return true;
+            if (FProcess.state() != QProcess::Running)
+                return false;
+            FProcess.waitForReadyRead(int(qMin<qint64>(100, qMax<qint64>(1, deadline.remainingTime()))));
+        }
+        return false;
+    }
 
     void Stop()
     {

@@ -547,3 +547,25 @@ TEST_F(fFehlzeitDialog, AddingATeacherGivesAMarkedRowWithoutHours)
     EXPECT_EQ(neu->checkState(TKlasseFehltDialog::scMarkiert), Qt::Checked);
     EXPECT_EQ(neu->data(TKlasseFehltDialog::scAnrechnen, Qt::EditRole).toDouble(), 0.0);
 }
+
+// "Übernehmen und Schließen" is the default button: Enter in a field that
+// leaves it alone posts and closes, as the button shows. MUE's Wednesday
+// morning gives the two MathA substitutions of the first test.
+TEST_F(fFehlzeitDialog, EnterPostsAndClosesThroughTheDefaultButton)
+{
+    const double mi = Datum(2025, 9, 17);
+    const auto vorher = Aenderungen();
+    bool closed = false;
+    shelltest::WhenShown<TFehlzeitDialog>([&](TFehlzeitDialog* ADialog) {
+        ASSERT_TRUE(ADialog->PostExitButton()->isDefault());
+        QTest::keyClick(ADialog->edtDateStart(), Qt::Key_Return);
+        closed = !ADialog->isVisible();
+        if (!closed) // Enter did not take: the test goes on
+            ADialog->PostExitButton()->click();
+    });
+    TZETFehlzeit* fehlzeit = nullptr;
+    EXPECT_TRUE(ExecuteFehlzeitDialog(fehlzeit, S->MUE, nullptr, false, mi + Uhr(8, 0), mi + Uhr(12, 0)));
+    EXPECT_TRUE(shelltest::WaitForPendingSteps());
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(Neue(vorher).size(), 2u);
+}

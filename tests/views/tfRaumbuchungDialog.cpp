@@ -441,4 +441,26 @@ TEST_F(fRaumbuchungDialog, ALessonKeepsItsChoicesForTheNextNewOne)
     ViewsShell().Storage = nullptr;
 }
 
+// The lesson dialog opens on its subject, the first row and the one thing OK
+// needs: the keyboard alone makes a lesson (Down picks a subject, Enter is OK).
+TEST_F(fRaumbuchungDialog, TheLessonDialogOpensOnItsSubjectAndTheKeyboardAloneMakesALesson)
+{
+    bool onSubject = false;
+    shelltest::WhenShown<TZusatzunterrichtDialog>([&](TZusatzunterrichtDialog* ADialog) {
+        onSubject = ADialog->focusWidget() == ADialog->FachBox();
+        QTest::keyClick(ADialog->FachBox(), Qt::Key_Down);
+        QTest::keyClick(ADialog->FachBox(), Qt::Key_Return);
+        if (ADialog->isVisible()) // Enter did not take: the test goes on
+            ADialog->SetModalResult(mrCancel);
+    });
+    TZETAenderung* lesson = nullptr;
+    EXPECT_TRUE(ExecuteZusatzunterrichtDialog(lesson, S->K5a, nullptr, true, DatumUhr(2025, 9, 10, 12, 0),
+                                              DatumUhr(2025, 9, 10, 12, 45)));
+    EXPECT_TRUE(shelltest::WaitForPendingSteps());
+    EXPECT_TRUE(onSubject);
+    ASSERT_NE(lesson, nullptr);
+    EXPECT_NE(static_cast<TZETZusatzunterricht*>(lesson)->NeuesFach(), nullptr);
+    EXPECT_EQ(lesson->Aenderungsstatus(), TZETAenderungsStatus::aePublished);
+}
+
 } // namespace tfRaumbuchungDialog_

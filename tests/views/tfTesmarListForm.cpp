@@ -82,7 +82,8 @@ TEST_F(fTesmarListForm, TheListCommandsActOnTheListWhileTheViewLives)
     auto* form = TMarletForm::CreateForm<TTestListForm>(nullptr);
     form->show();
     for (const char* name : TTesmarListForm::ListCommands) {
-        EXPECT_TRUE(Cmd(name)->isEnabled()) << name;
+        // Copying waits for a selection.
+        EXPECT_EQ(Cmd(name)->isEnabled(), std::string(name) != "CopyToClipboardCommand") << name;
         EXPECT_TRUE(Cmd(name)->property(ViewBoundCommandProperty).toBool()) << name;
     }
     QTreeView* tree = form->Tree;
@@ -93,6 +94,7 @@ TEST_F(fTesmarListForm, TheListCommandsActOnTheListWhileTheViewLives)
     // The selected rows with their captions, tab between the values.
     const QModelIndex ben = form->Model.index(1, 0, form->Model.index(0, 0));
     tree->selectionModel()->select(ben, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    EXPECT_TRUE(Cmd("CopyToClipboardCommand")->isEnabled());
     Cmd("CopyToClipboardCommand")->trigger();
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Name\tKlasse\nBen\t5a\n"));
 
