@@ -1192,6 +1192,22 @@ bool FreeCellPoint(const TGridPicture& AGrid, const TExpectedPlan& APlan, int& A
     return false;
 }
 
+const TExpectedItem* LessonAloneInItsCells(const TExpectedPlan& APlan)
+{
+    for (const TExpectedItem& item : APlan.Items) {
+        if (!item.Checked || item.Changed)
+            continue;
+        bool alone = true;
+        for (const TExpectedItem& other : APlan.Items)
+            alone = alone
+                    && (&other == &item || other.Day != item.Day || other.Row >= item.Row + item.Height
+                        || other.Row + other.Height <= item.Row);
+        if (alone)
+            return &item;
+    }
+    return nullptr;
+}
+
 } // namespace acceptance
 
 #include "AcceptanceHarness.moc"

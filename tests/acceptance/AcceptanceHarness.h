@@ -248,4 +248,9 @@ QStringList CompareGrid(const QImage& AImage, const TGridPicture& AGrid, const T
 // that selects no entry; false when every cell is taken.
 bool FreeCellPoint(const TGridPicture& AGrid, const TExpectedPlan& APlan, int& AX, int& AY);
 
+// The first checked, unchanged item that no other item of its day shares a
+// row with, so that a click in its cells selects it and nothing else; null
+// when there is none.
+const TExpectedItem* LessonAloneInItsCells(const TExpectedPlan& APlan);
+
 } // namespace acceptance

@@ -81,24 +81,6 @@ int32_t UnusedHalvikID(const TList* AList)
     return id;
 }
 
-// A lesson of the plan alone in its cells (no other item shares a cell
-// with it), unchanged and shown; nil when the week has none.
-const TExpectedItem* LessonAlone(const TExpectedPlan& APlan)
-{
-    for (const TExpectedItem& item : APlan.Items) {
-        if (!item.Checked || item.Changed)
-            continue;
-        bool alone = true;
-        for (const TExpectedItem& other : APlan.Items)
-            alone = alone
-                    && (&other == &item || other.Day != item.Day || other.Row >= item.Row + item.Height
-                        || other.Row + other.Height <= item.Row);
-        if (alone)
-            return &item;
-    }
-    return nullptr;
-}
-
 class ViewerAcceptance : public ::testing::Test
 {
 protected:
@@ -402,7 +384,7 @@ TEST_F(ViewerAcceptanceConnected, ViewersSeeEachOthersRoomChangeAndKeepThePlanWh
     // fifth item the keyboard reaches: entry details, the class, teacher and
     // room plans come first, the other position is disabled), and the
     // picker takes the second room by keyboard.
-    const TExpectedItem* lesson = LessonAlone(klasse);
+    const TExpectedItem* lesson = LessonAloneInItsCells(klasse);
     ASSERT_NE(lesson, nullptr) << "the class's week has no lesson alone in its cells";
     const TGridPicture firstGrid = LocateGrid(FSession.Screenshot(), HeaderColor());
     const TGridPicture secondGrid = LocateGrid(second.Screenshot(), HeaderColor());
@@ -877,7 +859,7 @@ TEST_F(ViewerAcceptanceConnected, ALessonAndAnAbsenceMadeThroughTheirDialogsReac
 
     // The absence over a lesson of the teacher, through the same menu a
     // second time: posted and closed by Enter.
-    const TExpectedItem* lesson = LessonAlone(lehrer);
+    const TExpectedItem* lesson = LessonAloneInItsCells(lehrer);
     ASSERT_NE(lesson, nullptr) << "the teacher's week has no lesson alone in its cells";
     const QRect absentCell = inside(centre(grids[1], lesson->Day, lesson->Row));
     const QImage absentBefore = second.Screenshot().copy(absentCell);
