@@ -258,6 +258,16 @@ struct fOndoStundenplanOnline : fOndoStundenplanView
         return nullptr;
     }
     bool Enabled(const char* AName) const { return Commands.WantedEnabled(QString::fromLatin1(AName)); }
+    // The booking, lesson and absence dialogs stand in, each doing nothing.
+    static void HookEditDialogs()
+    {
+        TOndoStundenplanViewForm::TDialogs& dialogs = TOndoStundenplanViewForm::Dialogs();
+        dialogs.Raumbuchung = [](TZETAenderung*&, bool, TZETStammobjekt*, double, double) { return false; };
+        dialogs.Zusatzunterricht = [](TZETAenderung*&, TZETStammobjekt*, TZETFehlzeit*, bool, double, double) {
+            return false;
+        };
+        dialogs.Fehlzeit = [](TZETFehlzeit*&, TZETStammobjekt*, TZETTermin*, bool, double, double) { return false; };
+    }
     bool Visible(const char* AName) const { return Commands.Command(QString::fromLatin1(AName))->isVisible(); }
 
     QObject CommandOwner;
@@ -359,12 +369,7 @@ TEST_F(fOndoStundenplanOnline, EditCommandsFollowRightsConnectionAndMode)
          false, false, false, false, false},
     };
     // Every dialog is there, so that the rights alone decide.
-    TOndoStundenplanViewForm::TDialogs& dialogs = TOndoStundenplanViewForm::Dialogs();
-    dialogs.Raumbuchung = [](TZETAenderung*&, bool, TZETStammobjekt*, double, double) { return false; };
-    dialogs.Zusatzunterricht = [](TZETAenderung*&, TZETStammobjekt*, TZETFehlzeit*, bool, double, double) {
-        return false;
-    };
-    dialogs.Fehlzeit = [](TZETFehlzeit*&, TZETStammobjekt*, TZETTermin*, bool, double, double) { return false; };
+    HookEditDialogs();
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         Mode = c.Modus;
@@ -468,12 +473,7 @@ TEST_F(fOndoStundenplanOnline, CommandsWithoutTheirDialogAreDisabledWithTheReaso
 // cause (no week chosen, no connection) it gives no such reason.
 TEST_F(fOndoStundenplanOnline, EditsTheRightsForbidSayWhyInTheirToolTips)
 {
-    TOndoStundenplanViewForm::TDialogs& dialogs = TOndoStundenplanViewForm::Dialogs();
-    dialogs.Raumbuchung = [](TZETAenderung*&, bool, TZETStammobjekt*, double, double) { return false; };
-    dialogs.Zusatzunterricht = [](TZETAenderung*&, TZETStammobjekt*, TZETFehlzeit*, bool, double, double) {
-        return false;
-    };
-    dialogs.Fehlzeit = [](TZETFehlzeit*&, TZETStammobjekt*, TZETTermin*, bool, double, double) { return false; };
+    HookEditDialogs();
     const QString noRight = QStringLiteral("Sie haben keine Berechtigung diese Funktion auszuführen.");
     const char* const names[] = {"RaumbuchungCommand", "NeuerZusatzunterrichtCommand", "NeueFehlzeitCommand"};
     struct TCase
