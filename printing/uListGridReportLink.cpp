@@ -3,6 +3,7 @@
 #include "platform/Registry.h"
 #include "printing/MarletDxReportTable.h"
 #include "printing/ReportDesignWindow.h"
+#include "printing/ReportPreviewWindow.h"
 #include "views/fTesmarListForm.h"
 #include "views/mExport.h"
 
@@ -213,7 +214,22 @@ void InstallListPrinting()
         if (go)
             link->Print(printer);
     };
-    printing.Preview = [](TTesmarListForm& AForm) { LgMakeLink(AForm)->Preview(&AForm); };
+    // The preview's page setup and design change the list's printout as the
+    // commands do, and are kept for it likewise.
+    printing.Preview = [](TTesmarListForm& AForm) {
+        auto link = LgMakeLink(AForm);
+        link->BeforePrint();
+        link->RebuildReport();
+        platform::TReportPreviewWindow window(*link, link->Title(), &AForm);
+        window.SetDesign([&link, &AForm](QWidget* AParent) {
+            TListDesignWindow design(link.get(), AParent);
+            if (!design.Execute())
+                return false;
+            link->SaveSettings(AForm.PrintSettingsName());
+            return true;
+        });
+        window.Execute();
+    };
     printing.PageSetup = [](TTesmarListForm& AForm) {
         auto link = LgMakeLink(AForm);
         if (platform::ExecutePageSetupDialog(*link, &AForm))

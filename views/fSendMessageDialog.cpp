@@ -327,12 +327,17 @@ void TMessageDialogBase::LayoutMessageControls(QVBoxLayout* ALayout, const QList
     using namespace fSendMessageDialog_;
     ALayout->addWidget(FSendToGrid, 1);
     auto* subject = new QHBoxLayout;
-    subject->addWidget(new QLabel(platform::ResStr(SBetreff), this));
+    // The labels name their fields (for screen readers, and Alt+key).
+    auto* subjectLabel = new QLabel(platform::ResStr(SBetreff), this);
+    subjectLabel->setBuddy(FBetreffEdit);
+    subject->addWidget(subjectLabel);
     subject->addWidget(FBetreffEdit, 1);
     for (QWidget* extra : ASubjectExtras)
         subject->addWidget(extra);
     ALayout->addLayout(subject);
-    ALayout->addWidget(new QLabel(platform::ResStr(SNachricht), this));
+    auto* messageLabel = new QLabel(platform::ResStr(SNachricht), this);
+    messageLabel->setBuddy(FMessageEdit);
+    ALayout->addWidget(messageLabel);
     ALayout->addWidget(FMessageEdit);
     auto* options = new QHBoxLayout;
     options->addWidget(FEmailCheckBox);

@@ -7,8 +7,11 @@
 #include "views/uScheduler.h"
 
 #include <QCoreApplication>
+#include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -110,6 +113,8 @@ TDisplaySession::TDisplaySession() = default;
 
 TDisplaySession::~TDisplaySession()
 {
+    if (!FAccessBusName.isEmpty())
+        QDBusConnection::disconnectFromBus(FAccessBusName);
     if (!FBusName.isEmpty())
         QDBusConnection::disconnectFromBus(FBusName);
     AcceptStopProcess(FBus.get());
@@ -150,6 +155,11 @@ bool TDisplaySession::Start(int AWidth, int AHeight)
 
     FBus = std::make_unique<QProcess>();
     AcceptDieWithParent(*FBus);
+    // The services the bus starts (the accessibility bus) take the
+    // session's display and folders, so sessions side by side keep apart.
+    QStringList busEnvironment = Environment();
+    busEnvironment.removeIf([](const QString& e) { return e.startsWith(QStringLiteral("DBUS_SESSION_BUS_ADDRESS=")); });
+    FBus->setEnvironment(busEnvironment);
     FBus->setStandardErrorFile(FScratch.filePath(QStringLiteral("dbus.log")));
     FBus->start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
                                                 QStringLiteral("--print-address=1")});
@@ -275,6 +285,305 @@ bool TDisplaySession::CallAutomation(const QString& AMethod, const QList<QVarian
     if (AReply)
         *AReply = reply.arguments().isEmpty() ? QVariant() : reply.arguments().first();
     return true;
+}
+
+// ---------------------------------------------------------------------------
+// Controls by name, over the accessibility bus
+
+QStringList AccessibleEnvironment()
+{
+    return {QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1")};
+}
+
+namespace {
+
+const QString AccessibleInterface = QStringLiteral("org.a11y.atspi.Accessible");
+// The states of a control, as bits of the state set's first word.
+constexpr uint AccessibleChecked = 1u << 4;
+constexpr uint AccessibleEnabled = 1u << 8;
+constexpr uint AccessibleSensitive = 1u << 24;
+constexpr uint AccessibleShowing = 1u << 25;
+// A bound on the controls walked, against a runaway tree.
+constexpr int AccessibleMaxNodes = 6000;
+
+struct TAccessibleRef
+{
+    QString Service;
+    QString Path;
+};
+
+struct TAccessibleNode
+{
+    TAccessibleRef Ref;
+    QString Name;
+    QString Role;
+    uint State = 0;
+    int Depth = 0;
+    // The top-level window the control is in.
+    TAccessibleRef Window;
+};
+
+QDBusMessage AccessibleCall(const QDBusConnection& ABus, const TAccessibleRef& ARef, const QString& AInterface,
+                            const QString& AMethod, const QList<QVariant>& AArguments = {})
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(ARef.Service, ARef.Path, AInterface, AMethod);
+    call.setArguments(AArguments);
+    return ABus.call(call, QDBus::Block, 10000);
+}
+
+std::vector<TAccessibleRef> AccessibleChildren(const QDBusConnection& ABus, const TAccessibleRef& ARef)
+{
+    std::vector<TAccessibleRef> children;
+    const QDBusMessage reply = AccessibleCall(ABus, ARef, AccessibleInterface, QStringLiteral("GetChildren"));
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return children;
+    const QDBusArgument list = reply.arguments().first().value<QDBusArgument>();
+    list.beginArray();
+    while (!list.atEnd()) {
+        TAccessibleRef child;
+        QDBusObjectPath path;
+        list.beginStructure();
+        list >> child.Service >> path;
+        list.endStructure();
+        child.Path = path.path();
+        children.push_back(child);
+    }
+    list.endArray();
+    return children;
+}
+
+TAccessibleNode AccessibleRead(const QDBusConnection& ABus, const TAccessibleRef& ARef, int ADepth)
+{
+    TAccessibleNode node;
+    node.Ref = ARef;
+    node.Depth = ADepth;
+    const QDBusMessage name = AccessibleCall(ABus, ARef, QStringLiteral("org.freedesktop.DBus.Properties"),
+                                             QStringLiteral("Get"), {AccessibleInterface, QStringLiteral("Name")});
+    if (name.type() == QDBusMessage::ReplyMessage && !name.arguments().isEmpty())
+        node.Name = name.arguments().first().value<QDBusVariant>().variant().toString();
+    const QDBusMessage role = AccessibleCall(ABus, ARef, AccessibleInterface, QStringLiteral("GetRoleName"));
+    if (role.type() == QDBusMessage::ReplyMessage && !role.arguments().isEmpty())
+        node.Role = role.arguments().first().toString();
+    const QDBusMessage state = AccessibleCall(ABus, ARef, AccessibleInterface, QStringLiteral("GetState"));
+    if (state.type() == QDBusMessage::ReplyMessage && !state.arguments().isEmpty()) {
+        const QVariant value = state.arguments().first();
+        QList<uint> words;
+        if (value.canConvert<QDBusArgument>())
+            value.value<QDBusArgument>() >> words;
+        else
+            words = value.value<QList<uint>>();
+        node.State = words.isEmpty() ? 0 : words.first();
+    }
+    return node;
+}
+
+// The showing controls of the session's windows whose title contains
+// AWindow (every window when it is empty), depth first; a visit that
+// answers false ends the walk.
+void AccessibleWalk(const QDBusConnection& ABus, const QString& AWindow,
+                    const std::function<bool(const TAccessibleNode&)>& AVisit)
+{
+    const TAccessibleRef registry{QStringLiteral("org.a11y.atspi.Registry"),
+                                  QStringLiteral("/org/a11y/atspi/accessible/root")};
+    int walked = 0;
+    TAccessibleRef current;
+    std::function<bool(const TAccessibleRef&, int)> walk = [&](const TAccessibleRef& ARef, int ADepth) {
+        if (++walked > AccessibleMaxNodes)
+            return false;
+        TAccessibleNode node = AccessibleRead(ABus, ARef, ADepth);
+        node.Window = current;
+        if (!(node.State & AccessibleShowing))
+            return true;
+        if (!AVisit(node))
+            return false;
+        for (const TAccessibleRef& child : AccessibleChildren(ABus, ARef))
+            if (!walk(child, ADepth + 1))
+                return false;
+        return true;
+    };
+    for (const TAccessibleRef& application : AccessibleChildren(ABus, registry)) {
+        // The newest window first: a dialog before the window it opened from.
+        std::vector<TAccessibleRef> windows = AccessibleChildren(ABus, application);
+        std::reverse(windows.begin(), windows.end());
+        for (const TAccessibleRef& window : windows) {
+            const TAccessibleNode top = AccessibleRead(ABus, window, 0);
+            if (!AWindow.isEmpty() && !top.Name.contains(AWindow))
+                continue;
+            current = window;
+            if (!walk(window, 0))
+                return;
+        }
+    }
+}
+
+QRect AccessibleExtents(const QDBusConnection& ABus, const TAccessibleRef& ARef)
+{
+    // Screen coordinates (the coordinate type 0).
+    const QDBusMessage reply = AccessibleCall(ABus, ARef, QStringLiteral("org.a11y.atspi.Component"),
+                                              QStringLiteral("GetExtents"), {QVariant::fromValue(uint(0))});
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return QRect();
+    int x = 0, y = 0, w = 0, h = 0;
+    const QDBusArgument box = reply.arguments().first().value<QDBusArgument>();
+    box.beginStructure();
+    box >> x >> y >> w >> h;
+    box.endStructure();
+    return QRect(x, y, w, h);
+}
+
+} // namespace
+
+QString TDisplaySession::AccessibilityConnection() const
+{
+    if (!FAccessBusName.isEmpty() && QDBusConnection(FAccessBusName).isConnected())
+        return FAccessBusName;
+    // The session bus names the accessibility bus (started on demand).
+    QDBusConnection bus(FBusName);
+    if (!bus.isConnected())
+        return QString();
+    const QDBusMessage reply = bus.call(
+        QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
+                                       QStringLiteral("org.a11y.Bus"), QStringLiteral("GetAddress")),
+        QDBus::Block, 30000);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return QString();
+    FAccessBusName = FBusName + QStringLiteral("-a11y");
+    QDBusConnection::connectToBus(reply.arguments().first().toString(), FAccessBusName);
+    return QDBusConnection(FAccessBusName).isConnected() ? FAccessBusName : QString();
+}
+
+QRect TDisplaySession::ControlRect(const QString& AWindow, const QString& AName, const QString& ARole,
+                                   int ATimeoutMs) const
+{
+    QRect rect;
+    QRect window;
+    QRect scrollBar;
+    QDeadlineTimer deadline(ATimeoutMs);
+    // A control scrolled out of its window's sight (the ribbon is wider
+    // than the window) is brought in as the user does: a click into the
+    // horizontal scroll bar's trough on the control's side, page by page.
+    for (int scrolls = 0; scrolls <= 12; ++scrolls) {
+        WaitFor(
+            [&] {
+                const QString name = AccessibilityConnection();
+                if (name.isEmpty())
+                    return false;
+                const QDBusConnection bus(name);
+                AccessibleWalk(bus, AWindow, [&](const TAccessibleNode& ANode) {
+                    if (ANode.Name != AName || (!ARole.isEmpty() && ANode.Role != ARole)
+                        || !(ANode.State & (AccessibleEnabled | AccessibleSensitive)))
+                        return true;
+                    rect = AccessibleExtents(bus, ANode.Ref);
+                    if (rect.isEmpty())
+                        return true;
+                    window = AccessibleExtents(bus, ANode.Window);
+                    scrollBar = QRect();
+                    if (!window.contains(rect.center()))
+                        AccessibleWalk(bus, AWindow, [&](const TAccessibleNode& ABar) {
+                            if (ABar.Role != QStringLiteral("scroll bar") || ABar.Window.Path != ANode.Window.Path)
+                                return true;
+                            const QRect bar = AccessibleExtents(bus, ABar.Ref);
+                            if (bar.width() > 3 * bar.height() && bar.top() <= rect.bottom() + 3 * bar.height())
+                                scrollBar = bar;
+                            return scrollBar.isEmpty();
+                        });
+                    return false;
+                });
+                return !rect.isEmpty();
+            },
+            int(std::max<qint64>(0, deadline.remainingTime())), 200);
+        if (rect.isEmpty() || window.isEmpty() || window.contains(rect.center()) || scrollBar.isEmpty())
+            return rect;
+        const int x = rect.center().x() > window.right() ? scrollBar.right() - 2 * scrollBar.height()
+                                                          : scrollBar.left() + 2 * scrollBar.height();
+        ClickAndType(x, scrollBar.center().y(), {});
+        rect = QRect();
+    }
+    return QRect();
+}
+
+bool TDisplaySession::ClickControl(const QString& AWindow, const QString& AName, const QString& ARole,
+                                   int ATimeoutMs) const
+{
+    const QRect rect = ControlRect(AWindow, AName, ARole, ATimeoutMs);
+    if (rect.isEmpty())
+        return false;
+    ClickAndType(rect.center().x(), rect.center().y(), {});
+    return true;
+}
+
+bool TDisplaySession::TypeIntoField(const QString& AWindow, const QString& AName, const QString& AText,
+                                    int ATimeoutMs) const
+{
+    if (!ClickControl(AWindow, AName, QStringLiteral("text"), ATimeoutMs))
+        return false;
+    TypeKeys({QStringLiteral("ctrl+a")});
+    RunXTool(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), AText});
+    return true;
+}
+
+QString TDisplaySession::DescribeControls(const QString& AWindow) const
+{
+    QString text;
+    const QString name = AccessibilityConnection();
+    if (name.isEmpty())
+        return QStringLiteral("(no accessibility bus)");
+    AccessibleWalk(QDBusConnection(name), AWindow, [&](const TAccessibleNode& ANode) {
+        text += QString(ANode.Depth * 2, QLatin1Char(' ')) + QLatin1Char('"') + ANode.Name + QStringLiteral("\" ")
+                + ANode.Role + QLatin1Char('\n');
+        return true;
+    });
+    return text;
+}
+
+QStringList TDisplaySession::LabelTexts(const QString& AWindow) const
+{
+    QStringList texts;
+    const QString name = AccessibilityConnection();
+    if (name.isEmpty())
+        return texts;
+    AccessibleWalk(QDBusConnection(name), AWindow, [&](const TAccessibleNode& ANode) {
+        if (ANode.Role == QStringLiteral("label") && !ANode.Name.isEmpty())
+            texts << ANode.Name;
+        return true;
+    });
+    return texts;
+}
+
+bool TDisplaySession::IsChecked(const QString& AWindow, const QString& AName, const QString& ARole,
+                                int ATimeoutMs) const
+{
+    bool checked = false;
+    WaitFor(
+        [&] {
+            const QString name = AccessibilityConnection();
+            if (name.isEmpty())
+                return false;
+            bool found = false;
+            AccessibleWalk(QDBusConnection(name), AWindow, [&](const TAccessibleNode& ANode) {
+                if (ANode.Name != AName || (!ARole.isEmpty() && ANode.Role != ARole))
+                    return true;
+                found = true;
+                checked = (ANode.State & AccessibleChecked) != 0;
+                return false;
+            });
+            return found;
+        },
+        ATimeoutMs, 200);
+    return checked;
+}
+
+bool TDisplaySession::HasWindow(const QString& AWindow) const
+{
+    bool found = false;
+    const QString name = AccessibilityConnection();
+    if (name.isEmpty())
+        return false;
+    AccessibleWalk(QDBusConnection(name), AWindow, [&](const TAccessibleNode&) {
+        found = true;
+        return false;
+    });
+    return found;
 }
 
 // ---------------------------------------------------------------------------

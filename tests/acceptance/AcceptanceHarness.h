@@ -9,6 +9,7 @@
 // plan file in this process.
 #include <QImage>
 #include <QProcess>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -68,7 +69,36 @@ public:
     // value of the reply.
     bool CallAutomation(const QString& AMethod, const QList<QVariant>& AArguments, QVariant* AReply = nullptr) const;
 
+    // Controls by their names, as a screen reader finds them: the programs
+    // of the session publish their widgets on the accessibility bus (start
+    // them with AccessibleEnvironment()). A window is found by a part of its
+    // title (empty: any window of the session, a drop-down list too), a
+    // control by its whole name and, where given, its role ("push button",
+    // "page tab", "text", "list item", "check box", "combo box", ...); only
+    // showing controls count. Each waits up to ATimeoutMs for the control.
+    // The screen rectangle of the control (empty when not found).
+    QRect ControlRect(const QString& AWindow, const QString& AName, const QString& ARole = QString(),
+                      int ATimeoutMs = 30000) const;
+    // A left click at the middle of the control, as the user clicks it.
+    bool ClickControl(const QString& AWindow, const QString& AName, const QString& ARole = QString(),
+                      int ATimeoutMs = 30000) const;
+    // The text field clicked, its text selected and replaced by typed keys.
+    bool TypeIntoField(const QString& AWindow, const QString& AName, const QString& AText,
+                       int ATimeoutMs = 30000) const;
+    // The names of the showing controls of a window (of every window when
+    // AWindow is empty) with their roles, one per line, indented by depth:
+    // for a failure's message.
+    QString DescribeControls(const QString& AWindow) const;
+    // The texts of the showing static texts (labels) of a window.
+    QStringList LabelTexts(const QString& AWindow) const;
+    // Whether the control (found as above) is checked (a check box ticked).
+    bool IsChecked(const QString& AWindow, const QString& AName, const QString& ARole = QString(),
+                   int ATimeoutMs = 30000) const;
+    // Whether a window of that title part is up on the accessibility bus.
+    bool HasWindow(const QString& AWindow) const;
+
 private:
+    QString AccessibilityConnection() const;
     QTemporaryDir FScratch;
     std::unique_ptr<QProcess> FXvfb;
     std::unique_ptr<QProcess> FBus;
@@ -76,7 +106,12 @@ private:
     QString FBusAddress;
     QString FError;
     QString FBusName;
+    mutable QString FAccessBusName;
 };
+
+// The environment entries that make a Qt program publish its widgets on
+// the session's accessibility bus.
+QStringList AccessibleEnvironment();
 
 // A child program in a session, stopped (terminated, then killed) when it goes.
 class TChildProgram

@@ -1,111 +1,45 @@
-// The whole main window as the program builds it, in this process and
-// offscreen, driven as a user drives it: its ribbon buttons clicked, the real
-// dialogs that open filled in and confirmed with QTest input, and what comes
-// out checked outside the program: the PDF with poppler's tools, the e-mails
-// at the loopback SMTP server, the calendar file with libical.
+// The real program in a session of its own (a private display and bus),
+// driven as a user drives it: ribbon buttons, navigation links and dialog
+// controls found by their names on the accessibility bus, clicked and typed
+// at with the mouse and keyboard. What comes out is checked outside the
+// program: the PDF with poppler's tools, the e-mails at the loopback SMTP
+// server, the calendar files with libical, the timetable on the screen.
 #include "AcceptanceHarness.h"
 
-#include "app/ShellTestSupport.h"
-#include "app/fMain.h"
-#include "app/uStorageModule.h"
-#include "calendar/uICalendarExchange.h"
-#include "controls/MarletCommands.h"
-#include "foundation/MarletMsgBox.h"
-#include "plan/uPlandaten.h"
-#include "plan/uPlaneintraege.h"
-#include "plan/uPlandaten_Kalender.h"
-#include "plan/uZusatzkalender.h"
-#include "platform/Registry.h"
-#include "printing/fDruckenDialog.h"
-#include "printing/uDruckformate.h"
+#include "legacy/ObjectNet.h"
+#include "legacy/uConvertFrom5.h"
 #include "peers/LoopbackPeers.h"
-#include "remote/MarletWinInet.h"
-#include "views/fSendMessageDialog.h"
-#include "views/uImagesModule.h"
+#include "plan/uPlandaten.h"
+#include "plan/uPlandaten_Kalender.h"
+#include "plan/uPlaneintraege.h"
+#include "plan/uZusatzkalender.h"
 #include "views/uOptions.h"
 
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
-#include <QApplication>
-#include <QCheckBox>
-#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QPlainTextEdit>
-#include <QDialogButtonBox>
-#include <QDir>
-#include <QFileDialog>
-#include <QFile>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QPrintDialog>
 #include <QProcess>
-#include <QPushButton>
 #include <QRegularExpression>
-#include <QTabBar>
 #include <QTemporaryDir>
-#include <QTest>
-#include <QTimer>
-#include <QToolButton>
 
 #include <libical/ical.h>
 
-#include <functional>
 #include <iostream>
-#include <map>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace tProgramAcceptance_ {
 
 using namespace acceptance;
 
 constexpr int ProgramStepTimeoutMs = 60000;
-
-// Message boxes answered as a user would: yes to a question, OK to the rest.
-class TAnsweringBoxes : public platform::MessageBoxPresenter
-{
-public:
-    QStringList Captions, Texts;
-    QMessageBox::StandardButton Show(const platform::MessageBoxRequest& ARequest) override
-    {
-        Captions << ARequest.Caption;
-        Texts << ARequest.Text;
-        if (ARequest.Buttons.contains(QMessageBox::Yes))
-            return QMessageBox::Yes;
-        return QMessageBox::Ok;
-    }
-};
-
-// Runs AStep once a window of class T is up (modal windows block the
-// caller, so their user is a timer); the step's window is told whether it ran.
-template <class T>
-void WhenShown(std::function<void(T*)> AStep, bool* ARan)
-{
-    auto* timer = new QTimer(qApp);
-    auto deadline = std::make_shared<QDeadlineTimer>(ProgramStepTimeoutMs);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, AStep, ARan, deadline] {
-        if (T* window = shelltest::VisibleWindow<T>()) {
-            timer->stop();
-            timer->deleteLater();
-            *ARan = true;
-            AStep(window);
-        } else if (deadline->hasExpired()) {
-            timer->stop();
-            timer->deleteLater();
-        }
-    });
-    timer->start(50);
-}
-
-// The button of a dialog's button box (or any push button) by its text.
-QAbstractButton* ButtonTitled(QWidget* AWindow, const QStringList& ATexts)
-{
-    for (QAbstractButton* button : AWindow->findChildren<QAbstractButton*>())
-        if (button->isVisible() && ATexts.contains(button->text().remove(QLatin1Char('&'))))
-            return button;
-    return nullptr;
-}
+// Generous: the suite shares a loaded machine with the rest of the tests.
+constexpr int ProgramStartTimeoutMs = 240000;
 
 QString RunTool(const QString& AProgram, const QStringList& AArguments)
 {
@@ -119,83 +53,70 @@ QString RunTool(const QString& AProgram, const QStringList& AArguments)
     return QString::fromUtf8(tool.readAllStandardOutput());
 }
 
+// The real program in a session of its own, driven by its controls' names
+// as a screen reader finds them, clicked and typed at as a user does.
 class ProgramAcceptance : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        platform::SetRegistryFolder(platform::RegistryScope::CurrentUser, FDir.filePath(QStringLiteral("reg")));
-        platform::SetMessageBoxPresenter(&FBoxes);
-        LoadOptions(FDir.filePath(QStringLiteral("TesmarOndo.opt")));
-        FOldFormats = GetDruckformate()->FileName();
-        GetDruckformate()->Formate()->Clear();
-        GetDruckformate()->SetFileName(FDir.filePath(QStringLiteral("Tesmar.pfm")));
-        FStorage = std::make_unique<TStorageModule>();
-        FImages = std::make_unique<TImagesModule>();
-        GetPlan()->Clear();
-        GetPlan()->SetFileName(QString());
-    }
+    void SetUp() override { ASSERT_TRUE(FSession.Start(1280, 800)) << FSession.Error().toStdString(); }
     void TearDown() override
     {
-        delete FForm;
-        FImages.reset();
-        FStorage.reset();
-        GetDruckformate()->Formate()->Clear();
-        GetDruckformate()->SetFileName(FOldFormats);
-        platform::SetMessageBoxPresenter(nullptr);
-        platform::SetRegistryFolder(platform::RegistryScope::CurrentUser, QString());
-        GetPlan()->Clear();
-        GetPlan()->SetFileName(QString());
-    }
-
-    // The main window at a size a desktop gives it, with an example plan
-    // opened as the command line opens it.
-    void StartWith(const QString& AExample)
-    {
-        FForm = TMainForm::CreateForm<TMainForm>();
-        FForm->resize(1280, 800);
-        FForm->show();
-        QTest::qWait(50);
-        if (!AExample.isEmpty()) {
-            const QString copy = FDir.filePath(AExample);
-            ASSERT_TRUE(QFile::copy(QDir(ExamplesFolder()).filePath(AExample), copy));
-            FForm->LoadFile(copy);
-            QTest::qWait(50);
+        // The screen as it was when a check failed, for a look.
+        const QString pictures = qEnvironmentVariable("ONDO_ACCEPT_PICTURES");
+        if (FViewer && !pictures.isEmpty() && (HasFailure() || !qEnvironmentVariableIsEmpty("ONDO_ACCEPT_ALL_PICTURES"))) {
+            QDir().mkpath(pictures);
+            const QString name = QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name());
+            FSession.Screenshot().save(QDir(pictures).filePath(name + QStringLiteral(".png")));
         }
+        if (HasFailure() && FViewer)
+            std::cout << "[   INFO   ] the windows' controls:\n"
+                      << FSession.DescribeControls(QString()).left(6000).toStdString() << std::endl;
+        FViewer.reset();
     }
 
-    // Clicks the ribbon's tab of that caption, as the user does.
-    void ClickRibbonTab(const QString& ACaption)
+    // A copy of an example plan in the session's scratch folder.
+    QString CopyExample(const QString& AExample)
     {
-        for (QTabBar* tabs : FForm->findChildren<QTabBar*>())
-            for (int i = 0; i < tabs->count(); ++i)
-                if (tabs->isVisible() && tabs->tabText(i).remove(QLatin1Char('&')) == ACaption) {
-                    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(i).center());
-                    QTest::qWait(20);
-                    return;
-                }
+        const QString copy = FSession.ScratchPath(AExample);
+        EXPECT_TRUE(QFile::copy(QDir(ExamplesFolder()).filePath(AExample), copy));
+        return copy;
     }
 
-    // Clicks the ribbon's button of a command, as the user does.
-    bool ClickCommand(const char* ACommand)
+    // The program started on a plan file (none: an empty window), with its
+    // widgets on the accessibility bus; true once its main window is up.
+    bool StartProgram(const QString& AFile, const QStringList& AEnvironment = {})
     {
-        QAction* action = FForm->Commands()->Command(QString::fromLatin1(ACommand));
-        if (!action || !action->isEnabled())
-            return false;
-        for (QToolButton* button : FForm->findChildren<QToolButton*>())
-            if (button->defaultAction() == action && button->isVisible()) {
-                QTest::mouseClick(button, Qt::LeftButton);
-                return true;
-            }
-        return false;
+        FViewer = std::make_unique<TChildProgram>(FSession, ViewerProgram(),
+                                                  AFile.isEmpty() ? QStringList() : QStringList{AFile},
+                                                  AccessibleEnvironment() + AEnvironment);
+        return FViewer->Started()
+               && !FSession.ControlRect(MainWindow, QStringLiteral("Öffnen"), QStringLiteral("push button"),
+                                        ProgramStartTimeoutMs)
+                       .isEmpty();
     }
 
-    QTemporaryDir FDir;
-    TAnsweringBoxes FBoxes;
-    QString FOldFormats;
-    std::unique_ptr<TStorageModule> FStorage;
-    std::unique_ptr<TImagesModule> FImages;
-    TMainForm* FForm = nullptr;
+    bool Click(const QString& AWindow, const QString& AName, const QString& ARole = QStringLiteral("push button"))
+    {
+        return FSession.ClickControl(AWindow, AName, ARole, ProgramStepTimeoutMs);
+    }
+
+    // Waits until a file is written whole (its size holds for a moment).
+    static bool WaitForFile(const QString& AFile)
+    {
+        qint64 size = -1;
+        return WaitFor(
+            [&] {
+                const qint64 now = QFileInfo(AFile).size();
+                const bool done = now > 0 && now == size;
+                size = now;
+                return done;
+            },
+            ProgramStepTimeoutMs, 500);
+    }
+
+    static inline const QString MainWindow = QStringLiteral("Tesmar 6");
+    TDisplaySession FSession;
+    std::unique_ptr<TChildProgram> FViewer;
 };
 
 // ---------------------------------------------------------------------------
@@ -241,46 +162,30 @@ std::vector<TPdfWord> PdfWords(const QString& APdf)
 
 TEST_F(ProgramAcceptance, AllClassTimetablesPrintToAPdfOnePageAClass)
 {
-    StartWith(QStringLiteral("Beispiel.tesmar"));
-    const TZETPlan* plan = GetPlan();
+    const QString file = CopyExample(QStringLiteral("Beispiel.tesmar"));
+    TZETPlan* plan = GetPlan();
+    plan->LoadFromFile(file);
     ASSERT_GT(plan->Klassen()->Count(), 1);
-    const QString pdf = FDir.filePath(QStringLiteral("Klassen.pdf"));
+    const QString pdf = FSession.ScratchPath(QStringLiteral("Klassen.pdf"));
+    ASSERT_TRUE(StartProgram(file)) << FViewer->Output().toStdString();
 
-    // The print dialog: the kind "Klassenpläne" with its first format, all
-    // classes marked, "Drucken"; then Qt's print dialog: print to the file.
-    bool printDialog = false;
-    bool qtDialog = false;
-    WhenShown<TDruckenDialog>(
-        [&](TDruckenDialog* ADialog) {
-            const int kind = ADialog->AuswahlComboBox->findText(QStringLiteral("Klassenpläne"));
-            ADialog->AuswahlComboBox->setCurrentIndex(kind);
-            QTest::mouseClick(ADialog->AlleMarkierenButton, Qt::LeftButton);
-            WhenShown<QPrintDialog>(
-                [&](QPrintDialog* APrint) {
-                    // Without printers the dialog prints to a PDF file; its
-                    // name is typed into the file field.
-                    if (auto* printers = APrint->findChild<QComboBox*>(QStringLiteral("printers")))
-                        printers->setCurrentIndex(printers->count() - 1);
-                    if (auto* name = APrint->findChild<QLineEdit*>(QStringLiteral("filename"))) {
-                        name->selectAll();
-                        QTest::keyClick(name, Qt::Key_Backspace);
-                        QTest::keyClicks(name, pdf);
-                    }
-                    if (QAbstractButton* ok = ButtonTitled(APrint, {QStringLiteral("Drucken"), QStringLiteral("Print")}))
-                        QTest::mouseClick(ok, Qt::LeftButton);
-                    else
-                        APrint->reject();
-                },
-                &qtDialog);
-            QTest::mouseClick(ADialog->PrintButton, Qt::LeftButton);
-            if (ADialog->isVisible())
-                ADialog->reject();
-        },
-        &printDialog);
-    ASSERT_TRUE(ClickCommand("PrintCommand")) << "no enabled \"Drucken\" in the ribbon";
-    ASSERT_TRUE(printDialog);
-    ASSERT_TRUE(qtDialog);
-    ASSERT_TRUE(QFile::exists(pdf)) << FBoxes.Texts.join(QLatin1Char('|')).toStdString();
+    // "Drucken" in the ribbon; in the print dialog the kind "Klassenpläne"
+    // (the first), all classes marked, "Drucken"; in the system's print
+    // dialog (no printer here: printing to a PDF file) the file's name
+    // typed, "Drucken".
+    ASSERT_TRUE(Click(MainWindow, QStringLiteral("Drucken")));
+    ASSERT_FALSE(FSession.ControlRect(QStringLiteral("Drucken"), QStringLiteral("Klassenpläne"),
+                                      QStringLiteral("combo box"), ProgramStepTimeoutMs)
+                     .isEmpty());
+    ASSERT_TRUE(Click(QStringLiteral("Drucken"), QStringLiteral("Alle markieren")));
+    ASSERT_TRUE(Click(QStringLiteral("Drucken"), QStringLiteral("Drucken")));
+    ASSERT_FALSE(FSession.ControlRect(QStringLiteral("Drucken"), QStringLiteral("In PDF-Datei drucken"),
+                                      QStringLiteral("combo box"), ProgramStepTimeoutMs)
+                     .isEmpty());
+    ASSERT_TRUE(FSession.TypeIntoField(QStringLiteral("Drucken"), QStringLiteral("Ausgabedatei:"), pdf,
+                                       ProgramStepTimeoutMs));
+    ASSERT_TRUE(Click(QStringLiteral("Drucken"), QStringLiteral("Drucken")));
+    ASSERT_TRUE(WaitForFile(pdf)) << "no PDF written";
 
     const QString pictures = qEnvironmentVariable("ONDO_ACCEPT_PICTURES");
     if (!pictures.isEmpty() && !qEnvironmentVariableIsEmpty("ONDO_ACCEPT_ALL_PICTURES")) {
@@ -358,24 +263,26 @@ TEST_F(ProgramAcceptance, AllClassTimetablesPrintToAPdfOnePageAClass)
 
 TEST_F(ProgramAcceptance, AMessageToTwoTeachersArrivesAtTheSmtpServerOncePerTeacher)
 {
-    ASSERT_TRUE(peers::TestCA::Shared().Made());
+    // The loopback SMTP server without TLS: the program trusts only the
+    // system's authorities, and the test's own one is not among them.
     QTemporaryDir store;
-    auto smtp = peers::StartSmtp(store.path(), QStringLiteral("starttls"), QStringLiteral("sekretariat:geheim"));
+    auto smtp = peers::StartSmtp(store.path(), QStringLiteral("none"));
     ASSERT_TRUE(smtp->Started()) << smtp->Errors().toStdString();
-    // The office's mail account in the options: STARTTLS with login.
+
+    // The office's mail account in the program's options.
     TTesmarOptions* options = GetOptions();
     options->SetSMTPServer(QStringLiteral("127.0.0.1"));
     options->SetSMTPPort(smtp->Port());
-    options->SetSMTPTLS(true);
-    options->SetSMTPSSLMode(TZETSMTPSSLMode::sslExplicit);
+    options->SetSMTPTLS(false);
     options->SetSMTPSender(QStringLiteral("sekretariat@schule.example"));
-    options->SetSMTPUsername(QStringLiteral("sekretariat"));
-    options->SetSMTPPassword(QStringLiteral("geheim"));
-    TMarletINetSession::SetDefaultCaFile(peers::TestCA::Shared().CaFile());
+    const QString data = FSession.ScratchPath(QStringLiteral("data"));
+    const QString folder = data + QStringLiteral("/Korbel Systems/Tesmar 6");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    options->SaveToFile(folder + QStringLiteral("/TesmarOndo.opt"));
 
     // The example plan with e-mail addresses for two of its teachers (it
     // has none of its own).
-    const QString file = FDir.filePath(QStringLiteral("Mit-Adressen.tesmar"));
+    const QString file = FSession.ScratchPath(QStringLiteral("Mit-Adressen.tesmar"));
     QStringList addresses;
     {
         TZETPlan* plan = GetPlan();
@@ -391,38 +298,46 @@ TEST_F(ProgramAcceptance, AMessageToTwoTeachersArrivesAtTheSmtpServerOncePerTeac
         plan->SaveToFile(file);
         plan->Clear();
     }
-    FForm = TMainForm::CreateForm<TMainForm>();
-    FForm->resize(1280, 800);
-    FForm->show();
-    FForm->LoadFile(file);
-    ASSERT_EQ(GetPlan()->Lehrer()->GetItem(0)->Email(), addresses[0]);
+    ASSERT_TRUE(StartProgram(file, {QStringLiteral("XDG_DATA_HOME=") + data})) << FViewer->Output().toStdString();
 
-    // "Gruppen benachrichtigen": all teachers, no SMS, subject and text
-    // typed, "Senden"; the confirmation is answered yes.
-    bool shown = false;
-    int receivers = 0;
-    WhenShown<TSendMessageDialog>(
-        [&](TSendMessageDialog* ADialog) {
-            ADialog->AuswahlComboBox()->setCurrentIndex(
-                ADialog->AuswahlComboBox()->findText(QStringLiteral("Alle Lehrer")));
-            receivers = ADialog->ReceiverCount();
-            if (ADialog->SMSCheckBox()->isChecked())
-                QTest::mouseClick(ADialog->SMSCheckBox(), Qt::LeftButton);
-            QTest::keyClicks(ADialog->BetreffEdit(), QStringLiteral("Konferenz"));
-            QTest::keyClicks(ADialog->MessageEdit(), QStringLiteral("Heute um 14 Uhr im Lehrerzimmer."));
-            QTest::mouseClick(ADialog->SendButton(), Qt::LeftButton);
-            if (ADialog->isVisible())
-                ADialog->SetModalResult(mrCancel);
+    // "Publizieren", "Gruppen benachrichtigen"; in the dialog all teachers
+    // as receivers, no SMS, subject and text typed, "Senden", and the
+    // confirmation answered yes.
+    ASSERT_TRUE(Click(MainWindow, QStringLiteral("Publizieren"), QStringLiteral("page tab")));
+    ASSERT_TRUE(Click(MainWindow, QStringLiteral("Gruppen benachrichtigen")));
+    const QString dialog = QStringLiteral("Mitteilung senden");
+    if (FSession.ControlRect(dialog, QStringLiteral("Alle Lehrer"), QStringLiteral("combo box"), 2000).isEmpty()) {
+        ASSERT_TRUE(Click(dialog, QStringLiteral("Empfänger:"), QStringLiteral("combo box")));
+        ASSERT_TRUE(Click(QString(), QStringLiteral("Alle Lehrer"), QStringLiteral("list item")));
+    }
+    if (FSession.IsChecked(dialog, QStringLiteral("SMS senden"), QStringLiteral("check box"))) {
+        ASSERT_TRUE(Click(dialog, QStringLiteral("SMS senden"), QStringLiteral("check box")));
+    }
+    ASSERT_TRUE(FSession.TypeIntoField(dialog, QStringLiteral("Betreff:"), QStringLiteral("Konferenz"),
+                                       ProgramStepTimeoutMs));
+    ASSERT_TRUE(FSession.TypeIntoField(dialog, QStringLiteral("Nachricht:"),
+                                       QStringLiteral("Heute um 14 Uhr im Lehrerzimmer."), ProgramStepTimeoutMs));
+    ASSERT_TRUE(Click(dialog, QStringLiteral("Senden")));
+    // The confirmation counts the two teachers with an address, and no SMS.
+    QString confirmation;
+    WaitFor(
+        [&] {
+            confirmation = FSession.LabelTexts(QStringLiteral("Bestätigen")).join(QLatin1Char(' '));
+            return !confirmation.isEmpty();
         },
-        &shown);
-    ClickRibbonTab(QStringLiteral("Publizieren"));
-    ASSERT_TRUE(ClickCommand("SendGroupMessageCommand")) << "no enabled \"Gruppen benachrichtigen\" in the ribbon";
-    TMarletINetSession::SetDefaultCaFile(QString());
-    ASSERT_TRUE(shown);
-    EXPECT_EQ(receivers, GetPlan()->Lehrer()->Count());
-    EXPECT_FALSE(FBoxes.Captions.contains(QStringLiteral("Fehler"))) << FBoxes.Texts.join(QLatin1Char('|')).toStdString();
+        ProgramStepTimeoutMs, 200);
+    EXPECT_TRUE(confirmation.contains(QStringLiteral("2 E-Mail-Nachricht(en)"))) << confirmation.toStdString();
+    EXPECT_TRUE(confirmation.contains(QStringLiteral("0 SMS-Nachricht(en)"))) << confirmation.toStdString();
+    ASSERT_TRUE(Click(QStringLiteral("Bestätigen"), QStringLiteral("Ja")));
 
-    const QJsonArray mails = peers::ParseMails(store.path());
+    // The server gets one message per teacher with an address.
+    QJsonArray mails;
+    WaitFor(
+        [&] {
+            mails = peers::ParseMails(store.path());
+            return mails.size() >= 2;
+        },
+        ProgramStepTimeoutMs, 500);
     QStringList to;
     for (const QJsonValue& mail : mails) {
         to << mail[QStringLiteral("to")].toString();
@@ -441,88 +356,99 @@ TEST_F(ProgramAcceptance, AMessageToTwoTeachersArrivesAtTheSmtpServerOncePerTeac
 
 TEST_F(ProgramAcceptance, AVersion5FileOpenedFromTheOpenDialogShowsAClassTimetable)
 {
-    StartWith(QString());
     // A generated version-5 file (release 124) of a school whose class 5a
-    // has maths and German on Monday and English on Tuesday.
-    const QString file = FDir.filePath(QStringLiteral("Schule.zet"));
+    // has maths and German on Monday and English on Tuesday; what the
+    // window must show comes from the same conversion run here.
+    const QString file = FSession.ScratchPath(QStringLiteral("Schule.zet"));
     ASSERT_TRUE(QFile::copy(QStringLiteral(ONDO_TEST_DATA "/legacy/seeds/school124.zet"), file));
-
-    // "Öffnen": the file's name typed into the open dialog, Return.
-    bool opened = false;
-    WhenShown<QFileDialog>(
-        [&](QFileDialog* ADialog) {
-            auto* name = ADialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-            if (!name) {
-                ADialog->reject();
-                return;
-            }
-            QTest::keyClicks(name, file);
-            QTest::keyClick(name, Qt::Key_Return);
-        },
-        &opened);
-    ASSERT_TRUE(ClickCommand("OpenFileCommand")) << "no enabled \"Öffnen\"";
-    ASSERT_TRUE(opened);
-    // The conversion's clean-up ends with its message.
-    EXPECT_TRUE(FBoxes.Captions.contains(QStringLiteral("Tesmar"))) << FBoxes.Texts.join(QLatin1Char('|')).toStdString();
+    ConvertFrom5(file, GetPlan());
+    ClearNodes();
     const TZETPlan* plan = GetPlan();
-    ASSERT_GT(plan->Klassen()->Count(), 0) << FBoxes.Texts.join(QLatin1Char('|')).toStdString();
+    ASSERT_GT(plan->Klassen()->Count(), 0);
     const TZETKlasse* klasse = plan->Klassen()->GetItem(0);
     ASSERT_EQ(klasse->Kuerzel(), QStringLiteral("5a"));
     const TExpectedPlan expected = ExpectedItems(klasse, ShownWeek(plan));
     ASSERT_EQ(expected.Items.size(), 3u);
+
+    ASSERT_TRUE(StartProgram(QString())) << FViewer->Output().toStdString();
+    // "Öffnen": the file's name typed into the open dialog, Return.
+    ASSERT_TRUE(Click(MainWindow, QStringLiteral("Öffnen")));
+    ASSERT_TRUE(FSession.TypeIntoField(QStringLiteral("Datei öffnen"), QStringLiteral("Dateiname:"), file,
+                                       ProgramStepTimeoutMs));
+    FSession.TypeKeys({QStringLiteral("Return")});
+    // The conversion's clean-up ends with its message, confirmed.
+    ASSERT_TRUE(Click(QStringLiteral("Tesmar"), QStringLiteral("OK"))) << "no message after the clean-up";
 
     // The window shows the class's week.
     QStringList problems;
     QImage picture;
     WaitFor(
         [&] {
-            picture = FForm->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            picture = FSession.Screenshot();
             problems = CompareGrid(picture, LocateGrid(picture, HeaderColor()), expected);
             return problems.isEmpty();
         },
-        ProgramStepTimeoutMs, 100);
-    if (!problems.isEmpty() && !qEnvironmentVariableIsEmpty("ONDO_ACCEPT_PICTURES")) {
-        QDir().mkpath(qEnvironmentVariable("ONDO_ACCEPT_PICTURES"));
-        picture.save(QDir(qEnvironmentVariable("ONDO_ACCEPT_PICTURES")).filePath(QStringLiteral("zet-offen.png")));
-    }
+        ProgramStepTimeoutMs, 250);
     EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(FViewer->Running());
 }
 
 
 // ---------------------------------------------------------------------------
 // Calendars
 
-// The calendar exchange has no command of the main window yet (the calendar
-// screen that carries it is still to come): the test calls the exchange the
-// commands will call, on the plan the window has open.
+// The events of an exported calendar as libical reads it: their summaries,
+// or nothing when it did not parse or libical found an error in it.
+std::optional<QStringList> IcsSummaries(const QString& AFile)
+{
+    QFile file(AFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray bytes = file.readAll();
+    icalcomponent* root = icalparser_parse_string(bytes.constData());
+    if (!root)
+        return std::nullopt;
+    const bool sound = icalcomponent_isa(root) == ICAL_VCALENDAR_COMPONENT && icalcomponent_count_errors(root) == 0;
+    QStringList summaries;
+    for (icalcomponent* c = icalcomponent_get_first_component(root, ICAL_VEVENT_COMPONENT); c;
+         c = icalcomponent_get_next_component(root, ICAL_VEVENT_COMPONENT)) {
+        const char* summary = icalcomponent_get_summary(c);
+        summaries << QString::fromUtf8(summary ? summary : "");
+    }
+    icalcomponent_free(root);
+    if (!sound)
+        return std::nullopt;
+    return summaries;
+}
+
+// The near-white pixels of a picture (the background of lesson items).
+qint64 WhitePixels(const QImage& AImage)
+{
+    qint64 count = 0;
+    for (int y = 0; y < AImage.height(); ++y)
+        for (int x = 0; x < AImage.width(); ++x) {
+            const QRgb p = AImage.pixel(x, y);
+            count += qRed(p) >= 235 && qGreen(p) >= 235 && qBlue(p) >= 235 ? 1 : 0;
+        }
+    return count;
+}
+
+// The calendar screen's commands: "Exportieren" of the plan calendar as
+// iCalendar, read by libical; "Importieren" of a holiday file twice, whose
+// entries the program counts once, and a second export that holds them once.
 TEST_F(ProgramAcceptance, ThePlanCalendarExportsAsIcsLibicalReadsAndAHolidayFileImportedTwiceGivesItsEntriesOnce)
 {
-    StartWith(QStringLiteral("Beispiel.tesmar"));
+    const QString file = CopyExample(QStringLiteral("Beispiel.tesmar"));
     TZETPlan* plan = GetPlan();
-    TZETKalenderEintragList* entries = plan->Kalender()->Eintraege();
-    const int32_t before = entries->Count();
+    plan->LoadFromFile(file);
+    const int32_t before = plan->Kalender()->Eintraege()->Count();
     ASSERT_GT(before, 0) << "the example plan has no calendar";
-
-    // The export: one event per entry, and libical finds no error in any.
-    const QString ics = FDir.filePath(QStringLiteral("Plankalender.ics"));
-    ASSERT_TRUE(ExportKalender(ics));
-    QFile exported(ics);
-    ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
-    const QByteArray bytes = exported.readAll();
-    icalcomponent* root = icalparser_parse_string(bytes.constData());
-    ASSERT_NE(root, nullptr);
-    EXPECT_EQ(icalcomponent_isa(root), ICAL_VCALENDAR_COMPONENT);
-    EXPECT_EQ(icalcomponent_count_errors(root), 0);
-    int events = 0;
-    for (icalcomponent* c = icalcomponent_get_first_component(root, ICAL_VEVENT_COMPONENT); c;
-         c = icalcomponent_get_next_component(root, ICAL_VEVENT_COMPONENT))
-        ++events;
-    icalcomponent_free(root);
-    EXPECT_EQ(events, before);
+    const double winterDay = platform::QDateTimeToDateTime(QDateTime(QDate(2027, 2, 2), QTime(0, 0)));
+    ASSERT_FALSE(IstUnterrichtsfreierTag(plan, winterDay)) << "the example plan has these holidays already";
 
     // A holiday file of another program (its own UIDs, all-day dates) for
-    // the plan's school year, imported twice.
-    const QString holidays = FDir.filePath(QStringLiteral("Ferien.ics"));
+    // the plan's school year.
+    const QString holidays = FSession.ScratchPath(QStringLiteral("Ferien.ics"));
     {
         QFile out(holidays);
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
@@ -534,17 +460,77 @@ TEST_F(ProgramAcceptance, ThePlanCalendarExportsAsIcsLibicalReadsAndAHolidayFile
                   "DTSTART;VALUE=DATE:20270501\r\nDTEND;VALUE=DATE:20270502\r\nSUMMARY:Maifeiertag\r\n"
                   "CATEGORIES:Public\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
     }
-    const double winterDay = platform::QDateTimeToDateTime(QDateTime(QDate(2027, 2, 2), QTime(0, 0)));
-    ASSERT_FALSE(IstUnterrichtsfreierTag(plan, winterDay)) << "the example plan has these holidays already";
-    TICalImportErgebnis first;
-    EXPECT_EQ(ImportKalendereintraege(entries, holidays, QStringLiteral("UTF8"), &first), 2);
-    EXPECT_EQ(entries->Count(), before + 2);
-    TICalImportErgebnis second;
-    EXPECT_EQ(ImportKalendereintraege(entries, holidays, QStringLiteral("UTF8"), &second), 0);
-    EXPECT_EQ(second.Aktualisiert, 2);
-    EXPECT_EQ(entries->Count(), before + 2);
-    // The holidays free their days of lessons.
-    EXPECT_TRUE(IstUnterrichtsfreierTag(plan, winterDay));
+
+    // The week of the winter holidays is today's, so the calendar opens on it.
+    ASSERT_TRUE(StartProgram(file, {QStringLiteral("ONDO_CLOCK=2027-02-01T08:00:00")}))
+        << FViewer->Output().toStdString();
+    ASSERT_TRUE(Click(MainWindow, QStringLiteral("Kalender"), QStringLiteral("list item")));
+
+    // "Exportieren" to a file of the kind iCalendar, chosen in the dialog.
+    auto exportTo = [&](const QString& AFile) {
+        if (!Click(MainWindow, QStringLiteral("Exportieren")))
+            return false;
+        if (!Click(QString(), QStringLiteral("Excel-Datei (*.xlsx)"), QStringLiteral("combo box"))
+            || !Click(QString(), QStringLiteral("iCalendar-Dateien (*.ical *.ics)"), QStringLiteral("list item")))
+            return false;
+        if (!FSession.TypeIntoField(QString(), QStringLiteral("Dateiname:"), AFile, ProgramStepTimeoutMs))
+            return false;
+        FSession.TypeKeys({QStringLiteral("Return")});
+        return WaitForFile(AFile);
+    };
+    const QString ics = FSession.ScratchPath(QStringLiteral("Plankalender.ics"));
+    ASSERT_TRUE(exportTo(ics)) << "no calendar exported";
+    const std::optional<QStringList> exported = IcsSummaries(ics);
+    ASSERT_TRUE(exported) << "libical does not read the export without an error";
+    EXPECT_EQ(exported->size(), before);
+    const QImage beforeImport = FSession.Screenshot();
+
+    // "Importieren" twice: the program's own count of new entries.
+    auto importOnce = [&]() -> QString {
+        const QString dialog = QStringLiteral("Kalenderdaten importieren");
+        if (!Click(MainWindow, QStringLiteral("Importieren"))
+            || !FSession.TypeIntoField(dialog, QStringLiteral("iCal-Datei"), holidays, ProgramStepTimeoutMs)
+            || !Click(dialog, QStringLiteral("OK")))
+            return QStringLiteral("(no import dialog)");
+        QStringList texts;
+        WaitFor(
+            [&] {
+                texts = FSession.LabelTexts(QStringLiteral("Import beendet"));
+                return !texts.isEmpty();
+            },
+            ProgramStepTimeoutMs, 200);
+        Click(QStringLiteral("Import beendet"), QStringLiteral("OK"));
+        return texts.join(QLatin1Char(' '));
+    };
+    EXPECT_TRUE(importOnce().contains(QStringLiteral("2 Kalendereinträge neu erzeugt.")));
+    EXPECT_TRUE(importOnce().contains(QStringLiteral("0 Kalendereinträge neu erzeugt.")));
+
+    // The calendar view shows the holiday week free of lessons: their white
+    // items leave the picture (the rest of the window stays as it was).
+    const qint64 whiteBefore = WhitePixels(beforeImport);
+    QImage afterImport;
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            afterImport = FSession.Screenshot();
+            return !afterImport.isNull() && whiteBefore - WhitePixels(afterImport) > 10000;
+        },
+        ProgramStepTimeoutMs, 250))
+        << "the lessons of the holiday week are still shown: " << whiteBefore << " white pixels before, "
+        << WhitePixels(afterImport) << " after";
+    const QString pictures = qEnvironmentVariable("ONDO_ACCEPT_PICTURES");
+    if (!pictures.isEmpty() && !qEnvironmentVariableIsEmpty("ONDO_ACCEPT_ALL_PICTURES")) {
+        QDir().mkpath(pictures);
+        afterImport.save(QDir(pictures).filePath(QStringLiteral("kalender-ferien.png")));
+    }
+
+    // A second export holds every entry once, the holidays among them.
+    const QString again = FSession.ScratchPath(QStringLiteral("Plankalender-2.ics"));
+    ASSERT_TRUE(exportTo(again)) << "no second export";
+    const std::optional<QStringList> second = IcsSummaries(again);
+    ASSERT_TRUE(second) << "libical does not read the second export without an error";
+    EXPECT_EQ(second->size(), before + 2);
+    EXPECT_EQ(second->count(QStringLiteral("Winterferien")), 1);
+    EXPECT_EQ(second->count(QStringLiteral("Maifeiertag")), 1);
 }
 
 } // namespace tProgramAcceptance_

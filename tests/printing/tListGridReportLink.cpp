@@ -174,11 +174,17 @@ TEST_F(ListGridReportLink, PageSetupAndDesignKeepTheSettingsOfTheList)
 
 TEST_F(ListGridReportLink, VorschauShowsThePagesAndWithoutAListNothingPrints)
 {
-    EXPECT_TRUE(WithWindow<platform::TReportPreviewWindow>("CalendarPreviewCommand",
-                                                           [](platform::TReportPreviewWindow* AWindow) {
-                                                               EXPECT_GE(AWindow->PageCount(), 1);
-                                                               AWindow->reject();
-                                                           }));
+    int pages = 0;
+    bool design = false;
+    platform::TReportPreviewWindow::OnExecute = [&](platform::TReportPreviewWindow& AWindow) {
+        pages = AWindow.PageCount();
+        design = AWindow.DesignAction && AWindow.DesignAction->isVisible();
+    };
+    Cmd("CalendarPreviewCommand")->trigger();
+    platform::TReportPreviewWindow::OnExecute = nullptr;
+    EXPECT_EQ(pages, 1);
+    // "Entwurf..." opens the list's design window.
+    EXPECT_TRUE(design);
     Form->SetGrid(nullptr);
     EXPECT_FALSE(Cmd("CalendarPrintCommand")->isEnabled());
     EXPECT_FALSE(Cmd("CalendarPreviewCommand")->isEnabled());

@@ -451,6 +451,16 @@ TEST_F(fOndoStundenplanOnline, CommandsWithoutTheirDialogAreDisabledWithTheReaso
     EXPECT_TRUE(Commands.UnavailableReason(QStringLiteral("RaumbuchungCommand")).isEmpty());
     EXPECT_TRUE(Commands.Command(QStringLiteral("RaumbuchungCommand"))->isEnabled());
     EXPECT_TRUE(View->RaumbuchungPopupCommand()->isEnabled());
+
+    // The program's own dialogs: the mail program and the message dialog
+    // are there, so the selected appointment can be mailed and messaged.
+    TOndoStundenplanViewForm::Dialogs() = TOndoStundenplanViewForm::DefaultDialogs();
+    View->UpdateCommands();
+    for (const char* name : {"SendEmailCommand", "SendMessageCommand"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(Commands.UnavailableReason(QString::fromLatin1(name)).isEmpty());
+    }
+    EXPECT_TRUE(Commands.Command(QStringLiteral("SendEmailCommand"))->isEnabled());
 }
 
 TEST_F(fOndoStundenplanOnline, AStudentSeesNoEditingCommandsAndNoTeacherPlan)
