@@ -43,6 +43,7 @@ namespace fCalendarAufgabenView_ {
 MARLET_RESOURCESTRING(SAvKeinRecht, "Sie haben nicht das Recht, Aufgaben zu ändern.");
 MARLET_RESOURCESTRING(SAvKeineAufgabe, "Es ist keine Aufgabe markiert.");
 MARLET_RESOURCESTRING(SAvLoeschenFrage, "Wollen Sie diesen Aufgabe wirklich löschen?");
+MARLET_RESOURCESTRING(SAvDruckTitel, "Aufgaben");
 
 QString GLayoutKey = QString::fromLatin1(STaskListLayoutKey);
 TCalendarAufgabenViewForm* GCurrent = nullptr;
@@ -403,4 +404,14 @@ std::unique_ptr<TAufgabeDragObject> TCalendarAufgabenViewForm::CreateDragObject(
     if (!task || !FGrid->selectionModel()->hasSelection())
         return nullptr;
     return std::make_unique<TAufgabeDragObject>(this, task);
+}
+
+QString TCalendarAufgabenViewForm::ListTitle() const
+{
+    return platform::ResStr(fCalendarAufgabenView_::SAvDruckTitel);
+}
+
+QString TCalendarAufgabenViewForm::PrintSettingsName() const
+{
+    return QStringLiteral("CalendarTasksGrid");
 }

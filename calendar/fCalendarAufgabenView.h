@@ -110,6 +110,9 @@ public:
     void AufgabeDuplizieren();
 
     void UpdateContent(QObject* Sender = nullptr) override;
+    // The printout: headed "Aufgaben", its page settings kept as "CalendarTasksGrid".
+    QString ListTitle() const override;
+    QString PrintSettingsName() const override;
     // Reloads the additional calendars, then UpdateContent.
     void RefreshContent() override;
     void UpdateCommands();

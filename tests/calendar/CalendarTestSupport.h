@@ -1,5 +1,7 @@
 #pragma once
 // Helpers of the calendar tests.
+#include <QAction>
+#include <QPrinter>
 #include <QString>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -11,6 +13,10 @@
 #include "plan/uPlandaten_Veranstaltungen.h"
 #include "tests/plan/PlanFixture.h"
 #include "platform/Registry.h"
+#include "controls/MarletCommands.h"
+#include "printing/uListGridReportLink.h"
+#include "tests/printing/PrintingTestSupport.h"
+#include "views/fTesmarListForm.h"
 
 namespace calendartest {
 
@@ -70,5 +76,41 @@ inline void KeepPicture(QWidget* AWidget, const QString& AName)
     AWidget->grab().save(prefix + AName + QStringLiteral(".png"));
     AWidget->resize(size);
 }
+
+// The main window's print commands, with a print dialog that prints into a
+// PDF file: a list view created while it lives prints through them.
+struct TListPrintCommands
+{
+    QObject Owner;
+    TCommandRegistry Commands{&Owner};
+    QTemporaryDir Folder;
+    QString Pdf = Folder.filePath(QStringLiteral("liste.pdf"));
+
+    TListPrintCommands()
+    {
+        for (const char* name : TTesmarListForm::PrintCommands)
+            Commands.Add(QString::fromLatin1(name), QString::fromLatin1(name));
+        SetMainCommands(&Commands);
+        TListGridReportLink::OnExecutePrintDialog = [this](QPrinter& APrinter, QWidget*) {
+            APrinter.setOutputFormat(QPrinter::PdfFormat);
+            APrinter.setOutputFileName(Pdf);
+            return true;
+        };
+    }
+    ~TListPrintCommands()
+    {
+        SetMainCommands(nullptr);
+        TListGridReportLink::OnExecutePrintDialog = nullptr;
+    }
+    // "Drucken": the printout's text, empty when nothing was printed.
+    QString Print()
+    {
+        QAction* print = Commands.Command(QStringLiteral("CalendarPrintCommand"));
+        if (!print || !print->isEnabled())
+            return QString();
+        print->trigger();
+        return QFile::exists(Pdf) ? printing_test::PdfText(Pdf) : QString();
+    }
+};
 
 } // namespace calendartest
