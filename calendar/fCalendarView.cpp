@@ -225,11 +225,13 @@ void TCalendarViewForm::SwitchPage()
             // The full task list, with the full list's layout.
             Embed(nullptr);
             SetTaskListLayoutKey(true);
-            Embed(new TCalendarAufgabenViewForm(FFormContainer));
+            // Created as forms, so that they serve the main window's list
+            // and print commands while they are shown.
+            Embed(TMarletForm::CreateForm<TCalendarAufgabenViewForm>(FFormContainer));
             break;
         case 2:
             Embed(nullptr);
-            Embed(new TCalendarElementsViewForm(FFormContainer));
+            Embed(TMarletForm::CreateForm<TCalendarElementsViewForm>(FFormContainer));
             break;
         default: Embed(nullptr); break;
         }

@@ -1,6 +1,7 @@
 #pragma once
 // Helpers of the calendar tests.
 #include <QAction>
+#include <QFile>
 #include <QPrinter>
 #include <QString>
 #include <QTemporaryDir>
@@ -78,19 +79,22 @@ inline void KeepPicture(QWidget* AWidget, const QString& AName)
 }
 
 // The main window's print commands, with a print dialog that prints into a
-// PDF file: a list view created while it lives prints through them.
+// PDF file: a list view created while it lives prints through them. Given
+// a registry that is already the main window's, the commands join it.
 struct TListPrintCommands
 {
     QObject Owner;
-    TCommandRegistry Commands{&Owner};
+    TCommandRegistry OwnCommands{&Owner};
+    TCommandRegistry& Commands;
     QTemporaryDir Folder;
     QString Pdf = Folder.filePath(QStringLiteral("liste.pdf"));
 
-    TListPrintCommands()
+    explicit TListPrintCommands(TCommandRegistry* AMain = nullptr) : Commands(AMain ? *AMain : OwnCommands)
     {
         for (const char* name : TTesmarListForm::PrintCommands)
             Commands.Add(QString::fromLatin1(name), QString::fromLatin1(name));
-        SetMainCommands(&Commands);
+        if (!AMain)
+            SetMainCommands(&Commands);
         TListGridReportLink::OnExecutePrintDialog = [this](QPrinter& APrinter, QWidget*) {
             APrinter.setOutputFormat(QPrinter::PdfFormat);
             APrinter.setOutputFileName(Pdf);
@@ -99,12 +103,14 @@ struct TListPrintCommands
     }
     ~TListPrintCommands()
     {
-        SetMainCommands(nullptr);
+        if (&Commands == &OwnCommands)
+            SetMainCommands(nullptr);
         TListGridReportLink::OnExecutePrintDialog = nullptr;
     }
     // "Drucken": the printout's text, empty when nothing was printed.
     QString Print()
     {
+        QFile::remove(Pdf);
         QAction* print = Commands.Command(QStringLiteral("CalendarPrintCommand"));
         if (!print || !print->isEnabled())
             return QString();
