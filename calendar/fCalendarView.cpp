@@ -288,6 +288,10 @@ void TCalendarViewForm::BindPageCommands()
                 entries->Command(QString::fromLatin1(TCalendarElementsViewForm::ExportierenCommand)));
         none("NeueAufgabeCommand", "Aufgaben werden in der Aufgabenliste angelegt.");
     }
+    // A flat list has no groups to open or close, and synchronising and
+    // booking belong to the time view, which shows them again.
+    for (const char* name : {"ExpandAllCommand", "CollapseAllCommand", "CalendarSyncCommand", "RessourcenZuordnenCommand"})
+        commands->SetVisible(QString::fromLatin1(name), false);
 }
 
 void TCalendarViewForm::ShowTimeView()
