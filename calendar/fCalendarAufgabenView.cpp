@@ -308,6 +308,7 @@ bool TCalendarAufgabenViewForm::FocusAufgabe(const TZETAufgabe* AAufgabe)
 
 void TCalendarAufgabenViewForm::UpdateContent(QObject*)
 {
+    ApplyCalendarListSkin(FGrid);
     const TZETAufgabe* focused = Aufgabe();
     FDataSource->UpdateItemList();
     // The rows are new objects' rows now: the focus follows its task.

@@ -493,6 +493,7 @@ bool TCalendarElementsViewForm::FocusEintrag(const TZETKalendereintrag* AEintrag
 
 void TCalendarElementsViewForm::UpdateContent(QObject*)
 {
+    ApplyCalendarListSkin(FGrid);
     const TZETKalendereintrag* focused = FocusedEintrag();
     FDataSource->UpdateItemList();
     if (!FocusEintrag(focused))

@@ -2,11 +2,15 @@
 
 #include <QAction>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QTableView>
 #include <QToolBar>
 
+#include "controls/uColors.h"
+#include "controls/uSkinStyleSheets.h"
 #include "foundation/MarletI18n.h"
 #include "foundation/MarletMsgBox.h"
+#include "views/uOptions.h"
 
 namespace uCalendarListView_ {
 MARLET_RESOURCESTRING(SClBestaetigen, "Bestätigen");
@@ -52,6 +56,16 @@ void InitCalendarListGrid(QTableView* AGrid)
     AGrid->verticalHeader()->setDefaultSectionSize(AGrid->fontMetrics().height() + 6);
     AGrid->horizontalHeader()->setStretchLastSection(true);
     AGrid->horizontalHeader()->setHighlightSections(false);
+}
+
+void ApplyCalendarListSkin(QTableView* AGrid)
+{
+    const QString skin = GetOptions() ? GetSkinNameByIndex(GetOptions()->Skin()) : QString();
+    const QString sheet =
+        skin.isEmpty() ? QString() : platform::SkinScrollBarStyleSheet(platform::SkinControlColorsByName(skin));
+    for (QScrollBar* bar : {AGrid->verticalScrollBar(), AGrid->horizontalScrollBar()})
+        if (bar->styleSheet() != sheet)
+            bar->setStyleSheet(sheet);
 }
 
 std::unique_ptr<TMarletMsgBox> CreateLoeschenMsgBox(const QStringList& ALines)

@@ -30,5 +30,8 @@ QAction* FindCalendarListCommand(const QToolBar* AToolBar, const QString& AName)
 void SetCalendarListCommand(QAction* AnAction, bool AEnabled, const QString& AReason);
 // Whole rows, several at a time, no editing, no grid lines, no popup menu.
 void InitCalendarListGrid(QTableView* AGrid);
+// The grid's scroll bars take the colours of the options' skin, as the
+// timetable grid's do; without a skin they keep the native style.
+void ApplyCalendarListSkin(QTableView* AGrid);
 // A yes/no question with No as its default, caption "Bestätigen".
 std::unique_ptr<TMarletMsgBox> CreateLoeschenMsgBox(const QStringList& ALines);

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -13,6 +14,8 @@
 #include "calendar/fCalendarElementsView.h"
 #include "calendar/mZusatzkalenderModule.h"
 #include "calendar/uKalenderEintraegeDataSource.h"
+#include "controls/uColors.h"
+#include "controls/uSkinStyleSheets.h"
 #include "foundation/MarletDateTime.h"
 #include "plan/PlanOptions.h"
 #include "plan/uDetailkalender.h"
@@ -24,6 +27,7 @@
 #include "tests/plan/PlanFixture.h"
 #include "tests/support/BoxRecorder.h"
 #include "views/mExport.h"
+#include "views/uOptions.h"
 
 // The entries list: its rows and texts, the filter, the two exports, the
 // deletion across calendars and the commands under the calendar right.
@@ -416,6 +420,25 @@ TEST_F(fCalendarElementsView, DruckenPrintsTheGroupedRows)
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
     EXPECT_LT(text.indexOf(QStringLiteral("Zahnarzt")), text.indexOf(QStringLiteral("Maifeiertag")));
     EXPECT_LT(text.indexOf(QStringLiteral("Nächste Woche")), text.indexOf(QStringLiteral("Zahnarzt")));
+}
+
+// The grid's scroll bars wear the options' skin, as the timetable grid's
+// do, and follow a change of it with the next update.
+TEST_F(fCalendarElementsView, ScrollBarsFollowTheSkin)
+{
+    const uint8_t before = GetOptions()->Skin();
+    QTableView* grid = Form->ElementsGrid();
+    for (const uint8_t skin : {uint8_t(10), uint8_t(0)}) {
+        GetOptions()->SetSkin(skin);
+        Form->UpdateContent();
+        const QString sheet = platform::SkinScrollBarStyleSheet(platform::SkinControlColorsByName(GetSkinNameByIndex(skin)));
+        EXPECT_FALSE(sheet.isEmpty());
+        EXPECT_EQ(grid->verticalScrollBar()->styleSheet(), sheet) << int(skin);
+        EXPECT_EQ(grid->horizontalScrollBar()->styleSheet(), sheet) << int(skin);
+    }
+    EXPECT_NE(platform::SkinScrollBarStyleSheet(platform::SkinControlColorsByName(GetSkinNameByIndex(10))),
+              grid->verticalScrollBar()->styleSheet());
+    GetOptions()->SetSkin(before);
 }
 
 } // namespace tfCalendarElementsView_
