@@ -182,7 +182,8 @@ void TCalendarAufgabenViewForm::CellColors(const TZETAufgabe* AAufgabe, TColor A
 // ---------------------------------------------------------------------------
 // The grid
 
-TAufgabenGrid::TAufgabenGrid(TCalendarAufgabenViewForm* AForm, QWidget* AParent) : QTableView(AParent), FForm(AForm)
+TAufgabenGrid::TAufgabenGrid(TCalendarAufgabenViewForm* AForm, QWidget* AParent)
+    : TCalendarListGrid(TAufgabenDS::aiThema, AParent), FForm(AForm)
 {
 }
 

@@ -367,7 +367,7 @@ TCalendarElementsViewForm::TCalendarElementsViewForm(QWidget* AOwner) : TTesmarL
     FToolBar->addWidget(FFilter);
     layout->addWidget(FToolBar);
 
-    FGrid = new QTableView(this);
+    FGrid = new TCalendarListGrid(TKalendereintraegeDS::kiTitel, this);
     InitCalendarListGrid(FGrid);
     FGrid->setSortingEnabled(true);
     layout->addWidget(FGrid, 1);

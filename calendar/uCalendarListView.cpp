@@ -1,6 +1,9 @@
 #include "calendar/uCalendarListView.h"
 
+#include <algorithm>
+
 #include <QAction>
+#include <QApplication>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTableView>
@@ -15,6 +18,36 @@
 namespace uCalendarListView_ {
 MARLET_RESOURCESTRING(SClBestaetigen, "Bestätigen");
 } // namespace uCalendarListView_
+
+TCalendarListGrid::TCalendarListGrid(int ASearchColumn, QWidget* AParent)
+    : QTableView(AParent), FSearchColumn(ASearchColumn)
+{
+}
+
+void TCalendarListGrid::keyboardSearch(const QString& ASearch)
+{
+    const QAbstractItemModel* list = model();
+    if (!list || ASearch.isEmpty() || list->rowCount() == 0)
+        return;
+    if (!FLastKey.isValid() || FLastKey.elapsed() > QApplication::keyboardInputInterval())
+        FTyped.clear();
+    FLastKey.start();
+    // A new search starts after the focused row, so that the same letter
+    // again finds the next row; a longer text may still fit the focused row.
+    const bool fresh = FTyped.isEmpty();
+    FTyped += ASearch;
+    const int rows = list->rowCount();
+    const int focused = currentIndex().isValid() ? currentIndex().row() : -1;
+    const int from = fresh ? focused + 1 : std::max(focused, 0);
+    for (int i = 0; i < rows; ++i) {
+        const QModelIndex cell = list->index((from + i) % rows, FSearchColumn);
+        if ((list->flags(cell) & Qt::ItemIsSelectable)
+            && cell.data().toString().startsWith(FTyped, Qt::CaseInsensitive)) {
+            setCurrentIndex(cell);
+            return;
+        }
+    }
+}
 
 QToolBar* CreateCalendarListToolBar(QWidget* AParent, std::initializer_list<TCalendarListCommand> ACommands)
 {

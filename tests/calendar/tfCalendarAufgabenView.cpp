@@ -145,6 +145,10 @@ TEST_F(fCalendarAufgabenView, RowsAreOrderedAndColouredByStateAndPriority)
     calendartest::KeepPicture(form.get(), QStringLiteral("tasklist"));
     // Dark text on the light yellow.
     EXPECT_LT(grid->model()->index(3, TAufgabenDS::aiThema).data(Qt::ForegroundRole).value<QColor>().lightness(), 80);
+    // Typing searches the topics.
+    QTest::keyClicks(grid, QStringLiteral("o"));
+    EXPECT_EQ(grid->currentIndex().row(), 3);
+    EXPECT_EQ(form->Aufgabe()->Anzeige(), QStringLiteral("Offen"));
 }
 
 // The commands follow the focus and the task right; a disabled one says why.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -386,6 +387,24 @@ TEST_F(fCalendarElementsView, RowsStandUnderTheirStartGroups)
     EXPECT_TRUE(Boxes.Texts[0].startsWith(QStringLiteral("6 Ereignisse markiert."))) << Boxes.Texts[0].toStdString();
     EXPECT_EQ(Form->RowCount(), 11);
     calendartest::KeepPicture(Form.get(), QStringLiteral("entries-grouped"));
+
+    // Typing searches the titles from the row after the focused one, with
+    // the focus in any column, and passes over the captions: "k" finds the
+    // Konferenz, never the caption "Kein Datum".
+    const int interval = QApplication::keyboardInputInterval();
+    grid->setCurrentIndex(grid->model()->index(0, TKalendereintraegeDS::kiStart));
+    QApplication::setKeyboardInputInterval(60000);
+    QTest::keyClicks(grid, QStringLiteral("kon"));
+    EXPECT_EQ(grid->currentIndex().row(), 8);
+    EXPECT_EQ(grid->currentIndex().column(), int(TKalendereintraegeDS::kiTitel));
+    QApplication::setKeyboardInputInterval(20);
+    for (const auto& [key, row] : {std::pair{"z", 7}, std::pair{"k", 8}, std::pair{"e", 5}}) {
+        QTest::qWait(60);
+        QTest::keyClicks(grid, QString::fromLatin1(key));
+        EXPECT_EQ(grid->currentIndex().row(), row) << key;
+    }
+    QApplication::setKeyboardInputInterval(interval);
+    EXPECT_EQ(Form->FocusedEintrag()->Anzeige(), QStringLiteral("Elternabend"));
 
     grid->sortByColumn(TKalendereintraegeDS::kiStart, Qt::DescendingOrder);
     EXPECT_EQ(Titles(), QStringList({"Später", "Maifeiertag", "Nächste Woche", "Konferenz", "Zahnarzt", "Heute",
