@@ -181,7 +181,7 @@ TEST(SchedGrd2Scroll, AScrolledWeekShowsWhatAFreshPassPaintsThere)
 TEST(SchedGrd2Scroll, ScrolledResourceBandsShowWhatAFreshPassPaintsThere)
 {
     using namespace tSchedGrd2_Scroll_;
-    TScrollFixture f(1000, 560);
+    TScrollFixture f(900, 530);
     ResourceBands(f.Grid);
     ExpectScrollsMovePixels(f.Grid, {{"a row down", [](TScheduleGrid2& G) { G.SetTopRow(1); }},
                                      {"into the next day", [](TScheduleGrid2& G) { G.SetTopRow(5); }},
