@@ -5,6 +5,10 @@
 // the acceptance suite locates them), against the
 // wall time of loading the same plan file alone in this process in the same
 // run; and the program's peak memory at that moment against the file's size.
+// The reference of the start: the same measure for a bare Qt window (the
+// program bBareWindow beside this one: a plain window of one colour, linked
+// to Qt Widgets only), from its process start to the first screenshot that
+// shows it; the "start/bare" column is the start against it.
 // Needs Xvfb and dbus-daemon (scripts/setup.sh). Each plan is measured three
 // times; the best of each is reported. The screenshots are taken one after
 // another as fast as they come, so the start time is late by at most one
@@ -23,6 +27,7 @@
 #include "tools/PlanGenerator.h"
 
 #include <QApplication>
+#include <QColor>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -47,6 +52,40 @@ struct TStartFigures
     bool Shown = false;
     QStringList Problems; // of the last screenshot when it never showed
 };
+
+// The bare window's colour (bare/BareWindow.cpp), which nothing else on the
+// display shows.
+const QColor BareColor(0xC0, 0x18, 0xA8);
+
+// The best of three starts of the bare window, to the first screenshot that
+// shows its colour in its middle; 0 when it never showed.
+double MeasureBareWindow(TDisplaySession& ASession, int AStartTimeoutMs)
+{
+    auto showsColour = [&](const QImage& AnImage) {
+        return !AnImage.isNull() && AnImage.width() > 320 && AnImage.height() > 240 &&
+               QColor(AnImage.pixel(320, 240)) == BareColor;
+    };
+    double best = std::numeric_limits<double>::max();
+    for (int round = 0; round < 3; ++round) {
+        // The window of the round before has gone from the screen.
+        WaitFor([&] { return !showsColour(ASession.Screenshot()); }, 5000, 10);
+        QElapsedTimer start;
+        start.start();
+        const QString program = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("bBareWindow"));
+        TChildProgram window(ASession, program, {});
+        bool shown = false;
+        WaitFor(
+            [&] {
+                shown = showsColour(ASession.Screenshot());
+                return shown || !window.Running();
+            },
+            AStartTimeoutMs, 1);
+        if (!shown)
+            return 0;
+        best = std::min(best, start.nsecsElapsed() * 1e-9);
+    }
+    return best;
+}
 
 TStartFigures MeasurePlan(TDisplaySession& ASession, const QString& AFile, int AStartTimeoutMs)
 {
@@ -123,20 +162,29 @@ int Run(const QStringList& AFiles)
         out.close();
         files << large;
     }
-    std::printf("%-24s %10s %10s %10s %8s %10s %10s %8s\n", "plan", "file MB", "load s", "start s", "ratio",
-                "shot s", "peak MB", "mem/file");
+    const int timeoutMs = qEnvironmentVariableIntValue("ONDO_BENCH_START_SECONDS") > 0
+                              ? qEnvironmentVariableIntValue("ONDO_BENCH_START_SECONDS") * 1000
+                              : 300000;
+    const double bare = MeasureBareWindow(session, timeoutMs);
+    if (bare <= 0)
+        std::printf("the bare Qt window never showed\n");
+    else
+        std::printf("bare Qt window: first paint %.3f s\n", bare);
+    std::printf("%-24s %10s %10s %10s %8s %10s %10s %10s %8s\n", "plan", "file MB", "load s", "start s", "ratio",
+                "start/bare", "shot s", "peak MB", "mem/file");
     int result = 0;
     for (const QString& file : std::as_const(files)) {
         const double size = double(QFileInfo(file).size());
-        const TStartFigures f = MeasurePlan(session, file, qEnvironmentVariableIntValue("ONDO_BENCH_START_SECONDS") > 0 ? qEnvironmentVariableIntValue("ONDO_BENCH_START_SECONDS") * 1000 : 300000);
+        const TStartFigures f = MeasurePlan(session, file, timeoutMs);
         if (!f.Shown) {
             std::printf("%-24s %10.2f  the timetable never showed:\n  %s\n", qPrintable(QFileInfo(file).fileName()),
                         size / 1e6, qPrintable(f.Problems.join(QStringLiteral("\n  "))));
             result = 1;
             continue;
         }
-        std::printf("%-24s %10.2f %10.3f %10.3f %8.2f %10.3f %10.1f %8.1f\n", qPrintable(QFileInfo(file).fileName()),
-                    size / 1e6, f.LoadSeconds, f.StartSeconds, f.StartSeconds / f.LoadSeconds, f.ShotSeconds,
+        std::printf("%-24s %10.2f %10.3f %10.3f %8.2f %10.2f %10.3f %10.1f %8.1f\n",
+                    qPrintable(QFileInfo(file).fileName()), size / 1e6, f.LoadSeconds, f.StartSeconds,
+                    f.StartSeconds / f.LoadSeconds, bare > 0 ? f.StartSeconds / bare : 0.0, f.ShotSeconds,
                     double(f.PeakBytes) / 1e6, double(f.PeakBytes) / size);
         std::fflush(stdout);
     }

@@ -107,26 +107,23 @@ void DrawText(platform::TPaintCanvas* Canvas, const QString& Text, const QRect& 
     Canvas->Painter()->restore();
 }
 
-// The event popup menu: text, shortcut, and the reason when the command's
-// feature is not built yet (empty: the view acts itself).
+// The event popup menu: text and shortcut.
 struct TPopupItem
 {
     const char* Text;
     const char* Shortcut;
-    const char* NotYet;
 };
-const char* const SNichtKalender = "Der Kalender anderer Planobjekte steht in dieser Ausgabe noch nicht zur Verfügung.";
 const TPopupItem PopupItems[] = {
-    {"Bearbeiten", "", ""},
-    {"Neues Ereignis", "F2", ""},
-    {"Neue Aufgabe", "F3", ""},
-    {"Neues ganztägiges Ereignis", "", ""},
-    {"Klasse anzeigen", "F4", SNichtKalender},
-    {"Lehrer anzeigen", "F5", SNichtKalender},
-    {"Raum anzeigen", "F6", SNichtKalender},
-    {"Termin entfernen", "", ""},
-    {"Termin duplizieren", "", ""},
-    {"Termin löschen", "", ""},
+    {"Bearbeiten", ""},
+    {"Neues Ereignis", "F2"},
+    {"Neue Aufgabe", "F3"},
+    {"Neues ganztägiges Ereignis", ""},
+    {"Klasse anzeigen", "F4"},
+    {"Lehrer anzeigen", "F5"},
+    {"Raum anzeigen", "F6"},
+    {"Termin entfernen", ""},
+    {"Termin duplizieren", ""},
+    {"Termin löschen", ""},
 };
 
 const char* const SFrage = "Frage";
@@ -254,10 +251,6 @@ TCalendarTimeViewForm::TCalendarTimeViewForm(QWidget* AParent)
         QAction* a = FPopupMenu->addAction(QString::fromUtf8(item.Text));
         if (*item.Shortcut)
             a->setShortcut(QKeySequence(QString::fromLatin1(item.Shortcut)));
-        if (*item.NotYet) {
-            a->setEnabled(false);
-            a->setToolTip(QString::fromUtf8(item.NotYet));
-        }
     }
     FPopupMenu->setToolTipsVisible(true);
     connect(PopupAction(QStringLiteral("Bearbeiten")), &QAction::triggered, this, [this] { EditKalendereintrag(); });

@@ -399,11 +399,6 @@ void TMarletDataList::FreeItems()
     }
 }
 
-int32_t TMarletDataList::Count() const
-{
-    return int32_t(FItems.size());
-}
-
 void TMarletDataList::SetSorted(bool Value)
 {
     if (Value == FSorted)

@@ -323,7 +323,8 @@ public:
     static TMarletDataList* Create(TMarletDataAbstractObject* AnOwner, bool IsItemOwner,
                                    bool HasItemsAreIndependent = true);
 
-    int32_t Count() const;
+    // Inline: loops over lists ask for it at every step.
+    int32_t Count() const { return int32_t(FItems.size()); }
     bool IsEmpty() const { return Count() == 0; }
     bool ItemOwner() const { return FItemOwner; }
     void SetItemOwner(bool Value) { FItemOwner = Value; }

@@ -1,6 +1,8 @@
 #include "plan/uDataObjects.h"
 
+#include <array>
 #include <atomic>
+#include <cstdint>
 #include <unordered_map>
 
 #include <QFileInfo>
@@ -141,23 +143,25 @@ void RegisterZETListItemClass(TMarletDataClass AListClass, TMarletDataClass AnIt
 
 TMarletDataClass ZETListItemClass(TMarletDataClass AListClass)
 {
-    // Every list asks as it is made, and a loading plan makes runs of lists
-    // of one class: the last answer of this thread serves again until a
-    // registration changes the table.
+    // Every list asks as it is made: a loading plan makes runs of lists of
+    // one class, a plan entry sixteen lists of seven classes in turn. The
+    // answers of this thread stand in a small table by list class and serve
+    // again until a registration changes the registered table.
     struct TLast
     {
         TMarletDataClass List = nullptr;
         TMarletDataClass Item = nullptr;
         uint32_t Generation = 0;
     };
-    thread_local TLast last;
+    thread_local std::array<TLast, 32> last;
+    TLast& slot = last[(reinterpret_cast<uintptr_t>(AListClass) >> 4) % last.size()];
     const uint32_t generation = uDataObjects_::ListItemClassesChanged.load(std::memory_order_relaxed);
-    if (last.List == AListClass && last.Generation == generation && AListClass)
-        return last.Item;
+    if (slot.List == AListClass && slot.Generation == generation && AListClass)
+        return slot.Item;
     const auto& table = uDataObjects_::ListItemClasses();
     const auto found = table.find(AListClass);
-    last = {AListClass, found == table.end() ? nullptr : found->second, generation};
-    return last.Item;
+    slot = {AListClass, found == table.end() ? nullptr : found->second, generation};
+    return slot.Item;
 }
 
 void TZETDataList::InitProperties()

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <initializer_list>
 #include <limits>
 
@@ -80,6 +81,17 @@ int32_t ZETCompareDateTimes(TZETDateTime A, TZETDateTime B)
     // Finite values of any sane size round to whole milliseconds; the rest
     // keep their plain order so that the comparison stays total.
     if (std::isfinite(A) && std::isfinite(B) && std::fabs(A) < 1e9 && std::fabs(B) < 1e9) {
+        // Dates of these years (below a million days) more than two
+        // milliseconds apart round apart the same way: the rounding of the
+        // difference and of the products is far below a millisecond there.
+        // Most comparisons of a build are of such times.
+        if (std::fabs(A) < 1e6 && std::fabs(B) < 1e6) {
+            const double d = (A - B) * MSecsPerDay;
+            if (d > 2)
+                return 1;
+            if (d < -2)
+                return -1;
+        }
         const long long a = std::llround(A * MSecsPerDay);
         const long long b = std::llround(B * MSecsPerDay);
         return a < b ? -1 : (a > b ? 1 : 0);
@@ -791,6 +803,36 @@ const std::vector<TZETDateTime>& TZETAenderungsliste::LaufendeEnden(bool OhneFre
         FEndenListenStand = FListenStand;
     }
     return OhneFreistellungen ? FLaufendeEndenOhneFreistellungen : FLaufendeEnden;
+}
+
+const std::vector<TZETAenderungsliste::TTerminPosition>& TZETAenderungsliste::TerminPositionen() const
+{
+    const int32_t n = Count();
+    if (FPositionenStand != uPlandatenAenderungen_::GAenderungenStand || FPositionenListenStand != FListenStand ||
+        FPositionenAnzahl != n) {
+        // One array sorted once: a map of one vector per appointment cost
+        // more to build and to free than the first week's entries.
+        FTerminPositionen.clear();
+        FTerminPositionen.reserve(size_t(n));
+        for (int32_t i = 0; i < n; ++i)
+            if (const TZETTermin* t = GetItem(i)->Termin())
+                FTerminPositionen.emplace_back(t, i);
+        std::sort(FTerminPositionen.begin(), FTerminPositionen.end(),
+                  [](const TTerminPosition& A, const TTerminPosition& B) {
+                      return std::less<const TZETTermin*>()(A.first, B.first) ||
+                             (A.first == B.first && A.second < B.second);
+                  });
+        FPositionenStand = uPlandatenAenderungen_::GAenderungenStand;
+        FPositionenListenStand = FListenStand;
+        FPositionenAnzahl = n;
+    }
+    return FTerminPositionen;
+}
+
+void TZETAenderungsliste::Vorbereiten() const
+{
+    LaufendeEnden(false);
+    TerminPositionen();
 }
 
 void TZETAenderungsliste::ListeGeaendert()

@@ -7,6 +7,7 @@
 #include "plan/uPlandaten_Basis.h"
 #include "plan/uDateTime.h"
 
+#include <utility>
 #include <vector>
 
 enum class TZETAenderungsStatus : uint8_t { aeOpen = 0, aeFinished = 1, aePublished = 2, aeNotPublic = 3, aeNotPublicAbsence = 4, aeInvalid = 5, aeClosed = 6, aeNotified = 7 };
@@ -350,6 +351,15 @@ public:
     // (Fehlstellengrund vaFreigestellt). Built on the first call after the
     // list or any change was altered.
     const std::vector<TZETDateTime>& LaufendeEnden(bool OhneFreistellungen) const;
+    // The changes of each appointment: (appointment, position) pairs sorted
+    // by appointment, then position, so that an appointment's changes stand
+    // together in list order. Built on the first call after the list or any
+    // change was altered.
+    using TTerminPosition = std::pair<const TZETTermin*, int32_t>;
+    const std::vector<TTerminPosition>& TerminPositionen() const;
+    // Builds both of the above now: a load does, so that the first week
+    // shown after it does not.
+    void Vorbereiten() const;
     // Moves on with every alteration of the list's members or order; no
     // two lists, and no two states of one list, share a value. With
     // GetAenderungenStand it tells whether what was worked out from the
@@ -377,6 +387,10 @@ private:
     // The stands the two were built at; 0: never.
     mutable uint64_t FEndenStand = 0;
     mutable uint64_t FEndenListenStand = 0;
+    mutable std::vector<TTerminPosition> FTerminPositionen;
+    mutable uint64_t FPositionenStand = 0;
+    mutable uint64_t FPositionenListenStand = 0;
+    mutable int32_t FPositionenAnzahl = -1;
 };
 
 class TZETZuweisungsliste : public TZETAenderungsliste

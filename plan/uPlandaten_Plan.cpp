@@ -421,6 +421,15 @@ void TZETPlan::LoadFromFile(const QString& AFileName)
     AfterLoad();
 }
 
+void TZETPlan::AfterLoad()
+{
+    TZETDataStorage::AfterLoad();
+    // The indices of the changes and assignments that every request for
+    // entries needs: built while the loaded plan is still at hand, so that
+    // the first week shown does not pay for a pass over all of them.
+    BereitePlaneintraegeVor(this);
+}
+
 TZETPlan* GetPlan()
 {
     return GPlan;

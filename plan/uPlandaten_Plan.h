@@ -98,6 +98,7 @@ public:
 protected:
     TZETPlan();
     ~TZETPlan() override;
+    void AfterLoad() override;
 
 private:
     void SetListsSorted(bool Value);

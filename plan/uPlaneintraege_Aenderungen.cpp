@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -681,35 +682,17 @@ TZETAenderung* FindTerminAenderung(const TZETTermin* Termin)
 
 namespace uPlaneintraegeAenderungen_ {
 
-// The positions of the changes of each appointment in a change list, in
-// list order, for the list last asked about; rebuilt when the list or any
-// change was altered since. An occurrence then looks at its appointment's
-// few changes instead of at every change of its day.
-struct TTerminPositionen
+// The pairs of the appointment's changes: [first, last).
+std::pair<const TZETAenderungsliste::TTerminPosition*, const TZETAenderungsliste::TTerminPosition*>
+TerminPositionen(const TZETAenderungsliste* AList, const TZETTermin* Termin)
 {
-    const TZETAenderungsliste* Liste = nullptr;
-    uint64_t ListenStand = 0;
-    uint64_t AenderungenStand = 0;
-    int32_t Anzahl = -1;
-    std::unordered_map<const TZETTermin*, std::vector<int32_t>> Positionen;
-};
-
-const std::vector<int32_t>* TerminPositionen(const TZETAenderungsliste* AList, const TZETTermin* Termin)
-{
-    static TTerminPositionen cache;
-    if (cache.Liste != AList || cache.ListenStand != AList->ListenStand() ||
-        cache.AenderungenStand != GetAenderungenStand() || cache.Anzahl != AList->Count()) {
-        cache.Positionen.clear();
-        for (int32_t i = 0; i < AList->Count(); ++i)
-            if (const TZETTermin* t = AList->GetItem(i)->Termin())
-                cache.Positionen[t].push_back(i);
-        cache.Liste = AList;
-        cache.ListenStand = AList->ListenStand();
-        cache.AenderungenStand = GetAenderungenStand();
-        cache.Anzahl = AList->Count();
-    }
-    auto it = cache.Positionen.find(Termin);
-    return it == cache.Positionen.end() ? nullptr : &it->second;
+    const auto& positions = AList->TerminPositionen();
+    const auto range = std::equal_range(positions.begin(), positions.end(),
+                                        TZETAenderungsliste::TTerminPosition(Termin, 0),
+                                        [](const auto& A, const auto& B) {
+                                            return std::less<const TZETTermin*>()(A.first, B.first);
+                                        });
+    return {positions.data() + (range.first - positions.begin()), positions.data() + (range.second - positions.begin())};
 }
 
 } // namespace uPlaneintraegeAenderungen_
@@ -721,11 +704,13 @@ bool GetTerminAenderungen(const TZETTermin* Termin, TMarletDataList* Liste, bool
         return false;
     const TZETPlan* plan = upa::PlanOf(Termin);
     const TZETAenderungsliste* changes = plan ? plan->Aenderungen() : nullptr;
-    const std::vector<int32_t>* positions = changes ? upa::TerminPositionen(changes, Termin) : nullptr;
+    if (!changes)
+        return false;
+    const auto positions = upa::TerminPositionen(changes, Termin);
     bool added = false;
     // In list order, as a scan of the list would find them.
-    for (size_t k = 0; positions && k < positions->size(); ++k) {
-        TZETAenderung* c = changes->GetItem((*positions)[k]);
+    for (auto k = positions.first; k != positions.second; ++k) {
+        TZETAenderung* c = changes->GetItem(k->second);
         if (upa::StartsAfter(c->Start(), Bis))
             break;
         if (upa::ChangeOverlaps(c, Von, Bis) && (!NurVeroeffentlichte || IstAenderungVeroeffentlicht(c)) &&

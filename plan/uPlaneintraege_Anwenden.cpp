@@ -281,7 +281,7 @@ bool ApplyAbsences(TZETPlaneintrag* E, const TMarletDataList* Objekte, TMarletDa
 {
     bool all = true;
     for (int32_t i = 0; i < Objekte->Count(); ++i) {
-        auto* o = dynamic_cast<TZETDataObject*>(Objekte->Item(i));
+        auto* o = DataCast<TZETDataObject>(Objekte->Item(i));
         if (!o || Fehlend->Contains(o))
             continue;
         if (SammleFehlzeiten(o, Lesson, NurOeffentliche, Scratch, E->Start(), E->Finish())) {
@@ -311,7 +311,9 @@ void AktualisierePlaneintrag(TZETPlaneintrag* Eintrag, bool MitFehlzeiten, bool 
           static_cast<TMarletDataList*>(E->NeueRaeume()), static_cast<TMarletDataList*>(E->FehlendeFaecher()),
           static_cast<TMarletDataList*>(E->FehlendeKlassen()), static_cast<TMarletDataList*>(E->FehlendeLehrer()),
           static_cast<TMarletDataList*>(E->FehlendeRaeume()), static_cast<TMarletDataList*>(E->Fehlzeiten())})
-        list->Clear();
+        // A new entry's lists are empty: clearing one would only stamp it.
+        if (!list->IsEmpty())
+            list->Clear();
     const TZETVeranstaltung* lesson = E->Termin() ? E->Termin()->Veranstaltung() : nullptr;
     const TZETAenderung* change = E->Aenderung();
 

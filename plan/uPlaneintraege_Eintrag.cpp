@@ -327,9 +327,19 @@ int32_t Vergleiche(TVergleich Art, const TZETPlaneintrag* A, const TZETPlaneintr
     return 0;
 }
 
+// The item as a plan entry, nil when it is none. Entries are compared and
+// fetched by the hundred thousand in a year's build: an entry's own class
+// record answers without the run-time cast, which stays for the rest.
+const TZETPlaneintrag* EintragOderNil(const TMarletObject* AnItem)
+{
+    if (AnItem && AnItem->ClassInfo() == TZETPlaneintrag::StaticClassInfo())
+        return static_cast<const TZETPlaneintrag*>(AnItem);
+    return dynamic_cast<const TZETPlaneintrag*>(AnItem);
+}
+
 const TZETPlaneintrag* AlsEintrag(const TMarletObject* AnItem)
 {
-    const auto* entry = dynamic_cast<const TZETPlaneintrag*>(AnItem);
+    const auto* entry = EintragOderNil(AnItem);
     if (!entry && AnItem)
         throw platform::EInvalidCast(platform::ResFormat(SKeinPlaneintrag, -1));
     return entry;
@@ -715,7 +725,7 @@ void CompareAufsichtWochentagZeit(TMarletAbstractList*, TMarletObject* AnItem1, 
 TZETPlaneintrag* TZETPlanEintragListe::GetItem(int32_t Index) const
 {
     TMarletObject* item = TMarletArrayList::GetItem(Index);
-    auto* entry = dynamic_cast<TZETPlaneintrag*>(item);
+    auto* entry = const_cast<TZETPlaneintrag*>(upe::EintragOderNil(item));
     if (item && !entry)
         throw platform::EInvalidCast(platform::ResFormat(upe::SKeinPlaneintrag, Index));
     return entry;

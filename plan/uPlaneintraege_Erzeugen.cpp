@@ -91,7 +91,7 @@ TZETWeeks WocheVon(const TZETPlan* Plan, TZETDateTime D)
 
 const TZETPlanobjekt* AsPlanobjekt(const TZETDataObject* Objekt)
 {
-    return dynamic_cast<const TZETPlanobjekt*>(Objekt);
+    return DataCast<TZETPlanobjekt>(Objekt);
 }
 
 // The lesson filter of a student's or a class's plan.
@@ -195,8 +195,8 @@ bool SammleObjektAenderungen(const TZETPlan* Plan, const TZETDataObject* Objekt,
     const TZETAenderungsliste* changes = Plan ? Plan->Aenderungen() : nullptr;
     if (!changes || !Liste)
         return false;
-    const bool teacher = dynamic_cast<const TZETLehrer*>(Objekt) != nullptr;
-    const bool room = dynamic_cast<const TZETRaum*>(Objekt) != nullptr;
+    const bool teacher = DataCast<TZETLehrer>(Objekt) != nullptr;
+    const bool room = DataCast<TZETRaum>(Objekt) != nullptr;
     auto consider = [&](TZETAenderung* c) {
         if (!ZeitraeumeUeberschneiden(c->Start(), c->Ende(), Von, Bis))
             return;
@@ -402,6 +402,18 @@ TZETZuweisung* IndexedTerminZuweisung(const TZETPlan* Plan, const TZETTermin* Te
 
 namespace upe_ = uPlaneintraege_Erzeugen_;
 
+void BereitePlaneintraegeVor(const TZETPlan* Plan)
+{
+    if (!Plan)
+        return;
+    if (const TZETAenderungsliste* changes = Plan->Aenderungen()) {
+        changes->Vorbereiten();
+        upe_::ObjektPositionen(changes);
+    }
+    if (const TZETZuweisungsliste* assignments = Plan->Zuweisungen())
+        upe_::ZuweisungenNachTermin(assignments);
+}
+
 int32_t GetMaxPlaneintraege()
 {
     return std::max(1, platform::PlanOptions()->MaxPlaneintraege());
@@ -438,7 +450,7 @@ void GetObjektPlaneintraege(const TZETDataObject* Objekt, bool MitAenderungen, b
                             TZETPlaneintragBesucht* Besucht, bool NurKlassenunterricht, int32_t MaxAnzahl,
                             bool Wochenmodus, bool StopBeiUnveraendert)
 {
-    const auto* basis = dynamic_cast<const TZETBasisObject*>(Objekt);
+    const auto* basis = DataCast<TZETBasisObject>(Objekt);
     ErzeugePlaneintraege(basis ? basis->Plan() : GetPlan(), Objekt, MitAenderungen, NurVeroeffentlichte, Von, Bis,
                          Liste, Besucht, NurKlassenunterricht, MaxAnzahl, Wochenmodus, StopBeiUnveraendert);
 }
@@ -477,7 +489,7 @@ void ErzeugePlaneintraege(const TZETPlan* Plan, const TZETDataObject* Objekt, bo
     if (MitAenderungen) {
         AddAenderungsPlaneintraege(Plan, Objekt, NurVeroeffentlichte, Besucht, Liste, Von, Bis);
         AddZuweisungsPlaneintraege(Plan, Objekt, NurVeroeffentlichte, Besucht, Liste, Von, Bis);
-        if (const auto* student = dynamic_cast<const TZETSchueler*>(Objekt); student && student->Klasse())
+        if (const auto* student = DataCast<TZETSchueler>(Objekt); student && student->Klasse())
             AddKlassenMitteilungen(student->Klasse(), Liste, Von, Bis);
     }
     Liste->SortDateTime();
@@ -522,7 +534,7 @@ void ErzeugeGeteiltePlaneintraege(const TZETPlan* Plan, const TZETDataObject* Ob
     Gefunden = false;
     if (!Termin || !Liste)
         return;
-    const auto* master = dynamic_cast<const TZETStammobjekt*>(Objekt);
+    const auto* master = DataCast<TZETStammobjekt>(Objekt);
     const TZETZeitrahmen* tz = master ? master->Timeframe() : GetTerminZeitrahmen(Termin);
     // The lists of the running build when free, else lists of this call.
     TMarletDataPtr<TMarletDataList> ownChanges;
@@ -754,7 +766,7 @@ void AddZuweisungsPlaneintraege(const TZETPlan* Plan, const TZETDataObject* Obje
 bool AddKlassenMitteilungen(const TZETDataObject* Objekt, TZETPlanEintragListe* Liste, TZETDateTime Von,
                             TZETDateTime Bis)
 {
-    const auto* basis = dynamic_cast<const TZETBasisObject*>(Objekt);
+    const auto* basis = DataCast<TZETBasisObject>(Objekt);
     const TZETPlan* plan = basis ? basis->Plan() : GetPlan();
     if (!plan || !Liste || !plan->Aenderungen())
         return false;
@@ -782,8 +794,8 @@ void GetSchuelerPlaneintraege(const TZETDataObject* Objekt, int32_t Wochenauswah
 {
     if (!Liste || !Objekt || Anzahl > GetMaxPlaneintraege())
         return;
-    const auto* student = dynamic_cast<const TZETSchueler*>(Objekt);
-    const TZETKlasse* klasse = student ? student->Klasse() : dynamic_cast<const TZETKlasse*>(Objekt);
+    const auto* student = DataCast<TZETSchueler>(Objekt);
+    const TZETKlasse* klasse = student ? student->Klasse() : DataCast<TZETKlasse>(Objekt);
     if (!klasse)
         return;
     const TZETPlan* plan = klasse->Plan();

@@ -270,6 +270,19 @@ void TDisplaySession::TypeKeys(const QStringList& AKeys) const
                                             + AKeys);
 }
 
+bool TDisplaySession::TypeKeysInto(const QString& ATitlePattern, const QStringList& AKeys) const
+{
+    int exitCode = -1;
+    RunXTool(QStringLiteral("xdotool"),
+             {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), ATitlePattern,
+              QStringLiteral("windowfocus"), QStringLiteral("--sync")},
+             &exitCode);
+    if (exitCode != 0)
+        return false;
+    TypeKeys(AKeys);
+    return true;
+}
+
 bool TDisplaySession::CallAutomation(const QString& AMethod, const QList<QVariant>& AArguments,
                                      QVariant* AReply) const
 {
@@ -1014,6 +1027,22 @@ bool FreeCellPoint(const TGridPicture& AGrid, const TExpectedPlan& APlan, int& A
             }
         }
     return false;
+}
+
+const TExpectedItem* LessonAloneInItsCells(const TExpectedPlan& APlan)
+{
+    for (const TExpectedItem& item : APlan.Items) {
+        if (!item.Checked || item.Changed)
+            continue;
+        bool alone = true;
+        for (const TExpectedItem& other : APlan.Items)
+            alone = alone
+                    && (&other == &item || other.Day != item.Day || other.Row >= item.Row + item.Height
+                        || other.Row + other.Height <= item.Row);
+        if (alone)
+            return &item;
+    }
+    return nullptr;
 }
 
 } // namespace acceptance

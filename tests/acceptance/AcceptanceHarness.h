@@ -63,6 +63,13 @@ public:
     // A left click at a screen point and then keys (xdotool key names).
     void ClickAndType(int AX, int AY, const QStringList& AKeys) const;
     void TypeKeys(const QStringList& AKeys) const;
+    // Gives the keyboard to the visible window whose title matches
+    // ATitlePattern (an xdotool name pattern, matched without umlauts) and
+    // types the keys; false when no such window shows. The focus and the
+    // keys go in two calls: chained in one, xdotool types into the window
+    // itself and gives up when the window closes on a key's press, and that
+    // key stays held down on the display and repeats into the next window.
+    bool TypeKeysInto(const QString& ATitlePattern, const QStringList& AKeys) const;
 
     // Calls a method of the viewer's automation interface on the session
     // bus; false when the call did not get a reply. AReply gets the first
@@ -210,5 +217,10 @@ QStringList CompareGrid(const QImage& AImage, const TGridPicture& AGrid, const T
 // A screen point in a free cell of the picture (from the plan), for a click
 // that selects no entry; false when every cell is taken.
 bool FreeCellPoint(const TGridPicture& AGrid, const TExpectedPlan& APlan, int& AX, int& AY);
+
+// The first checked, unchanged item that no other item of its day shares a
+// row with, so that a click in its cells selects it and nothing else; null
+// when there is none.
+const TExpectedItem* LessonAloneInItsCells(const TExpectedPlan& APlan);
 
 } // namespace acceptance

@@ -1,6 +1,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <limits>
 #include <vector>
 
 #include "foundation/MarletDateTime.h"
@@ -693,6 +694,39 @@ TEST_F(uPlandaten_Aenderungen, ALogOfEditsPlaysBackOntoACopyAndAConflictRollsBac
         EXPECT_EQ(e.Message(), QStringLiteral("Das Kürzel \"ABE\" ist bereits vorhanden."));
     }
     ExpectSameDocument(SaveXml(copy.get()), kept);
+}
+
+
+// Date-times compare to the millisecond, whether they lie close together or
+// far apart, and values beyond any date keep their plain order.
+TEST(uPlandaten_AenderungenZeiten, DateTimesCompareToTheMillisecond)
+{
+    constexpr double ms = 1.0 / 86400000.0;
+    const double day = 46000;  // 9 December 2025
+    struct Case
+    {
+        double A;
+        double B;
+        int32_t Expected;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (const Case& c : std::vector<Case>{
+             {day + 0.4 * ms, day, 0},           // the same millisecond
+             {day + 0.6 * ms, day + 0.4 * ms, 1},  // 0.2 ms apart, rounding to two
+             {day + 1.4 * ms, day, 1},
+             {day - 1.4 * ms, day, -1},
+             {day + 2.5 * ms, day, 1},
+             {day, day + 3 * ms, -1},
+             {day + 1, day, 1},
+             {2e6 + 3 * ms, 2e6, 1},  // beyond a million days
+             {2e6, 2e6 + 0.2 * ms, 0},
+             {2e9, 1e9 + 5, 1},         // beyond any date: as they stand
+             {nan, 1.0, 0},
+         }) {
+        SCOPED_TRACE(testing::Message() << c.A << " " << c.B);
+        EXPECT_EQ(ZETCompareDateTimes(c.A, c.B), c.Expected);
+        EXPECT_EQ(ZETCompareDateTimes(c.B, c.A), -c.Expected);
+    }
 }
 
 } // namespace tuPlandaten_Aenderungen_

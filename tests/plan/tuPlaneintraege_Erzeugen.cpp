@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <vector>
 
 #include "plan/PlanOptions.h"
@@ -181,6 +182,62 @@ TEST_F(uPlaneintraege_Erzeugen, TheClassWeekWithItsChangesAndAbsences)
     EXPECT_TRUE(GetPlaneintraege(K, true, false, Datum(2025, 9, 8), Datum(2025, 9, 13), &shown, false, false, true));
     EXPECT_EQ(shown.Count(), 13);
     EXPECT_EQ(shown.FindTermin(nullptr) >= 0, true);  // the additional lesson stays
+}
+
+// Over a range with thousands of changes an object's changes come from an
+// index of the objects they name: it must find the same ones as the plain
+// scan of a short range, and the messages to all classes or all teachers,
+// which name no object.
+TEST_F(uPlaneintraege_Erzeugen, ALongRangeAmongThousandsOfChangesFindsTheSameChanges)
+{
+    TZETKlasse* other = B.Klasse("6b");
+    const double firstOther = Datum(2025, 9, 15);  // plan weeks 3 to 10 (15 Sept to 7 Nov)
+    for (int i = 0; i < 2100; ++i) {
+        const double day = firstOther + double((i / 60) / 5 * 7 + (i / 60) % 5);
+        B.Mitteilung(day, day + 1, QStringLiteral("Hinweis %1").arg(i), {other});
+    }
+    TZETMitteilung* allClasses = B.Mitteilung(Datum(2025, 10, 6), Datum(2025, 10, 7), QStringLiteral("Alle"), {});
+    allClasses->SetAlleKlassen(true);
+    TZETMitteilung* allTeachers =
+        B.Mitteilung(Datum(2025, 10, 14), Datum(2025, 10, 15), QStringLiteral("Konferenz"), {});
+    allTeachers->SetAlleLehrer(true);
+    ASSERT_GT(Plan()->Aenderungen()->Count(), 2100);
+
+    auto changesOf = [&](const TZETDataObject* O, double Von, double Bis, int32_t& WithAppointment) {
+        TZETPlanEintragListe L;
+        ErzeugePlaneintraege(Plan(), O, true, false, Von, Bis, &L, nullptr, false, GetMaxPlaneintraege(), false,
+                             false);
+        std::set<const TZETAenderung*> result;
+        WithAppointment = 0;
+        for (int32_t i = 0; i < L.Count(); ++i) {
+            if (L.Items(i)->Termin())
+                WithAppointment += L.Items(i)->Start() < Datum(2025, 9, 15) && L.Items(i)->Start() >= Datum(2025, 9, 8);
+            else
+                result.insert(L.Items(i)->Aenderung());
+        }
+        return result;
+    };
+    struct Case
+    {
+        const TZETDataObject* Objekt;
+        std::set<const TZETAenderung*> Extra;  // beyond week 2's own
+    };
+    for (const Case& c : std::vector<Case>{{K, {allClasses}},
+                                           {MUE, {allTeachers}},
+                                           {SCH, {allTeachers}},
+                                           {R1, {}},
+                                           {R2, {}}}) {
+        SCOPED_TRACE(c.Objekt->DisplayName().toStdString());
+        int32_t weekEntries = 0, yearEntries = 0;
+        const auto week = changesOf(c.Objekt, Datum(2025, 9, 8), Datum(2025, 9, 13), weekEntries);
+        auto expected = week;
+        expected.insert(c.Extra.begin(), c.Extra.end());
+        EXPECT_EQ(changesOf(c.Objekt, Datum(2025, 9, 1), Datum(2025, 11, 8), yearEntries), expected);
+        EXPECT_EQ(yearEntries, weekEntries);
+        if (c.Objekt == K) {
+            EXPECT_EQ(week, (std::set<const TZETAenderung*>{C4, C5}));
+        }
+    }
 }
 
 // Captions of the week's changes, by the caption rules, for the class and
