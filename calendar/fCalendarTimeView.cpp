@@ -1027,24 +1027,23 @@ void TCalendarTimeViewForm::DrawEvent(platform::TPaintCanvas* Canvas, TScheduler
         if (b.height() > 0)
             DrawText(Canvas, body, b, TAlignment::taLeftJustify, TTextLayout::tlTop, bodyColor);
     }
-    // Appointment symbols: blocked, single, restricted weeks, fixed.
+    // Appointment symbols from the event image list: blocked (1),
+    // restricted weeks (6), single (7), fixed (4), stacked downwards.
     if (const auto* pe = dynamic_cast<const TZETPlaneintrag*>(e->Data); pe && pe->Termin()) {
         const TZETTermin* t = pe->Termin();
-        QList<QString> symbols;
+        QList<int32_t> symbols;
         if (!t->BlockID().isEmpty())
-            symbols << QStringLiteral("B");
+            symbols << 1;
         if (t->Reoccur() && GetPlan() && !IstAlleWochen(GetPlan(), t->Weeks()))
-            symbols << QStringLiteral("W");
+            symbols << 6;
         if (!t->Reoccur())
-            symbols << QStringLiteral("1");
+            symbols << 7;
         if (t->Attribute() & 1)   // tmFix, the first member of the set
-            symbols << QStringLiteral("F");
-        QFont small = p.font();
-        small.setPixelSize(9);
-        p.setFont(small);
-        p.setPen(ColorToQColor(bodyColor));
-        for (int n = 0; n < symbols.size(); ++n)
-            p.drawText(QRect(bounds.right() - 13, bounds.top() + 1 + 12 * n, 12, 12), Qt::AlignCenter, symbols[n]);
+            symbols << 4;
+        if (const std::vector<QImage>* images = FScheduler->EventImages())
+            for (int n = 0; n < symbols.size(); ++n)
+                if (symbols[n] < int(images->size()))
+                    p.drawImage(QPoint(bounds.right() - 13, bounds.top() + 1 + 12 * n), (*images)[symbols[n]]);
     }
     // The event-time strip and the frame.
     if (Args.TimeAreaWidth > 0) {
