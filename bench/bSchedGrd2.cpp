@@ -14,9 +14,12 @@
 // iteration (ratio_100_moves), and the drawing calls of one move against
 // those of a full pass (calls_ratio), with the clipped passes and the cells
 // one move paints (passes_per_move, cells_per_move).
+// The scroll cases move the view by one row (column) ten times and give
+// the time against ten full repaints (ratio_step_full).
 // With "--show SECONDS" the program instead shows a filled week grid in a
 // window (for looking at it on a real display); "--show SECONDS --walk"
-// walks the focus through it meanwhile.
+// walks the focus through it meanwhile, "--scroll" shows five of its rows
+// and scrolls them.
 #include <benchmark/benchmark.h>
 
 #include "controls/ControlsInit.h"
@@ -190,6 +193,67 @@ void FocusBench(benchmark::State& State, bool AResources, int32_t AItems)
     State.counters["calls_ratio"] = double(moveCalls) / double(fullCalls);
 }
 
+// Ten scroll steps of one row (column) through the resource view of 3000
+// items, 20 rows and 20 columns in view, shown on the screen, against ten
+// full repaints of the same grid (what a scroll step cost before it moved
+// the picture), both with the screen updated in the same iteration
+// (ratio_step_full); with the cells a step and a full pass paint.
+void ScrollBench(benchmark::State& State, bool AHorizontal)
+{
+    TScheduleGrid2 grid;
+    grid.resize(1920, 1080);
+    FillGrid(grid, true, 3000);
+    grid.SetVisibleRows(20);
+    grid.SetVisibleCols(20);
+    grid.show();
+    QApplication::processEvents();
+    TTimes steps, full;
+    double cellsPerStep = 0, cellsFull = 0;
+    for (auto _ : State) {
+        grid.SetTopRow(0);
+        grid.SetLeftCol(0);
+        QApplication::processEvents();
+        int64_t cells = grid.CellPaintCount();
+        full.KeepFaster(Measure([&] {
+            for (int32_t i = 0; i < 10; ++i) {
+                grid.UpdateContent();
+                QApplication::processEvents();
+            }
+        }));
+        cellsFull = double(grid.CellPaintCount() - cells) / 10;
+        const int32_t passes = grid.PaintCount();
+        cells = grid.CellPaintCount();
+        steps.KeepFaster(Measure([&] {
+            for (int32_t i = 1; i <= 10; ++i) {
+                if (AHorizontal)
+                    grid.SetLeftCol(i);
+                else
+                    grid.SetTopRow(i);
+                QApplication::processEvents();
+            }
+        }));
+        cellsPerStep = double(grid.CellPaintCount() - cells) / 10;
+        if (grid.PaintCount() != passes)
+            State.SkipWithError("a scroll step painted a full pass");
+    }
+    State.counters["ms_10_steps"] = steps.Wall;
+    State.counters["ms_10_full"] = full.Wall;
+    State.counters["ratio_step_full"] = steps.Wall / full.Wall;
+    State.counters["cpu_ratio_step_full"] = steps.Cpu / full.Cpu;
+    State.counters["cells_per_step"] = cellsPerStep;
+    State.counters["cells_full"] = cellsFull;
+}
+
+void BM_ResourceView3000ScrollRows(benchmark::State& State)
+{
+    ScrollBench(State, false);
+}
+
+void BM_ResourceView3000ScrollColumns(benchmark::State& State)
+{
+    ScrollBench(State, true);
+}
+
 void BM_WeekView300FocusMoves(benchmark::State& State)
 {
     FocusBench(State, false, 300);
@@ -214,14 +278,17 @@ BENCHMARK(BM_WeekView300)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ResourceView3000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_WeekView300FocusMoves)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ResourceView3000FocusMoves)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ResourceView3000ScrollRows)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ResourceView3000ScrollColumns)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-int ShowWeekGrid(int ASeconds, bool AWalk)
+int ShowWeekGrid(int ASeconds, bool AWalk, bool AScroll)
 {
     TScheduleGrid2 grid;
     grid.setWindowTitle(QStringLiteral("Stundenplan"));
     grid.resize(1200, 760);
     FillGrid(grid, false, 40);
-    grid.SetVisibleRows(8);
+    grid.SetGradientItemBackground(true);
+    grid.SetVisibleRows(AScroll ? 5 : 8);
     grid.OnGetTopHeaderAttr = [](TScheduleGrid2*, int32_t ACol, int32_t, QString& Text1, QString&, TColor&) {
         static const char* const days[] = {"Montag", "Dienstag", "Mittwoch", "Donnerstag", "Freitag"};
         if (ACol >= 0 && ACol < 5)
@@ -251,6 +318,17 @@ int ShowWeekGrid(int ASeconds, bool AWalk)
         });
         walk.start(150);
     }
+    // The view scrolls down a row at a time and back up.
+    QTimer scroll;
+    if (AScroll) {
+        QObject::connect(&scroll, &QTimer::timeout, &grid, [&grid] {
+            static int32_t step = 0;
+            const int32_t span = grid.RowCount() - grid.VisibleRows();
+            ++step;
+            grid.SetTopRow(span > 0 ? (step / span) % 2 == 0 ? step % span : span - step % span : 0);
+        });
+        scroll.start(400);
+    }
     QTimer::singleShot(ASeconds * 1000, qApp, &QApplication::quit);
     return QApplication::exec();
 }
@@ -260,12 +338,14 @@ int ShowWeekGrid(int ASeconds, bool AWalk)
 int main(int argc, char** argv)
 {
     int showSeconds = 0;
-    bool walk = false;
+    bool walk = false, scroll = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--show") == 0 && i + 1 < argc)
             showSeconds = std::atoi(argv[i + 1]);
         if (std::strcmp(argv[i], "--walk") == 0)
             walk = true;
+        if (std::strcmp(argv[i], "--scroll") == 0)
+            scroll = true;
     }
     if (showSeconds == 0 && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -273,7 +353,7 @@ int main(int argc, char** argv)
     InitializeControls();
     int result = 0;
     if (showSeconds > 0) {
-        result = bSchedGrd2_::ShowWeekGrid(showSeconds, walk);
+        result = bSchedGrd2_::ShowWeekGrid(showSeconds, walk, scroll);
     } else {
         benchmark::Initialize(&argc, argv);
         benchmark::RunSpecifiedBenchmarks();

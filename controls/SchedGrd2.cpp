@@ -174,9 +174,11 @@ void TScheduleGrid2::SetLeftCol(int32_t Value)
     Value = std::max(0, std::min(Value, FColCount - FVisibleCols));
     if (Value == FLeftCol)
         return;
+    const int32_t old = FLeftCol;
     FLeftCol = Value;
     FChildControls->UpdateHScrollbar();
-    Repaint();
+    if (!ScrollContent(old, FTopRow))
+        Repaint();
 }
 
 void TScheduleGrid2::SetTopRow(int32_t Value)
@@ -184,10 +186,12 @@ void TScheduleGrid2::SetTopRow(int32_t Value)
     Value = std::max(0, std::min(Value, FRowCount - FVisibleRows));
     if (Value == FTopRow)
         return;
+    const int32_t old = FTopRow;
     FTopRow = Value;
     FChildControls->UpdateVScrollbar();
     PlaceCalendarButtons();
-    Repaint();
+    if (!ScrollContent(FLeftCol, old))
+        Repaint();
 }
 
 void TScheduleGrid2::SetMaxHorizCellSlots(int32_t Value)

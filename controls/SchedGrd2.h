@@ -1165,6 +1165,9 @@ public:
     int32_t PartialPaintCount() const { return FPartialPaintCount; }
     int64_t CellPaintCount() const { return FCellPaintCount; }
     const std::vector<QRect>& LastRepaintRects() const { return FLastRepaintRects; }
+    // Scrolls that moved the pixels of the buffer and the widget and
+    // painted only what came into view (for tests and benchmarks).
+    int32_t PixelScrollCount() const { return FPixelScrollCount; }
 
     // Child controls
     TChildControls* ChildControls() const { return FChildControls.get(); }
@@ -1281,6 +1284,10 @@ private:
     // Repaints the rectangles into the buffer by clipped passes and shows
     // them; without a current buffer it asks for a full pass instead.
     void RepaintRects(std::vector<QRect> ARects);
+    // After LeftCol or TopRow moved: moves the kept picture by the scroll
+    // distance and paints what came into view; false when it cannot (the
+    // caller then repaints the whole grid).
+    bool ScrollContent(int32_t AOldLeftCol, int32_t AOldTopRow);
     bool CanPaintPartially() const;
     // The steps of a paint pass; with a clip only what touches it.
     void PaintPass(const QRect* AClip);
@@ -1522,6 +1529,7 @@ private:
     TFocusLook FPaintedLook;
     int32_t FPartialPaintCount = 0;
     int64_t FCellPaintCount = 0;
+    int32_t FPixelScrollCount = 0;
     std::vector<QRect> FLastRepaintRects;
     QString FCurrentText;
     std::unique_ptr<QFont> FCurrentFont;

@@ -7,6 +7,9 @@
 #include "controls/SchedGrd2.h"
 
 #include <QColor>
+#include <QLinearGradient>
+#include <QPaintDevice>
+#include <QPainter>
 
 #include <algorithm>
 #include <cstdlib>
@@ -91,6 +94,31 @@ IGPStringFormatPtr TGridCanvas::Format(uint8_t HAlign, uint8_t VAlign, bool NoWr
     if (!format)
         format = SchedGrd2Draw_::MakeFormat(HAlign, VAlign, NoWrap);
     return format;
+}
+
+const IGPTextureBrushPtr& TGridCanvas::GradientColumn(int32_t AHeight, TGPColor ATop, TGPColor ABottom, qreal ARatio)
+{
+    const int32_t ratio = int32_t(std::lround(ARatio * 100));
+    for (const TGradientEntry& entry : FGradients)
+        if (entry.Height == AHeight && entry.Top == ATop && entry.Bottom == ABottom && entry.Ratio == ratio)
+            return entry.Brush;
+    const int rows = std::max(1, int(std::ceil(AHeight * ARatio)));
+    QImage column(1, rows, QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter p(&column);
+        QLinearGradient gradient(QPointF(0, 0), QPointF(0, AHeight * ARatio));
+        gradient.setColorAt(0, QColor::fromRgba(ATop));
+        gradient.setColorAt(1, QColor::fromRgba(ABottom));
+        gradient.setSpread(QGradient::RepeatSpread);
+        p.fillRect(column.rect(), gradient);
+    }
+    // A pass meets few heights and colours; a grid refilled with others
+    // must not make the list grow without end.
+    if (FGradients.size() >= 256)
+        FGradients.clear();
+    FGradients.push_back(TGradientEntry{AHeight, ATop, ABottom, ratio,
+                                        TGPTextureBrush::Create(TGPImage::Create(column), TGPWrapMode::WrapModeTile)});
+    return FGradients.back().Brush;
 }
 
 IGPGraphics& TGridCanvas::Graphics()
@@ -186,10 +214,18 @@ void GridFillGradientGP(TGridCanvas& Canvas, const TRect& Rect, TColor TopColor,
     using namespace SchedGrd2Draw_;
     if (IsEmptyRect(Rect))
         return;
-    IGPLinearGradientBrushPtr brush =
-        TGPLinearGradientBrush::Create(TGPPointF{float(Rect.Left), float(Rect.Top)},
-                                       TGPPointF{float(Rect.Left), float(Rect.Bottom)}, GridColorToARGB(TopColor),
-                                       GridColorToARGB(BottomColor));
+    // The gradient is one column of device pixels, laid as a texture from
+    // the rectangle's top: every pixel's colour depends only on its place
+    // in the rectangle, so a picture moved by a scroll equals one painted
+    // afresh at the new place. (A gradient brush rounds its steps by the
+    // position on the device, even when moved there by its transform.)
+    const QPaintDevice* device = Canvas.Canvas() ? Canvas.Canvas()->Device() : nullptr;
+    const qreal dpr = device ? device->devicePixelRatioF() : 1.0;
+    const IGPTextureBrushPtr& brush = Canvas.GradientColumn(Rect.Bottom - Rect.Top, GridColorToARGB(TopColor),
+                                                            GridColorToARGB(BottomColor), dpr);
+    brush->ResetTransform();
+    brush->TranslateTransform(float(Rect.Left), float(Rect.Top));
+    brush->ScaleTransform(float(1 / dpr), float(1 / dpr));
     Canvas.Graphics().FillRectangle(brush, FloatRect(Rect));
 }
 

@@ -72,8 +72,20 @@ public:
     // Text heights measured in this pass: the same item lines recur in
     // thousands of cells, and shaping them again is most of a pass.
     QHash<TGridTextKey, int32_t> TextHeights;
+    // The texture of a vertical gradient of a height from one colour to
+    // another, one column of device pixels at the ratio.
+    const IGPTextureBrushPtr& GradientColumn(int32_t AHeight, TGPColor ATop, TGPColor ABottom, qreal ARatio);
 
 private:
+    struct TGradientEntry
+    {
+        int32_t Height;
+        uint32_t Top;
+        uint32_t Bottom;
+        int32_t Ratio;
+        IGPTextureBrushPtr Brush;
+    };
+    std::vector<TGradientEntry> FGradients;
     struct TFontEntry
     {
         QString Family;

@@ -16,6 +16,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 
 namespace SchedGrd2Paint_ {
 
@@ -117,13 +119,21 @@ void TScheduleGrid2::paintEvent(QPaintEvent* AEvent)
     QPainter painter(this);
     // What partial repaints already brought into the buffer is only shown;
     // anything else (a host's update, an uncovered window) paints a full pass.
-    if (FUpdating <= 0 && !FFreshRects.empty() && CanPaintPartially()) {
+    if (FUpdating <= 0 && FBufferValid && CanPaintPartially()) {
         QRegion fresh;
         for (const QRect& r : FFreshRects)
             fresh += r;
-        if ((AEvent->region() - fresh).isEmpty()) {
+        // Beneath the child controls the picture is hidden: a scroll bar
+        // that moved asks for the grid under it, which the buffer holds.
+        QRegion children;
+        for (const QObject* child : this->children())
+            if (const auto* widget = qobject_cast<const QWidget*>(child); widget && widget->isVisible() && !widget->isWindow())
+                children += widget->geometry();
+        const QRegion rest = AEvent->region() - fresh;
+        if ((!FFreshRects.empty() && rest.isEmpty()) || (rest - children).isEmpty()) {
             painter.drawImage(0, 0, *FBuffer);
-            FFreshRects.clear();
+            if (!(AEvent->region() - children).isEmpty())
+                FFreshRects.clear();
             return;
         }
     }
@@ -165,6 +175,10 @@ void TScheduleGrid2::PaintPasses(const std::vector<QRect>* AClips)
     platform::TPaintCanvas paintCanvas(FBuffer.get());
     TGridCanvas canvas(&paintCanvas);
     canvas.Font = font();
+    // Hatches are laid from the origin of the whole content, not of the
+    // widget: a scrolled picture keeps their phase where its pixels moved.
+    canvas.Graphics().SetRenderingOrigin(-(CellWidth() + FColSpace) * FSubColCount * FLeftCol,
+                                         -CellHeight() * FSubRowCount * FTopRow);
     FCanvas = &canvas;
     struct TCanvasReset
     {
@@ -235,8 +249,13 @@ bool TScheduleGrid2::CellRangeFor(const QRect& AClip, int32_t& AFromCol, int32_t
     // An item is painted whole from every cell it covers, and the last of
     // them decides its look: all of its cells are painted with it. Each of
     // these cells also draws the row and marker line of the item's width
-    // and height away from itself, so those lines reach as far again.
+    // and height (in rows as the painting adds them) away from itself, so
+    // those lines reach as far again. Items are tested against the cells
+    // the clip itself reaches: one taken in for another's sake paints only
+    // outside the clip, and a chain of such items would grow the range over
+    // a busy grid for nothing.
     const int32_t subRows = std::max(1, FSubRowCount);
+    const int32_t clipFromCol = AFromCol, clipToCol = AToCol, clipFromRow = AFromRow, clipToRow = AToRow;
     for (const auto& item : *FItems) {
         if (item->Col() < 0 || item->AbsRow() < 0)
             continue;
@@ -244,8 +263,8 @@ bool TScheduleGrid2::CellRangeFor(const QRect& AClip, int32_t& AFromCol, int32_t
         const int32_t c1 = item->Col(), c2 = item->Col() + w - 1;
         const int32_t r1 = item->AbsRow() / subRows;
         const int32_t r2 = (item->AbsRow() + h - 1) / subRows;
-        const int32_t reachCol = c2 + w - 1, reachRow = r2 + (h - 1) / subRows + 1;
-        if (reachCol < AFromCol || c1 > AToCol || reachRow < AFromRow || r1 > AToRow)
+        const int32_t reachCol = c2 + w - 1, reachRow = r2 + h - 1;
+        if (reachCol < clipFromCol || c1 > clipToCol || reachRow < clipFromRow || r1 > clipToRow)
             continue;
         AFromCol = std::min(AFromCol, std::max(c1, FLeftCol));
         AToCol = std::max(AToCol, std::min(c2, lastCol));
@@ -408,6 +427,150 @@ void TScheduleGrid2::RepaintRects(std::vector<QRect> ARects)
             FFreshRects.assign(1, all);
         }
     }
+}
+
+namespace SchedGrd2Paint_ {
+
+// Moves the pixels of ARect (device pixels) by ADelta inside the image;
+// what would leave the image or ARect is dropped.
+void MoveImagePixels(QImage& AImage, const QRect& ARect, const QPoint& ADelta)
+{
+    const QRect from = ARect.intersected(AImage.rect()).intersected(ARect.translated(-ADelta));
+    if (from.isEmpty() || ADelta.isNull())
+        return;
+    const int bytes = int(AImage.depth() / 8);
+    const size_t lineBytes = size_t(from.width()) * size_t(bytes);
+    auto move = [&](int AY) {
+        const uchar* src = AImage.constScanLine(AY) + size_t(from.x()) * size_t(bytes);
+        uchar* dst = AImage.scanLine(AY + ADelta.y()) + size_t(from.x() + ADelta.x()) * size_t(bytes);
+        std::memmove(dst, src, lineBytes);
+    };
+    // Lines are moved in the order that never reads one already written.
+    if (ADelta.y() > 0)
+        for (int y = from.bottom(); y >= from.top(); --y)
+            move(y);
+    else
+        for (int y = from.top(); y <= from.bottom(); ++y)
+            move(y);
+}
+
+} // namespace SchedGrd2Paint_
+
+bool TScheduleGrid2::ScrollContent(int32_t AOldLeftCol, int32_t AOldTopRow)
+{
+    using namespace SchedGrd2Paint_;
+    const int32_t dCols = FLeftCol - AOldLeftCol, dRows = FTopRow - AOldTopRow;
+    if (FUpdating > 0 || !isVisible() || (dCols == 0) == (dRows == 0) || !CanPaintPartially())
+        return false;
+    // The buffer must show the old range in the present geometry, and part
+    // of it must stay in view.
+    const TFocusLook& look = FPaintedLook;
+    if (!look.Taken || look.LeftCol != AOldLeftCol || look.TopRow != AOldTopRow || look.VisibleCols != FVisibleCols
+        || look.VisibleRows != FVisibleRows || look.CellW != CellWidth() || look.CellH != CellHeight())
+        return false;
+    // Beyond a few rows (columns) the strips and the kept edges would cost
+    // as much as one full pass.
+    const bool labels = FShowLabel && FLabels->Count() > 0;
+    if (std::abs(dRows) + 2 + (labels ? 1 : 0) >= (dRows != 0 ? FVisibleRows : FVisibleCols))
+        return false;
+    // A slanted arrow crosses the kept picture in a way its moved part
+    // would not match: such grids are painted whole.
+    if (FShowArrows)
+        for (const auto& item : *FItems) {
+            QPoint tip, tail;
+            if (ArrowEnds(item.get(), tip, tail))
+                return false;
+        }
+    const int32_t colWidth = (CellWidth() + FColSpace) * FSubColCount;
+    const int32_t rowHeight = CellHeight() * FSubRowCount;
+    const QPoint delta(-dCols * colWidth, -dRows * rowHeight);
+    const int32_t lastCol = std::min(FLeftCol + FVisibleCols, FColCount) - 1;
+    const int32_t lastRow = std::min(FTopRow + FVisibleRows, FRowCount) - 1;
+    const int32_t rowsBottom = GetRowTop(lastRow, 0) + rowHeight;
+    const int32_t colsRight = GetColLeft(lastCol + 1, 0);
+    // What moves: the rows with their headers, or the columns with theirs.
+    // Where the kept rows (columns) lie now, inside by what their
+    // neighbours paint over their edges: a label box reaches up a cell,
+    // anti-aliased edges and lines a few pixels.
+    const int32_t reach = 3;
+    QRect area, kept;
+    int32_t first = 0, last = 0;
+    if (dRows != 0) {
+        area = QRect(QPoint(0, GetBorderSize() + GetHeadersHeight()), QPoint(colsRight - 1, rowsBottom - 1));
+        first = std::max(FTopRow, AOldTopRow);
+        last = std::min(std::min(FTopRow, AOldTopRow) + FVisibleRows, FRowCount) - 1;
+        kept = QRect(QPoint(area.left(), GetRowTop(first, 0) + reach),
+                     QPoint(area.right(), GetRowTop(last, 0) + rowHeight - 1 - (labels ? CellHeight() + reach : reach)));
+    } else {
+        area = QRect(QPoint(GetColLeft(FLeftCol, 0), 0), QPoint(colsRight - 1, rowsBottom - 1));
+        first = std::max(FLeftCol, AOldLeftCol);
+        last = std::min(std::min(FLeftCol, AOldLeftCol) + FVisibleCols, FColCount) - 1;
+        // The first column shows the labels of the columns left of it.
+        const int32_t firstLeft = GetColLeft(first, 0) + (labels && first == FLeftCol ? colWidth : reach);
+        kept = QRect(QPoint(firstLeft, area.top()), QPoint(GetColLeft(last + 1, 0) - 1 - reach, area.bottom()));
+    }
+    // Items on the kept rows (columns) that reach beyond them are laid out
+    // on the cells they show, which the scroll changed: they are painted
+    // again. So is what an item paints away from itself: the cells it is
+    // painted from draw row and marker lines its width and height (in rows
+    // as the painting adds them) further on.
+    std::vector<QRect> exposed;
+    const QRegion fresh = QRegion(area) - QRegion(kept);
+    for (const QRect& r : fresh)
+        exposed.push_back(r);
+    const int32_t subRows = std::max(1, FSubRowCount);
+    for (const auto& item : *FItems) {
+        if (item->Col() < 0 || item->AbsRow() < 0)
+            continue;
+        const int32_t w = std::max(1, item->Width()), h = std::max(1, item->Height());
+        const int32_t r1 = item->AbsRow() / subRows, r2 = (item->AbsRow() + h - 1) / subRows + h - 1;
+        const int32_t c1 = item->Col(), c2 = item->Col() + 2 * (w - 1);
+        const int32_t from = dRows != 0 ? r1 : c1, to = dRows != 0 ? r2 : c2;
+        if (to < first || from > last || (from >= first && to <= last))
+            continue;
+        QRect r1Rect, r2Rect;
+        GetCellRect(c1, 0, r1, 0, 1, 1, r1Rect);
+        GetCellRect(c2, FSubColCount - 1, r2, FSubRowCount - 1, 1, 1, r2Rect);
+        const QRect shown = r1Rect.united(r2Rect).adjusted(-2, -2, 2, 2).intersected(area);
+        if (!shown.isEmpty())
+            exposed.push_back(shown);
+    }
+    // The first and last rows (columns) also paint a little outside the
+    // moved part: the top row's labels up into the headers, edges and
+    // header lines a few pixels.
+    if (dRows != 0) {
+        const int32_t up = labels ? CellHeight() + reach : reach;
+        exposed.push_back(QRect(area.left(), area.top() - up, area.width(), up));
+        exposed.push_back(QRect(area.left(), area.bottom() + 1, area.width(), reach));
+    } else {
+        exposed.push_back(QRect(area.left() - reach, area.top(), reach, area.height()));
+        exposed.push_back(QRect(area.right() + 1, area.top(), reach, area.height() + reach));
+    }
+    // The buffer first, in device pixels; then what the items' hit test
+    // and the marks' bookkeeping remember moves with it.
+    const qreal dpr = FBuffer->devicePixelRatio();
+    const int32_t scale = int32_t(dpr);
+    MoveImagePixels(*FBuffer, QRect(area.topLeft() * scale, area.size() * scale), delta * scale);
+    for (const auto& item : *FItems)
+        item->SetPaintedRect(item->Left() + delta.x(), item->Top() + delta.y(), item->Right() + delta.x(),
+                             item->Bottom() + delta.y());
+    for (QRect& r : FPaintedLook.Rects)
+        r.translate(delta);
+    FPaintedLook.LeftCol = FLeftCol;
+    FPaintedLook.TopRow = FTopRow;
+    ++FPixelScrollCount;
+    // The screen: the window's pixels move the same way. Repaints the
+    // widget still owed would land on moved pixels: then it shows the
+    // whole (current) buffer instead.
+    // After this the whole buffer is current: a paint event of the scroll,
+    // or of the scroll bars that moved over the grid, only shows it.
+    if (!FFreshRects.empty())
+        update();
+    else
+        scroll(delta.x(), delta.y(), area);
+    FFreshRects.assign(1, rect());
+    RepaintRects(std::move(exposed));
+    return true;
 }
 
 void TScheduleGrid2::PaintAllCells()

@@ -158,6 +158,31 @@ TZETTermin* TGenerator::AppointmentOn(double ADay, TZETLehrer* ATeacher)
     return all.empty() ? nullptr : FRandom.Pick(all);
 }
 
+bool TGenerator::SchoolWide(bool ADrawn)
+{
+    // A message to all classes comes from the school, not from a class: a
+    // school of any size sends about as many a week, so that every class's
+    // week keeps its share when the plan is scaled. The normal size keeps
+    // the drawn choice (and so its plans as they were); other sizes take one
+    // in five of the messages times the factor's inverse, in even steps.
+    const double f = FOptions.Factor;
+    if (f == 1.0)
+        return ADrawn;
+    if (f > 1.0) {
+        if (!ADrawn)
+            return false;
+        FSchoolWideCredit += 1.0 / f;
+    } else {
+        if (ADrawn)
+            return true;
+        FSchoolWideCredit += std::min(1.0, (0.2 / f - 0.2) / 0.8);
+    }
+    if (FSchoolWideCredit < 1.0)
+        return false;
+    FSchoolWideCredit -= 1.0;
+    return true;
+}
+
 void TGenerator::GenerateChanges()
 {
     TZETAenderungsliste* changes = FPlan->Aenderungen();
@@ -220,7 +245,7 @@ void TGenerator::GenerateChanges()
             auto* m = New<TZETMitteilung>(changes);
             m->SetMitteilung(FRandom.Chance(1, 2) ? QStringLiteral("Bitte Lehrbücher mitbringen.")
                                                   : QStringLiteral("Treffpunkt vor dem Haupteingang."));
-            m->SetAlleKlassen(FRandom.Chance(1, 5));
+            m->SetAlleKlassen(SchoolWide(FRandom.Chance(1, 5)));
             change = m;
         }
         if (FStored.Appointments)

@@ -400,6 +400,8 @@ private:
     TZETTermin* AppointmentOn(double ADay, TZETLehrer* ATeacher);
 
     void GenerateChanges();
+    // Whether a message goes to all classes, given the drawn choice.
+    bool SchoolWide(bool ADrawn);
 
     TZETPlan* FPlan;
     TPlanGeneratorOptions FOptions;
@@ -408,6 +410,7 @@ private:
     TPlanGuids FGuids;
     TStoredContainers FStored;
     TPlanGeneratorCounts FCounts;
+    double FSchoolWideCredit = 0;
 
     std::vector<TZETSchluessel*> FAusfallgruende, FFachschwerpunkte, FFachstatus, FKalenderkategorien,
         FKlassenfehlgruende, FLehrerfehlgruende, FLehrerfehlgrundDetails, FRaumfehlgruende, FRaumtypen,

@@ -8,6 +8,9 @@
 #include <QDragLeaveEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QImage>
+#include <QRegion>
+#include <QString>
 #include <QMimeData>
 #include <QWidget>
 
@@ -45,6 +48,30 @@ inline Qt::DropAction DeliverDrop(QWidget& ATarget, const QPoint& APoint, const 
     QDropEvent drop(QPointF(APoint), actions, AData, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&ATarget, &drop);
     return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
+}
+
+// Where two pictures differ outside ASkip: the first pixel and the box
+// around all, for the failure message; empty when they are equal.
+inline QString FirstDifference(const QImage& A, const QImage& B, const QRegion& ASkip = QRegion())
+{
+    if (A.size() != B.size())
+        return QStringLiteral("size %1x%2 against %3x%4").arg(A.width()).arg(A.height()).arg(B.width()).arg(B.height());
+    QRect box;
+    QString first;
+    for (int y = 0; y < A.height(); ++y)
+        for (int x = 0; x < A.width(); ++x)
+            if (A.pixel(x, y) != B.pixel(x, y) && !ASkip.contains(QPoint(x, y))) {
+                if (first.isEmpty())
+                    first = QStringLiteral("(%1, %2): %3 against %4")
+                                .arg(x)
+                                .arg(y)
+                                .arg(A.pixel(x, y), 8, 16)
+                                .arg(B.pixel(x, y), 8, 16);
+                box = box.united(QRect(x, y, 1, 1));
+            }
+    if (first.isEmpty())
+        return first;
+    return first + QStringLiteral(" in %1,%2 %3x%4").arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height());
 }
 
 } // namespace GridTestSupport

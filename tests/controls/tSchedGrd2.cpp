@@ -1379,30 +1379,6 @@ TEST(SchedGrd2, DrawFocusMarksASecondCellOnce)
 
 namespace tSchedGrd2_ {
 
-// Where two pictures differ: the first pixel and the box around all, for
-// the failure message.
-QString FirstDifference(const QImage& A, const QImage& B)
-{
-    if (A.size() != B.size())
-        return QStringLiteral("size");
-    QRect box;
-    QString first;
-    for (int y = 0; y < A.height(); ++y)
-        for (int x = 0; x < A.width(); ++x)
-            if (A.pixel(x, y) != B.pixel(x, y)) {
-                if (first.isEmpty())
-                    first = QStringLiteral("(%1, %2): %3 against %4")
-                                .arg(x)
-                                .arg(y)
-                                .arg(A.pixel(x, y), 8, 16)
-                                .arg(B.pixel(x, y), 8, 16);
-                box = box.united(QRect(x, y, 1, 1));
-            }
-    if (first.isEmpty())
-        return first;
-    return first + QStringLiteral(" in %1,%2 %3x%4").arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height());
-}
-
 // The buffer as the partial repaints left it must be the picture a full
 // pass paints of the same state.
 void ExpectBufferAsFullPass(TScheduleGrid2& AGrid, const char* AStep)
@@ -1410,7 +1386,7 @@ void ExpectBufferAsFullPass(TScheduleGrid2& AGrid, const char* AStep)
     ASSERT_NE(AGrid.ContentImage(), nullptr);
     const QImage mended = AGrid.ContentImage()->copy();
     const QImage full = AGrid.RenderContent().copy();
-    EXPECT_EQ(FirstDifference(mended, full).toStdString(), std::string()) << AStep;
+    EXPECT_EQ(GridTestSupport::FirstDifference(mended, full).toStdString(), std::string()) << AStep;
 }
 
 bool Covered(const std::vector<QRect>& ARects, const QPoint& APoint)

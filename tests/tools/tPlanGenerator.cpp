@@ -7,6 +7,7 @@
 #include "foundation/MarletDateTime.h"
 #include "foundation/MarletIO.h"
 #include "plan/uPlandaten.h"
+#include "plan/uPlandaten_Aenderungen.h"
 #include "tools/PlanGenerator.h"
 #include "tools/PlanGeneratorRandom.h"
 
@@ -129,6 +130,34 @@ TEST(PlanGenerator, LargePlanHasTheAskedSizesAndScales)
     EXPECT_NEAR(double(full.Veranstaltungen) / half.Veranstaltungen, 2.0, 0.25);
     EXPECT_NEAR(double(full.Aenderungen) / half.Aenderungen, 2.0, 0.1);
     EXPECT_NEAR(double(full.Schueler) / half.Schueler, 2.0, 0.25);
+}
+
+// Messages to all classes come from the school: a plan scaled for
+// measurements keeps about as many of them, so that each class's week keeps
+// its share, while the other messages grow with the plan.
+TEST(PlanGenerator, ScaledPlansKeepTheSchoolsMessagesToAllClasses)
+{
+    struct TMessages
+    {
+        int All = 0;
+        int Others = 0;
+    };
+    auto count = [](double AFactor) {
+        TMessages n;
+        auto plan = BuildPlan(Options(TPlanKind::Gesamtschule, 7, AFactor));
+        for (int32_t i = 0; i < plan->Aenderungen()->Count(); ++i)
+            if (const auto* m = dynamic_cast<const TZETMitteilung*>(plan->Aenderungen()->GetItem(i)))
+                ++(m->AlleKlassen() ? n.All : n.Others);
+        return n;
+    };
+    const TMessages normal = count(1.0);
+    ASSERT_GT(normal.All, 5);
+    for (const double factor : {0.5, 2.0, 4.0}) {
+        SCOPED_TRACE(factor);
+        const TMessages scaled = count(factor);
+        EXPECT_NEAR(scaled.All, normal.All, 0.35 * normal.All + 2);
+        EXPECT_NEAR(double(scaled.All + scaled.Others) / (normal.All + normal.Others), factor, 0.25 * factor);
+    }
 }
 
 // The committed example plans are what the generator makes today (run
