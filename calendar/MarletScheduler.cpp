@@ -197,7 +197,7 @@ const std::vector<QImage>& SchedulerEventImages()
             QPainter p(&image);
             // The badge: the square with its corner pixels cut, no smoothing,
             // so that its edge columns are its colour exactly.
-            const QColor colour(QRgb(MarletScheduler_::EventImageColors[i]));
+            const QColor colour = QColor::fromRgb(QRgb(MarletScheduler_::EventImageColors[i]));
             p.fillRect(1, 0, SchedulerEventImageSize - 2, SchedulerEventImageSize, colour);
             p.fillRect(0, 1, SchedulerEventImageSize, SchedulerEventImageSize - 2, colour);
             // The sign stays inside, off the badge's edge columns.
