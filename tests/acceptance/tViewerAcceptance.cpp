@@ -627,15 +627,28 @@ TEST_F(ViewerAcceptanceConnected, WithoutTheRightTheEditCommandsAreDisabledAndTh
         int x = 0;
         int y = 0;
         ASSERT_TRUE(FreeCellPoint(FGrid, klasse, x, y)) << "the class's week has no free cell";
-        session.ClickAndType(x, y, {});
-        session.RunXTool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(x),
-                                                     QString::number(y), QStringLiteral("click"), QStringLiteral("3")});
+        const auto openMenu = [&] {
+            session.ClickAndType(x, y, {});
+            session.RunXTool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(x),
+                                                         QString::number(y), QStringLiteral("click"),
+                                                         QStringLiteral("3")});
+        };
+        openMenu();
+        // On a loaded machine the click can come before the window takes
+        // input, and then the keys walk the grid instead of a menu: after a
+        // few silent tries the menu is closed, if open, and opened again.
         std::vector<TDisplaySession::TMenuEntry> menu;
+        int tries = 0;
         ASSERT_TRUE(WaitFor(
             [&] {
                 menu = session.FocusedMenu();
-                if (menu.empty())
+                if (menu.empty()) {
+                    if (++tries % 8 == 0) {
+                        session.TypeKeys({QStringLiteral("Escape")});
+                        openMenu();
+                    }
                     session.TypeKeys({QStringLiteral("Down")});
+                }
                 return !menu.empty();
             },
             60000, 1000))
