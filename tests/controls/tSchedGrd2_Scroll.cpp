@@ -90,9 +90,12 @@ void BusyWeek(TScheduleGrid2& AGrid)
 // lessons of other groups, starting a row apart, and a chain of three where
 // each item meets only its neighbours. Each has a place of its own in the
 // cell, whichever rows a pass paints.
-void PartlyOverlappingWeek(TScheduleGrid2& AGrid)
+void PartlyOverlappingWeek(TScheduleGrid2& AGrid, bool ACompact)
 {
     AGrid.SetGradientItemBackground(true);
+    // Without compact parallels the texts order the items of a row, so the
+    // single lesson "En 6a" comes before the double lesson beside it.
+    AGrid.SetCompactParallels(ACompact);
     AGrid.SetAlwaysOverlapping(false);
     AGrid.BeginUpdate();
     AGrid.SetDaysCount(5);
@@ -225,32 +228,35 @@ TEST(SchedGrd2Scroll, ScrolledResourceBandsShowWhatAFreshPassPaintsThere)
 TEST(SchedGrd2Scroll, PartlyOverlappingItemsKeepTheirPlacesWhateverIsPainted)
 {
     using namespace tSchedGrd2_Scroll_;
-    TScrollFixture f(900, 510);
-    TScheduleGrid2& grid = f.Grid;
-    PartlyOverlappingWeek(grid);
-    QApplication::processEvents();
-    // A second full pass paints what the first did.
-    const QImage first = grid.RenderContent().copy();
-    EXPECT_EQ(GridTestSupport::FirstDifference(grid.RenderContent(), first).toStdString(), std::string());
-    // Strips painted after a scroll match the moved pixels around them, also
-    // where they cut through the rows of an item and its neighbours.
-    ExpectScrollsMovePixels(grid, {{"one down", [](TScheduleGrid2& G) { G.SetTopRow(1); }},
-                                   {"one down again", [](TScheduleGrid2& G) { G.SetTopRow(2); }},
-                                   {"two down", [](TScheduleGrid2& G) { G.SetTopRow(4); }},
-                                   {"one up", [](TScheduleGrid2& G) { G.SetTopRow(3); }},
-                                   {"three up", [](TScheduleGrid2& G) { G.SetTopRow(0); }}});
-    // Back at the top, the picture is the first one again.
-    EXPECT_EQ(GridTestSupport::FirstDifference(grid.RenderContent(), first).toStdString(), std::string());
-    // Each item has a place of its own where it meets another.
-    for (const auto& a : *grid.Items())
-        for (const auto& b : *grid.Items())
-            if (a != b && a->Col() == b->Col() && a->Row() < b->Row() + b->Height()
-                && b->Row() < a->Row() + a->Height()) {
-                SCOPED_TRACE((a->TextLines()->AsString() + QStringLiteral(" / ") + b->TextLines()->AsString())
-                                 .toStdString());
-                EXPECT_NE(a->CellPos(), b->CellPos());
-                EXPECT_LE(a->CellPos(), a->MaxCellPos());
-            }
+    for (const bool compact : {true, false}) {
+        SCOPED_TRACE(compact ? "compact" : "by texts");
+        TScrollFixture f(900, 510);
+        TScheduleGrid2& grid = f.Grid;
+        PartlyOverlappingWeek(grid, compact);
+        QApplication::processEvents();
+        // A second full pass paints what the first did.
+        const QImage first = grid.RenderContent().copy();
+        EXPECT_EQ(GridTestSupport::FirstDifference(grid.RenderContent(), first).toStdString(), std::string());
+        // Strips painted after a scroll match the moved pixels around them, also
+        // where they cut through the rows of an item and its neighbours.
+        ExpectScrollsMovePixels(grid, {{"one down", [](TScheduleGrid2& G) { G.SetTopRow(1); }},
+                                       {"one down again", [](TScheduleGrid2& G) { G.SetTopRow(2); }},
+                                       {"two down", [](TScheduleGrid2& G) { G.SetTopRow(4); }},
+                                       {"one up", [](TScheduleGrid2& G) { G.SetTopRow(3); }},
+                                       {"three up", [](TScheduleGrid2& G) { G.SetTopRow(0); }}});
+        // Back at the top, the picture is the first one again.
+        EXPECT_EQ(GridTestSupport::FirstDifference(grid.RenderContent(), first).toStdString(), std::string());
+        // Each item has a place of its own where it meets another.
+        for (const auto& a : *grid.Items())
+            for (const auto& b : *grid.Items())
+                if (a != b && a->Col() == b->Col() && a->Row() < b->Row() + b->Height()
+                    && b->Row() < a->Row() + a->Height()) {
+                    SCOPED_TRACE((a->TextLines()->AsString() + QStringLiteral(" / ") + b->TextLines()->AsString())
+                                     .toStdString());
+                    EXPECT_NE(a->CellPos(), b->CellPos());
+                    EXPECT_LE(a->CellPos(), a->MaxCellPos());
+                }
+    }
 }
 
 TEST(SchedGrd2Scroll, ASmallScrollPaintsOnlyTheCellsOfTheExposedStrip)
