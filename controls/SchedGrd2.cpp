@@ -22,6 +22,70 @@ bool SchedGrd2WeekLike(TScheduleGridLayout L)
     return L == TScheduleGridLayout::loNone || L == TScheduleGridLayout::loWeek || L == TScheduleGridLayout::loMatrix;
 }
 
+// Places of items that share cells, laid once for the items as they stand,
+// so that every pass, full or clipped to a strip, shows the same picture.
+// The cells are taken column by column from the top, each cell's items in
+// their sort order; an item gets the lowest place that none of the items it
+// meets in a cell holds yet. Items that meet, also through others, form one
+// group: all of them share the group's count of places, so a double lesson
+// keeps one width next to the single lessons beside it. Items of one cell
+// that start in one row keep the places the sort order gives them.
+void SchedGrd2LayoutParallels(TScheduleGrid2& AGrid)
+{
+    const auto& sorted = AGrid.SortedItems();
+    const TMarletMatrix* matrix = AGrid.Matrix();
+    const size_t n = sorted.size();
+    if (n < 2 || matrix->IsEmpty())
+        return;
+    std::vector<int32_t> place(n, -1);
+    std::vector<size_t> parent(n);
+    for (size_t i = 0; i < n; ++i)
+        parent[i] = i;
+    auto root = [&](size_t i) {
+        while (parent[i] != i)
+            i = parent[i] = parent[parent[i]];
+        return i;
+    };
+    std::vector<char> used;
+    for (int32_t c = 0; c < matrix->ColCount(); ++c)
+        for (int32_t r = 0; r < matrix->RowCount(); ++r) {
+            if (!matrix->GetItem(c, r))
+                continue;
+            auto list = AGrid.Items()->GetOverlappedItems(c, r);
+            const int32_t count = list->Count();
+            if (count < 2)
+                continue;
+            used.assign(size_t(count) + 1, 0);
+            const size_t first = size_t(list->Items(0)->SortedIndex());
+            for (int32_t i = 0; i < count; ++i) {
+                const size_t k = size_t(list->Items(i)->SortedIndex());
+                parent[root(k)] = root(first);
+                if (place[k] >= 0 && place[k] < count)
+                    used[size_t(place[k])] = 1;
+            }
+            size_t next = 0;
+            for (int32_t i = 0; i < count; ++i) {
+                const size_t k = size_t(list->Items(i)->SortedIndex());
+                if (place[k] >= 0)
+                    continue;
+                while (used[next])
+                    ++next;
+                place[k] = int32_t(next);
+                used[next] = 1;
+            }
+        }
+    std::vector<int32_t> groupMax(n, -1);
+    for (size_t i = 0; i < n; ++i)
+        if (place[i] >= 0)
+            groupMax[root(i)] = std::max(groupMax[root(i)], place[i]);
+    // Items that share no cell with another keep what the matrix gave them.
+    for (size_t i = 0; i < n; ++i)
+        if (place[i] >= 0) {
+            sorted[i]->SetCellPos(place[i]);
+            sorted[i]->SetMaxCellPos(groupMax[root(i)]);
+        }
+}
+
 } // namespace
 
 TScheduleGrid2::TScheduleGrid2(QWidget* AParent)
@@ -966,6 +1030,7 @@ void TScheduleGrid2::PrepareMatrix()
         }
     }
     flush();
+    SchedGrd2LayoutParallels(*this);
     FMarkerMatrix->ChangeDimension(FColCount, absRows);
     FMarkerMatrix->Clear();
     for (const auto& marker : *FMarkers) {

@@ -983,22 +983,10 @@ void TScheduleGrid2::PaintCellSpace(int32_t ACol, int32_t ASubCol, int32_t ARow,
 
 int32_t TScheduleGrid2::ParallelCount(TScheduleGrid2Item* AItem)
 {
-    auto list = FItems->GetOverlappedItems(AItem->AbsCol(), AItem->AbsRow());
-    const int32_t count = list->Count();
-    if (count < 2)
-        return 0;
-    int32_t n = 0;
-    for (int32_t i = 0; i < count; ++i) {
-        TScheduleGrid2Item* item = list->Items(i);
-        if (item->AbsRow() == AItem->AbsRow()) {
-            item->SetCellPos(n);
-            if (item->MaxCellPos() != count - 1)
-                item->SetMaxCellPos(count - 1);
-        }
-        if (i >= item->CellPos())
-            ++n;
-    }
-    return count - 1;
+    // The places inside the cell were laid with the matrix; a pass only
+    // reads them, whichever cells it paints and in whatever order.
+    const int32_t count = FItems->GetOverlappedItems(AItem->AbsCol(), AItem->AbsRow())->Count();
+    return count < 2 ? 0 : count - 1;
 }
 
 void TScheduleGrid2::DrawFocus(int32_t ACol, int32_t ASubCol, int32_t ARow, int32_t ASubRow)

@@ -56,9 +56,6 @@ void BusyWeek(TScheduleGrid2& AGrid)
     AGrid.InitLayout(TScheduleGridLayout::loWeek);
     AGrid.SetMinDayIndex(1);
     AGrid.SetMaxDayIndex(3);
-    // (Items that overlap in part are left out: where they meet, the grid
-    // lays them out anew with every pass, and a second full pass differs
-    // from the first.)
     for (int32_t r = 0; r < 12; r += 3)
         AddScrollItem(AGrid, 1, r, 2, QStringLiteral("Lang %1").arg(r), clAqua)->SetStripeThickness(4);
     AddScrollItem(AGrid, 2, 3, 1, QStringLiteral("Ma"), clLime);
@@ -87,6 +84,43 @@ void BusyWeek(TScheduleGrid2& AGrid)
     AGrid.SetFocusVisible(true);
     AGrid.SetCol(2);
     AGrid.SetRow(4);
+}
+
+// Items of one day that overlap in part: double lessons next to single
+// lessons of other groups, starting a row apart, and a chain of three where
+// each item meets only its neighbours. Each has a place of its own in the
+// cell, whichever rows a pass paints.
+void PartlyOverlappingWeek(TScheduleGrid2& AGrid, bool ACompact)
+{
+    AGrid.SetGradientItemBackground(true);
+    // Without compact parallels the texts order the items of a row, so the
+    // single lesson "En 6a" comes before the double lesson beside it.
+    AGrid.SetCompactParallels(ACompact);
+    AGrid.SetAlwaysOverlapping(false);
+    AGrid.BeginUpdate();
+    AGrid.SetDaysCount(5);
+    AGrid.SetPosPerDay(12);
+    AGrid.InitLayout(TScheduleGridLayout::loWeek);
+    // A double lesson, and a single lesson in its second row.
+    AddScrollItem(AGrid, 0, 2, 2, QStringLiteral("Ma 5a"), clAqua);
+    AddScrollItem(AGrid, 0, 3, 1, QStringLiteral("De 5b"), clLime);
+    // A single lesson, a double lesson beside it, and one under the single.
+    AddScrollItem(AGrid, 1, 4, 1, QStringLiteral("En 6a"), clYellow);
+    AddScrollItem(AGrid, 1, 4, 2, QStringLiteral("Sp 6b"), 0xC0C0FF);
+    AddScrollItem(AGrid, 1, 5, 1, QStringLiteral("Mu 6c"), 0xFFE0C0);
+    // A chain: each double lesson starts in the second row of the one before.
+    AddScrollItem(AGrid, 2, 1, 2, QStringLiteral("Ph 7a"), clAqua)->SetStripeThickness(4);
+    AddScrollItem(AGrid, 2, 2, 2, QStringLiteral("Ch 7b"), clLime);
+    AddScrollItem(AGrid, 2, 3, 2, QStringLiteral("Bio 7c"), clYellow);
+    // A triple lesson, with two singles inside it that start in later rows.
+    AddScrollItem(AGrid, 3, 6, 3, QStringLiteral("Ku 8a"), 0xC0C0FF);
+    AddScrollItem(AGrid, 3, 7, 1, QStringLiteral("Re 8b"), clWhite)->SetFrameColor(clRed);
+    AddScrollItem(AGrid, 3, 8, 1, QStringLiteral("Et 8c"), 0xFFE0C0);
+    // The common case beside them: two lessons of one cell.
+    AddScrollItem(AGrid, 4, 5, 2, QStringLiteral("Sp 9a"), clLime);
+    AddScrollItem(AGrid, 4, 5, 2, QStringLiteral("Sp 9b"), clAqua);
+    AGrid.EndUpdate(true);
+    AGrid.SetVisibleRows(8);
 }
 
 // Resource bands: 14 columns of which 6 are in view, 4 positions a day over
@@ -189,6 +223,40 @@ TEST(SchedGrd2Scroll, ScrolledResourceBandsShowWhatAFreshPassPaintsThere)
                                      {"three columns right", [](TScheduleGrid2& G) { G.SetLeftCol(4); }},
                                      {"two columns left", [](TScheduleGrid2& G) { G.SetLeftCol(2); }},
                                      {"two rows up", [](TScheduleGrid2& G) { G.SetTopRow(3); }}});
+}
+
+TEST(SchedGrd2Scroll, PartlyOverlappingItemsKeepTheirPlacesWhateverIsPainted)
+{
+    using namespace tSchedGrd2_Scroll_;
+    for (const bool compact : {true, false}) {
+        SCOPED_TRACE(compact ? "compact" : "by texts");
+        TScrollFixture f(900, 510);
+        TScheduleGrid2& grid = f.Grid;
+        PartlyOverlappingWeek(grid, compact);
+        QApplication::processEvents();
+        // A second full pass paints what the first did.
+        const QImage first = grid.RenderContent().copy();
+        EXPECT_EQ(GridTestSupport::FirstDifference(grid.RenderContent(), first).toStdString(), std::string());
+        // Strips painted after a scroll match the moved pixels around them, also
+        // where they cut through the rows of an item and its neighbours.
+        ExpectScrollsMovePixels(grid, {{"one down", [](TScheduleGrid2& G) { G.SetTopRow(1); }},
+                                       {"one down again", [](TScheduleGrid2& G) { G.SetTopRow(2); }},
+                                       {"two down", [](TScheduleGrid2& G) { G.SetTopRow(4); }},
+                                       {"one up", [](TScheduleGrid2& G) { G.SetTopRow(3); }},
+                                       {"three up", [](TScheduleGrid2& G) { G.SetTopRow(0); }}});
+        // Back at the top, the picture is the first one again.
+        EXPECT_EQ(GridTestSupport::FirstDifference(grid.RenderContent(), first).toStdString(), std::string());
+        // Each item has a place of its own where it meets another.
+        for (const auto& a : *grid.Items())
+            for (const auto& b : *grid.Items())
+                if (a != b && a->Col() == b->Col() && a->Row() < b->Row() + b->Height()
+                    && b->Row() < a->Row() + a->Height()) {
+                    SCOPED_TRACE((a->TextLines()->AsString() + QStringLiteral(" / ") + b->TextLines()->AsString())
+                                     .toStdString());
+                    EXPECT_NE(a->CellPos(), b->CellPos());
+                    EXPECT_LE(a->CellPos(), a->MaxCellPos());
+                }
+    }
 }
 
 TEST(SchedGrd2Scroll, ASmallScrollPaintsOnlyTheCellsOfTheExposedStrip)
