@@ -697,29 +697,56 @@ TerminPositionen(const TZETAenderungsliste* AList, const TZETTermin* Termin)
 
 } // namespace uPlaneintraegeAenderungen_
 
+namespace uPlaneintraegeAenderungen_ {
+
+// The appointment's changes over Von .. Bis in list order, as a scan of the
+// list would find them, each to AVisit until it answers false.
+template <class Visit>
+void ForTerminAenderungen(const TZETTermin* Termin, bool NurVeroeffentlichte, TZETDateTime Von, TZETDateTime Bis,
+                          Visit AVisit)
+{
+    const TZETPlan* plan = PlanOf(Termin);
+    const TZETAenderungsliste* changes = plan ? plan->Aenderungen() : nullptr;
+    if (!changes)
+        return;
+    const auto positions = TerminPositionen(changes, Termin);
+    for (auto k = positions.first; k != positions.second; ++k) {
+        TZETAenderung* c = changes->GetItem(k->second);
+        if (StartsAfter(c->Start(), Bis))
+            break;
+        if (ChangeOverlaps(c, Von, Bis) && (!NurVeroeffentlichte || IstAenderungVeroeffentlicht(c)) && !AVisit(c))
+            break;
+    }
+}
+
+} // namespace uPlaneintraegeAenderungen_
+
 bool GetTerminAenderungen(const TZETTermin* Termin, TMarletDataList* Liste, bool NurVeroeffentlichte,
                           TZETDateTime Von, TZETDateTime Bis)
 {
     if (!Termin || !Liste)
         return false;
-    const TZETPlan* plan = upa::PlanOf(Termin);
-    const TZETAenderungsliste* changes = plan ? plan->Aenderungen() : nullptr;
-    if (!changes)
-        return false;
-    const auto positions = upa::TerminPositionen(changes, Termin);
     bool added = false;
-    // In list order, as a scan of the list would find them.
-    for (auto k = positions.first; k != positions.second; ++k) {
-        TZETAenderung* c = changes->GetItem(k->second);
-        if (upa::StartsAfter(c->Start(), Bis))
-            break;
-        if (upa::ChangeOverlaps(c, Von, Bis) && (!NurVeroeffentlichte || IstAenderungVeroeffentlicht(c)) &&
-            !Liste->Contains(c)) {
+    upa::ForTerminAenderungen(Termin, NurVeroeffentlichte, Von, Bis, [&](TZETAenderung* c) {
+        if (!Liste->Contains(c)) {
             Liste->Add(c);
             added = true;
         }
-    }
+        return true;
+    });
     return added;
+}
+
+bool HatTerminAenderung(const TZETTermin* Termin, bool NurVeroeffentlichte, TZETDateTime Von, TZETDateTime Bis,
+                        bool (*ATest)(const TZETAenderung*))
+{
+    bool found = false;
+    if (Termin && ATest)
+        upa::ForTerminAenderungen(Termin, NurVeroeffentlichte, Von, Bis, [&](const TZETAenderung* c) {
+            found = ATest(c);
+            return !found;
+        });
+    return found;
 }
 
 bool GetObjektAenderungen(const TZETDataObject* Objekt, TMarletDataList* Liste, TZETDateTime Von, TZETDateTime Bis)
