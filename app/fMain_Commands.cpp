@@ -315,15 +315,15 @@ struct TCmdTabDef
 #define FMAIN_DATENANSICHTEN                                                                                         \
     "AuswahlCommand", "", "MyScheduleCommand", "FullScreenCommand", "ChangeViewCommand", "", "UebersichtenCommand"
 #define FMAIN_RESSOURCEN "RaumAendernCommand", "NeuCommand", "BearbeitenCommand", "LoeschenCommand"
+#define FMAIN_LISTE                                                                                                  \
+    "CalendarPrintCommand", "ExpandAllCommand", "CollapseAllCommand", "CopyToClipboardCommand",                      \
+    "ListeExportierenCommand", "SpaltenEinblendenCommand"
 
 const TCmdTabDef CmdTabs[] = {
     {"StartRibbonTab",
      u"Start",
      {{u"Aktuelle Ansicht", "BarManager_DatenansichtenBar", {FMAIN_DATENANSICHTEN}},
-      {u"Liste",
-       "BarManager_ListBar",
-       {"CalendarPrintCommand", "ExpandAllCommand", "CollapseAllCommand", "CopyToClipboardCommand",
-        "ListeExportierenCommand", "SpaltenEinblendenCommand"}}}},
+      {u"Liste", "BarManager_ListBar", {FMAIN_LISTE}}}},
     {"CalendarRibbonTab",
      u"Start",
      {{u"Hauptansicht", "BarManager_DatenansichtenBar", {FMAIN_DATENANSICHTEN}},
@@ -336,7 +336,10 @@ const TCmdTabDef CmdTabs[] = {
        "BarManager_KalenderEventsBar",
        {"KalenderNeuCommand", "KalenderTerminBearbeitenCommand", "KalenderTerminLoeschenCommand", "",
         "CalendarSyncCommand", "CalendarExportCommand", "CalendarImportCommand"}},
-      {u"Termin", "BarManager_RessourcesBar", {FMAIN_RESSOURCEN}}}},
+      {u"Termin", "BarManager_RessourcesBar", {FMAIN_RESSOURCEN}},
+      // The task and entries pages print and export their list here; the
+      // time view hides the group.
+      {u"Liste", "BarManager_ListBar", {FMAIN_LISTE}}}},
     {"StundenplanRibbonTab",
      u"Start",
      {{u"Aktuelle Ansicht", "BarManager_DatenansichtenBar", {FMAIN_DATENANSICHTEN}},
@@ -361,6 +364,7 @@ const TCmdTabDef CmdTabs[] = {
 };
 #undef FMAIN_DATENANSICHTEN
 #undef FMAIN_RESSOURCEN
+#undef FMAIN_LISTE
 
 // The skin menu: caption and skin number, in menu order.
 struct TCmdSkinDef

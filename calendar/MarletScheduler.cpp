@@ -117,6 +117,101 @@ int LaneFor(std::vector<std::vector<std::pair<double, double>>>& ALanes, double 
 
 } // namespace MarletScheduler_
 
+// ---------------------------------------------------------------------------
+// The event image list
+
+namespace MarletScheduler_ {
+
+const uint32_t EventImageColors[SchedulerEventImageCount] = {0x2F6FD0, 0x1F3A7A, 0xD9A400, 0x808080,
+                                                             0xC62828, 0x8D5524, 0x2E7D32, 0xEF6C00};
+
+// The white sign of image AIndex, inside x and y from 2 to 10 (clipped there).
+void DrawEventSign(QPainter& p, int32_t AIndex)
+{
+    const QPen pen(Qt::white, 1.3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    switch (AIndex) {
+    case 0:   // recurring: a circle of arrows
+    case 3:   // exception: the same, crossed
+        p.drawArc(QRectF(3, 3, 6, 6), 60 * 16, 270 * 16);
+        p.drawLine(QPointF(7.5, 1.8), QPointF(7.6, 3.8));
+        p.drawLine(QPointF(7.6, 3.8), QPointF(5.6, 3.9));
+        if (AIndex == 3)
+            p.drawLine(QPointF(3, 9.5), QPointF(9, 2.5));
+        break;
+    case 1:   // block: two chain links
+        p.setPen(QPen(Qt::white, 1));
+        p.drawRoundedRect(QRectF(2.5, 4.5, 4, 3), 1, 1);
+        p.drawRoundedRect(QRectF(5.5, 4.5, 4, 3), 1, 1);
+        break;
+    case 2: {   // reminder: a bell
+        p.setBrush(Qt::white);
+        const QPointF bell[] = {{6, 2.5}, {8.2, 4.5}, {8.5, 8}, {9.5, 9}, {2.5, 9}, {3.5, 8}, {3.8, 4.5}};
+        p.drawPolygon(bell, 7);
+        p.drawPoint(QPointF(6, 10));
+        break;
+    }
+    case 4:   // fixed: a pin
+        p.setBrush(Qt::white);
+        p.drawEllipse(QPointF(6, 4.5), 2, 2);
+        p.drawLine(QPointF(6, 6.5), QPointF(6, 10));
+        break;
+    case 5:   // private: a key
+        p.drawEllipse(QPointF(4.3, 6), 1.7, 1.7);
+        p.drawLine(QPointF(6, 6), QPointF(9.6, 6));
+        p.drawLine(QPointF(8.5, 6), QPointF(8.5, 8));
+        break;
+    case 6:   // restricted weeks: a calendar sheet with gaps
+        p.drawRect(QRectF(2.6, 2.6, 6.8, 6.8));
+        p.drawLine(QPointF(2.6, 4.2), QPointF(9.4, 4.2));
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(4, 5.5, 1.5, 1.5));
+        p.drawRect(QRectF(6.5, 7.3, 1.5, 1.5));
+        break;
+    case 7:   // single: a figure one
+        p.drawLine(QPointF(4.3, 4.3), QPointF(6.5, 2.5));
+        p.drawLine(QPointF(6.5, 2.5), QPointF(6.5, 9.5));
+        p.drawLine(QPointF(4.5, 9.5), QPointF(8.5, 9.5));
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace MarletScheduler_
+
+uint32_t SchedulerEventImageColor(int32_t AIndex)
+{
+    return AIndex >= 0 && AIndex < SchedulerEventImageCount ? MarletScheduler_::EventImageColors[AIndex] : 0;
+}
+
+const std::vector<QImage>& SchedulerEventImages()
+{
+    static const std::vector<QImage> images = [] {
+        std::vector<QImage> list;
+        for (int32_t i = 0; i < SchedulerEventImageCount; ++i) {
+            QImage image(SchedulerEventImageSize, SchedulerEventImageSize, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter p(&image);
+            // The badge: the square with its corner pixels cut, no smoothing,
+            // so that its edge columns are its colour exactly.
+            const QColor colour(QRgb(MarletScheduler_::EventImageColors[i]));
+            p.fillRect(1, 0, SchedulerEventImageSize - 2, SchedulerEventImageSize, colour);
+            p.fillRect(0, 1, SchedulerEventImageSize, SchedulerEventImageSize - 2, colour);
+            // The sign stays inside, off the badge's edge columns.
+            p.setClipRect(2, 2, SchedulerEventImageSize - 4, SchedulerEventImageSize - 4);
+            p.setRenderHint(QPainter::Antialiasing);
+            MarletScheduler_::DrawEventSign(p, i);
+            p.end();
+            list.push_back(image);
+        }
+        return list;
+    }();
+    return images;
+}
+
 bool TSchedulerEvent::HasException(double AStart) const
 {
     return std::any_of(Exceptions.begin(), Exceptions.end(),

@@ -10,6 +10,7 @@
 // as the fraction), as everywhere in the plan.
 #include "controls/VclColors.h"
 
+#include <QImage>
 #include <QRect>
 #include <QString>
 #include <QWidget>
@@ -88,6 +89,23 @@ struct TSchedulerDayHeaderDraw
     QString Text;
     bool Done = false;
 };
+
+// The scheduler's event image list: small symbols of 12 x 12 pixels, drawn
+// here (no picture files), that event painting hands out by index:
+//   0 recurring event (two arrows in a circle, blue)
+//   1 block: the appointment belongs to a block (two chain links, dark blue)
+//   2 reminder (a bell, yellow)
+//   3 exception of a recurrence (a crossed arrow, grey)
+//   4 fixed appointment (a pin, red)
+//   5 private (a key, brown)
+//   6 restricted weeks: not every week (a calendar sheet with gaps, green)
+//   7 single appointment: it does not recur (a figure one, orange)
+// Each symbol is a rounded badge in its colour with a white sign; a badge's
+// left and right two columns are its colour from row 3 to row 8.
+enum : int32_t { SchedulerEventImageSize = 12, SchedulerEventImageCount = 8 };
+const std::vector<QImage>& SchedulerEventImages();
+// The badge colour of image AIndex (0xRRGGBB).
+uint32_t SchedulerEventImageColor(int32_t AIndex);
 
 struct TSchedulerEventDraw
 {
@@ -204,6 +222,10 @@ public:
     // Paints the whole widget into AnImage (sized to the widget).
     void PaintTo(QImage& AnImage);
 
+    // The event image list (SchedulerEventImages unless set otherwise).
+    const std::vector<QImage>* EventImages() const { return FEventImages; }
+    void SetEventImages(const std::vector<QImage>* AValue) { FEventImages = AValue; }
+
 protected:
     void paintEvent(QPaintEvent* AnEvent) override;
     void resizeEvent(QResizeEvent* AnEvent) override;
@@ -218,6 +240,7 @@ protected:
     void dropEvent(QDropEvent* AnEvent) override;
 
 private:
+    const std::vector<QImage>* FEventImages = &SchedulerEventImages();
     struct TDayColumn
     {
         double Day = 0;

@@ -32,6 +32,7 @@
 #include "calendar/uCalendarUtils.h"
 #include "calendar/uTeilnehmerDataSource.h"
 #include "controls/MarletDxRibbonForm.h"
+#include "controls/MarletUrlEdit.h"
 #include "foundation/MarletDataObjects.h"
 #include "foundation/MarletI18n.h"
 #include "foundation/MarletMsgBox.h"
@@ -320,7 +321,7 @@ TAufgabenDialog::TAufgabenDialog(QWidget* AOwner) : TAbstractDialog(AOwner)
     FVisible->setObjectName(QStringLiteral("edtVisible"));
     for (const char* item : VisibleItems)
         FVisible->addItem(QString::fromUtf8(item));
-    FNotizen = new QTextEdit(termin);
+    FNotizen = new TMarletUrlTextEdit(termin);
     FNotizen->setObjectName(QStringLiteral("edtNotizen"));
     FNotizen->setAcceptRichText(false);
     FTeilnehmerListView = new QListWidget(termin);

@@ -43,6 +43,7 @@ namespace fCalendarAufgabenView_ {
 MARLET_RESOURCESTRING(SAvKeinRecht, "Sie haben nicht das Recht, Aufgaben zu ändern.");
 MARLET_RESOURCESTRING(SAvKeineAufgabe, "Es ist keine Aufgabe markiert.");
 MARLET_RESOURCESTRING(SAvLoeschenFrage, "Wollen Sie diesen Aufgabe wirklich löschen?");
+MARLET_RESOURCESTRING(SAvDruckTitel, "Aufgaben");
 
 QString GLayoutKey = QString::fromLatin1(STaskListLayoutKey);
 TCalendarAufgabenViewForm* GCurrent = nullptr;
@@ -181,7 +182,8 @@ void TCalendarAufgabenViewForm::CellColors(const TZETAufgabe* AAufgabe, TColor A
 // ---------------------------------------------------------------------------
 // The grid
 
-TAufgabenGrid::TAufgabenGrid(TCalendarAufgabenViewForm* AForm, QWidget* AParent) : QTableView(AParent), FForm(AForm)
+TAufgabenGrid::TAufgabenGrid(TCalendarAufgabenViewForm* AForm, QWidget* AParent)
+    : TCalendarListGrid(TAufgabenDS::aiThema, AParent), FForm(AForm)
 {
 }
 
@@ -307,6 +309,7 @@ bool TCalendarAufgabenViewForm::FocusAufgabe(const TZETAufgabe* AAufgabe)
 
 void TCalendarAufgabenViewForm::UpdateContent(QObject*)
 {
+    ApplyCalendarListSkin(FGrid);
     const TZETAufgabe* focused = Aufgabe();
     FDataSource->UpdateItemList();
     // The rows are new objects' rows now: the focus follows its task.
@@ -403,4 +406,14 @@ std::unique_ptr<TAufgabeDragObject> TCalendarAufgabenViewForm::CreateDragObject(
     if (!task || !FGrid->selectionModel()->hasSelection())
         return nullptr;
     return std::make_unique<TAufgabeDragObject>(this, task);
+}
+
+QString TCalendarAufgabenViewForm::ListTitle() const
+{
+    return platform::ResStr(fCalendarAufgabenView_::SAvDruckTitel);
+}
+
+QString TCalendarAufgabenViewForm::PrintSettingsName() const
+{
+    return QStringLiteral("CalendarTasksGrid");
 }

@@ -10,6 +10,7 @@
 // ribbon buttons for them triggers these actions. They follow the focus and
 // the right "Tesmar.EditCalendarTasks" at level 2, and a disabled one says
 // why in its tool tip.
+#include "calendar/uCalendarListView.h"
 #include "views/fTesmarListForm.h"
 
 #include "controls/VclColors.h"
@@ -57,7 +58,7 @@ private:
 TZETAufgabe* DraggedAufgabe(const QMimeData* AData);
 
 // The grid of the list: starts the drags of the pane.
-class TAufgabenGrid : public QTableView
+class TAufgabenGrid : public TCalendarListGrid
 {
 public:
     explicit TAufgabenGrid(TCalendarAufgabenViewForm* AForm, QWidget* AParent = nullptr);
@@ -110,6 +111,9 @@ public:
     void AufgabeDuplizieren();
 
     void UpdateContent(QObject* Sender = nullptr) override;
+    // The printout: headed "Aufgaben", its page settings kept as "CalendarTasksGrid".
+    QString ListTitle() const override;
+    QString PrintSettingsName() const override;
     // Reloads the additional calendars, then UpdateContent.
     void RefreshContent() override;
     void UpdateCommands();

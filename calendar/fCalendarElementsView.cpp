@@ -1,5 +1,6 @@
 #include "calendar/fCalendarElementsView.h"
 
+#include <QAbstractProxyModel>
 #include <QAction>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -8,6 +9,10 @@
 #include <QTableView>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <QFont>
+
+#include <algorithm>
+#include <cmath>
 
 #include <vector>
 
@@ -50,6 +55,17 @@ MARLET_RESOURCESTRING(SEvExportCaption, "Exportieren");
 MARLET_RESOURCESTRING(SEvExportFilter, "iCalendar-Dateien (*.ics);;Alle Dateien (*)");
 MARLET_RESOURCESTRING(SEvKeineEreignisse, "Es gibt keine Ereignisse zum Exportieren.");
 MARLET_RESOURCESTRING(SEvHinweis, "Hinweis");
+MARLET_RESOURCESTRING(SEvDruckTitel, "Ereignisse");
+MARLET_RESOURCESTRING(SEvOhneDatum, "Kein Datum");
+MARLET_RESOURCESTRING(SEvAelter, "Älter");
+MARLET_RESOURCESTRING(SEvLetzteWoche, "Letzte Woche");
+MARLET_RESOURCESTRING(SEvFrueherDieseWoche, "Früher in dieser Woche");
+MARLET_RESOURCESTRING(SEvGestern, "Gestern");
+MARLET_RESOURCESTRING(SEvHeute, "Heute");
+MARLET_RESOURCESTRING(SEvMorgen, "Morgen");
+MARLET_RESOURCESTRING(SEvSpaeterDieseWoche, "Später in dieser Woche");
+MARLET_RESOURCESTRING(SEvNaechsteWoche, "Nächste Woche");
+MARLET_RESOURCESTRING(SEvSpaeter, "Später");
 
 TCalendarElementsViewForm* GInstance = nullptr;
 const QString GridName = QStringLiteral("ElementsGridView");
@@ -59,6 +75,51 @@ TExecuteKalendereintragDialog& ExecuteKalendereintragDialogHook()
 {
     static TExecuteKalendereintragDialog hook;
     return hook;
+}
+
+TStartGruppe GetStartGruppe(double AStart, double AHeute)
+{
+    if (AStart == 0)
+        return TStartGruppe::sgOhneDatum;
+    const int64_t day = int64_t(std::floor(AStart));
+    const int64_t today = int64_t(std::floor(AHeute));
+    // Day 0 (30 December 1899) was a Saturday: Monday is 0 here.
+    const int64_t monday = today - ((today + 5) % 7 + 7) % 7;
+    if (day == today)
+        return TStartGruppe::sgHeute;
+    if (day == today - 1)
+        return TStartGruppe::sgGestern;
+    if (day == today + 1)
+        return TStartGruppe::sgMorgen;
+    if (day < monday - 7)
+        return TStartGruppe::sgAelter;
+    if (day < monday)
+        return TStartGruppe::sgLetzteWoche;
+    if (day < today)
+        return TStartGruppe::sgFrueherDieseWoche;
+    if (day < monday + 7)
+        return TStartGruppe::sgSpaeterDieseWoche;
+    if (day < monday + 14)
+        return TStartGruppe::sgNaechsteWoche;
+    return TStartGruppe::sgSpaeter;
+}
+
+QString GetStartGruppeText(TStartGruppe AGruppe)
+{
+    using namespace fCalendarElementsView_;
+    switch (AGruppe) {
+    case TStartGruppe::sgOhneDatum: return platform::ResStr(SEvOhneDatum);
+    case TStartGruppe::sgAelter: return platform::ResStr(SEvAelter);
+    case TStartGruppe::sgLetzteWoche: return platform::ResStr(SEvLetzteWoche);
+    case TStartGruppe::sgFrueherDieseWoche: return platform::ResStr(SEvFrueherDieseWoche);
+    case TStartGruppe::sgGestern: return platform::ResStr(SEvGestern);
+    case TStartGruppe::sgHeute: return platform::ResStr(SEvHeute);
+    case TStartGruppe::sgMorgen: return platform::ResStr(SEvMorgen);
+    case TStartGruppe::sgSpaeterDieseWoche: return platform::ResStr(SEvSpaeterDieseWoche);
+    case TStartGruppe::sgNaechsteWoche: return platform::ResStr(SEvNaechsteWoche);
+    case TStartGruppe::sgSpaeter: return platform::ResStr(SEvSpaeter);
+    }
+    return QString();
 }
 
 // ---------------------------------------------------------------------------
@@ -134,6 +195,148 @@ private:
 };
 
 // ---------------------------------------------------------------------------
+// The rows as the grid shows them: the filtered and sorted rows under the
+// caption rows of their start groups. The groups follow the order of the
+// "Start" column when it is the sort column (ascending otherwise); within a
+// group the rows keep their sorted order.
+
+class TCalendarElementsViewForm::TGroupModel : public QAbstractProxyModel
+{
+public:
+    TGroupModel(TCalendarElementsViewForm* AForm, TElementsModel* ASource)
+        : QAbstractProxyModel(AForm), FForm(AForm), FSource(ASource)
+    {
+        setSourceModel(ASource);
+        connect(ASource, &QAbstractItemModel::modelReset, this, [this] { Rebuild(); });
+        connect(ASource, &QAbstractItemModel::layoutChanged, this, [this] { Rebuild(); });
+        connect(ASource, &QAbstractItemModel::rowsInserted, this, [this] { Rebuild(); });
+        connect(ASource, &QAbstractItemModel::rowsRemoved, this, [this] { Rebuild(); });
+        connect(ASource, &QAbstractItemModel::dataChanged, this,
+                [this](const QModelIndex& ATopLeft, const QModelIndex& ABottomRight) {
+                    for (int row = ATopLeft.row(); row <= ABottomRight.row(); ++row) {
+                        const QModelIndex from = mapFromSource(FSource->index(row, ATopLeft.column()));
+                        const QModelIndex to = mapFromSource(FSource->index(row, ABottomRight.column()));
+                        if (from.isValid() && to.isValid())
+                            emit dataChanged(from, to);
+                    }
+                });
+        Rebuild();
+    }
+
+    bool Enabled() const { return FEnabled; }
+    void SetEnabled(bool AValue)
+    {
+        if (FEnabled != AValue) {
+            FEnabled = AValue;
+            Rebuild();
+        }
+    }
+    // The caption rows.
+    bool IsCaption(int ARow) const { return ARow >= 0 && ARow < int(FRows.size()) && FRows[ARow].Source < 0; }
+
+    void Rebuild()
+    {
+        beginResetModel();
+        FRows.clear();
+        FSourceToRow.assign(size_t(FSource->rowCount()), -1);
+        const int count = FSource->rowCount();
+        if (!FEnabled) {
+            for (int row = 0; row < count; ++row) {
+                FSourceToRow[size_t(row)] = row;
+                FRows.push_back({0, row});
+            }
+        } else {
+            const double today = platform::Clock::Now();
+            std::vector<std::vector<int>> groups(size_t(TStartGruppe::sgSpaeter) + 1);
+            for (int row = 0; row < count; ++row) {
+                const TZETKalendereintrag* k = FSource->Entry(row);
+                groups[size_t(GetStartGruppe(k ? k->Start() : 0, today))].push_back(row);
+            }
+            const bool descending = FSource->sortColumn() == TKalendereintraegeDS::kiStart
+                                    && FSource->sortOrder() == Qt::DescendingOrder;
+            if (descending)
+                std::reverse(groups.begin(), groups.end());
+            for (size_t g = 0; g < groups.size(); ++g) {
+                if (groups[g].empty())
+                    continue;
+                const int group = descending ? int(groups.size() - 1 - g) : int(g);
+                FRows.push_back({group, -1});
+                for (int row : groups[g]) {
+                    FSourceToRow[size_t(row)] = int(FRows.size());
+                    FRows.push_back({group, row});
+                }
+            }
+        }
+        endResetModel();
+        FForm->SpanCaptions();
+    }
+
+    QModelIndex index(int ARow, int AColumn, const QModelIndex& AParent = QModelIndex()) const override
+    {
+        if (AParent.isValid() || ARow < 0 || ARow >= int(FRows.size()) || AColumn < 0 || AColumn >= columnCount())
+            return QModelIndex();
+        return createIndex(ARow, AColumn);
+    }
+    QModelIndex parent(const QModelIndex&) const override { return QModelIndex(); }
+    int rowCount(const QModelIndex& AParent = QModelIndex()) const override
+    {
+        return AParent.isValid() ? 0 : int(FRows.size());
+    }
+    int columnCount(const QModelIndex& AParent = QModelIndex()) const override
+    {
+        return AParent.isValid() ? 0 : FSource->columnCount();
+    }
+    QModelIndex mapToSource(const QModelIndex& AIndex) const override
+    {
+        if (!AIndex.isValid() || IsCaption(AIndex.row()) || AIndex.row() >= int(FRows.size()))
+            return QModelIndex();
+        return FSource->index(FRows[size_t(AIndex.row())].Source, AIndex.column());
+    }
+    QModelIndex mapFromSource(const QModelIndex& AIndex) const override
+    {
+        if (!AIndex.isValid() || AIndex.row() >= int(FSourceToRow.size()) || FSourceToRow[size_t(AIndex.row())] < 0)
+            return QModelIndex();
+        return index(FSourceToRow[size_t(AIndex.row())], AIndex.column());
+    }
+    QVariant data(const QModelIndex& AIndex, int ARole) const override
+    {
+        if (!IsCaption(AIndex.row()))
+            return QAbstractProxyModel::data(AIndex, ARole);
+        if (ARole == Qt::DisplayRole && AIndex.column() == 0)
+            return GetStartGruppeText(TStartGruppe(FRows[size_t(AIndex.row())].Group));
+        if (ARole == Qt::FontRole) {
+            QFont font = FForm->font();
+            font.setBold(true);
+            return font;
+        }
+        return QVariant();
+    }
+    Qt::ItemFlags flags(const QModelIndex& AIndex) const override
+    {
+        return IsCaption(AIndex.row()) ? Qt::ItemIsEnabled : QAbstractProxyModel::flags(AIndex);
+    }
+    QVariant headerData(int ASection, Qt::Orientation AnOrientation, int ARole) const override
+    {
+        if (AnOrientation == Qt::Horizontal)
+            return FSource->headerData(ASection, AnOrientation, ARole);
+        return ARole == Qt::DisplayRole ? QVariant() : QAbstractProxyModel::headerData(ASection, AnOrientation, ARole);
+    }
+    void sort(int AColumn, Qt::SortOrder AnOrder) override { FSource->sort(AColumn, AnOrder); }
+
+private:
+    struct TRow
+    {
+        int Group;
+        int Source;   // -1: the group's caption
+    };
+    TCalendarElementsViewForm* FForm;
+    TElementsModel* FSource;
+    bool FEnabled = true;
+    std::vector<TRow> FRows;
+    std::vector<int> FSourceToRow;
+};
+
+// ---------------------------------------------------------------------------
 
 TCalendarElementsViewForm::TCalendarElementsViewForm(QWidget* AOwner) : TTesmarListForm(AOwner)
 {
@@ -164,7 +367,7 @@ TCalendarElementsViewForm::TCalendarElementsViewForm(QWidget* AOwner) : TTesmarL
     FToolBar->addWidget(FFilter);
     layout->addWidget(FToolBar);
 
-    FGrid = new QTableView(this);
+    FGrid = new TCalendarListGrid(TKalendereintraegeDS::kiTitel, this);
     InitCalendarListGrid(FGrid);
     FGrid->setSortingEnabled(true);
     layout->addWidget(FGrid, 1);
@@ -173,7 +376,8 @@ TCalendarElementsViewForm::TCalendarElementsViewForm(QWidget* AOwner) : TTesmarL
     FModel = new TElementsModel(this);
     FModel->setSourceModel(FDataSource.get());
     FModel->setDynamicSortFilter(true);
-    FGrid->setModel(FModel);
+    FGroups = new TGroupModel(this, FModel);
+    FGrid->setModel(FGroups);
     FGrid->setColumnWidth(TKalendereintraegeDS::kiTitel, 200);
     FGrid->setColumnWidth(TKalendereintraegeDS::kiStart, 150);
     FGrid->setColumnWidth(TKalendereintraegeDS::kiEnde, 150);
@@ -230,14 +434,38 @@ bool TCalendarElementsViewForm::MayEdit() const
     return !HasRight || HasRight(QStringLiteral("Tesmar.EditCalendarEvents"), 2);
 }
 
+bool TCalendarElementsViewForm::GroupByStart() const
+{
+    return FGroups->Enabled();
+}
+
+void TCalendarElementsViewForm::SetGroupByStart(bool AValue)
+{
+    const TZETKalendereintrag* focused = FocusedEintrag();
+    FGroups->SetEnabled(AValue);
+    FocusEintrag(focused);
+    UpdateCommands();
+}
+
+void TCalendarElementsViewForm::SpanCaptions()
+{
+    if (!FGrid || !FGroups || FGrid->model() != FGroups)
+        return;
+    FGrid->clearSpans();
+    for (int row = 0; row < FGroups->rowCount(); ++row)
+        if (FGroups->IsCaption(row))
+            FGrid->setSpan(row, 0, 1, FGroups->columnCount());
+}
+
 int32_t TCalendarElementsViewForm::RowCount() const
 {
-    return FModel->rowCount();
+    return FGroups->rowCount();
 }
 
 TZETKalendereintrag* TCalendarElementsViewForm::EntryAt(int32_t ARow) const
 {
-    return FModel->Entry(ARow);
+    const QModelIndex source = FGroups->mapToSource(FGroups->index(ARow, 0));
+    return source.isValid() ? FModel->Entry(source.row()) : nullptr;
 }
 
 int32_t TCalendarElementsViewForm::RowOf(const TZETKalendereintrag* AEintrag) const
@@ -265,6 +493,7 @@ bool TCalendarElementsViewForm::FocusEintrag(const TZETKalendereintrag* AEintrag
 
 void TCalendarElementsViewForm::UpdateContent(QObject*)
 {
+    ApplyCalendarListSkin(FGrid);
     const TZETKalendereintrag* focused = FocusedEintrag();
     FDataSource->UpdateItemList();
     if (!FocusEintrag(focused))
@@ -390,4 +619,14 @@ bool TCalendarElementsViewForm::Exportieren()
         ShowErrorMessage(error.Message());
         return false;
     }
+}
+
+QString TCalendarElementsViewForm::ListTitle() const
+{
+    return platform::ResStr(fCalendarElementsView_::SEvDruckTitel);
+}
+
+QString TCalendarElementsViewForm::PrintSettingsName() const
+{
+    return QStringLiteral("CalendarElementsGrid");
 }

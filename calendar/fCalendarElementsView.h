@@ -35,6 +35,24 @@ using TExecuteKalendereintragDialog = std::function<bool(TZETKalendereintrag* AT
 // Empty until the editor's unit or the program sets it.
 TExecuteKalendereintragDialog& ExecuteKalendereintragDialogHook();
 
+// The groups of the "Start" column, relative to today, in date order; a
+// week starts on Monday. Yesterday, today and tomorrow are groups of their
+// own, also where they lie in the last or the next week.
+enum class TStartGruppe {
+    sgOhneDatum,            // "Kein Datum": start 0
+    sgAelter,               // "Älter": before last week
+    sgLetzteWoche,          // "Letzte Woche"
+    sgFrueherDieseWoche,    // "Früher in dieser Woche"
+    sgGestern,              // "Gestern"
+    sgHeute,                // "Heute"
+    sgMorgen,               // "Morgen"
+    sgSpaeterDieseWoche,    // "Später in dieser Woche"
+    sgNaechsteWoche,        // "Nächste Woche"
+    sgSpaeter               // "Später": after next week
+};
+TStartGruppe GetStartGruppe(double AStart, double AHeute);
+QString GetStartGruppeText(TStartGruppe AGruppe);
+
 class TCalendarElementsViewForm : public TTesmarListForm
 {
     MARLET_FORM_CLASS(TCalendarElementsViewForm, TTesmarListForm)
@@ -62,7 +80,14 @@ public:
     QAction* Command(const QString& AName) const;
     TMarletMsgBox* TermineLoeschenMsgBox() const { return FTermineLoeschenMsgBox.get(); }
 
-    // The grid's rows as shown (filtered and sorted) and their entries.
+    // The rows are grouped by their start relative to today (the default):
+    // each group begins with a caption row that spans the grid and holds no
+    // entry. Off, the rows stand without captions.
+    bool GroupByStart() const;
+    void SetGroupByStart(bool AValue);
+
+    // The grid's rows as shown (filtered, sorted, with the group captions)
+    // and their entries (nil for a caption row).
     int32_t RowCount() const;
     TZETKalendereintrag* EntryAt(int32_t ARow) const;
     // The shown row of the entry, -1 when it is not shown.
@@ -72,6 +97,9 @@ public:
     bool FocusEintrag(const TZETKalendereintrag* AEintrag);
 
     void UpdateContent(QObject* Sender = nullptr) override;
+    // The printout: headed "Ereignisse", its page settings kept as "CalendarElementsGrid".
+    QString ListTitle() const override;
+    QString PrintSettingsName() const override;
     // Reloads the additional calendars, then UpdateContent.
     void RefreshContent() override;
     void UpdateCommands();
@@ -95,14 +123,18 @@ public:
 
 private:
     bool MayEdit() const;
+    // The caption rows span the grid.
+    void SpanCaptions();
     void StoreLayout();
 
     QToolBar* FToolBar;
     QLineEdit* FFilter;
-    QTableView* FGrid;
+    QTableView* FGrid = nullptr;
     std::unique_ptr<TKalendereintraegeDS> FDataSource;
     class TElementsModel;
     TElementsModel* FModel;
+    class TGroupModel;
+    TGroupModel* FGroups = nullptr;
     std::unique_ptr<TMarletMsgBox> FTermineLoeschenMsgBox;
     std::unique_ptr<TMarletMsgBox> FExportMsgBox;
 };

@@ -107,26 +107,23 @@ void DrawText(platform::TPaintCanvas* Canvas, const QString& Text, const QRect& 
     Canvas->Painter()->restore();
 }
 
-// The event popup menu: text, shortcut, and the reason when the command's
-// feature is not built yet (empty: the view acts itself).
+// The event popup menu: text and shortcut.
 struct TPopupItem
 {
     const char* Text;
     const char* Shortcut;
-    const char* NotYet;
 };
-const char* const SNichtKalender = "Der Kalender anderer Planobjekte steht in dieser Ausgabe noch nicht zur Verfügung.";
 const TPopupItem PopupItems[] = {
-    {"Bearbeiten", "", ""},
-    {"Neues Ereignis", "F2", ""},
-    {"Neue Aufgabe", "F3", ""},
-    {"Neues ganztägiges Ereignis", "", ""},
-    {"Klasse anzeigen", "F4", SNichtKalender},
-    {"Lehrer anzeigen", "F5", SNichtKalender},
-    {"Raum anzeigen", "F6", SNichtKalender},
-    {"Termin entfernen", "", ""},
-    {"Termin duplizieren", "", ""},
-    {"Termin löschen", "", ""},
+    {"Bearbeiten", ""},
+    {"Neues Ereignis", "F2"},
+    {"Neue Aufgabe", "F3"},
+    {"Neues ganztägiges Ereignis", ""},
+    {"Klasse anzeigen", "F4"},
+    {"Lehrer anzeigen", "F5"},
+    {"Raum anzeigen", "F6"},
+    {"Termin entfernen", ""},
+    {"Termin duplizieren", ""},
+    {"Termin löschen", ""},
 };
 
 const char* const SFrage = "Frage";
@@ -254,10 +251,6 @@ TCalendarTimeViewForm::TCalendarTimeViewForm(QWidget* AParent)
         QAction* a = FPopupMenu->addAction(QString::fromUtf8(item.Text));
         if (*item.Shortcut)
             a->setShortcut(QKeySequence(QString::fromLatin1(item.Shortcut)));
-        if (*item.NotYet) {
-            a->setEnabled(false);
-            a->setToolTip(QString::fromUtf8(item.NotYet));
-        }
     }
     FPopupMenu->setToolTipsVisible(true);
     connect(PopupAction(QStringLiteral("Bearbeiten")), &QAction::triggered, this, [this] { EditKalendereintrag(); });
@@ -1034,24 +1027,23 @@ void TCalendarTimeViewForm::DrawEvent(platform::TPaintCanvas* Canvas, TScheduler
         if (b.height() > 0)
             DrawText(Canvas, body, b, TAlignment::taLeftJustify, TTextLayout::tlTop, bodyColor);
     }
-    // Appointment symbols: blocked, single, restricted weeks, fixed.
+    // Appointment symbols from the event image list: blocked (1),
+    // restricted weeks (6), single (7), fixed (4), stacked downwards.
     if (const auto* pe = dynamic_cast<const TZETPlaneintrag*>(e->Data); pe && pe->Termin()) {
         const TZETTermin* t = pe->Termin();
-        QList<QString> symbols;
+        QList<int32_t> symbols;
         if (!t->BlockID().isEmpty())
-            symbols << QStringLiteral("B");
+            symbols << 1;
         if (t->Reoccur() && GetPlan() && !IstAlleWochen(GetPlan(), t->Weeks()))
-            symbols << QStringLiteral("W");
+            symbols << 6;
         if (!t->Reoccur())
-            symbols << QStringLiteral("1");
+            symbols << 7;
         if (t->Attribute() & 1)   // tmFix, the first member of the set
-            symbols << QStringLiteral("F");
-        QFont small = p.font();
-        small.setPixelSize(9);
-        p.setFont(small);
-        p.setPen(ColorToQColor(bodyColor));
-        for (int n = 0; n < symbols.size(); ++n)
-            p.drawText(QRect(bounds.right() - 13, bounds.top() + 1 + 12 * n, 12, 12), Qt::AlignCenter, symbols[n]);
+            symbols << 4;
+        if (const std::vector<QImage>* images = FScheduler->EventImages())
+            for (int n = 0; n < symbols.size(); ++n)
+                if (symbols[n] < int(images->size()))
+                    p.drawImage(QPoint(bounds.right() - 13, bounds.top() + 1 + 12 * n), (*images)[symbols[n]]);
     }
     // The event-time strip and the frame.
     if (Args.TimeAreaWidth > 0) {

@@ -225,11 +225,13 @@ void TCalendarViewForm::SwitchPage()
             // The full task list, with the full list's layout.
             Embed(nullptr);
             SetTaskListLayoutKey(true);
-            Embed(new TCalendarAufgabenViewForm(FFormContainer));
+            // Created as forms, so that they serve the main window's list
+            // and print commands while they are shown.
+            Embed(TMarletForm::CreateForm<TCalendarAufgabenViewForm>(FFormContainer));
             break;
         case 2:
             Embed(nullptr);
-            Embed(new TCalendarElementsViewForm(FFormContainer));
+            Embed(TMarletForm::CreateForm<TCalendarElementsViewForm>(FFormContainer));
             break;
         default: Embed(nullptr); break;
         }
@@ -286,6 +288,10 @@ void TCalendarViewForm::BindPageCommands()
                 entries->Command(QString::fromLatin1(TCalendarElementsViewForm::ExportierenCommand)));
         none("NeueAufgabeCommand", "Aufgaben werden in der Aufgabenliste angelegt.");
     }
+    // A flat list has no groups to open or close, and synchronising and
+    // booking belong to the time view, which shows them again.
+    for (const char* name : {"ExpandAllCommand", "CollapseAllCommand", "CalendarSyncCommand", "RessourcenZuordnenCommand"})
+        commands->SetVisible(QString::fromLatin1(name), false);
 }
 
 void TCalendarViewForm::ShowTimeView()

@@ -1,16 +1,53 @@
 #include "calendar/uCalendarListView.h"
 
+#include <algorithm>
+
 #include <QAction>
+#include <QApplication>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QTableView>
 #include <QToolBar>
 
+#include "controls/uColors.h"
+#include "controls/uSkinStyleSheets.h"
 #include "foundation/MarletI18n.h"
 #include "foundation/MarletMsgBox.h"
+#include "views/uOptions.h"
 
 namespace uCalendarListView_ {
 MARLET_RESOURCESTRING(SClBestaetigen, "Bestätigen");
 } // namespace uCalendarListView_
+
+TCalendarListGrid::TCalendarListGrid(int ASearchColumn, QWidget* AParent)
+    : QTableView(AParent), FSearchColumn(ASearchColumn)
+{
+}
+
+void TCalendarListGrid::keyboardSearch(const QString& ASearch)
+{
+    const QAbstractItemModel* list = model();
+    if (!list || ASearch.isEmpty() || list->rowCount() == 0)
+        return;
+    if (!FLastKey.isValid() || FLastKey.elapsed() > QApplication::keyboardInputInterval())
+        FTyped.clear();
+    FLastKey.start();
+    // A new search starts after the focused row, so that the same letter
+    // again finds the next row; a longer text may still fit the focused row.
+    const bool fresh = FTyped.isEmpty();
+    FTyped += ASearch;
+    const int rows = list->rowCount();
+    const int focused = currentIndex().isValid() ? currentIndex().row() : -1;
+    const int from = fresh ? focused + 1 : std::max(focused, 0);
+    for (int i = 0; i < rows; ++i) {
+        const QModelIndex cell = list->index((from + i) % rows, FSearchColumn);
+        if ((list->flags(cell) & Qt::ItemIsSelectable)
+            && cell.data().toString().startsWith(FTyped, Qt::CaseInsensitive)) {
+            setCurrentIndex(cell);
+            return;
+        }
+    }
+}
 
 QToolBar* CreateCalendarListToolBar(QWidget* AParent, std::initializer_list<TCalendarListCommand> ACommands)
 {
@@ -52,6 +89,16 @@ void InitCalendarListGrid(QTableView* AGrid)
     AGrid->verticalHeader()->setDefaultSectionSize(AGrid->fontMetrics().height() + 6);
     AGrid->horizontalHeader()->setStretchLastSection(true);
     AGrid->horizontalHeader()->setHighlightSections(false);
+}
+
+void ApplyCalendarListSkin(QTableView* AGrid)
+{
+    const QString skin = GetOptions() ? GetSkinNameByIndex(GetOptions()->Skin()) : QString();
+    const QString sheet =
+        skin.isEmpty() ? QString() : platform::SkinScrollBarStyleSheet(platform::SkinControlColorsByName(skin));
+    for (QScrollBar* bar : {AGrid->verticalScrollBar(), AGrid->horizontalScrollBar()})
+        if (bar->styleSheet() != sheet)
+            bar->setStyleSheet(sheet);
 }
 
 std::unique_ptr<TMarletMsgBox> CreateLoeschenMsgBox(const QStringList& ALines)

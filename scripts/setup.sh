@@ -10,7 +10,7 @@ packages=(
   libcurl4-openssl-dev libssl-dev libical-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   qtkeychain-qt6-dev libxlsxwriter-dev
-  xvfb xauth x11-utils xdotool dbus-daemon at-spi2-core poppler-utils fonts-dejavu-core fonts-liberation
+  xvfb xauth x11-utils xdotool libxcb1-dev dbus-daemon at-spi2-core poppler-utils fonts-dejavu-core fonts-liberation
   clang-16 libclang-rt-16-dev lld llvm-16 openssl curl python3 python3-pyftpdlib python3-openssl python3-aiosmtpd qt6-translations-l10n desktop-file-utils appstream shared-mime-info xdg-utils
 )
 

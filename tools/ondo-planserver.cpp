@@ -4,7 +4,7 @@
 //
 //   ondo-planserver [--port N] [--idle SECONDS] [--workspace FILE] [--users FILE|-]
 //   ondo-planserver [--port N] [--idle SECONDS] --plan FILE [--data FOLDER] [--document-id GUID]
-//                   [--document-name NAME] --users FILE|- [--login-data FILE]
+//                   [--document-name NAME] --users FILE|- [--login-data FILE] [--read-only NAME]...
 //
 // The users and their passwords come from a file or, with "-", from the
 // standard input up to an empty line: one "NAME:PASSWORD" a line. A password never stands on
@@ -22,7 +22,10 @@
 // every user has the login right and may edit everything. The documents of
 // a workspace are served live: the clients' changes are relayed between
 // them. The first line of the output is the address, with --plan the second
-// names the document: "Dokument: {GUID} NAME". --login-data writes a
+// names the document: "Dokument: {GUID} NAME". --read-only NAME (given
+// once per user) keeps a user of the list to the login right: that user
+// opens and reads the plan, and the server refuses the user's changes.
+// --login-data writes a
 // client's login data file ("Tesmar.cfg") that names this server by its
 // address and port and the document as the last one, so that a client
 // started with the server login opens it without a dialog; it holds no
@@ -44,6 +47,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -55,6 +59,8 @@ struct TPlanServerUser
 {
     QString Name;
     QString Password;
+    // The login right only: no editing policy.
+    bool ReadOnly = false;
 };
 
 // The users of a "NAME:PASSWORD" list; false (with a message) for a line
@@ -107,7 +113,8 @@ T* PlanServerAdd(TMarletDataList* AList)
 }
 
 // A workspace of the users and one document for the plan file, copied into
-// ARoot under the document's file name. Every user may log in and edit.
+// ARoot under the document's file name. Every user may log in, and every
+// user but a read-only one may edit.
 TMarletRemoteWorkspace* PlanServerWorkspace(const std::vector<TPlanServerUser>& AUsers, const QString& APlanFile,
                                             const TMarletGuid& AnID, const QString& AName, const QString& ARoot,
                                             bool AKeepDocument)
@@ -138,8 +145,9 @@ TMarletRemoteWorkspace* PlanServerWorkspace(const std::vector<TPlanServerUser>& 
             permission->SetValue(AValue);
         };
         grant(QStringLiteral("TesmarOndo.Login"), 2);
-        for (const QString& policy : policies)
-            grant(policy, 4);
+        if (!entry.ReadOnly)
+            for (const QString& policy : policies)
+                grant(policy, 4);
     }
     // A kept document is the one an earlier run went on with.
     if (!(AKeepDocument && QFile::exists(document->FileName())) && !QFile::copy(APlanFile, document->FileName()))
@@ -190,7 +198,7 @@ int PlanServerUsage()
                  "Aufruf: ondo-planserver [--port N] [--idle SEKUNDEN] [--workspace DATEI] [--users DATEI|-]\n"
                  "        ondo-planserver [--port N] [--idle SEKUNDEN] --plan PLANDATEI [--data ORDNER]\n"
                  "                        [--document-id GUID] [--document-name NAME] --users DATEI|-\n"
-                 "                        [--login-data DATEI]\n"
+                 "                        [--login-data DATEI] [--read-only NAME]...\n"
                  "Die Benutzerliste (DATEI, \"-\": die Standardeingabe) hat eine Zeile NAME:KENNWORT je Benutzer.\n");
     return 2;
 }
@@ -220,6 +228,7 @@ int main(int argc, char** argv)
         QString loginDataFile;
         TMarletGuid documentID = TMarletGuid::NewGuid();
         std::vector<TPlanServerUser> users;
+        QStringList readOnly;
         const QStringList args = QCoreApplication::arguments();
         for (qsizetype i = 1; i < args.size(); ++i) {
             const QString& arg = args.at(i);
@@ -245,6 +254,8 @@ int main(int argc, char** argv)
             } else if (arg == QLatin1String("--users") && hasValue) {
                 if (!PlanServerReadUsers(args.at(++i), users))
                     return 2;
+            } else if (arg == QLatin1String("--read-only") && hasValue) {
+                readOnly << args.at(++i);
             } else if (arg == QLatin1String("--data") && hasValue) {
                 dataFolder = args.at(++i);
             } else if (arg == QLatin1String("--user")) {
@@ -257,6 +268,17 @@ int main(int argc, char** argv)
         }
         if (!planFile.isEmpty() && (!workspaceFile.isEmpty() || users.empty()))
             return PlanServerUsage();
+        // A read-only user names a user of the list, with --plan only: a
+        // misspelt name must not leave that user with every right.
+        for (const QString& name : readOnly) {
+            const auto user = std::find_if(users.begin(), users.end(),
+                                           [&](const TPlanServerUser& AUser) { return AUser.Name == name; });
+            if (planFile.isEmpty() || user == users.end()) {
+                std::fprintf(stderr, "--read-only %s: kein Benutzer der Liste zum Plan\n", qPrintable(name));
+                return 2;
+            }
+            user->ReadOnly = true;
+        }
         QTemporaryDir root;
         try {
             if (!workspaceFile.isEmpty()) {

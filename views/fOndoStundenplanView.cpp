@@ -64,6 +64,7 @@ MARLET_RESOURCESTRING(SOndoNoFehlzeitDialog, "Der Dialog \"Fehlzeit\" fehlt noch
 MARLET_RESOURCESTRING(SOndoNoEditDialogs, "Die Dialoge zum Bearbeiten fehlen noch.");
 MARLET_RESOURCESTRING(SOndoNoMail, "Das Senden von E-Mails fehlt noch.");
 MARLET_RESOURCESTRING(SOndoNoMessages, "Mitteilungen und SMS fehlen noch.");
+MARLET_RESOURCESTRING(SOndoKeinRecht, "Sie haben keine Berechtigung diese Funktion auszuführen.");
 MARLET_RESOURCESTRING(SOndoRaumaenderungLoeschen, "Wollen Sie diese Raumänderung wirklich löschen?");
 MARLET_RESOURCESTRING(SOndoRaumbuchungLoeschen, "Wollen Sie diese Raumbuchung wirklich löschen?");
 MARLET_RESOURCESTRING(SOndoZusatzunterrichtLoeschen, "Wollen Sie diesen Zusatzunterricht wirklich löschen?");
@@ -662,21 +663,34 @@ void TOndoStundenplanViewForm::UpdateCommands()
     const bool bearbeiten = (FRaumbuchungBearbeitenEnabled && dialogs.Raumbuchung)
                             || (FZusatzunterrichtBearbeitenEnabled && dialogs.Zusatzunterricht)
                             || (FFehlzeitBearbeitenEnabled && dialogs.Fehlzeit);
-    const auto unavailable = [](const char* AName, bool AHooked, const platform::ResString& AReason) {
+    // A new booking, lesson or absence that the user's rights forbid says
+    // so, connected and where the command would otherwise apply.
+    const bool connected = IsRemoteConnected();
+    const bool keinRaumRecht = connected && !rooms;
+    const bool keinZusatzRecht = connected && o && !lessons;
+    const bool keinFehlzeitRecht = connected && OndoIstLehrerOderKlasse(o) && !absences;
+    const auto reason = [](bool AHooked, const platform::ResString& AMissing, bool ANoRight) {
+        return !AHooked ? platform::ResStr(AMissing) : ANoRight ? platform::ResStr(SOndoKeinRecht) : QString();
+    };
+    const auto unavailable = [](const char* AName, const QString& AReason) {
         TCommandRegistry* commands = MainCommands();
         if (commands && commands->Find(QString::fromLatin1(AName)))
-            commands->SetUnavailable(QString::fromLatin1(AName), AHooked ? QString() : platform::ResStr(AReason));
+            commands->SetUnavailable(QString::fromLatin1(AName), AReason);
     };
-    unavailable(OndoCmdRaumbuchung, bool(dialogs.Raumbuchung), SOndoNoRaumbuchungDialog);
-    unavailable(OndoCmdZusatzunterricht, bool(dialogs.Zusatzunterricht), SOndoNoZusatzunterrichtDialog);
-    unavailable(OndoCmdFehlzeit, bool(dialogs.Fehlzeit), SOndoNoFehlzeitDialog);
-    unavailable(OndoCmdBearbeiten, dialogs.Raumbuchung || dialogs.Zusatzunterricht || dialogs.Fehlzeit,
-                SOndoNoEditDialogs);
-    unavailable(OndoCmdEmail, bool(dialogs.MailTermin), SOndoNoMail);
-    unavailable("SendMessageCommand", bool(dialogs.SendMessage), SOndoNoMessages);
-    const auto popup = [](QAction* AAction, bool AEnabled, bool AHooked, const platform::ResString& AReason) {
-        AAction->setEnabled(AEnabled && AHooked);
-        AAction->setToolTip(AHooked ? QString() : platform::ResStr(AReason));
+    const QString raumbuchungGrund = reason(bool(dialogs.Raumbuchung), SOndoNoRaumbuchungDialog, keinRaumRecht);
+    const QString zusatzGrund =
+        reason(bool(dialogs.Zusatzunterricht), SOndoNoZusatzunterrichtDialog, keinZusatzRecht);
+    const QString fehlzeitGrund = reason(bool(dialogs.Fehlzeit), SOndoNoFehlzeitDialog, keinFehlzeitRecht);
+    unavailable(OndoCmdRaumbuchung, raumbuchungGrund);
+    unavailable(OndoCmdZusatzunterricht, zusatzGrund);
+    unavailable(OndoCmdFehlzeit, fehlzeitGrund);
+    unavailable(OndoCmdBearbeiten, reason(dialogs.Raumbuchung || dialogs.Zusatzunterricht || dialogs.Fehlzeit,
+                                          SOndoNoEditDialogs, false));
+    unavailable(OndoCmdEmail, reason(bool(dialogs.MailTermin), SOndoNoMail, false));
+    unavailable("SendMessageCommand", reason(bool(dialogs.SendMessage), SOndoNoMessages, false));
+    const auto popup = [](QAction* AAction, bool AEnabled, const QString& AReason) {
+        AAction->setEnabled(AEnabled && AReason.isEmpty());
+        AAction->setToolTip(AReason);
     };
 
     SetCommandEnabled(OndoCmdEmail, email);
@@ -688,14 +702,14 @@ void TOndoStundenplanViewForm::UpdateCommands()
     SetCommandEnabled(OndoCmdLoeschen, loeschen);
     SetCommandEnabled(OndoCmdBearbeiten, bearbeiten);
 
-    popup(FNeueFehlzeitPopupCommand, fehlzeit, bool(dialogs.Fehlzeit), SOndoNoFehlzeitDialog);
-    popup(FNeuerZusatzunterrichtPopUpCommand, zusatz, bool(dialogs.Zusatzunterricht), SOndoNoZusatzunterrichtDialog);
+    popup(FNeueFehlzeitPopupCommand, fehlzeit, fehlzeitGrund);
+    popup(FNeuerZusatzunterrichtPopUpCommand, zusatz, zusatzGrund);
     FLoeschenPopUpCommand->setEnabled(loeschen);
-    popup(FBearbeitenPopUpCommand, bearbeiten, dialogs.Raumbuchung || dialogs.Zusatzunterricht || dialogs.Fehlzeit,
-          SOndoNoEditDialogs);
+    popup(FBearbeitenPopUpCommand, bearbeiten,
+          reason(dialogs.Raumbuchung || dialogs.Zusatzunterricht || dialogs.Fehlzeit, SOndoNoEditDialogs, false));
     FRessourcenPopUpCommand->setEnabled(ressourcen);
     FRaumAendernPopUpCommand->setEnabled(raumAendern);
-    popup(FRaumbuchungPopupCommand, raumbuchung, bool(dialogs.Raumbuchung), SOndoNoRaumbuchungDialog);
+    popup(FRaumbuchungPopupCommand, raumbuchung, raumbuchungGrund);
     PopupMenu()->setToolTipsVisible(true);
     const bool lehrerVisible = OndoCommandVisible(
         "GotoLehrerCommand", !GetOptions()->NoTeacherSchedule() && mode != TZETScreenMode::smStudent);

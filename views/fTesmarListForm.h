@@ -55,8 +55,9 @@ public:
     virtual bool ListFlag() const { return false; }
     // The title of the printout; the window title here.
     virtual QString ListTitle() const { return windowTitle(); }
-    // The key of the printout's page settings below "LinkSettings".
-    QString PrintSettingsName() const;
+    // The key of the printout's page settings below "LinkSettings": the
+    // view's object name unless a view keeps them under a name of its own.
+    virtual QString PrintSettingsName() const;
 
     // The commands' actions on the list.
     void ExportList();

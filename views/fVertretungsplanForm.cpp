@@ -578,6 +578,7 @@ void TVertretungsplanForm::UpdateMessages()
     const TTesmarOptions* options = GetOptions();
     FMessageText.clear();
     if (!options->AbsenceInfos()) {
+        FMessagePaintBox->setAccessibleName(QString());
         FFooterPanel->hide();
         return;
     }
@@ -600,6 +601,9 @@ void TVertretungsplanForm::UpdateMessages()
     FMessageText = messages.join(crlf);
     if (!absences.isEmpty())
         FMessageText = FMessageText.isEmpty() ? absences : FMessageText + crlf + absences;
+    // The footer's text is painted by hand: its accessible name carries it,
+    // so that a screen reader reads the day's absences and messages too.
+    FMessagePaintBox->setAccessibleName(FMessageText);
     if (FMessageText.isEmpty()) {
         FFooterPanel->hide();
         return;

@@ -82,6 +82,7 @@ public:
     QTableView* AenderungenGrid() const { return FGrid; }
     QListWidget* MissingGrid() const { return FMissingGrid; }
     QWidget* FooterPanel() const { return FFooterPanel; }
+    QWidget* MessagePaintBox() const { return FMessagePaintBox; }
 
 protected:
     void resizeEvent(QResizeEvent* AEvent) override;

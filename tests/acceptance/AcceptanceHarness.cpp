@@ -109,10 +109,30 @@ void AcceptStopProcess(QProcess* AProcess)
 
 } // namespace
 
+// The focus changes the programs report on the accessibility bus: the
+// object (its bus name and path) that took the focus, newest last.
+class TAccessibleFocusEvents : public QObject
+{
+    Q_OBJECT
+public:
+    std::vector<std::pair<QString, QString>> Focused;
+
+public slots:
+    void StateChanged(const QDBusMessage& AMessage)
+    {
+        const QList<QVariant> arguments = AMessage.arguments();
+        // (detail, detail1, detail2, value, properties): "focused", 1 on
+        // the object that took the focus.
+        if (arguments.size() >= 2 && arguments[0].toString() == QLatin1String("focused") && arguments[1].toInt() == 1)
+            Focused.emplace_back(AMessage.service(), AMessage.path());
+    }
+};
+
 TDisplaySession::TDisplaySession() = default;
 
 TDisplaySession::~TDisplaySession()
 {
+    FFocusEvents.reset();
     if (!FAccessBusName.isEmpty())
         QDBusConnection::disconnectFromBus(FAccessBusName);
     if (!FBusName.isEmpty())
@@ -268,6 +288,19 @@ void TDisplaySession::TypeKeys(const QStringList& AKeys) const
     RunXTool(QStringLiteral("xdotool"), QStringList{QStringLiteral("key"), QStringLiteral("--delay"),
                                                     QStringLiteral("100")}
                                             + AKeys);
+}
+
+bool TDisplaySession::TypeKeysInto(const QString& ATitlePattern, const QStringList& AKeys) const
+{
+    int exitCode = -1;
+    RunXTool(QStringLiteral("xdotool"),
+             {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), ATitlePattern,
+              QStringLiteral("windowfocus"), QStringLiteral("--sync")},
+             &exitCode);
+    if (exitCode != 0)
+        return false;
+    TypeKeys(AKeys);
+    return true;
 }
 
 bool TDisplaySession::CallAutomation(const QString& AMethod, const QList<QVariant>& AArguments,
@@ -538,12 +571,17 @@ QString TDisplaySession::DescribeControls(const QString& AWindow) const
 
 QStringList TDisplaySession::LabelTexts(const QString& AWindow) const
 {
+    return ControlNames(AWindow, QStringLiteral("label"));
+}
+
+QStringList TDisplaySession::ControlNames(const QString& AWindow, const QString& ARole) const
+{
     QStringList texts;
     const QString name = AccessibilityConnection();
     if (name.isEmpty())
         return texts;
     AccessibleWalk(QDBusConnection(name), AWindow, [&](const TAccessibleNode& ANode) {
-        if (ANode.Role == QStringLiteral("label") && !ANode.Name.isEmpty())
+        if ((ARole.isEmpty() || ANode.Role == ARole) && !ANode.Name.isEmpty())
             texts << ANode.Name;
         return true;
     });
@@ -584,6 +622,144 @@ bool TDisplaySession::HasWindow(const QString& AWindow) const
         return false;
     });
     return found;
+}
+
+std::optional<bool> TDisplaySession::IsEnabled(const QString& AWindow, const QString& AName, const QString& ARole,
+                                               int ATimeoutMs) const
+{
+    std::optional<bool> enabled;
+    WaitFor(
+        [&] {
+            const QString name = AccessibilityConnection();
+            if (name.isEmpty())
+                return false;
+            AccessibleWalk(QDBusConnection(name), AWindow, [&](const TAccessibleNode& ANode) {
+                if (ANode.Name != AName || (!ARole.isEmpty() && ANode.Role != ARole))
+                    return true;
+                enabled = (ANode.State & (AccessibleEnabled | AccessibleSensitive)) != 0;
+                return false;
+            });
+            return enabled.has_value();
+        },
+        ATimeoutMs, 200);
+    return enabled;
+}
+
+std::optional<std::vector<QStringList>> TDisplaySession::TableRows(const QString& AWindow) const
+{
+    std::vector<QStringList> rows;
+    bool found = false;
+    const QString name = AccessibilityConnection();
+    if (name.isEmpty())
+        return std::nullopt;
+    const QDBusConnection bus(name);
+    const QString table = QStringLiteral("org.a11y.atspi.Table");
+    const auto count = [&](const TAccessibleRef& ARef, const QString& AProperty) {
+        const QDBusMessage reply = AccessibleCall(bus, ARef, QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                  QStringLiteral("Get"), {table, AProperty});
+        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+            return 0;
+        return reply.arguments().first().value<QDBusVariant>().variant().toInt();
+    };
+    // Bounded like the walk: a grid of substitutions, not a spreadsheet.
+    int cells = 0;
+    AccessibleWalk(bus, AWindow, [&](const TAccessibleNode& ANode) {
+        if (ANode.Role != QStringLiteral("table"))
+            return true;
+        found = true;
+        const int rowCount = count(ANode.Ref, QStringLiteral("NRows"));
+        const int columnCount = count(ANode.Ref, QStringLiteral("NColumns"));
+        for (int row = 0; row < rowCount && cells < AccessibleMaxNodes; ++row) {
+            QStringList texts;
+            for (int column = 0; column < columnCount && cells < AccessibleMaxNodes; ++column, ++cells) {
+                const QDBusMessage reply =
+                    AccessibleCall(bus, ANode.Ref, table, QStringLiteral("GetAccessibleAt"),
+                                   {QVariant::fromValue(row), QVariant::fromValue(column)});
+                TAccessibleRef cell;
+                if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()) {
+                    const QDBusArgument ref = reply.arguments().first().value<QDBusArgument>();
+                    QDBusObjectPath path;
+                    ref.beginStructure();
+                    ref >> cell.Service >> path;
+                    ref.endStructure();
+                    cell.Path = path.path();
+                }
+                texts << (cell.Path.isEmpty() ? QString() : AccessibleRead(bus, cell, 0).Name);
+            }
+            rows.push_back(texts);
+        }
+        // A table's cells are read through the table, not walked.
+        return cells < AccessibleMaxNodes;
+    });
+    if (!found)
+        return std::nullopt;
+    return rows;
+}
+
+bool TDisplaySession::ListenToFocus() const
+{
+    const QString name = AccessibilityConnection();
+    if (name.isEmpty())
+        return false;
+    QDBusConnection bus(name);
+    if (!FFocusEvents) {
+        FFocusEvents = std::make_unique<TAccessibleFocusEvents>();
+        if (!bus.connect(QString(), QString(), QStringLiteral("org.a11y.atspi.Event.Object"),
+                         QStringLiteral("StateChanged"), FFocusEvents.get(), SLOT(StateChanged(QDBusMessage)))) {
+            FFocusEvents.reset();
+            return false;
+        }
+    }
+    // The registry tells the programs that someone listens; they send the
+    // events only then. The names in the form the programs' bridge reads;
+    // Qt's bridge reports a focus change only to a listener of focus
+    // events, not to one of the focused state alone.
+    for (const QString& event : {QStringLiteral("Object:StateChanged:Focused"), QStringLiteral("Focus:")}) {
+        const QDBusMessage reply = bus.call(
+            QDBusMessage::createMethodCall(QStringLiteral("org.a11y.atspi.Registry"),
+                                           QStringLiteral("/org/a11y/atspi/registry"),
+                                           QStringLiteral("org.a11y.atspi.Registry"), QStringLiteral("RegisterEvent"))
+                << event,
+            QDBus::Block, 10000);
+        if (reply.type() != QDBusMessage::ReplyMessage)
+            return false;
+    }
+    return true;
+}
+
+std::vector<TDisplaySession::TMenuEntry> TDisplaySession::FocusedMenu() const
+{
+    std::vector<TMenuEntry> entries;
+    const QString name = AccessibilityConnection();
+    if (name.isEmpty() || !FFocusEvents)
+        return entries;
+    // Signals wait in the event loop until it runs.
+    QCoreApplication::processEvents();
+    const QDBusConnection bus(name);
+    for (auto it = FFocusEvents->Focused.rbegin(); it != FFocusEvents->Focused.rend(); ++it) {
+        const TAccessibleRef focused{it->first, it->second};
+        if (AccessibleRead(bus, focused, 0).Role != QStringLiteral("menu item"))
+            continue;
+        const QDBusMessage parent =
+            AccessibleCall(bus, focused, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"),
+                           {AccessibleInterface, QStringLiteral("Parent")});
+        if (parent.type() != QDBusMessage::ReplyMessage || parent.arguments().isEmpty())
+            return entries;
+        TAccessibleRef menu;
+        QDBusObjectPath path;
+        const QDBusArgument ref = parent.arguments().first().value<QDBusVariant>().variant().value<QDBusArgument>();
+        ref.beginStructure();
+        ref >> menu.Service >> path;
+        ref.endStructure();
+        menu.Path = path.path();
+        for (const TAccessibleRef& child : AccessibleChildren(bus, menu)) {
+            const TAccessibleNode node = AccessibleRead(bus, child, 1);
+            if (node.Role == QStringLiteral("menu item"))
+                entries.push_back({node.Name, (node.State & (AccessibleEnabled | AccessibleSensitive)) != 0});
+        }
+        return entries;
+    }
+    return entries;
 }
 
 // ---------------------------------------------------------------------------
@@ -1016,4 +1192,22 @@ bool FreeCellPoint(const TGridPicture& AGrid, const TExpectedPlan& APlan, int& A
     return false;
 }
 
+const TExpectedItem* LessonAloneInItsCells(const TExpectedPlan& APlan)
+{
+    for (const TExpectedItem& item : APlan.Items) {
+        if (!item.Checked || item.Changed)
+            continue;
+        bool alone = true;
+        for (const TExpectedItem& other : APlan.Items)
+            alone = alone
+                    && (&other == &item || other.Day != item.Day || other.Row >= item.Row + item.Height
+                        || other.Row + other.Height <= item.Row);
+        if (alone)
+            return &item;
+    }
+    return nullptr;
+}
+
 } // namespace acceptance
+
+#include "AcceptanceHarness.moc"

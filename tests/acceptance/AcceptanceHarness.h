@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TZETDataObject;
@@ -33,6 +34,8 @@ QString ExamplesFolder();
 // Polls ACondition until it holds or ATimeoutMs pass; the event loop runs
 // in between, so child processes' output and bus replies arrive.
 bool WaitFor(const std::function<bool()>& ACondition, int ATimeoutMs, int APollMs = 100);
+
+class TAccessibleFocusEvents;
 
 // One private display and session bus, and a home folder of their own for
 // every program started in them; everything stops with the session.
@@ -63,6 +66,13 @@ public:
     // A left click at a screen point and then keys (xdotool key names).
     void ClickAndType(int AX, int AY, const QStringList& AKeys) const;
     void TypeKeys(const QStringList& AKeys) const;
+    // Gives the keyboard to the visible window whose title matches
+    // ATitlePattern (an xdotool name pattern, matched without umlauts) and
+    // types the keys; false when no such window shows. The focus and the
+    // keys go in two calls: chained in one, xdotool types into the window
+    // itself and gives up when the window closes on a key's press, and that
+    // key stays held down on the display and repeats into the next window.
+    bool TypeKeysInto(const QString& ATitlePattern, const QStringList& AKeys) const;
 
     // Calls a method of the viewer's automation interface on the session
     // bus; false when the call did not get a reply. AReply gets the first
@@ -91,14 +101,41 @@ public:
     QString DescribeControls(const QString& AWindow) const;
     // The texts of the showing static texts (labels) of a window.
     QStringList LabelTexts(const QString& AWindow) const;
+    // The non-empty names of the showing controls of a window, of the role
+    // when one is given.
+    QStringList ControlNames(const QString& AWindow, const QString& ARole = QString()) const;
     // Whether the control (found as above) is checked (a check box ticked).
     bool IsChecked(const QString& AWindow, const QString& AName, const QString& ARole = QString(),
                    int ATimeoutMs = 30000) const;
     // Whether a window of that title part is up on the accessibility bus.
     bool HasWindow(const QString& AWindow) const;
+    // Whether the showing control (found as above, enabled or not) is
+    // enabled; nullopt when it did not show within ATimeoutMs.
+    std::optional<bool> IsEnabled(const QString& AWindow, const QString& AName, const QString& ARole = QString(),
+                                  int ATimeoutMs = 30000) const;
+    // The cell texts of every showing table of a window, row by row (rows
+    // scrolled out of sight too), tables in the order of the walk: what a
+    // screen reader reads out of a grid. Nullopt while no table shows.
+    std::optional<std::vector<QStringList>> TableRows(const QString& AWindow) const;
+
+    // A pop-up menu is a window of its own that the programs do not list
+    // among their windows; a screen reader meets it through the focus, as
+    // the keyboard walks its entries. ListenToFocus asks the programs of
+    // the session to report focus changes (false without an accessibility
+    // bus); from then on FocusedMenu gives the entries of the menu whose
+    // entry last took the focus: each entry's name and whether it is
+    // enabled, in the menu's order (empty while none took it).
+    struct TMenuEntry
+    {
+        QString Name;
+        bool Enabled = false;
+    };
+    bool ListenToFocus() const;
+    std::vector<TMenuEntry> FocusedMenu() const;
 
 private:
     QString AccessibilityConnection() const;
+    mutable std::unique_ptr<TAccessibleFocusEvents> FFocusEvents;
     QTemporaryDir FScratch;
     std::unique_ptr<QProcess> FXvfb;
     std::unique_ptr<QProcess> FBus;
@@ -210,5 +247,10 @@ QStringList CompareGrid(const QImage& AImage, const TGridPicture& AGrid, const T
 // A screen point in a free cell of the picture (from the plan), for a click
 // that selects no entry; false when every cell is taken.
 bool FreeCellPoint(const TGridPicture& AGrid, const TExpectedPlan& APlan, int& AX, int& AY);
+
+// The first checked, unchanged item that no other item of its day shares a
+// row with, so that a click in its cells selects it and nothing else; null
+// when there is none.
+const TExpectedItem* LessonAloneInItsCells(const TExpectedPlan& APlan);
 
 } // namespace acceptance

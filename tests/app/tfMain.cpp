@@ -21,6 +21,7 @@
 #include "plan/uPlaneintraege_Zeit.h"
 #include "views/uScheduler.h"
 #include <QMenu>
+#include <QToolButton>
 #include "printing/uDruckformate.h"
 #include "printing/uPlanDruckformate.h"
 #include "platform/Registry.h"
@@ -639,14 +640,36 @@ TEST_F(fMain, TheNavigationOpensAndLeavesTheCalendar)
     ASSERT_NE(screen->TimeView(), nullptr);
     EXPECT_GT(screen->TimeView()->Scheduler()->EventCount(), 0);
 
-    // "Aufgaben" and "Ereignisse" open their pages of the same screen.
+    // A button of the ribbon that a user sees.
+    auto Shown = [this](QAction* AAction) {
+        const QList<QToolButton*> buttons = Form->findChildren<QToolButton*>();
+        return std::any_of(buttons.begin(), buttons.end(),
+                           [AAction](QToolButton* AButton) { return AButton->defaultAction() == AAction && AButton->isVisible(); });
+    };
+    EXPECT_TRUE(Shown(Cmd("CalendarPrintCommand")));
+    EXPECT_FALSE(Shown(Cmd("ListeExportierenCommand")));
+
+    // "Aufgaben" and "Ereignisse" open their pages of the same screen; their
+    // lists print and export from the calendar's tab, and nothing there
+    // opens or closes groups.
     for (const auto& [link, tab] : {std::pair{"NavBarItem_Aufgaben", 1}, std::pair{"NavBarItem_Ereignisse", 2}}) {
         ASSERT_TRUE(Cmd(link)->isEnabled()) << link;
         Cmd(link)->trigger();
         ASSERT_EQ(TCalendarViewForm::Instance(), screen);
         EXPECT_EQ(screen->TabIndex(), tab) << link;
         EXPECT_NE(screen->EmbeddedPage(), nullptr) << link;
+        for (const char* name : {"CalendarPrintCommand", "ListeExportierenCommand", "SpaltenEinblendenCommand"}) {
+            EXPECT_TRUE(Shown(Cmd(name))) << link << " " << name;
+            EXPECT_TRUE(Cmd(name)->isEnabled()) << link << " " << name;
+        }
+        EXPECT_FALSE(Shown(Cmd("ExpandAllCommand"))) << link;
+        EXPECT_FALSE(Shown(Cmd("TagesansichtCommand"))) << link;
     }
+    // Back in the time view the list group goes again.
+    Cmd("NavBarItem_Kalender")->trigger();
+    EXPECT_TRUE(Shown(Cmd("CalendarPrintCommand")));
+    EXPECT_FALSE(Shown(Cmd("ListeExportierenCommand")));
+    EXPECT_TRUE(Shown(Cmd("TagesansichtCommand")));
 
     Cmd("NavBarItem_Stundenplan")->trigger();
     EXPECT_EQ(TCalendarViewForm::Instance(), nullptr);

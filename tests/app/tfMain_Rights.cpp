@@ -21,14 +21,19 @@
 #include "remote/uRemoteClient.h"
 #include "tests/remote/RemotePlanSupport.h"
 #include "tools/TestPlanServer.h"
+#include "views/fFehlzeitDialog.h"
+#include "views/fRaumbuchungDialog.h"
 #include "views/uImagesModule.h"
 #include "views/uOptions.h"
 
 #include <QAction>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 namespace tfMain_Rights_ {
@@ -116,6 +121,25 @@ struct TRightsFixture : ::testing::Test
         QTest::qWait(50);
     }
     bool Enabled(const char* AName) const { return Form->Commands()->Command(QString::fromLatin1(AName))->isEnabled(); }
+    // Runs ACheck on the document as another client of the entitled user
+    // loads it now.
+    void AsAnotherClient(const std::function<void(const TZETPlan*)>& ACheck)
+    {
+        TMarletTCPRemoteChannel channel;
+        channel.SetRemoteHost(QStringLiteral("127.0.0.1"));
+        channel.SetRemotePort(Server.Port());
+        channel.Deadline = 5000;
+        TMarletRemoteClient client(&channel);
+        client.SetVersion(QStringLiteral("6.0.173"));
+        client.SetUserName(QStringLiteral("anna"));
+        client.SetPassword(QStringLiteral("Kennwort-anna"));
+        client.Login();
+        TMarletDataPtr<TZETPlan> plan(NewDataObject<TZETPlan>());
+        TMarletRemoteStorageServiceProxy proxy(&client, plan.get());
+        proxy.Load(PlanID, QStringLiteral("Beispiel"));
+        ACheck(plan.get());
+        client.Logoff();
+    }
 
     QTemporaryDir Dir;
     testsupport::TBoxRecorder Boxes;
@@ -156,21 +180,10 @@ TEST_F(fMainRights, WithoutTheRightTheEditCommandsAreDisabledAndAForgedEditIsRef
         << Boxes.Texts.join(QLatin1Char('\n')).toStdString();
 
     // Another client, entitled, reads the document as it was.
-    TMarletTCPRemoteChannel channel;
-    channel.SetRemoteHost(QStringLiteral("127.0.0.1"));
-    channel.SetRemotePort(Server.Port());
-    channel.Deadline = 5000;
-    TMarletRemoteClient client(&channel);
-    client.SetVersion(QStringLiteral("6.0.173"));
-    client.SetUserName(QStringLiteral("anna"));
-    client.SetPassword(QStringLiteral("Kennwort-anna"));
-    client.Login();
-    TMarletDataPtr<TZETPlan> plan(NewDataObject<TZETPlan>());
-    TMarletRemoteStorageServiceProxy proxy(&client, plan.get());
-    proxy.Load(PlanID, QStringLiteral("Beispiel"));
-    ASSERT_GT(plan->Raeume()->Count(), 0);
-    EXPECT_EQ(plan->Raeume()->GetItem(0)->Bezeichnung(), before);
-    client.Logoff();
+    AsAnotherClient([&](const TZETPlan* plan) {
+        ASSERT_GT(plan->Raeume()->Count(), 0);
+        EXPECT_EQ(plan->Raeume()->GetItem(0)->Bezeichnung(), before);
+    });
 }
 
 // While the server is gone the user goes on editing: the commands stay,
@@ -187,4 +200,68 @@ TEST_F(fMainRights, WhileTheServerIsGoneTheEditCommandsStayAndTheEditWaits)
     Form->UpdateCommands();
     for (const char* name : {"RaumbuchungCommand", "NeuerZusatzunterrichtCommand", "NeueFehlzeitCommand"})
         EXPECT_TRUE(Enabled(name)) << name;
+}
+
+// An absence posted through its dialog reaches the server with the next
+// round, and another client loads it.
+TEST_F(fMainRights, AnAbsencePostedThroughItsDialogReachesTheServer)
+{
+    StartAs(QStringLiteral("anna"));
+    ASSERT_TRUE(Form->Connected()) << Boxes.Texts.join(QLatin1Char('\n')).toStdString();
+    const int32_t before = GetPlan()->Fehlzeiten()->Count();
+    shelltest::WhenShown<TFehlzeitDialog>([](TFehlzeitDialog* ADialog) { ADialog->PostExitButton()->click(); });
+    TZETFehlzeit* absence = nullptr;
+    const double day = platform::EncodeDate(2026, 9, 15);
+    EXPECT_TRUE(ExecuteFehlzeitDialog(absence, GetPlan()->Lehrer()->GetItem(0), nullptr, false, day + 8.0 / 24,
+                                      day + 12.0 / 24));
+    EXPECT_TRUE(shelltest::WaitForPendingSteps());
+    ASSERT_EQ(GetPlan()->Fehlzeiten()->Count(), before + 1);
+    EXPECT_FALSE(GetPlan()->ChangeLog()->IsEmpty()) << "the absence is not in the change log";
+    QTest::qWait(1500);
+    Form->DoSynchronize(nullptr);
+    EXPECT_TRUE(GetPlan()->ChangeLog()->IsEmpty()) << Boxes.Texts.join(QLatin1Char('\n')).toStdString();
+
+    AsAnotherClient([&](const TZETPlan* plan) {
+        EXPECT_EQ(plan->Fehlzeiten()->Count(), before + 1);
+    });
+}
+
+// A booking made through its dialog while the server is gone waits in the
+// change log; the server comes back on its port without the sessions and
+// without the round's log, the client reloads, plays the booking back, and
+// another client loads it.
+TEST_F(fMainRights, ABookingMadeWhileTheServerIsGoneArrivesAfterItsRestart)
+{
+    StartAs(QStringLiteral("anna"));
+    ASSERT_TRUE(Form->Connected()) << Boxes.Texts.join(QLatin1Char('\n')).toStdString();
+    const uint16_t port = Server.Port();
+    Server.Stop();
+    EXPECT_FALSE(Form->DoSynchronize(nullptr));
+    ASSERT_TRUE(Form->ConnectionLost());
+    const int32_t before = GetPlan()->Aenderungen()->Count();
+    shelltest::WhenShown<TRaumbuchungDialog>([](TRaumbuchungDialog* ADialog) {
+        ADialog->InformationEdit()->setText(QStringLiteral("Elternabend"));
+        ADialog->OKButton()->click();
+    });
+    TZETAenderung* booking = nullptr;
+    const double day = platform::EncodeDate(2026, 9, 16);
+    EXPECT_TRUE(ExecuteRaumbuchungDialog(booking, true, GetPlan()->Raeume()->GetItem(0), day + 8.0 / 24,
+                                         day + 9.5 / 24));
+    EXPECT_TRUE(shelltest::WaitForPendingSteps());
+    ASSERT_EQ(GetPlan()->Aenderungen()->Count(), before + 1);
+
+    Server.RequestedPort = port;
+    Server.Start();
+    ASSERT_EQ(Server.Port(), port);
+    for (int round = 0; round < 5 && (Form->ConnectionLost() || !GetPlan()->ChangeLog()->IsEmpty()); ++round)
+        Form->DoSynchronize(nullptr);
+    EXPECT_FALSE(Form->ConnectionLost());
+    EXPECT_TRUE(GetPlan()->ChangeLog()->IsEmpty()) << Boxes.Texts.join(QLatin1Char('\n')).toStdString();
+
+    AsAnotherClient([&](const TZETPlan* plan) {
+        int found = 0;
+        for (int32_t i = 0; i < plan->Aenderungen()->Count(); ++i)
+            found += plan->Aenderungen()->GetItem(i)->Information() == QStringLiteral("Elternabend") ? 1 : 0;
+        EXPECT_EQ(found, 1) << Boxes.Texts.join(QLatin1Char('\n')).toStdString();
+    });
 }

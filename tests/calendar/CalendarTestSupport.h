@@ -1,5 +1,8 @@
 #pragma once
 // Helpers of the calendar tests.
+#include <QAction>
+#include <QFile>
+#include <QPrinter>
 #include <QString>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -11,6 +14,10 @@
 #include "plan/uPlandaten_Veranstaltungen.h"
 #include "tests/plan/PlanFixture.h"
 #include "platform/Registry.h"
+#include "controls/MarletCommands.h"
+#include "printing/uListGridReportLink.h"
+#include "tests/printing/PrintingTestSupport.h"
+#include "views/fTesmarListForm.h"
 
 namespace calendartest {
 
@@ -70,5 +77,46 @@ inline void KeepPicture(QWidget* AWidget, const QString& AName)
     AWidget->grab().save(prefix + AName + QStringLiteral(".png"));
     AWidget->resize(size);
 }
+
+// The main window's print commands, with a print dialog that prints into a
+// PDF file: a list view created while it lives prints through them. Given
+// a registry that is already the main window's, the commands join it.
+struct TListPrintCommands
+{
+    QObject Owner;
+    TCommandRegistry OwnCommands{&Owner};
+    TCommandRegistry& Commands;
+    QTemporaryDir Folder;
+    QString Pdf = Folder.filePath(QStringLiteral("liste.pdf"));
+
+    explicit TListPrintCommands(TCommandRegistry* AMain = nullptr) : Commands(AMain ? *AMain : OwnCommands)
+    {
+        for (const char* name : TTesmarListForm::PrintCommands)
+            Commands.Add(QString::fromLatin1(name), QString::fromLatin1(name));
+        if (!AMain)
+            SetMainCommands(&Commands);
+        TListGridReportLink::OnExecutePrintDialog = [this](QPrinter& APrinter, QWidget*) {
+            APrinter.setOutputFormat(QPrinter::PdfFormat);
+            APrinter.setOutputFileName(Pdf);
+            return true;
+        };
+    }
+    ~TListPrintCommands()
+    {
+        if (&Commands == &OwnCommands)
+            SetMainCommands(nullptr);
+        TListGridReportLink::OnExecutePrintDialog = nullptr;
+    }
+    // "Drucken": the printout's text, empty when nothing was printed.
+    QString Print()
+    {
+        QFile::remove(Pdf);
+        QAction* print = Commands.Command(QStringLiteral("CalendarPrintCommand"));
+        if (!print || !print->isEnabled())
+            return QString();
+        print->trigger();
+        return QFile::exists(Pdf) ? printing_test::PdfText(Pdf) : QString();
+    }
+};
 
 } // namespace calendartest

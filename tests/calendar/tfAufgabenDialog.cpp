@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QMouseEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +19,8 @@
 #include "calendar/fAufgabenDialog.h"
 #include "calendar/mZusatzkalenderModule.h"
 #include "calendar/uTeilnehmerDataSource.h"
+#include "controls/MarletUrlEdit.h"
+#include "foundation/MarletFileLaunch.h"
 #include "foundation/MarletDateTime.h"
 #include "plan/PlanOptions.h"
 #include "plan/uDetailkalender.h"
@@ -182,6 +186,66 @@ TEST_F(fAufgabenDialog, ANewTaskForADayAndACancel)
     EXPECT_FALSE(neu);
     ASSERT_EQ(Tasks()->Count(), 1);
     EXPECT_EQ(Tasks()->GetItem(0)->Start(), Datum(2027, 9, 17));
+}
+
+// The desktop's URL handler, recording instead of opening.
+struct TLinkDesktop : platform::DesktopServices
+{
+    QList<QUrl> Opened;
+    bool OpenUrl(const QUrl& AUrl) override
+    {
+        Opened << AUrl;
+        return true;
+    }
+};
+
+// The description's web and mail addresses are links: a click on one hands
+// it to the desktop, a click beside it or a selection dragged over it opens
+// nothing, and the text is stored as typed.
+TEST_F(fAufgabenDialog, LinksInTheDescriptionOpenThroughTheDesktop)
+{
+    TLinkDesktop desktop;
+    platform::SetDesktopServices(&desktop);
+    TZETAufgabe* task = Task(QStringLiteral("Elternbrief"), Datum(2027, 9, 20));
+    const QString line1 = QStringLiteral("Vorlage: https://schule.test/brief?id=7, bitte lesen");
+    const QString line2 = QStringLiteral("Fragen an mailto:sek@schule.test oder www.schule.test.");
+    task->SetBeschreibung({line1, line2});
+    shelltest::WhenShown<TAufgabenDialog>([&](TAufgabenDialog* D) {
+        auto* edit = dynamic_cast<TMarletUrlTextEdit*>(D->edtNotizen());
+        ASSERT_TRUE(edit);
+        const int32_t second = int32_t(line1.size()) + 1;
+        const auto clickAt = [edit](int32_t APosition) {
+            const QRect r = edit->LinkCharRect(APosition);
+            EXPECT_FALSE(r.isEmpty()) << APosition;
+            QTest::mouseClick(edit->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+        };
+        // Inside the first address, then the mail address and the "www." one.
+        clickAt(int32_t(line1.indexOf(QStringLiteral("brief"))));
+        clickAt(second + int32_t(line2.indexOf(QStringLiteral("sek@"))));
+        clickAt(second + int32_t(line2.indexOf(QStringLiteral("www."))) + 2);
+        // Plain words are no links.
+        EXPECT_TRUE(edit->LinkCharRect(int32_t(line1.indexOf(QStringLiteral("bitte")))).isEmpty());
+        QTextCursor plain(edit->document());
+        plain.setPosition(int32_t(line1.indexOf(QStringLiteral("Vorlage"))) + 2);
+        QTest::mouseClick(edit->viewport(), Qt::LeftButton, Qt::NoModifier, edit->cursorRect(plain).center());
+        // Selecting across the address by dragging is no click.
+        const QRect from = edit->LinkCharRect(int32_t(line1.indexOf(QStringLiteral("schule"))));
+        const QRect to = edit->LinkCharRect(int32_t(line1.indexOf(QStringLiteral("id="))));
+        QTest::mousePress(edit->viewport(), Qt::LeftButton, Qt::NoModifier, from.center());
+        QMouseEvent move(QEvent::MouseMove, QPointF(to.center()), edit->viewport()->mapToGlobal(QPointF(to.center())),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(edit->viewport(), &move);
+        QTest::mouseRelease(edit->viewport(), Qt::LeftButton, Qt::NoModifier, to.center());
+        EXPECT_TRUE(edit->textCursor().hasSelection());
+        D->SpeichernAction()->trigger();
+    });
+    TZETAufgabe* neu = nullptr;
+    EXPECT_TRUE(ExecuteAufgabenDialog(task, neu, false, 0, 0));
+    platform::SetDesktopServices(nullptr);
+    EXPECT_EQ(desktop.Opened, QList<QUrl>({QUrl(QStringLiteral("https://schule.test/brief?id=7")),
+                                          QUrl(QStringLiteral("mailto:sek@schule.test")),
+                                          QUrl(QStringLiteral("http://www.schule.test"))}));
+    EXPECT_EQ(task->Beschreibung(), QStringList({line1, line2}));
 }
 
 // A task due yesterday shows the overdue message; it stays when the end is

@@ -145,6 +145,10 @@ TEST_F(fCalendarAufgabenView, RowsAreOrderedAndColouredByStateAndPriority)
     calendartest::KeepPicture(form.get(), QStringLiteral("tasklist"));
     // Dark text on the light yellow.
     EXPECT_LT(grid->model()->index(3, TAufgabenDS::aiThema).data(Qt::ForegroundRole).value<QColor>().lightness(), 80);
+    // Typing searches the topics.
+    QTest::keyClicks(grid, QStringLiteral("o"));
+    EXPECT_EQ(grid->currentIndex().row(), 3);
+    EXPECT_EQ(form->Aufgabe()->Anzeige(), QStringLiteral("Offen"));
 }
 
 // The commands follow the focus and the task right; a disabled one says why.
@@ -262,6 +266,24 @@ TEST_F(fCalendarAufgabenView, FullListAndPane)
     }
     EXPECT_FALSE(List(true)->ElementsGrid()->horizontalHeader()->isSectionHidden(TAufgabenDS::aiNotizen));
     EXPECT_TRUE(List(false)->ElementsGrid()->horizontalHeader()->isSectionHidden(TAufgabenDS::aiNotizen));
+}
+
+// "Drucken" prints the task list in its order under the heading "Aufgaben",
+// with the shown columns only.
+TEST_F(fCalendarAufgabenView, DruckenPrintsTheTasks)
+{
+    Task(QStringLiteral("Zeugnisse schreiben"), 2, Datum(2027, 9, 20), TZETErfuellt::zetNotStarted)
+        ->SetBeschreibung({QStringLiteral("Entwurf im Lehrerzimmer")});
+    Task(QStringLiteral("Elternbrief"), 1, Datum(2027, 9, 24), TZETErfuellt::zet50Complete);
+    calendartest::TListPrintCommands printing;
+    auto form = List(true);
+    form->ElementsGrid()->horizontalHeader()->setSectionHidden(TAufgabenDS::aiNotizen, true);
+    const QString text = printing.Print();
+    for (const char* expected : {"Aufgaben", "Elternbrief", "Zeugnisse schreiben", "50%"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Beschreibung")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Lehrerzimmer")));
+    EXPECT_LT(text.indexOf(QStringLiteral("Elternbrief")), text.indexOf(QStringLiteral("Zeugnisse schreiben")));
 }
 
 // ---------------------------------------------------------------------------

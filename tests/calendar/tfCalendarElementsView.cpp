@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -13,6 +15,8 @@
 #include "calendar/fCalendarElementsView.h"
 #include "calendar/mZusatzkalenderModule.h"
 #include "calendar/uKalenderEintraegeDataSource.h"
+#include "controls/uColors.h"
+#include "controls/uSkinStyleSheets.h"
 #include "foundation/MarletDateTime.h"
 #include "plan/PlanOptions.h"
 #include "plan/uDetailkalender.h"
@@ -24,6 +28,7 @@
 #include "tests/plan/PlanFixture.h"
 #include "tests/support/BoxRecorder.h"
 #include "views/mExport.h"
+#include "views/uOptions.h"
 
 // The entries list: its rows and texts, the filter, the two exports, the
 // deletion across calendars and the commands under the calendar right.
@@ -77,6 +82,8 @@ struct fCalendarElementsView : ::testing::Test
         };
         Form->resize(1200, 400);
         Form->show();
+        // The tests below count the rows without the group captions.
+        Form->SetGroupByStart(false);
         Form->UpdateContent();
     }
     void TearDown() override
@@ -300,6 +307,157 @@ TEST_F(fCalendarElementsView, CommandsFollowTheRightTheFocusAndTheEditor)
     EXPECT_FALSE(Cmd(TCalendarElementsViewForm::BearbeitenCommand)->isEnabled());
     EXPECT_EQ(Cmd(TCalendarElementsViewForm::LoeschenCommand)->toolTip(), noEntry);
     EXPECT_TRUE(Cmd(TCalendarElementsViewForm::NeuesEreignisCommand)->isEnabled());
+}
+
+
+// The "Start" groups relative to today, on a Saturday (20 April 2024, the
+// week from Monday 15 April), a Monday and a Sunday: yesterday, today and
+// tomorrow win over the weeks they lie in.
+TEST(StartGruppe, GroupsRelativeToToday)
+{
+    using plantests::Datum;
+    struct TCase
+    {
+        double Heute;
+        double Start;
+        const char* Gruppe;
+    };
+    const double sa = Datum(2024, 4, 20), mo = Datum(2024, 4, 22), so = Datum(2024, 4, 21);
+    const TCase cases[] = {
+        {sa, 0, "Kein Datum"},
+        {sa, plantests::DatumUhr(2024, 4, 20, 23, 59), "Heute"},
+        {sa, Datum(2024, 4, 19), "Gestern"},
+        {sa, Datum(2024, 4, 21), "Morgen"},
+        {sa, Datum(2024, 4, 15), "Früher in dieser Woche"},
+        {sa, Datum(2024, 4, 18), "Früher in dieser Woche"},
+        {sa, Datum(2024, 4, 14), "Letzte Woche"},
+        {sa, Datum(2024, 4, 8), "Letzte Woche"},
+        {sa, Datum(2024, 4, 7), "Älter"},
+        {sa, Datum(2024, 4, 22), "Nächste Woche"},
+        {sa, Datum(2024, 4, 28), "Nächste Woche"},
+        {sa, Datum(2024, 4, 29), "Später"},
+        {mo, Datum(2024, 4, 21), "Gestern"},
+        {mo, Datum(2024, 4, 20), "Letzte Woche"},
+        {mo, Datum(2024, 4, 14), "Älter"},
+        {mo, Datum(2024, 4, 23), "Morgen"},
+        {mo, Datum(2024, 4, 24), "Später in dieser Woche"},
+        {mo, Datum(2024, 4, 28), "Später in dieser Woche"},
+        {mo, Datum(2024, 4, 29), "Nächste Woche"},
+        {so, Datum(2024, 4, 22), "Morgen"},
+        {so, Datum(2024, 4, 23), "Nächste Woche"},
+        {so, Datum(2024, 4, 15), "Früher in dieser Woche"},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(GetStartGruppeText(GetStartGruppe(c.Start, c.Heute)), QString::fromUtf8(c.Gruppe))
+            << c.Heute << " " << c.Start;
+}
+
+// On the fixed clock's Saturday 20 April 2024 the list stands under its
+// group captions in date order; a caption row spans the grid, holds no
+// entry and cannot be selected. Sorted by start downwards, the groups turn
+// round too; a week later the same entries fall into other groups.
+TEST_F(fCalendarElementsView, RowsStandUnderTheirStartGroups)
+{
+    B->Kalendereintrag(QStringLiteral("Elternabend"), DatumUhr(2024, 4, 20, 18, 0), DatumUhr(2024, 4, 20, 20, 0), false,
+                       false);
+    B->Kalendereintrag(QStringLiteral("Sitzung"), DatumUhr(2024, 4, 19, 8, 0), DatumUhr(2024, 4, 19, 9, 0), false,
+                       false);
+    Form->SetGroupByStart(true);
+    Form->UpdateContent();
+    EXPECT_EQ(Titles(), QStringList({"Kein Datum", "Ohne Datum", "Gestern", "Sitzung", "Heute", "Elternabend",
+                                     "Nächste Woche", "Zahnarzt", "Konferenz", "Später", "Maifeiertag"}));
+    QTableView* grid = Form->ElementsGrid();
+    for (int row : {0, 2, 4, 6, 9}) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(Form->EntryAt(row), nullptr);
+        EXPECT_EQ(grid->columnSpan(row, 0), TKalendereintraegeDS::kiFrei + 1);
+        EXPECT_FALSE(grid->model()->flags(grid->model()->index(row, 0)) & Qt::ItemIsSelectable);
+    }
+    EXPECT_EQ(Form->EntryAt(5)->Anzeige(), QStringLiteral("Elternabend"));
+    EXPECT_EQ(grid->columnSpan(5, 0), 1);
+    // A caption row in focus is no entry to act on; selecting everything
+    // counts the six entries, not the captions.
+    grid->setCurrentIndex(grid->model()->index(4, 0));
+    EXPECT_FALSE(Cmd(TCalendarElementsViewForm::LoeschenCommand)->isEnabled());
+    grid->selectionModel()->setCurrentIndex(grid->model()->index(5, 0), QItemSelectionModel::NoUpdate);
+    grid->selectAll();
+    Boxes.Answers = {QMessageBox::No};
+    Cmd(TCalendarElementsViewForm::LoeschenCommand)->trigger();
+    ASSERT_EQ(Boxes.Texts.size(), 1);
+    EXPECT_TRUE(Boxes.Texts[0].startsWith(QStringLiteral("6 Ereignisse markiert."))) << Boxes.Texts[0].toStdString();
+    EXPECT_EQ(Form->RowCount(), 11);
+    calendartest::KeepPicture(Form.get(), QStringLiteral("entries-grouped"));
+
+    // Typing searches the titles from the row after the focused one, with
+    // the focus in any column, and passes over the captions: "k" finds the
+    // Konferenz, never the caption "Kein Datum".
+    const int interval = QApplication::keyboardInputInterval();
+    grid->setCurrentIndex(grid->model()->index(0, TKalendereintraegeDS::kiStart));
+    QApplication::setKeyboardInputInterval(60000);
+    QTest::keyClicks(grid, QStringLiteral("kon"));
+    EXPECT_EQ(grid->currentIndex().row(), 8);
+    EXPECT_EQ(grid->currentIndex().column(), int(TKalendereintraegeDS::kiTitel));
+    QApplication::setKeyboardInputInterval(20);
+    for (const auto& [key, row] : {std::pair{"z", 7}, std::pair{"k", 8}, std::pair{"e", 5}}) {
+        QTest::qWait(60);
+        QTest::keyClicks(grid, QString::fromLatin1(key));
+        EXPECT_EQ(grid->currentIndex().row(), row) << key;
+    }
+    QApplication::setKeyboardInputInterval(interval);
+    EXPECT_EQ(Form->FocusedEintrag()->Anzeige(), QStringLiteral("Elternabend"));
+
+    grid->sortByColumn(TKalendereintraegeDS::kiStart, Qt::DescendingOrder);
+    EXPECT_EQ(Titles(), QStringList({"Später", "Maifeiertag", "Nächste Woche", "Konferenz", "Zahnarzt", "Heute",
+                                     "Elternabend", "Gestern", "Sitzung", "Kein Datum", "Ohne Datum"}));
+    // The filter keeps only the groups that still have rows.
+    grid->sortByColumn(TKalendereintraegeDS::kiStart, Qt::AscendingOrder);
+    QTest::keyClicks(Form->FilterEdit(), QStringLiteral("Privat"));
+    EXPECT_EQ(Titles(), QStringList({"Nächste Woche", "Zahnarzt"}));
+    Form->FilterEdit()->clear();
+
+    // Saturday 27 April: Monday 22 April is earlier this week, 1 May next week.
+    platform::ScopedClock later(DatumUhr(2024, 4, 27, 9, 0));
+    Form->UpdateContent();
+    EXPECT_EQ(Titles(), QStringList({"Kein Datum", "Ohne Datum", "Letzte Woche", "Sitzung", "Elternabend",
+                                     "Früher in dieser Woche", "Zahnarzt", "Konferenz", "Nächste Woche",
+                                     "Maifeiertag"}));
+}
+
+// "Drucken" prints the list as it stands, with its group captions, under
+// the heading "Ereignisse".
+TEST_F(fCalendarElementsView, DruckenPrintsTheGroupedRows)
+{
+    calendartest::TListPrintCommands printing;
+    Form.reset(TMarletForm::CreateForm<TCalendarElementsViewForm>(nullptr));
+    Form->resize(1200, 400);
+    Form->show();
+    Form->UpdateContent();
+    ASSERT_TRUE(Form->GroupByStart());
+    const QString text = printing.Print();
+    for (const char* expected : {"Ereignisse", "Titel", "Start", "Kein Datum", "Ohne Datum", "Nächste Woche",
+                                 "Zahnarzt", "Mo 22.04.2024 08:00", "Konferenz", "Später", "Maifeiertag"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
+    EXPECT_LT(text.indexOf(QStringLiteral("Zahnarzt")), text.indexOf(QStringLiteral("Maifeiertag")));
+    EXPECT_LT(text.indexOf(QStringLiteral("Nächste Woche")), text.indexOf(QStringLiteral("Zahnarzt")));
+}
+
+// The grid's scroll bars wear the options' skin, as the timetable grid's
+// do, and follow a change of it with the next update.
+TEST_F(fCalendarElementsView, ScrollBarsFollowTheSkin)
+{
+    const uint8_t before = GetOptions()->Skin();
+    QTableView* grid = Form->ElementsGrid();
+    for (const uint8_t skin : {uint8_t(10), uint8_t(0)}) {
+        GetOptions()->SetSkin(skin);
+        Form->UpdateContent();
+        const QString sheet = platform::SkinScrollBarStyleSheet(platform::SkinControlColorsByName(GetSkinNameByIndex(skin)));
+        EXPECT_FALSE(sheet.isEmpty());
+        EXPECT_EQ(grid->verticalScrollBar()->styleSheet(), sheet) << int(skin);
+        EXPECT_EQ(grid->horizontalScrollBar()->styleSheet(), sheet) << int(skin);
+    }
+    EXPECT_NE(platform::SkinScrollBarStyleSheet(platform::SkinControlColorsByName(GetSkinNameByIndex(10))),
+              grid->verticalScrollBar()->styleSheet());
+    GetOptions()->SetSkin(before);
 }
 
 } // namespace tfCalendarElementsView_

@@ -493,6 +493,65 @@ TEST_F(TimeView, EventsPaintAtTheirRectangles)
     }
 }
 
+// The appointment symbols are the event image list's badges, stacked down
+// the event's right edge from its top: MUE's Wednesday lesson, made part of
+// a block and fixed, shows the block badge (image 1) and below it the pin
+// (image 4), and nothing in a third place.
+TEST_F(TimeView, AppointmentSymbolsComeFromTheImageList)
+{
+    // The list itself: eight badges of 12 x 12 with their colour at the edges.
+    const std::vector<QImage>& images = SchedulerEventImages();
+    ASSERT_EQ(images.size(), 8u);
+    for (int32_t i = 0; i < 8; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(images[i].size(), QSize(12, 12));
+        for (const QPoint edge : {QPoint(0, 3), QPoint(1, 8), QPoint(10, 5), QPoint(11, 8)})
+            EXPECT_EQ(images[i].pixel(edge), 0xFF000000 | SchedulerEventImageColor(i));
+        // Its cut corner is clear, and the sign is white somewhere inside.
+        EXPECT_EQ(qAlpha(images[i].pixel(0, 0)), 0);
+        bool white = false;
+        for (int y = 2; y < 10; ++y)
+            for (int x = 2; x < 10; ++x)
+                white = white || images[i].pixel(x, y) == 0xFFFFFFFF;
+        EXPECT_TRUE(white);
+    }
+    EXPECT_EQ(SchedulerEventImageColor(1), 0x1F3A7Au);
+    EXPECT_EQ(SchedulerEventImageColor(4), 0xC62828u);
+
+    S->MathAMi->SetBlockID(QStringLiteral("B1"));
+    S->MathAMi->SetAttribute(1);   // fixed
+    Load(S->MUE);
+    TMarletScheduler* s = Form->Scheduler();
+    s->SetViewType(TSchedulerViewType::svDay);
+    QImage picture;
+    s->PaintTo(picture);
+    if (const QString prefix = qEnvironmentVariable("TIMEVIEW_PICTURE"); !prefix.isEmpty())
+        picture.save(prefix + QStringLiteral("symbols.png"));
+    QRect bounds;
+    for (const auto& info : s->EventViewInfos())
+        if (auto* p = dynamic_cast<TZETPlaneintrag*>(info.Event->Data); p && p->Termin() == S->MathAMi)
+            bounds = info.Bounds;
+    ASSERT_FALSE(bounds.isEmpty());
+    // The n-th symbol's box starts at (right - 13, top + 1 + 12 n).
+    const auto at = [&](int n, int x, int y) {
+        return QColor(picture.pixel(bounds.right() - 13 + x, bounds.top() + 1 + 12 * n + y));
+    };
+    EXPECT_EQ(at(0, 1, 6), QColor(0x1F, 0x3A, 0x7A));
+    EXPECT_EQ(at(0, 10, 3), QColor(0x1F, 0x3A, 0x7A));
+    EXPECT_EQ(at(1, 1, 6), QColor(0xC6, 0x28, 0x28));
+    EXPECT_EQ(at(1, 6, 4), QColor(Qt::white));   // the pin's head
+    // A weekly lesson in every week is neither single nor restricted.
+    for (int32_t image : {6, 7})
+        EXPECT_NE(at(2, 1, 6), QColor(QRgb(SchedulerEventImageColor(image))));
+    // Without the block and the pin the event has no symbol at all.
+    S->MathAMi->SetBlockID(QString());
+    S->MathAMi->SetAttribute(0);
+    Load(S->MUE);
+    s->PaintTo(picture);
+    EXPECT_NE(at(0, 1, 6), QColor(0x1F, 0x3A, 0x7A));
+    EXPECT_NE(at(0, 1, 6), QColor(0xC6, 0x28, 0x28));
+}
+
 // Today (the fixed clock's 10 September 2025) has its own header colour,
 // on every day view; 10 October, the same day number of another month, has
 // not. Hour lines (a cell ending on the full hour) are darker than the

@@ -737,4 +737,34 @@ TEST_F(CalendarView, ATaskDroppedOnAHiddenDayStaysATask)
     EXPECT_EQ(GetPlan()->Kalender()->Eintraege()->Count(), before + 1);
 }
 
+// On the pages "Ereignisse" and "Aufgaben" the main window's "Drucken"
+// prints that list, under its heading, with the entries' start groups; a
+// page without a list leaves nothing to print.
+TEST_F(CalendarView, TheListPagesPrintTheirList)
+{
+    calendartest::TScopedRegistry settings;
+    calendartest::TListPrintCommands printing(&Registry);
+    auto* task = NewDataObject<TZETAufgabe>(GetPlan()->Kalender()->Aufgaben());
+    task->SetAnzeige(QStringLiteral("Zeugnisse schreiben"));
+    GetPlan()->Kalender()->Aufgaben()->Add(task);
+
+    Screen->MakeActive(TZETCalendarView::cvEreignisse);
+    QString text = printing.Print();
+    // Wednesday 10 September 2025: the Konferenz of the 17th is next week.
+    for (const char* expected : {"Ereignisse", "Titel", "Nächste Woche", "Konferenz", "Mi 17.09.2025 14:00"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
+    EXPECT_LT(text.indexOf(QStringLiteral("Nächste Woche")), text.indexOf(QStringLiteral("Konferenz")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Zeugnisse")));
+
+    Screen->MakeActive(TZETCalendarView::cvAufgabe);
+    text = printing.Print();
+    EXPECT_TRUE(text.contains(QStringLiteral("Aufgaben"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Zeugnisse schreiben"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Konferenz")));
+
+    Screen->MakeActive(TZETCalendarView::cvVeranstaltungen);
+    EXPECT_FALSE(Cmd("CalendarPrintCommand")->isEnabled());
+    EXPECT_EQ(printing.Print(), QString());
+}
+
 } // namespace tfCalendarView_

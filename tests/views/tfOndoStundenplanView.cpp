@@ -258,6 +258,16 @@ struct fOndoStundenplanOnline : fOndoStundenplanView
         return nullptr;
     }
     bool Enabled(const char* AName) const { return Commands.WantedEnabled(QString::fromLatin1(AName)); }
+    // The booking, lesson and absence dialogs stand in, each doing nothing.
+    static void HookEditDialogs()
+    {
+        TOndoStundenplanViewForm::TDialogs& dialogs = TOndoStundenplanViewForm::Dialogs();
+        dialogs.Raumbuchung = [](TZETAenderung*&, bool, TZETStammobjekt*, double, double) { return false; };
+        dialogs.Zusatzunterricht = [](TZETAenderung*&, TZETStammobjekt*, TZETFehlzeit*, bool, double, double) {
+            return false;
+        };
+        dialogs.Fehlzeit = [](TZETFehlzeit*&, TZETStammobjekt*, TZETTermin*, bool, double, double) { return false; };
+    }
     bool Visible(const char* AName) const { return Commands.Command(QString::fromLatin1(AName))->isVisible(); }
 
     QObject CommandOwner;
@@ -359,12 +369,7 @@ TEST_F(fOndoStundenplanOnline, EditCommandsFollowRightsConnectionAndMode)
          false, false, false, false, false},
     };
     // Every dialog is there, so that the rights alone decide.
-    TOndoStundenplanViewForm::TDialogs& dialogs = TOndoStundenplanViewForm::Dialogs();
-    dialogs.Raumbuchung = [](TZETAenderung*&, bool, TZETStammobjekt*, double, double) { return false; };
-    dialogs.Zusatzunterricht = [](TZETAenderung*&, TZETStammobjekt*, TZETFehlzeit*, bool, double, double) {
-        return false;
-    };
-    dialogs.Fehlzeit = [](TZETFehlzeit*&, TZETStammobjekt*, TZETTermin*, bool, double, double) { return false; };
+    HookEditDialogs();
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         Mode = c.Modus;
@@ -461,6 +466,56 @@ TEST_F(fOndoStundenplanOnline, CommandsWithoutTheirDialogAreDisabledWithTheReaso
         EXPECT_TRUE(Commands.UnavailableReason(QString::fromLatin1(name)).isEmpty());
     }
     EXPECT_TRUE(Commands.Command(QStringLiteral("SendEmailCommand"))->isEnabled());
+}
+
+// A new booking, lesson or absence that the rights forbid is disabled and
+// says why, in the ribbon and in the pop-up menu; disabled for another
+// cause (no week chosen, no connection) it gives no such reason.
+TEST_F(fOndoStundenplanOnline, EditsTheRightsForbidSayWhyInTheirToolTips)
+{
+    HookEditDialogs();
+    const QString noRight = QStringLiteral("Sie haben keine Berechtigung diese Funktion auszuführen.");
+    const char* const names[] = {"RaumbuchungCommand", "NeuerZusatzunterrichtCommand", "NeueFehlzeitCommand"};
+    struct TCase
+    {
+        const char* Name;
+        bool Online;
+        TOndoRechte Rechte;
+        bool AlleWochen;
+        bool Grund;
+    };
+    const TCase cases[] = {
+        {"the login right only", true, {}, false, true},
+        {"every right, but all weeks", true, {4, 4, 4}, true, false},
+        {"offline", false, {}, false, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (c.Online)
+            Connect(c.Rechte);
+        else if (RemoteClient()->Connected())
+            RemoteClient()->Logoff();
+        Show();
+        View->GotoPlanobjekt(S->K5a, DatumUhr(2025, 9, 12, 12, 0), c.AlleWochen);
+        if (c.AlleWochen)
+            View->AllWeeks();
+        ClickCell(2, 1);
+        View->UpdateCommands();
+        for (const char* name : names) {
+            SCOPED_TRACE(name);
+            EXPECT_FALSE(Enabled(name));
+            EXPECT_EQ(Commands.UnavailableReason(QString::fromLatin1(name)), c.Grund ? noRight : QString());
+        }
+        for (const QAction* action : {View->RaumbuchungPopupCommand(), View->NeuerZusatzunterrichtPopUpCommand(),
+                                      View->NeueFehlzeitPopupCommand()}) {
+            SCOPED_TRACE(action->text().toStdString());
+            EXPECT_FALSE(action->isEnabled());
+            // (Without a tool tip of its own an action shows its text.)
+            EXPECT_EQ(action->toolTip() == noRight, c.Grund) << action->toolTip().toStdString();
+        }
+        delete View;
+        View = nullptr;
+    }
 }
 
 TEST_F(fOndoStundenplanOnline, AStudentSeesNoEditingCommandsAndNoTeacherPlan)

@@ -222,6 +222,8 @@ TEST_F(fVertretungsplanForm, FooterAndAbsentListShowTheDaysAbsencesAndMessages)
     EXPECT_TRUE(Form->MessageText().contains(QStringLiteral("abwesend")));
     EXPECT_TRUE(Form->MessageText().contains(QStringLiteral("MUE")));
     EXPECT_EQ(Form->FooterPanel()->height(), GetOptions()->StandInMessageHeight());
+    // A screen reader reads the painted footer by its accessible name.
+    EXPECT_EQ(Form->MessagePaintBox()->accessibleName(), Form->MessageText());
     // The classes of the rows, in plan order.
     ASSERT_TRUE(Form->MissingGrid()->isVisible());
     ASSERT_EQ(Form->MissingGrid()->count(), 2);
@@ -232,6 +234,7 @@ TEST_F(fVertretungsplanForm, FooterAndAbsentListShowTheDaysAbsencesAndMessages)
     GetOptions()->SetAbsentList(TZETAbsentList::abNoAbsentList);
     Form->UpdateContent();
     EXPECT_FALSE(Form->FooterPanel()->isVisible());
+    EXPECT_EQ(Form->MessagePaintBox()->accessibleName(), QString());
     EXPECT_FALSE(Form->MissingGrid()->isVisible());
 }
 
