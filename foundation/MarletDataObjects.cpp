@@ -477,6 +477,11 @@ TMarletDataObject* TMarletDataList::Action(TOp AnOp, int32_t Index, int32_t NewI
     case TOp::Add: {
         BeforeInsert(-1, AnItem);
         const int32_t at = FSorted ? SortedIndexOf(AnItem) : Count();
+        // Most lists hold a few items: room for three at the first costs
+        // no more memory (the allocator's smallest block holds three
+        // pointers) and spares the growths to two and to four.
+        if (FItems.capacity() == 0)
+            FItems.reserve(3);
         FItems.insert(FItems.begin() + at, AnItem);
         if (FItemOwner)
             AnItem->FHeldBy = this;

@@ -1,5 +1,7 @@
 #include "plan/uDateTime.h"
 
+#include <bit>
+
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QUrl>
@@ -79,11 +81,12 @@ TZETWeeks SubtractWeeks(TZETWeeks A, TZETWeeks B, uint8_t Count)
 
 int32_t WeeksSortIndex(TZETWeeks Weeks)
 {
+    // Asked for every entry built: the set's weeks of the plan are taken
+    // bit by bit instead of testing all 56.
+    constexpr uint64_t planWeeks = ((uint64_t(1) << (ZETLastWeek + 1)) - 1) & ~((uint64_t(1) << ZETFirstWeek) - 1);
     int32_t index = 0;
-    for (TZETWeek w = ZETFirstWeek; w <= ZETLastWeek; ++w) {
-        if (Weeks.Contains(w))
-            index += 56 * w;
-    }
+    for (uint64_t bits = Weeks.Bits() & planWeeks; bits != 0; bits &= bits - 1)
+        index += 56 * std::countr_zero(bits);
     return index;
 }
 

@@ -387,9 +387,13 @@ void TZETStammobjektliste::ClearAll(TMarletDataClass AClass)
             Delete(i);
 }
 
+// A list without owner (an entry's or a working list) keeps no plan
+// references: it is asked for none by the hooks below.
 void TZETStammobjektliste::AfterInsert(int32_t Index)
 {
     TZETDataList::AfterInsert(Index);
+    if (!Owner())
+        return;
     AddPlanReference(DataCast<TZETDataObject>(Owner()),
                      DataCast<TZETDataObject>(TMarletDataList::GetItem(Index)));
 }
@@ -397,12 +401,16 @@ void TZETStammobjektliste::AfterInsert(int32_t Index)
 void TZETStammobjektliste::BeforeClear()
 {
     TZETDataList::BeforeClear();
+    if (!Owner())
+        return;
     RemovePlanReferences(DataCast<TZETDataObject>(Owner()), this);
 }
 
 void TZETStammobjektliste::BeforeDelete(int32_t Index)
 {
     TZETDataList::BeforeDelete(Index);
+    if (!Owner())
+        return;
     RemovePlanReference(DataCast<TZETDataObject>(Owner()),
                         DataCast<TZETDataObject>(TMarletDataList::GetItem(Index)));
 }

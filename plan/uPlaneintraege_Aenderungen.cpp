@@ -697,29 +697,56 @@ TerminPositionen(const TZETAenderungsliste* AList, const TZETTermin* Termin)
 
 } // namespace uPlaneintraegeAenderungen_
 
+namespace uPlaneintraegeAenderungen_ {
+
+// The appointment's changes over Von .. Bis in list order, as a scan of the
+// list would find them, each to AVisit until it answers false.
+template <class Visit>
+void ForTerminAenderungen(const TZETTermin* Termin, bool NurVeroeffentlichte, TZETDateTime Von, TZETDateTime Bis,
+                          Visit AVisit)
+{
+    const TZETPlan* plan = PlanOf(Termin);
+    const TZETAenderungsliste* changes = plan ? plan->Aenderungen() : nullptr;
+    if (!changes)
+        return;
+    const auto positions = TerminPositionen(changes, Termin);
+    for (auto k = positions.first; k != positions.second; ++k) {
+        TZETAenderung* c = changes->GetItem(k->second);
+        if (StartsAfter(c->Start(), Bis))
+            break;
+        if (ChangeOverlaps(c, Von, Bis) && (!NurVeroeffentlichte || IstAenderungVeroeffentlicht(c)) && !AVisit(c))
+            break;
+    }
+}
+
+} // namespace uPlaneintraegeAenderungen_
+
 bool GetTerminAenderungen(const TZETTermin* Termin, TMarletDataList* Liste, bool NurVeroeffentlichte,
                           TZETDateTime Von, TZETDateTime Bis)
 {
     if (!Termin || !Liste)
         return false;
-    const TZETPlan* plan = upa::PlanOf(Termin);
-    const TZETAenderungsliste* changes = plan ? plan->Aenderungen() : nullptr;
-    if (!changes)
-        return false;
-    const auto positions = upa::TerminPositionen(changes, Termin);
     bool added = false;
-    // In list order, as a scan of the list would find them.
-    for (auto k = positions.first; k != positions.second; ++k) {
-        TZETAenderung* c = changes->GetItem(k->second);
-        if (upa::StartsAfter(c->Start(), Bis))
-            break;
-        if (upa::ChangeOverlaps(c, Von, Bis) && (!NurVeroeffentlichte || IstAenderungVeroeffentlicht(c)) &&
-            !Liste->Contains(c)) {
+    upa::ForTerminAenderungen(Termin, NurVeroeffentlichte, Von, Bis, [&](TZETAenderung* c) {
+        if (!Liste->Contains(c)) {
             Liste->Add(c);
             added = true;
         }
-    }
+        return true;
+    });
     return added;
+}
+
+bool HatTerminAenderung(const TZETTermin* Termin, bool NurVeroeffentlichte, TZETDateTime Von, TZETDateTime Bis,
+                        bool (*ATest)(const TZETAenderung*))
+{
+    bool found = false;
+    if (Termin && ATest)
+        upa::ForTerminAenderungen(Termin, NurVeroeffentlichte, Von, Bis, [&](const TZETAenderung* c) {
+            found = ATest(c);
+            return !found;
+        });
+    return found;
 }
 
 bool GetObjektAenderungen(const TZETDataObject* Objekt, TMarletDataList* Liste, TZETDateTime Von, TZETDateTime Bis)
@@ -792,6 +819,29 @@ const TZETFehlzeitenliste* OwnAbsences(const TZETDataObject* Objekt)
     return p ? p->Fehlzeiten() : nullptr;
 }
 
+// An object's absences as the scans below read them, several times for
+// each entry built: when the list's item class admits absences only, every
+// item is one and needs no checked cast.
+class TAbsenceView
+{
+public:
+    explicit TAbsenceView(const TZETFehlzeitenliste* AList)
+        : FList(AList),
+          FChecked(AList && AList->ItemClass() && AList->ItemClass()->InheritsFrom(TZETFehlzeit::StaticDataClass()))
+    {
+    }
+    explicit operator bool() const { return FList != nullptr; }
+    int32_t Count() const { return FList ? FList->Count() : 0; }
+    TZETFehlzeit* GetItem(int32_t Index) const
+    {
+        return FChecked ? static_cast<TZETFehlzeit*>(FList->TMarletDataList::GetItem(Index)) : FList->GetItem(Index);
+    }
+
+private:
+    const TZETFehlzeitenliste* FList;
+    bool FChecked;
+};
+
 bool AbsenceOverlaps(const TZETFehlzeit* F, TZETDateTime Von, TZETDateTime Bis)
 {
     return ZeitraeumeUeberschneiden(F->Start(), F->Ende(), Von, Bis);
@@ -801,11 +851,13 @@ bool AbsenceOverlaps(const TZETFehlzeit* F, TZETDateTime Von, TZETDateTime Bis)
 
 int32_t FindErsteFehlzeit(const TZETDataObject* Objekt, TZETDateTime Von, TZETDateTime Bis)
 {
-    const TZETFehlzeitenliste* list = upa::OwnAbsences(Objekt);
+    const upa::TAbsenceView list(upa::OwnAbsences(Objekt));
+    if (list.Count() == 0)
+        return -1;
     const int32_t first =
-        upa::FirstScanIndex(list, Von, [&](const TZETFehlzeit* F) { return upa::AbsenceOverlaps(F, Von, Bis); });
-    for (int32_t i = first < 0 ? 0 : first; list && i < list->Count(); ++i) {
-        const TZETFehlzeit* f = list->GetItem(i);
+        upa::FirstScanIndex(&list, Von, [&](const TZETFehlzeit* F) { return upa::AbsenceOverlaps(F, Von, Bis); });
+    for (int32_t i = first < 0 ? 0 : first; i < list.Count(); ++i) {
+        const TZETFehlzeit* f = list.GetItem(i);
         if (upa::StartsAfter(f->Start(), Bis))
             break;
         if (upa::AbsenceOverlaps(f, Von, Bis))
@@ -838,12 +890,12 @@ bool AbsenceCounts(const TZETFehlzeit* F, const TZETDataObject* Objekt, const TZ
 TZETFehlzeit* FindFehlzeit(const TZETDataObject* Objekt, const TZETVeranstaltung* Veranstaltung, bool NurOeffentliche,
                            TZETDateTime Von, TZETDateTime Bis, const TZETFehlzeit* Ausser)
 {
-    const TZETFehlzeitenliste* list = upa::OwnAbsences(Objekt);
+    const upa::TAbsenceView list(upa::OwnAbsences(Objekt));
     const int32_t first = FindErsteFehlzeit(Objekt, Von, Bis);
     if (!list || first < 0)
         return nullptr;
-    for (int32_t i = first; i < list->Count(); ++i) {
-        TZETFehlzeit* f = list->GetItem(i);
+    for (int32_t i = first; i < list.Count(); ++i) {
+        TZETFehlzeit* f = list.GetItem(i);
         if (upa::StartsAfter(f->Start(), Bis))
             break;
         if (upa::AbsenceCounts(f, Objekt, Veranstaltung, NurOeffentliche, Von, Bis, Ausser))
@@ -858,10 +910,10 @@ bool SammleFehlzeiten(const TZETDataObject* Objekt, const TZETVeranstaltung* Ver
     if (!Liste)
         return false;
     Liste->Clear();
-    const TZETFehlzeitenliste* list = upa::OwnAbsences(Objekt);
+    const upa::TAbsenceView list(upa::OwnAbsences(Objekt));
     const int32_t first = FindErsteFehlzeit(Objekt, Von, Bis);
-    for (int32_t i = first; list && first >= 0 && i < list->Count(); ++i) {
-        TZETFehlzeit* f = list->GetItem(i);
+    for (int32_t i = first; first >= 0 && i < list.Count(); ++i) {
+        TZETFehlzeit* f = list.GetItem(i);
         if (upa::StartsAfter(f->Start(), Bis))
             break;
         if (upa::AbsenceCounts(f, Objekt, Veranstaltung, NurOeffentliche, Von, Bis, nullptr) && !Liste->Contains(f))
@@ -884,10 +936,10 @@ bool SammleTerminFehlzeiten(const TZETTermin* Termin, const TZETFehlzeit* Ausser
     auto collect = [&](const TMarletDataList* AnObjects) {
         for (int32_t o = 0; AnObjects && o < AnObjects->Count(); ++o) {
             const TZETDataObject* objekt = DataCast<TZETDataObject>(AnObjects->Item(o));
-            const TZETFehlzeitenliste* list = upa::OwnAbsences(objekt);
+            const upa::TAbsenceView list(upa::OwnAbsences(objekt));
             const int32_t first = list ? FindErsteFehlzeit(objekt, Von, Bis) : -1;
-            for (int32_t i = first; first >= 0 && i < list->Count(); ++i) {
-                TZETFehlzeit* f = list->GetItem(i);
+            for (int32_t i = first; first >= 0 && i < list.Count(); ++i) {
+                TZETFehlzeit* f = list.GetItem(i);
                 if (upa::StartsAfter(f->Start(), Bis))
                     break;
                 if (!upa::AbsenceOverlaps(f, Von, Bis) || f == Ausser || (NurOeffentliche && f->NotPublic()))

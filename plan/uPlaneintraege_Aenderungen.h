@@ -98,6 +98,10 @@ TZETVertretung* FindRaumFreistellung(const TZETRaum* Raum, TZETDateTime Von, TZE
 TZETAenderung* FindTerminAenderung(const TZETTermin* Termin);
 bool GetTerminAenderungen(const TZETTermin* Termin, TMarletDataList* Liste, bool NurVeroeffentlichte,
                           TZETDateTime Von, TZETDateTime Bis);
+// Whether one of the changes GetTerminAenderungen would list passes ATest,
+// without a list to collect them in.
+bool HatTerminAenderung(const TZETTermin* Termin, bool NurVeroeffentlichte, TZETDateTime Von, TZETDateTime Bis,
+                        bool (*ATest)(const TZETAenderung*));
 bool GetObjektAenderungen(const TZETDataObject* Objekt, TMarletDataList* Liste, TZETDateTime Von, TZETDateTime Bis);
 void AddAenderung(TZETAenderung* Aenderung);
 TZETZuweisung* FindTerminZuweisung(const TZETTermin* Termin, TZETDateTime Von, TZETDateTime Bis);

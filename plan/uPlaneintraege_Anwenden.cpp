@@ -274,22 +274,34 @@ void ApplyChange(TZETPlaneintrag* E, const TZETAenderung* C)
 }
 
 // Every absence of each object of Objekte (not already missing) over the
-// entry's span goes into the entry's absences, the object into Fehlend.
+// entry's span goes into the entry's absences, the object into the entry's
+// list of missing ones (read through FehlendLesen without making it, made
+// by FehlendMachen at its first object).
 // Returns whether every object tested was absent (true for none tested).
-bool ApplyAbsences(TZETPlaneintrag* E, const TMarletDataList* Objekte, TMarletDataList* Fehlend,
-                   const TZETVeranstaltung* Lesson, bool NurOeffentliche, TZETFehlzeitenliste* Scratch)
+// Most objects are not absent: the first absence that counts decides
+// before anything is collected, so that their entries make neither the
+// missing list nor the scratch list.
+template <class Lesen, class Machen>
+bool ApplyAbsences(TZETPlaneintrag* E, const TMarletDataList* Objekte, Lesen FehlendLesen, Machen FehlendMachen,
+                   const TZETVeranstaltung* Lesson, bool NurOeffentliche,
+                   TMarletDataPtr<TZETFehlzeitenliste>& Scratch)
 {
     bool all = true;
     for (int32_t i = 0; i < Objekte->Count(); ++i) {
         auto* o = DataCast<TZETDataObject>(Objekte->Item(i));
-        if (!o || Fehlend->Contains(o))
+        if (!o)
             continue;
-        if (SammleFehlzeiten(o, Lesson, NurOeffentliche, Scratch, E->Start(), E->Finish())) {
-            AddAllOnce(E->Fehlzeiten(), Scratch);
-            Fehlend->Add(o);
-        } else {
+        if (FehlendLesen()->Contains(o))
+            continue;
+        if (!FindFehlzeit(o, Lesson, NurOeffentliche, E->Start(), E->Finish(), nullptr)) {
             all = false;
+            continue;
         }
+        if (!Scratch)
+            Scratch.reset(NeueArbeitsliste<TZETFehlzeitenliste>());
+        SammleFehlzeiten(o, Lesson, NurOeffentliche, Scratch.get(), E->Start(), E->Finish());
+        AddAllOnce(E->Fehlzeiten(), Scratch.get());
+        FehlendMachen()->Add(o);
     }
     return all;
 }
@@ -303,17 +315,21 @@ void AktualisierePlaneintrag(TZETPlaneintrag* Eintrag, bool MitFehlzeiten, bool 
     if (!Eintrag)
         return;
     TZETPlaneintrag* E = Eintrag;
-    for (TMarletDataList* list :
-         {static_cast<TMarletDataList*>(E->Faecher()), static_cast<TMarletDataList*>(E->Klassen()),
-          static_cast<TMarletDataList*>(E->Lehrer()), static_cast<TMarletDataList*>(E->Raeume()),
-          static_cast<TMarletDataList*>(E->Schueler()), static_cast<TMarletDataList*>(E->NeueFaecher()),
-          static_cast<TMarletDataList*>(E->NeueKlassen()), static_cast<TMarletDataList*>(E->NeueLehrer()),
-          static_cast<TMarletDataList*>(E->NeueRaeume()), static_cast<TMarletDataList*>(E->FehlendeFaecher()),
-          static_cast<TMarletDataList*>(E->FehlendeKlassen()), static_cast<TMarletDataList*>(E->FehlendeLehrer()),
-          static_cast<TMarletDataList*>(E->FehlendeRaeume()), static_cast<TMarletDataList*>(E->Fehlzeiten())})
+    // Read through C, the entry's lists not made yet stay so.
+    const TZETPlaneintrag& C = *E;
+    for (const TMarletDataList* list :
+         {static_cast<const TMarletDataList*>(C.Faecher()), static_cast<const TMarletDataList*>(C.Klassen()),
+          static_cast<const TMarletDataList*>(C.Lehrer()), static_cast<const TMarletDataList*>(C.Raeume()),
+          static_cast<const TMarletDataList*>(C.Schueler()), static_cast<const TMarletDataList*>(C.NeueFaecher()),
+          static_cast<const TMarletDataList*>(C.NeueKlassen()), static_cast<const TMarletDataList*>(C.NeueLehrer()),
+          static_cast<const TMarletDataList*>(C.NeueRaeume()), static_cast<const TMarletDataList*>(C.FehlendeFaecher()),
+          static_cast<const TMarletDataList*>(C.FehlendeKlassen()), static_cast<const TMarletDataList*>(C.FehlendeLehrer()),
+          static_cast<const TMarletDataList*>(C.FehlendeRaeume()), static_cast<const TMarletDataList*>(C.Fehlzeiten())})
         // A new entry's lists are empty: clearing one would only stamp it.
+        // A list with items is the entry's own (the shared empty one has
+        // none), so it is the entry's to clear.
         if (!list->IsEmpty())
-            list->Clear();
+            const_cast<TMarletDataList*>(list)->Clear();
     const TZETVeranstaltung* lesson = E->Termin() ? E->Termin()->Veranstaltung() : nullptr;
     const TZETAenderung* change = E->Aenderung();
 
@@ -336,8 +352,8 @@ void AktualisierePlaneintrag(TZETPlaneintrag* Eintrag, bool MitFehlzeiten, bool 
     if (const auto* v = upw::As<TZETVertretung>(change);
         v && v->Fehlstellengrund() != TZETFehlstellengrund::vaLehrerRaumTausch
         && v->Fehlstellengrund() != TZETFehlstellengrund::vaFehlstelle)
-        for (int32_t i = 0; i < E->Lehrer()->Count(); ++i) {
-            TMarletDataObject* teacher = E->Lehrer()->Item(i);
+        for (int32_t i = 0; i < C.Lehrer()->Count(); ++i) {
+            TMarletDataObject* teacher = C.Lehrer()->Item(i);
             if (upw::Holds(v->Fehlend(), teacher) && !upw::Holds(v->Neu(), teacher))
                 upw::AddOnce(E->FehlendeLehrer(), teacher);
         }
@@ -348,35 +364,31 @@ void AktualisierePlaneintrag(TZETPlaneintrag* Eintrag, bool MitFehlzeiten, bool 
     if (E->Termin() && !IstDatumFreigegeben(plan, E->Start()))
         return;
 
-    TMarletDataPtr<TZETFehlzeitenliste> scratch(NeueArbeitsliste<TZETFehlzeitenliste>());
-    upw::ApplyAbsences(E, E->Raeume(), E->FehlendeRaeume(), lesson, NurOeffentlicheFehlzeiten, scratch.get());
-    upw::ApplyAbsences(E, E->Lehrer(), E->FehlendeLehrer(), lesson, NurOeffentlicheFehlzeiten, scratch.get());
-    if (!upw::As<TZETMitteilung>(change) && !E->Klassen()->IsEmpty())
-        E->SetKlasseFehlt(
-            upw::ApplyAbsences(E, E->Klassen(), E->FehlendeKlassen(), lesson, NurOeffentlicheFehlzeiten,
-                               scratch.get()));
+    TMarletDataPtr<TZETFehlzeitenliste> scratch;
+    upw::ApplyAbsences(
+        E, C.Raeume(), [&C] { return C.FehlendeRaeume(); }, [E] { return E->FehlendeRaeume(); }, lesson,
+        NurOeffentlicheFehlzeiten, scratch);
+    upw::ApplyAbsences(
+        E, C.Lehrer(), [&C] { return C.FehlendeLehrer(); }, [E] { return E->FehlendeLehrer(); }, lesson,
+        NurOeffentlicheFehlzeiten, scratch);
+    if (!upw::As<TZETMitteilung>(change) && !C.Klassen()->IsEmpty())
+        E->SetKlasseFehlt(upw::ApplyAbsences(
+            E, C.Klassen(), [&C] { return C.FehlendeKlassen(); }, [E] { return E->FehlendeKlassen(); }, lesson,
+            NurOeffentlicheFehlzeiten, scratch));
 
-    E->SetChanges(change || !E->FehlendeFaecher()->IsEmpty() || !E->FehlendeKlassen()->IsEmpty() ||
-                  !E->FehlendeLehrer()->IsEmpty() || !E->FehlendeRaeume()->IsEmpty());
+    E->SetChanges(change || !C.FehlendeFaecher()->IsEmpty() || !C.FehlendeKlassen()->IsEmpty() ||
+                  !C.FehlendeLehrer()->IsEmpty() || !C.FehlendeRaeume()->IsEmpty());
     if (change) {
         if (change->Modified() > E->Modified())
             E->SetModified(change->Modified());
-    } else if (!E->Fehlzeiten()->IsEmpty() && E->Fehlzeiten()->GetItem(0)->Modified() > E->Modified()) {
-        E->SetModified(E->Fehlzeiten()->GetItem(0)->Modified());
+    } else if (!C.Fehlzeiten()->IsEmpty() && C.Fehlzeiten()->GetItem(0)->Modified() > E->Modified()) {
+        E->SetModified(C.Fehlzeiten()->GetItem(0)->Modified());
     }
 }
 
 bool IstTerminWeggezogen(const TZETTermin* Termin, TZETDateTime Start, TZETDateTime Ende)
 {
-    if (!Termin)
-        return false;
-    TMarletDataPtr<TZETAenderungsliste> changes(NeueArbeitsliste<TZETAenderungsliste>());
-    if (!GetTerminAenderungen(Termin, changes.get(), false, Start, Ende))
-        return false;
-    for (int32_t i = 0; i < changes->Count(); ++i)
-        if (IstWeggezogen(changes->GetItem(i)))
-            return true;
-    return false;
+    return HatTerminAenderung(Termin, false, Start, Ende, IstWeggezogen);
 }
 
 bool IstEntfall(const TZETDataObject* Objekt, const TZETPlaneintrag* Eintrag, bool OhneAbwesenheit, bool MitKlassen)

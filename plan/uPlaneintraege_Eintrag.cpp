@@ -33,18 +33,32 @@ MARLET_RESOURCESTRING(SUnterrichtsausfall, "Unterrichtsausfall wegen");
 MARLET_RESOURCESTRING(SKlasseFehlt, "Klasse fehlt");
 MARLET_RESOURCESTRING(SKeinPlaneintrag, "Das Element %d der Liste ist kein Planeintrag.");
 
-// An entry's sixteen lists: for each a random identity cost more than
-// filling the entry.
+// An entry's list, made at its first write (NeueArbeitsliste: a random
+// identity for each would cost more than filling the entry).
 template <class L>
-L* NeueListe()
+L* Mache(L*& AList)
 {
-    return NeueArbeitsliste<L>();
+    if (!AList)
+        AList = NeueArbeitsliste<L>();
+    return AList;
 }
 
-void Kopiere(TMarletDataList* Ziel, const TMarletDataList* Quelle)
+// The empty list of class L that entries read as a list not made yet.
+template <class L>
+const L* Leer()
 {
-    if (Quelle && Quelle != Ziel)
-        Ziel->Assign(Quelle);
+    static const L* const empty = NeueArbeitsliste<L>();
+    return empty;
+}
+
+// Copies Quelle's items into the entry's list, made only when there is
+// something to copy: an empty copy of an empty list changes nothing.
+template <class L>
+void Kopiere(L*& Ziel, const TMarletDataList* Quelle)
+{
+    if (!Quelle || Quelle == Ziel || (!Ziel && Quelle->IsEmpty()))
+        return;
+    Mache(Ziel)->Assign(Quelle);
 }
 
 template <class L>
@@ -436,28 +450,6 @@ TMarletDataList* NeueArbeitsliste(const TMarletDataClassInfo* AClass)
 
 // --- TZETPlaneintrag --------------------------------------------------------
 
-TZETPlaneintrag::TZETPlaneintrag()
-{
-    // The lists' creation stamps take one reading of the clock.
-    TMarletDataClockFreeze freeze;
-    FKlassen = upe::NeueListe<TZETKlassenliste>();
-    FLehrer = upe::NeueListe<TZETLehrerliste>();
-    FFaecher = upe::NeueListe<TZETFachliste>();
-    FRaeume = upe::NeueListe<TZETRaumliste>();
-    FSchueler = upe::NeueListe<TZETSchuelerliste>();
-    FNeueRaeume = upe::NeueListe<TZETRaumliste>();
-    FNeueFaecher = upe::NeueListe<TZETFachliste>();
-    FNeueKlassen = upe::NeueListe<TZETKlassenliste>();
-    FNeueLehrer = upe::NeueListe<TZETLehrerliste>();
-    FFehlendeFaecher = upe::NeueListe<TZETFachliste>();
-    FFehlendeKlassen = upe::NeueListe<TZETKlassenliste>();
-    FFehlendeLehrer = upe::NeueListe<TZETLehrerliste>();
-    FFehlendeRaeume = upe::NeueListe<TZETRaumliste>();
-    FCompressed = upe::NeueListe<TZETTerminliste>();
-    FAenderungen = upe::NeueListe<TZETAenderungsliste>();
-    FFehlzeiten = upe::NeueListe<TZETFehlzeitenliste>();
-}
-
 TZETPlaneintrag::~TZETPlaneintrag()
 {
     upe::Frei(FKlassen);
@@ -477,6 +469,40 @@ TZETPlaneintrag::~TZETPlaneintrag()
     upe::Frei(FAenderungen);
     upe::Frei(FFehlzeiten);
 }
+
+TZETKlassenliste* TZETPlaneintrag::MacheKlassen() { return upe::Mache(FKlassen); }
+TZETLehrerliste* TZETPlaneintrag::MacheLehrer() { return upe::Mache(FLehrer); }
+TZETFachliste* TZETPlaneintrag::MacheFaecher() { return upe::Mache(FFaecher); }
+TZETRaumliste* TZETPlaneintrag::MacheRaeume() { return upe::Mache(FRaeume); }
+TZETSchuelerliste* TZETPlaneintrag::MacheSchueler() { return upe::Mache(FSchueler); }
+TZETRaumliste* TZETPlaneintrag::MacheNeueRaeume() { return upe::Mache(FNeueRaeume); }
+TZETFachliste* TZETPlaneintrag::MacheNeueFaecher() { return upe::Mache(FNeueFaecher); }
+TZETKlassenliste* TZETPlaneintrag::MacheNeueKlassen() { return upe::Mache(FNeueKlassen); }
+TZETLehrerliste* TZETPlaneintrag::MacheNeueLehrer() { return upe::Mache(FNeueLehrer); }
+TZETFachliste* TZETPlaneintrag::MacheFehlendeFaecher() { return upe::Mache(FFehlendeFaecher); }
+TZETKlassenliste* TZETPlaneintrag::MacheFehlendeKlassen() { return upe::Mache(FFehlendeKlassen); }
+TZETLehrerliste* TZETPlaneintrag::MacheFehlendeLehrer() { return upe::Mache(FFehlendeLehrer); }
+TZETRaumliste* TZETPlaneintrag::MacheFehlendeRaeume() { return upe::Mache(FFehlendeRaeume); }
+TZETTerminliste* TZETPlaneintrag::MacheCompressed() { return upe::Mache(FCompressed); }
+TZETAenderungsliste* TZETPlaneintrag::MacheAenderungen() { return upe::Mache(FAenderungen); }
+TZETFehlzeitenliste* TZETPlaneintrag::MacheFehlzeiten() { return upe::Mache(FFehlzeiten); }
+
+const TZETKlassenliste* TZETPlaneintrag::LeereKlassen() { return upe::Leer<TZETKlassenliste>(); }
+const TZETLehrerliste* TZETPlaneintrag::LeereLehrer() { return upe::Leer<TZETLehrerliste>(); }
+const TZETFachliste* TZETPlaneintrag::LeereFaecher() { return upe::Leer<TZETFachliste>(); }
+const TZETRaumliste* TZETPlaneintrag::LeereRaeume() { return upe::Leer<TZETRaumliste>(); }
+const TZETSchuelerliste* TZETPlaneintrag::LeereSchueler() { return upe::Leer<TZETSchuelerliste>(); }
+const TZETRaumliste* TZETPlaneintrag::LeereNeueRaeume() { return upe::Leer<TZETRaumliste>(); }
+const TZETFachliste* TZETPlaneintrag::LeereNeueFaecher() { return upe::Leer<TZETFachliste>(); }
+const TZETKlassenliste* TZETPlaneintrag::LeereNeueKlassen() { return upe::Leer<TZETKlassenliste>(); }
+const TZETLehrerliste* TZETPlaneintrag::LeereNeueLehrer() { return upe::Leer<TZETLehrerliste>(); }
+const TZETFachliste* TZETPlaneintrag::LeereFehlendeFaecher() { return upe::Leer<TZETFachliste>(); }
+const TZETKlassenliste* TZETPlaneintrag::LeereFehlendeKlassen() { return upe::Leer<TZETKlassenliste>(); }
+const TZETLehrerliste* TZETPlaneintrag::LeereFehlendeLehrer() { return upe::Leer<TZETLehrerliste>(); }
+const TZETRaumliste* TZETPlaneintrag::LeereFehlendeRaeume() { return upe::Leer<TZETRaumliste>(); }
+const TZETTerminliste* TZETPlaneintrag::LeereCompressed() { return upe::Leer<TZETTerminliste>(); }
+const TZETAenderungsliste* TZETPlaneintrag::LeereAenderungen() { return upe::Leer<TZETAenderungsliste>(); }
+const TZETFehlzeitenliste* TZETPlaneintrag::LeereFehlzeiten() { return upe::Leer<TZETFehlzeitenliste>(); }
 
 void TZETPlaneintrag::SetKlassen(const TMarletDataList* Value) { upe::Kopiere(FKlassen, Value); }
 void TZETPlaneintrag::SetLehrer(const TMarletDataList* Value) { upe::Kopiere(FLehrer, Value); }
@@ -501,7 +527,8 @@ void TZETPlaneintrag::Clear()
              FKlassen, FLehrer, FFaecher, FRaeume, FSchueler, FNeueRaeume, FNeueFaecher, FNeueKlassen, FNeueLehrer,
              FFehlendeFaecher, FFehlendeKlassen, FFehlendeLehrer, FFehlendeRaeume, FCompressed, FAenderungen,
              FFehlzeiten})
-        list->Clear();
+        if (list)
+            list->Clear();
     FZuweisung = nullptr;
     FAufsicht = nullptr;
     FTermin = nullptr;
@@ -517,7 +544,8 @@ void TZETPlaneintrag::ResetAnderung()
     for (TMarletDataList* list : std::initializer_list<TMarletDataList*>{
              FNeueRaeume, FNeueFaecher, FNeueKlassen, FNeueLehrer, FFehlendeFaecher, FFehlendeKlassen,
              FFehlendeLehrer, FFehlendeRaeume, FFehlzeiten, FAenderungen})
-        list->Clear();
+        if (list)
+            list->Clear();
     FZuweisung = nullptr;
     FShadow = false;
     FChanges = false;
@@ -528,28 +556,28 @@ void TZETPlaneintrag::Assign(const TMarletObject* Source)
     const auto* source = dynamic_cast<const TZETPlaneintrag*>(Source);
     if (!source || source == this)
         return;
-    SetCompressed(source->FCompressed);
+    SetCompressed(source->Compressed());
     FAufsicht = source->FAufsicht;
     FTermin = source->FTermin;
-    SetAenderungen(source->FAenderungen);
+    SetAenderungen(source->Aenderungen());
     FZuweisung = source->FZuweisung;
-    SetFehlzeiten(source->FFehlzeiten);
+    SetFehlzeiten(source->Fehlzeiten());
     FStart = source->FStart;
     FFinish = source->FFinish;
     FBemerkung = source->FBemerkung;
-    SetKlassen(source->FKlassen);
-    SetLehrer(source->FLehrer);
-    SetFaecher(source->FFaecher);
-    SetRaeume(source->FRaeume);
-    SetSchueler(source->FSchueler);
-    SetNeueRaeume(source->FNeueRaeume);
-    SetNeueFaecher(source->FNeueFaecher);
-    SetNeueKlassen(source->FNeueKlassen);
-    SetNeueLehrer(source->FNeueLehrer);
-    SetFehlendeFaecher(source->FFehlendeFaecher);
-    SetFehlendeKlassen(source->FFehlendeKlassen);
-    SetFehlendeLehrer(source->FFehlendeLehrer);
-    SetFehlendeRaeume(source->FFehlendeRaeume);
+    SetKlassen(source->Klassen());
+    SetLehrer(source->Lehrer());
+    SetFaecher(source->Faecher());
+    SetRaeume(source->Raeume());
+    SetSchueler(source->Schueler());
+    SetNeueRaeume(source->NeueRaeume());
+    SetNeueFaecher(source->NeueFaecher());
+    SetNeueKlassen(source->NeueKlassen());
+    SetNeueLehrer(source->NeueLehrer());
+    SetFehlendeFaecher(source->FehlendeFaecher());
+    SetFehlendeKlassen(source->FehlendeKlassen());
+    SetFehlendeLehrer(source->FehlendeLehrer());
+    SetFehlendeRaeume(source->FehlendeRaeume());
     FShadow = source->FShadow;
     FMirror = source->FMirror;
     FMissing = source->FMissing;
@@ -565,12 +593,12 @@ void TZETPlaneintrag::Assign(const TMarletObject* Source)
 
 TZETAenderung* TZETPlaneintrag::Aenderung() const
 {
-    return FAenderungen->Count() > 0 ? FAenderungen->GetItem(0) : nullptr;
+    return Aenderungen()->Count() > 0 ? Aenderungen()->GetItem(0) : nullptr;
 }
 
 TZETFehlzeit* TZETPlaneintrag::Fehlzeit() const
 {
-    return FFehlzeiten->Count() > 0 ? FFehlzeiten->GetItem(0) : nullptr;
+    return Fehlzeiten()->Count() > 0 ? Fehlzeiten()->GetItem(0) : nullptr;
 }
 
 TZETVertretung* TZETPlaneintrag::Vertretung() const
@@ -580,8 +608,8 @@ TZETVertretung* TZETPlaneintrag::Vertretung() const
 
 TZETAenderung* TZETPlaneintrag::GetAenderung(const TZETFehlzeit* AFehlzeit) const
 {
-    for (int32_t i = 0; i < FAenderungen->Count(); ++i) {
-        TZETAenderung* change = FAenderungen->GetItem(i);
+    for (int32_t i = 0; i < Aenderungen()->Count(); ++i) {
+        TZETAenderung* change = Aenderungen()->GetItem(i);
         if (DataCast<TZETVertretung>(change) && change->Fehlzeit() == AFehlzeit)
             return change;
     }
@@ -601,8 +629,8 @@ TZETFach* TZETPlaneintrag::Fach() const
 {
     if (const auto* extra = DataCast<TZETZusatzunterricht>(Aenderung()))
         return extra->NeuesFach();
-    if (FNeueFaecher->Count() > 0)
-        return FNeueFaecher->GetItem(0);
+    if (NeueFaecher()->Count() > 0)
+        return NeueFaecher()->GetItem(0);
     const TZETVeranstaltung* lesson = FTermin ? FTermin->Veranstaltung() : nullptr;
     return lesson ? lesson->Fach() : nullptr;
 }
@@ -616,7 +644,7 @@ TZETZeitrahmen* TZETPlaneintrag::Zeitrahmen() const
 
 bool TZETPlaneintrag::Geaendert() const
 {
-    return FFehlendeKlassen->Count() > 0 || FFehlendeLehrer->Count() > 0 || FFehlendeRaeume->Count() > 0
+    return FehlendeKlassen()->Count() > 0 || FehlendeLehrer()->Count() > 0 || FehlendeRaeume()->Count() > 0
            || FKlasseFehlt || Aenderung() != nullptr;
 }
 

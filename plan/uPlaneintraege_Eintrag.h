@@ -37,7 +37,7 @@ class TZETPlaneintrag : public TMarletObject
 {
     MARLET_CLASS(TZETPlaneintrag, TMarletObject)
 public:
-    TZETPlaneintrag();
+    TZETPlaneintrag() = default;
     ~TZETPlaneintrag() override;
 
     TZETAufsicht* Aufsicht() const { return FAufsicht; }
@@ -46,38 +46,57 @@ public:
     void SetTermin(TZETTermin* Value) { FTermin = Value; }
 
     // The sixteen reference lists; a setter copies the given list's items
-    // into the entry's own list.
-    TZETKlassenliste* Klassen() const { return FKlassen; }
+    // into the entry's own list. Most entries fill four of them, so a list
+    // is made when first asked for through a non-const entry; read through
+    // a const entry, a list not made yet is the empty list of its class
+    // that all entries share (reached as const only, so never written).
+    TZETKlassenliste* Klassen() { return FKlassen ? FKlassen : MacheKlassen(); }
+    const TZETKlassenliste* Klassen() const { return FKlassen ? FKlassen : LeereKlassen(); }
     void SetKlassen(const TMarletDataList* Value);
-    TZETLehrerliste* Lehrer() const { return FLehrer; }
+    TZETLehrerliste* Lehrer() { return FLehrer ? FLehrer : MacheLehrer(); }
+    const TZETLehrerliste* Lehrer() const { return FLehrer ? FLehrer : LeereLehrer(); }
     void SetLehrer(const TMarletDataList* Value);
-    TZETFachliste* Faecher() const { return FFaecher; }
+    TZETFachliste* Faecher() { return FFaecher ? FFaecher : MacheFaecher(); }
+    const TZETFachliste* Faecher() const { return FFaecher ? FFaecher : LeereFaecher(); }
     void SetFaecher(const TMarletDataList* Value);
-    TZETRaumliste* Raeume() const { return FRaeume; }
+    TZETRaumliste* Raeume() { return FRaeume ? FRaeume : MacheRaeume(); }
+    const TZETRaumliste* Raeume() const { return FRaeume ? FRaeume : LeereRaeume(); }
     void SetRaeume(const TMarletDataList* Value);
-    TZETSchuelerliste* Schueler() const { return FSchueler; }
+    TZETSchuelerliste* Schueler() { return FSchueler ? FSchueler : MacheSchueler(); }
+    const TZETSchuelerliste* Schueler() const { return FSchueler ? FSchueler : LeereSchueler(); }
     void SetSchueler(const TMarletDataList* Value);
-    TZETRaumliste* NeueRaeume() const { return FNeueRaeume; }
+    TZETRaumliste* NeueRaeume() { return FNeueRaeume ? FNeueRaeume : MacheNeueRaeume(); }
+    const TZETRaumliste* NeueRaeume() const { return FNeueRaeume ? FNeueRaeume : LeereNeueRaeume(); }
     void SetNeueRaeume(const TMarletDataList* Value);
-    TZETFachliste* NeueFaecher() const { return FNeueFaecher; }
+    TZETFachliste* NeueFaecher() { return FNeueFaecher ? FNeueFaecher : MacheNeueFaecher(); }
+    const TZETFachliste* NeueFaecher() const { return FNeueFaecher ? FNeueFaecher : LeereNeueFaecher(); }
     void SetNeueFaecher(const TMarletDataList* Value);
-    TZETKlassenliste* NeueKlassen() const { return FNeueKlassen; }
+    TZETKlassenliste* NeueKlassen() { return FNeueKlassen ? FNeueKlassen : MacheNeueKlassen(); }
+    const TZETKlassenliste* NeueKlassen() const { return FNeueKlassen ? FNeueKlassen : LeereNeueKlassen(); }
     void SetNeueKlassen(const TMarletDataList* Value);
-    TZETLehrerliste* NeueLehrer() const { return FNeueLehrer; }
+    TZETLehrerliste* NeueLehrer() { return FNeueLehrer ? FNeueLehrer : MacheNeueLehrer(); }
+    const TZETLehrerliste* NeueLehrer() const { return FNeueLehrer ? FNeueLehrer : LeereNeueLehrer(); }
     void SetNeueLehrer(const TMarletDataList* Value);
-    TZETFachliste* FehlendeFaecher() const { return FFehlendeFaecher; }
+    TZETFachliste* FehlendeFaecher() { return FFehlendeFaecher ? FFehlendeFaecher : MacheFehlendeFaecher(); }
+    const TZETFachliste* FehlendeFaecher() const { return FFehlendeFaecher ? FFehlendeFaecher : LeereFehlendeFaecher(); }
     void SetFehlendeFaecher(const TMarletDataList* Value);
-    TZETKlassenliste* FehlendeKlassen() const { return FFehlendeKlassen; }
+    TZETKlassenliste* FehlendeKlassen() { return FFehlendeKlassen ? FFehlendeKlassen : MacheFehlendeKlassen(); }
+    const TZETKlassenliste* FehlendeKlassen() const { return FFehlendeKlassen ? FFehlendeKlassen : LeereFehlendeKlassen(); }
     void SetFehlendeKlassen(const TMarletDataList* Value);
-    TZETLehrerliste* FehlendeLehrer() const { return FFehlendeLehrer; }
+    TZETLehrerliste* FehlendeLehrer() { return FFehlendeLehrer ? FFehlendeLehrer : MacheFehlendeLehrer(); }
+    const TZETLehrerliste* FehlendeLehrer() const { return FFehlendeLehrer ? FFehlendeLehrer : LeereFehlendeLehrer(); }
     void SetFehlendeLehrer(const TMarletDataList* Value);
-    TZETRaumliste* FehlendeRaeume() const { return FFehlendeRaeume; }
+    TZETRaumliste* FehlendeRaeume() { return FFehlendeRaeume ? FFehlendeRaeume : MacheFehlendeRaeume(); }
+    const TZETRaumliste* FehlendeRaeume() const { return FFehlendeRaeume ? FFehlendeRaeume : LeereFehlendeRaeume(); }
     void SetFehlendeRaeume(const TMarletDataList* Value);
-    TZETTerminliste* Compressed() const { return FCompressed; }
+    TZETTerminliste* Compressed() { return FCompressed ? FCompressed : MacheCompressed(); }
+    const TZETTerminliste* Compressed() const { return FCompressed ? FCompressed : LeereCompressed(); }
     void SetCompressed(const TMarletDataList* Value);
-    TZETAenderungsliste* Aenderungen() const { return FAenderungen; }
+    TZETAenderungsliste* Aenderungen() { return FAenderungen ? FAenderungen : MacheAenderungen(); }
+    const TZETAenderungsliste* Aenderungen() const { return FAenderungen ? FAenderungen : LeereAenderungen(); }
     void SetAenderungen(const TMarletDataList* Value);
-    TZETFehlzeitenliste* Fehlzeiten() const { return FFehlzeiten; }
+    TZETFehlzeitenliste* Fehlzeiten() { return FFehlzeiten ? FFehlzeiten : MacheFehlzeiten(); }
+    const TZETFehlzeitenliste* Fehlzeiten() const { return FFehlzeiten ? FFehlzeiten : LeereFehlzeiten(); }
     void SetFehlzeiten(const TMarletDataList* Value);
 
     TZETZuweisung* Zuweisung() const { return FZuweisung; }
@@ -135,6 +154,39 @@ public:
     QString LessonArt() const;
 
 private:
+    TZETKlassenliste* MacheKlassen();
+    TZETLehrerliste* MacheLehrer();
+    TZETFachliste* MacheFaecher();
+    TZETRaumliste* MacheRaeume();
+    TZETSchuelerliste* MacheSchueler();
+    TZETRaumliste* MacheNeueRaeume();
+    TZETFachliste* MacheNeueFaecher();
+    TZETKlassenliste* MacheNeueKlassen();
+    TZETLehrerliste* MacheNeueLehrer();
+    TZETFachliste* MacheFehlendeFaecher();
+    TZETKlassenliste* MacheFehlendeKlassen();
+    TZETLehrerliste* MacheFehlendeLehrer();
+    TZETRaumliste* MacheFehlendeRaeume();
+    TZETTerminliste* MacheCompressed();
+    TZETAenderungsliste* MacheAenderungen();
+    TZETFehlzeitenliste* MacheFehlzeiten();
+    static const TZETKlassenliste* LeereKlassen();
+    static const TZETLehrerliste* LeereLehrer();
+    static const TZETFachliste* LeereFaecher();
+    static const TZETRaumliste* LeereRaeume();
+    static const TZETSchuelerliste* LeereSchueler();
+    static const TZETRaumliste* LeereNeueRaeume();
+    static const TZETFachliste* LeereNeueFaecher();
+    static const TZETKlassenliste* LeereNeueKlassen();
+    static const TZETLehrerliste* LeereNeueLehrer();
+    static const TZETFachliste* LeereFehlendeFaecher();
+    static const TZETKlassenliste* LeereFehlendeKlassen();
+    static const TZETLehrerliste* LeereFehlendeLehrer();
+    static const TZETRaumliste* LeereFehlendeRaeume();
+    static const TZETTerminliste* LeereCompressed();
+    static const TZETAenderungsliste* LeereAenderungen();
+    static const TZETFehlzeitenliste* LeereFehlzeiten();
+
     TZETAufsicht* FAufsicht = nullptr;
     TZETTermin* FTermin = nullptr;
     TZETKlassenliste* FKlassen = nullptr;

@@ -59,6 +59,10 @@ TEST(uDateTime, SortIndexWeighsEveryWeek)
     EXPECT_EQ(WeeksSortIndex(Weeks({1})), 56);
     EXPECT_EQ(WeeksSortIndex(Weeks({1, 2})), 168);
     EXPECT_EQ(WeeksSortIndex(IntersectWeeks(TZETWeeks(), TZETWeeks())), 89376);
+    EXPECT_EQ(WeeksSortIndex(Weeks({56})), 3136);
+    // Bits outside weeks 1 .. 56 weigh nothing.
+    EXPECT_EQ(WeeksSortIndex(Weeks({0, 57, 63})), 0);
+    EXPECT_EQ(WeeksSortIndex(TZETWeeks::FromBits(~uint64_t(0))), 89376);
 }
 
 TEST(uDateTime, MergeDateTimeTakesDateOfFirstAndTimeOfSecond)

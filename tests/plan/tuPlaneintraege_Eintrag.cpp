@@ -151,6 +151,12 @@ TEST_F(uPlaneintraege_Eintrag, AssignClearAndResetAnderung)
     TZETPlaneintrag other;
     copy.Assign(&other);
     EXPECT_TRUE(copy.Changes());  // stays as it was
+    // A new entry's lists, never written, copy as empty lists.
+    EXPECT_EQ(copy.Klassen()->Count(), 0);
+    EXPECT_EQ(copy.NeueLehrer()->Count(), 0);
+    EXPECT_EQ(copy.Aenderungen()->Count(), 0);
+    EXPECT_EQ(copy.Compressed()->Count(), 0);
+    EXPECT_EQ(copy.Aenderung(), nullptr);
 
     TZETPlaneintrag reset;
     reset.Assign(&source);
@@ -187,6 +193,34 @@ TEST_F(uPlaneintraege_Eintrag, AssignClearAndResetAnderung)
     EXPECT_EQ(source.Planobjekt(), S.K5a);
     // The plan objects survive the entries that referred to them.
     EXPECT_EQ(Plan()->Klassen()->Count(), 2);
+}
+
+// Read through a const entry, a list not written yet is empty and of its
+// class; what one entry writes never shows in another's lists.
+TEST_F(uPlaneintraege_Eintrag, UnwrittenListsReadEmptyAndStayApart)
+{
+    TZETPlaneintrag a;
+    TZETPlaneintrag b;
+    const TZETPlaneintrag& readA = a;
+    const TZETPlaneintrag& readB = b;
+    EXPECT_EQ(readA.FehlendeLehrer()->Count(), 0);
+    EXPECT_STREQ(readA.FehlendeLehrer()->DataClass()->ClassName, "TZETLehrerliste");
+    EXPECT_STREQ(readA.Fehlzeiten()->DataClass()->ClassName, "TZETFehlzeitenliste");
+    EXPECT_EQ(readA.Fehlzeit(), nullptr);
+    EXPECT_FALSE(readA.Geaendert());
+
+    a.FehlendeLehrer()->Add(S.MUE);
+    a.Lehrer()->Add(S.SCH);
+    EXPECT_EQ(readA.FehlendeLehrer()->Count(), 1);
+    EXPECT_TRUE(readA.Geaendert());
+    for (const TMarletDataList* list :
+         {static_cast<const TMarletDataList*>(readB.FehlendeLehrer()), static_cast<const TMarletDataList*>(readB.Lehrer()),
+          static_cast<const TMarletDataList*>(readB.NeueLehrer())})
+        EXPECT_EQ(list->Count(), 0);
+    b.FehlendeLehrer()->Add(S.SCH);
+    EXPECT_EQ(readB.FehlendeLehrer()->GetItem(0), S.SCH);
+    EXPECT_EQ(readA.FehlendeLehrer()->GetItem(0), S.MUE);
+    EXPECT_EQ(readA.FehlendeLehrer()->Count(), 1);
 }
 
 TEST_F(uPlaneintraege_Eintrag, KindsOfEntries)
