@@ -635,8 +635,9 @@ TEST_F(ViewerAcceptanceConnected, WithoutTheRightTheEditCommandsAreDisabledAndTh
         };
         openMenu();
         // On a loaded machine the click can come before the window takes
-        // input, and then the keys walk the grid instead of a menu: after a
-        // few silent tries the menu is closed, if open, and opened again.
+        // input, or the program's bridge can miss the registration of the
+        // focus listener: after a few silent tries the menu is closed, if
+        // open, the listener registered again and the menu opened again.
         std::vector<TDisplaySession::TMenuEntry> menu;
         int tries = 0;
         ASSERT_TRUE(WaitFor(
@@ -645,6 +646,7 @@ TEST_F(ViewerAcceptanceConnected, WithoutTheRightTheEditCommandsAreDisabledAndTh
                 if (menu.empty()) {
                     if (++tries % 8 == 0) {
                         session.TypeKeys({QStringLiteral("Escape")});
+                        session.ListenToFocus();
                         openMenu();
                     }
                     session.TypeKeys({QStringLiteral("Down")});
