@@ -37,6 +37,7 @@
 #include "tests/peers/LoopbackPeers.h"
 #include "views/uImagesModule.h"
 #include "views/uOptions.h"
+#include "tests/app/ConnectedShellSupport.h"
 #include "tests/app/ShellTestSupport.h"
 
 #include <QAction>
@@ -120,26 +121,14 @@ struct TConnFixture : ::testing::Test
         Server.AddUser(QStringLiteral("bert"), QStringLiteral("Bert-Kennwort1"));
         SetProfile(PlanID, 2);
         Server.Start();
-        LoginData()->SetServerName(QStringLiteral("127.0.0.1"));
-        LoginData()->SetServerPort(Server.Port());
-        LoginData()->SetPlanFileID(PlanID);
-        LoginData()->SetPlanFileName(QStringLiteral("Plan"));
-        RemoteChannel()->Deadline = 3000;
-        RemoteChannel()->ConnectTimeOut = 3000;
         ModuleStorage = std::make_unique<TStorageModule>();
-        TMainForm::UnsentChangesFolder = Dir.filePath(QStringLiteral("unsent"));
-        GetPlan()->Clear();
-        GetPlan()->SetFileName(QString());
+        shelltest::PointClientAt(Server.Port(), PlanID, QStringLiteral("Plan"), 3000, Dir.filePath(QStringLiteral("unsent")));
     }
     void TearDown() override
     {
         delete Form;
         ModuleStorage.reset();
-        RemoteClient()->Logoff();
-        LoginData()->SetServerName(QStringLiteral("127.0.0.1"));
-        LoginData()->SetServerPort(TZETLoginData::DefaultServerPort);
-        LoginData()->SetPlanFileID(TMarletGuid());
-        LoginData()->SetPlanFileName(QString());
+        shelltest::ResetClient();
         Network()->Servers()->Clear();
         platform::SetMessageBoxPresenter(nullptr);
         TMainForm::UnsentChangesFolder.clear();

@@ -4,6 +4,7 @@
 // by the server and reaches no other client.
 #include <gtest/gtest.h>
 
+#include "ConnectedShellSupport.h"
 #include "ShellTestSupport.h"
 #include "app/fMain.h"
 #include "app/uStorageModule.h"
@@ -75,29 +76,15 @@ struct TRightsFixture : ::testing::Test
         Server.SetDocumentFactory([] { return static_cast<TMarletDataStorage*>(NewDataObject<TZETPlan>()); });
         Server.SetWorkspace(workspace);
         Server.Start();
-        LoginData()->SetServerName(QStringLiteral("127.0.0.1"));
-        LoginData()->SetServerPort(Server.Port());
-        LoginData()->SetPlanFileID(PlanID);
-        LoginData()->SetPlanFileName(QStringLiteral("Beispiel"));
-        RemoteChannel()->Deadline = 5000;
-        RemoteChannel()->ConnectTimeOut = 3000;
         ModuleStorage = std::make_unique<TStorageModule>();
-        TMainForm::UnsentChangesFolder = Dir.filePath(QStringLiteral("unsent"));
-        GetPlan()->Clear();
-        GetPlan()->SetFileName(QString());
+        shelltest::PointClientAt(Server.Port(), PlanID, QStringLiteral("Beispiel"), 5000,
+                                 Dir.filePath(QStringLiteral("unsent")));
     }
     void TearDown() override
     {
         delete Form;
         ModuleStorage.reset();
-        RemoteClient()->Logoff();
-        // A logoff that could not reach the server keeps the session; the
-        // next test of this process must start offline.
-        RemoteClient()->ForgetSession();
-        LoginData()->SetServerPort(TZETLoginData::DefaultServerPort);
-        LoginData()->SetPlanFileID(TMarletGuid());
-        LoginData()->SetPlanFileName(QString());
-        TMainForm::UnsentChangesFolder.clear();
+        shelltest::ResetClient();
         platform::SetMessageBoxPresenter(nullptr);
         platform::SetRegistryFolder(platform::RegistryScope::CurrentUser, QString());
         GetPlan()->Clear();
