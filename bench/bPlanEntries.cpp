@@ -7,7 +7,8 @@
 // plan object measured in the same run; the ratio is that of the fastest of
 // each (the years best of three). BM_FirstWeekAfterLoad sets the class week
 // right after a load against the same week warm. Counters: ratio, op_ms,
-// load_ms, entries (cold_ms, warm_ms).
+// load_ms, entries (cold_ms, warm_ms, and cold_faults: the page faults of
+// the first request, on average).
 #include <benchmark/benchmark.h>
 
 #include "foundation/FoundationInit.h"
@@ -22,6 +23,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
@@ -35,6 +38,15 @@ double Now()
     timespec t;
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// Page faults of the thread so far that the system met without reading
+// from disk (fresh pages and pages given back before).
+long MinorFaults()
+{
+    rusage usage;
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_minflt;
 }
 
 QTemporaryDir& Folder()
@@ -223,6 +235,7 @@ void BM_FirstWeekAfterLoad(benchmark::State& state)
     const QString file = QDir(Folder().path()).filePath(QStringLiteral("plan%1.tesmar").arg(halves));
     double cold = 1e300, warm = 1e300;
     int32_t entries = 0;
+    long faults = 0;
     auto weekOf = [&](const TZETPlan* APlan) {
         TZETDateTime von = 0, bis = 0;
         GetPlanWochenZeitraum(APlan, week, von, bis);
@@ -234,9 +247,11 @@ void BM_FirstWeekAfterLoad(benchmark::State& state)
     for (auto _ : state) {
         TMarletDataPtr<TZETPlan> plan(NewDataObject<TZETPlan>());
         plan->LoadFromFile(file);
+        const long f0 = MinorFaults();
         double t0 = Now();
         entries = weekOf(plan.get());
         const double first = Now() - t0;
+        faults += MinorFaults() - f0;
         state.SetIterationTime(first);
         cold = std::min(cold, first);
         for (int i = 0; i < 5; ++i) {
@@ -245,6 +260,7 @@ void BM_FirstWeekAfterLoad(benchmark::State& state)
             warm = std::min(warm, Now() - t0);
         }
     }
+    state.counters["cold_faults"] = double(faults) / double(state.iterations());
     state.counters["cold_ms"] = cold * 1e3;
     state.counters["warm_ms"] = warm * 1e3;
     state.counters["ratio"] = cold / warm;

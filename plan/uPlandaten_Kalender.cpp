@@ -35,6 +35,16 @@ void CheckItems(const L* AList)
         AList->GetItem(i);
 }
 
+// Counts every alteration of a calendar entry (any setter passes through
+// Change) and of a calendar entry list (through its hooks): what was
+// worked out from them and kept with an older count is stale.
+uint64_t GKalenderStand = 1;
+
+void KalenderGeaendert()
+{
+    ++GKalenderStand;
+}
+
 // Milliseconds of a date-time, so that values equal to the millisecond compare equal.
 int64_t Milliseconds(double ADateTime)
 {
@@ -119,6 +129,12 @@ void TZETKalendereintrag::Assign(const TMarletObject* AnObject)
     SetBlock(source->FBlock);
 }
 
+void TZETKalendereintrag::Change()
+{
+    KalenderGeaendert();
+    TZETAbstrakterTermin::Change();
+}
+
 QString TZETKalendereintrag::GetDisplayName() const
 {
     const bool task = dynamic_cast<const TZETAufgabe*>(this) != nullptr;
@@ -127,6 +143,7 @@ QString TZETKalendereintrag::GetDisplayName() const
 
 void TZETKalendereintrag::InitProperties()
 {
+    KalenderGeaendert();
     TZETAbstrakterTermin::InitProperties();
     FAdresse = QStringList();
     FAnzeige = QString();
@@ -152,6 +169,7 @@ void TZETKalendereintrag::InitProperties()
 
 void TZETKalendereintrag::FreeProperties()
 {
+    KalenderGeaendert();
     // Absences booked to the entry keep their data but lose the entry.
     if (NeedsReleaseCleanup()) {
         TZETFehlzeitenliste* absences = Plan()->Fehlzeiten();
@@ -172,6 +190,7 @@ void TZETKalendereintrag::FreeProperties()
 
 void TZETKalendereintrag::ReadProperties(TMarletDataObjectReader& AReader)
 {
+    KalenderGeaendert();
     TZETAbstrakterTermin::ReadProperties(AReader);
     const bool oldFormat = IsOldFormat(AReader, this);
     FGanztaegig = AReader.ReadBoolean(QStringLiteral("AllDay"), false);
@@ -252,6 +271,68 @@ int32_t TZETKalenderEintragList::CompareItems(TMarletDataAbstractObject* Item1, 
     const int compared = QString::compare(a->Beschreibung().join(lineBreak), b->Beschreibung().join(lineBreak),
                                           Qt::CaseSensitive);
     return compared < 0 ? -1 : (compared > 0 ? 1 : 0);
+}
+
+const std::vector<TZETKalendereintrag*>& TZETKalenderEintragList::UnterrichtsfreiEintraege() const
+{
+    const int32_t n = Count();
+    if (FUnterrichtsfreiStand != GKalenderStand || FUnterrichtsfreiAnzahl != n) {
+        FUnterrichtsfrei.clear();
+        for (int32_t i = 0; i < n; ++i)
+            if (TZETKalendereintrag* entry = GetItem(i); entry->Unterrichtsfrei())
+                FUnterrichtsfrei.push_back(entry);
+        FUnterrichtsfreiStand = GKalenderStand;
+        FUnterrichtsfreiAnzahl = n;
+    }
+    return FUnterrichtsfrei;
+}
+
+void TZETKalenderEintragList::AfterClear()
+{
+    TZETDataList::AfterClear();
+    KalenderGeaendert();
+}
+
+void TZETKalenderEintragList::AfterDelete(int32_t Index)
+{
+    TZETDataList::AfterDelete(Index);
+    KalenderGeaendert();
+}
+
+void TZETKalenderEintragList::AfterExtract(int32_t Index)
+{
+    TZETDataList::AfterExtract(Index);
+    KalenderGeaendert();
+}
+
+void TZETKalenderEintragList::AfterInsert(int32_t Index)
+{
+    TZETDataList::AfterInsert(Index);
+    KalenderGeaendert();
+}
+
+void TZETKalenderEintragList::AfterMove(int32_t NewIndex)
+{
+    TZETDataList::AfterMove(NewIndex);
+    KalenderGeaendert();
+}
+
+void TZETKalenderEintragList::AfterPlayback(int AKind, TMarletDataObject* AnItem)
+{
+    TZETDataList::AfterPlayback(AKind, AnItem);
+    KalenderGeaendert();
+}
+
+void TZETKalenderEintragList::AfterSort()
+{
+    TZETDataList::AfterSort();
+    KalenderGeaendert();
+}
+
+void TZETKalenderEintragList::SetItem(int32_t Index, TMarletDataObject* AnItem)
+{
+    TZETDataList::SetItem(Index, AnItem);
+    KalenderGeaendert();
 }
 
 TZETAufgabe* TZETAufgabenListe::GetItem(int32_t Index) const

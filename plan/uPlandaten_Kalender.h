@@ -7,6 +7,8 @@
 #include "plan/uDateTime.h"
 #include "plan/uPlandaten_Termine.h"
 
+#include <vector>
+
 enum class TZETErfuellt : uint8_t { zetNotStarted = 0, zet25Complete = 1, zet50Complete = 2, zet75Complete = 3, zetCompleted = 4, zetCancelled = 5 };
 enum class TZETKalenderEintragStatus : uint8_t { esBestaetigt = 0, esVorlaeufig = 1, esAbgebrochen = 2 };
 // zetPrivate: the editors offer it as a third choice; lists show no entry
@@ -67,6 +69,7 @@ public:
     TMarletDataAbstractObject* Kalender() const;
 
     void Assign(const TMarletObject* AnObject) override;
+    void Change() override;
     QString GetDisplayName() const override;
     void InitProperties() override;
     void FreeProperties() override;
@@ -116,9 +119,29 @@ public:
     QString GetListDisplayName() const override;
     // The order the list keeps when sorted.
     static int32_t CompareItems(TMarletDataAbstractObject* Item1, TMarletDataAbstractObject* Item2);
+    // The lesson-free entries in list order: what the timetable's searches
+    // walk instead of the whole calendar. Built on the first call after the
+    // list or any calendar entry was altered; a load builds it, so that the
+    // first week shown does not walk the calendar.
+    const std::vector<TZETKalendereintrag*>& UnterrichtsfreiEintraege() const;
+
+    void AfterClear() override;
+    void AfterDelete(int32_t Index) override;
+    void AfterExtract(int32_t Index) override;
+    void AfterInsert(int32_t Index) override;
+    void AfterMove(int32_t NewIndex) override;
+    void AfterPlayback(int AKind, TMarletDataObject* AnItem) override;
+    void AfterSort() override;
+    void SetItem(int32_t Index, TMarletDataObject* AnItem) override;
 
 protected:
     TZETKalenderEintragList() = default;
+
+private:
+    mutable std::vector<TZETKalendereintrag*> FUnterrichtsfrei;
+    // The calendar stand it was built at; 0: never.
+    mutable uint64_t FUnterrichtsfreiStand = 0;
+    mutable int32_t FUnterrichtsfreiAnzahl = -1;
 };
 
 class TZETAufgabenListe : public TZETKalenderEintragList

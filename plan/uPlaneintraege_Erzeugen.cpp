@@ -412,6 +412,8 @@ void BereitePlaneintraegeVor(const TZETPlan* Plan)
     }
     if (const TZETZuweisungsliste* assignments = Plan->Zuweisungen())
         upe_::ZuweisungenNachTermin(assignments);
+    if (const TZETKalender* calendar = Plan->Kalender(); calendar && calendar->Eintraege())
+        calendar->Eintraege()->UnterrichtsfreiEintraege();
 }
 
 int32_t GetMaxPlaneintraege()

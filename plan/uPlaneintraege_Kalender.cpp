@@ -231,11 +231,12 @@ TZETUnterrichtsfreiScope::TZETUnterrichtsfreiScope(const TZETPlan* Plan)
         return;
     auto* cache = new TKalenderUnterrichtsfreiCache;
     cache->Plan = Plan;
+    // The list keeps its lesson-free entries: a scope takes them without
+    // walking the calendar, which the first week after a load would find
+    // out of the processor's caches.
     const TZETKalender* calendar = Plan->Kalender();
-    const TZETKalenderEintragList* entries = calendar ? calendar->Eintraege() : nullptr;
-    for (int32_t i = 0; entries && i < entries->Count(); ++i)
-        if (entries->GetItem(i)->Unterrichtsfrei())
-            cache->Eintraege.push_back(entries->GetItem(i));
+    if (const TZETKalenderEintragList* entries = calendar ? calendar->Eintraege() : nullptr)
+        cache->Eintraege = entries->UnterrichtsfreiEintraege();
     GKalenderUnterrichtsfrei = cache;
     FOwner = true;
 }

@@ -97,6 +97,68 @@ TEST_F(uPlaneintraegeKalender, LessonFreeEntriesBlockSpans)
     EXPECT_TRUE(IstKalendereintragSichtbar(S->MUE, S->Konferenz));
 }
 
+// Within a scope the searches walk the lesson-free entries the calendar
+// list keeps; after every kind of alteration a new scope must find what a
+// walk of the calendar as it is now finds (the search outside a scope).
+TEST_F(uPlaneintraegeKalender, AScopeSeesEveryAlterationOfTheCalendar)
+{
+    const double von = plantests::DatumUhr(2025, 11, 5, 8, 0);
+    const double bis = plantests::DatumUhr(2025, 11, 5, 9, 0);
+    auto inScope = [&] {
+        TZETUnterrichtsfreiScope scope(Plan());
+        return FindUnterrichtsfreiEintrag(Plan(), nullptr, von, bis);
+    };
+    auto walked = [&] { return FindUnterrichtsfreiEintrag(Plan(), nullptr, von, bis); };
+    TZETKalenderEintragList* entries = Plan()->Kalender()->Eintraege();
+    EXPECT_EQ(inScope(), Studientag);
+    Studientag->SetUnterrichtsfrei(false);
+    EXPECT_EQ(inScope(), nullptr);
+    Studientag->SetUnterrichtsfrei(true);
+    EXPECT_EQ(inScope(), Studientag);
+
+    // A second lesson-free entry on the same day, public: the first of the
+    // two in list order is found, whichever order the moves give.
+    TZETKalendereintrag* sportfest = B.Kalendereintrag(QStringLiteral("Sportfest"), plantests::Datum(2025, 11, 5),
+        plantests::Datum(2025, 11, 6), true, true);
+    auto firstOfTwo = [&] {
+        return entries->IndexOf(Studientag) < entries->IndexOf(sportfest) ? Studientag : sportfest;
+    };
+    EXPECT_EQ(inScope(), firstOfTwo());
+    entries->Exchange(entries->IndexOf(sportfest), entries->IndexOf(Studientag));
+    EXPECT_EQ(inScope(), firstOfTwo());
+    EXPECT_EQ(walked(), firstOfTwo());
+    TZETKalendereintrag* second = firstOfTwo() == Studientag ? sportfest : Studientag;
+    entries->MoveToFirstIndex(second);
+    EXPECT_EQ(inScope(), second);
+    EXPECT_EQ(walked(), second);
+
+    // Taken out of the list, into it again, deleted, and lesson-free
+    // through a copy.
+    TMarletDataObject* taken = entries->Extract(Studientag);
+    ASSERT_EQ(taken, Studientag);
+    EXPECT_EQ(inScope(), sportfest);
+    entries->Add(taken);
+    EXPECT_EQ(inScope(), walked());
+    entries->Delete(entries->IndexOf(sportfest));
+    EXPECT_EQ(inScope(), Studientag);
+    TMarletDataPtr<TZETKalendereintrag> copy(NewDataObject<TZETKalendereintrag>());
+    copy->Assign(Studientag);
+    copy->SetUnterrichtsfrei(false);
+    Studientag->Assign(copy.get());
+    EXPECT_EQ(inScope(), nullptr);
+
+    // The kept list is the calendar's lesson-free entries in list order.
+    Studientag->SetUnterrichtsfrei(true);
+    std::vector<TZETKalendereintrag*> expected;
+    for (int32_t i = 0; i < entries->Count(); ++i)
+        if (entries->GetItem(i)->Unterrichtsfrei())
+            expected.push_back(entries->GetItem(i));
+    EXPECT_EQ(entries->UnterrichtsfreiEintraege(), expected);
+    entries->Clear();
+    EXPECT_TRUE(entries->UnterrichtsfreiEintraege().empty());
+    EXPECT_EQ(inScope(), nullptr);
+}
+
 TEST_F(uPlaneintraegeKalender, AppointmentsTakePlaceOnLessonDays)
 {
     struct TCase
