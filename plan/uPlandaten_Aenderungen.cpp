@@ -68,6 +68,14 @@ void AenderungGeaendert()
     ++GAenderungenStand;
 }
 
+// The first slot to try for an appointment in a table of ATableSize slots
+// (a power of two): the address spread by a multiplicative hash.
+size_t TerminSlot(const TZETTermin* Termin, size_t ATableSize)
+{
+    const uint64_t spread = (uint64_t(reinterpret_cast<uintptr_t>(Termin)) >> 4) * 0x9E3779B97F4A7C15ull;
+    return size_t(spread >> 32) & (ATableSize - 1);
+}
+
 } // namespace uPlandatenAenderungen_
 
 uint64_t GetAenderungenStand()
@@ -814,19 +822,51 @@ const std::vector<TZETAenderungsliste::TTerminPosition>& TZETAenderungsliste::Te
         // more to build and to free than the first week's entries.
         FTerminPositionen.clear();
         FTerminPositionen.reserve(size_t(n));
-        for (int32_t i = 0; i < n; ++i)
-            if (const TZETTermin* t = GetItem(i)->Termin())
-                FTerminPositionen.emplace_back(t, i);
+        for (int32_t i = 0; i < n; ++i) {
+            const TZETAenderung* c = GetItem(i);
+            if (const TZETTermin* t = c->Termin())
+                FTerminPositionen.push_back({t, c->Start(), c->Ende(), i});
+        }
         std::sort(FTerminPositionen.begin(), FTerminPositionen.end(),
                   [](const TTerminPosition& A, const TTerminPosition& B) {
-                      return std::less<const TZETTermin*>()(A.first, B.first) ||
-                             (A.first == B.first && A.second < B.second);
+                      return std::less<const TZETTermin*>()(A.Termin, B.Termin) ||
+                             (A.Termin == B.Termin && A.Position < B.Position);
                   });
+        size_t runs = 0;
+        for (size_t i = 0; i < FTerminPositionen.size(); ++i)
+            runs += i == 0 || FTerminPositionen[i].Termin != FTerminPositionen[i - 1].Termin ? 1 : 0;
+        size_t tableSize = 16;
+        while (tableSize < runs * 2)
+            tableSize *= 2;
+        FTerminRuns.assign(tableSize, TTerminRun());
+        for (size_t i = 0; i < FTerminPositionen.size();) {
+            size_t last = i + 1;
+            while (last < FTerminPositionen.size() && FTerminPositionen[last].Termin == FTerminPositionen[i].Termin)
+                ++last;
+            size_t slot = uPlandatenAenderungen_::TerminSlot(FTerminPositionen[i].Termin, tableSize);
+            while (FTerminRuns[slot].Termin)
+                slot = (slot + 1) & (tableSize - 1);
+            FTerminRuns[slot] = {FTerminPositionen[i].Termin, int32_t(i), int32_t(last)};
+            i = last;
+        }
         FPositionenStand = uPlandatenAenderungen_::GAenderungenStand;
         FPositionenListenStand = FListenStand;
         FPositionenAnzahl = n;
     }
     return FTerminPositionen;
+}
+
+std::pair<const TZETAenderungsliste::TTerminPosition*, const TZETAenderungsliste::TTerminPosition*>
+TZETAenderungsliste::TerminAenderungsPositionen(const TZETTermin* Termin) const
+{
+    const std::vector<TTerminPosition>& positions = TerminPositionen();
+    const size_t tableSize = FTerminRuns.size();
+    if (Termin && tableSize > 0)
+        for (size_t slot = uPlandatenAenderungen_::TerminSlot(Termin, tableSize); FTerminRuns[slot].Termin;
+             slot = (slot + 1) & (tableSize - 1))
+            if (FTerminRuns[slot].Termin == Termin)
+                return {positions.data() + FTerminRuns[slot].First, positions.data() + FTerminRuns[slot].Last};
+    return {nullptr, nullptr};
 }
 
 void TZETAenderungsliste::Vorbereiten() const

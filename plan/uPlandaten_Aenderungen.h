@@ -351,12 +351,24 @@ public:
     // (Fehlstellengrund vaFreigestellt). Built on the first call after the
     // list or any change was altered.
     const std::vector<TZETDateTime>& LaufendeEnden(bool OhneFreistellungen) const;
-    // The changes of each appointment: (appointment, position) pairs sorted
-    // by appointment, then position, so that an appointment's changes stand
-    // together in list order. Built on the first call after the list or any
-    // change was altered.
-    using TTerminPosition = std::pair<const TZETTermin*, int32_t>;
+    // The changes of each appointment: its changes' positions in the list,
+    // with their times, sorted by appointment, then position, so that an
+    // appointment's changes stand together in list order and a test of
+    // their times reads no change. Built on the first call after the list or
+    // any change was altered.
+    struct TTerminPosition
+    {
+        const TZETTermin* Termin;
+        TZETDateTime Start;
+        TZETDateTime Ende;
+        int32_t Position;
+    };
     const std::vector<TTerminPosition>& TerminPositionen() const;
+    // The appointment's run of TerminPositionen, [first, last); empty when
+    // it has no change. Found in a table by appointment built with them: a
+    // search of the whole array would read a dozen of its cache lines.
+    std::pair<const TTerminPosition*, const TTerminPosition*> TerminAenderungsPositionen(
+        const TZETTermin* Termin) const;
     // Builds both of the above now: a load does, so that the first week
     // shown after it does not.
     void Vorbereiten() const;
@@ -388,6 +400,15 @@ private:
     mutable uint64_t FEndenStand = 0;
     mutable uint64_t FEndenListenStand = 0;
     mutable std::vector<TTerminPosition> FTerminPositionen;
+    // Open addressing by appointment, a power of two of slots, at most half
+    // of them used: each used slot names the run of one appointment.
+    struct TTerminRun
+    {
+        const TZETTermin* Termin = nullptr;
+        int32_t First = 0;
+        int32_t Last = 0;
+    };
+    mutable std::vector<TTerminRun> FTerminRuns;
     mutable uint64_t FPositionenStand = 0;
     mutable uint64_t FPositionenListenStand = 0;
     mutable int32_t FPositionenAnzahl = -1;

@@ -682,23 +682,6 @@ TZETAenderung* FindTerminAenderung(const TZETTermin* Termin)
 
 namespace uPlaneintraegeAenderungen_ {
 
-// The pairs of the appointment's changes: [first, last).
-std::pair<const TZETAenderungsliste::TTerminPosition*, const TZETAenderungsliste::TTerminPosition*>
-TerminPositionen(const TZETAenderungsliste* AList, const TZETTermin* Termin)
-{
-    const auto& positions = AList->TerminPositionen();
-    const auto range = std::equal_range(positions.begin(), positions.end(),
-                                        TZETAenderungsliste::TTerminPosition(Termin, 0),
-                                        [](const auto& A, const auto& B) {
-                                            return std::less<const TZETTermin*>()(A.first, B.first);
-                                        });
-    return {positions.data() + (range.first - positions.begin()), positions.data() + (range.second - positions.begin())};
-}
-
-} // namespace uPlaneintraegeAenderungen_
-
-namespace uPlaneintraegeAenderungen_ {
-
 // The appointment's changes over Von .. Bis in list order, as a scan of the
 // list would find them, each to AVisit until it answers false.
 template <class Visit>
@@ -709,12 +692,16 @@ void ForTerminAenderungen(const TZETTermin* Termin, bool NurVeroeffentlichte, TZ
     const TZETAenderungsliste* changes = plan ? plan->Aenderungen() : nullptr;
     if (!changes)
         return;
-    const auto positions = TerminPositionen(changes, Termin);
+    // The times kept with the positions decide without reading the
+    // appointment's changes of the rest of the year.
+    const auto positions = changes->TerminAenderungsPositionen(Termin);
     for (auto k = positions.first; k != positions.second; ++k) {
-        TZETAenderung* c = changes->GetItem(k->second);
-        if (StartsAfter(c->Start(), Bis))
+        if (StartsAfter(k->Start, Bis))
             break;
-        if (ChangeOverlaps(c, Von, Bis) && (!NurVeroeffentlichte || IstAenderungVeroeffentlicht(c)) && !AVisit(c))
+        if (!ZeitraeumeUeberschneiden(k->Start, k->Ende, Von, Bis))
+            continue;
+        TZETAenderung* c = changes->GetItem(k->Position);
+        if ((!NurVeroeffentlichte || IstAenderungVeroeffentlicht(c)) && !AVisit(c))
             break;
     }
 }

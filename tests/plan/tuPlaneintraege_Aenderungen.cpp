@@ -236,6 +236,47 @@ TEST_F(uPlaneintraege_Aenderungen, TheChangeSearchesFollowAlterationsAfterTheyRa
     v2->SetATermin(T2);
     EXPECT_EQ(terminAenderungen(T1, Montag, Montag + 1), 0);
     EXPECT_EQ(terminAenderungen(T2, Montag, Montag + 1), 1);
+
+    // Moved a week on by its start and end alone.
+    v2->SetStart(v2->Start() + 7);
+    v2->SetEnde(v2->Ende() + 7);
+    EXPECT_EQ(terminAenderungen(T2, Montag, Montag + 1), 0);
+    EXPECT_EQ(terminAenderungen(T2, Montag + 7, Montag + 8), 1);
+}
+
+// Each appointment's changes are found by the appointment among many: 60
+// appointments, the k-th with one change on school day k + 1 and every
+// third with a second one a week later; no appointment sees another's.
+TEST_F(uPlaneintraege_Aenderungen, EveryAppointmentAmongManyFindsItsOwnChanges)
+{
+    const TZETDay tage[] = {TZETDay::zetMonday, TZETDay::zetTuesday, TZETDay::zetWednesday, TZETDay::zetThursday,
+                            TZETDay::zetFriday};
+    std::vector<TZETTermin*> termine;
+    std::vector<double> tage1;
+    for (int k = 0; k < 60; ++k) {
+        TZETTermin* t = B.Termin(L1, tage[k % 5], Uhr(8, 0), Uhr(8, 45));
+        // The k-th school day from Monday 1 September 2025 on, weekends left out.
+        const double tag = Datum(2025, 9, 1) + (k / 5) * 7 + k % 5;
+        B.Vertretung(t, tag, {MUE}, {SCH});
+        if (k % 3 == 0)
+            B.Vertretung(t, tag + 7, {MUE}, {KRA});
+        termine.push_back(t);
+        tage1.push_back(tag);
+    }
+    auto count = [&](const TZETTermin* ATermin, double AVon, double ABis) {
+        TMarletDataPtr<TZETAenderungsliste> found(NewDataList<TZETAenderungsliste>(nullptr, false));
+        GetTerminAenderungen(ATermin, found.get(), false, AVon, ABis);
+        for (int32_t i = 0; i < found->Count(); ++i)
+            EXPECT_EQ(found->GetItem(i)->Termin(), ATermin);
+        return found->Count();
+    };
+    for (int k = 0; k < 60; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(count(termine[size_t(k)], tage1[size_t(k)], tage1[size_t(k)] + 1), 1);
+        EXPECT_EQ(count(termine[size_t(k)], tage1[size_t(k)] + 7, tage1[size_t(k)] + 8), k % 3 == 0 ? 1 : 0);
+        EXPECT_EQ(count(termine[size_t(k)], Datum(2025, 9, 1), Datum(2026, 7, 31)), k % 3 == 0 ? 2 : 1);
+    }
+    EXPECT_EQ(count(T2, Datum(2025, 9, 1), Datum(2026, 7, 31)), 0);
 }
 
 TEST_F(uPlaneintraege_Aenderungen, AReleaseCountsAsNotOverlappingForTheSearchWithoutReleases)
