@@ -56,6 +56,59 @@ protected:
     TZETDataList() = default;
 };
 
+// A plan list told of every alteration of its members or order: each of
+// these hooks runs the base's, then Veraendert. Lists that keep what was
+// worked out from their items know by it when that went stale.
+template <class TBase>
+class TZETMeldendeListe : public TBase
+{
+public:
+    void AfterClear() override
+    {
+        TBase::AfterClear();
+        Veraendert();
+    }
+    void AfterDelete(int32_t Index) override
+    {
+        TBase::AfterDelete(Index);
+        Veraendert();
+    }
+    void AfterExtract(int32_t Index) override
+    {
+        TBase::AfterExtract(Index);
+        Veraendert();
+    }
+    void AfterInsert(int32_t Index) override
+    {
+        TBase::AfterInsert(Index);
+        Veraendert();
+    }
+    void AfterMove(int32_t NewIndex) override
+    {
+        TBase::AfterMove(NewIndex);
+        Veraendert();
+    }
+    void AfterPlayback(int AKind, TMarletDataObject* AnItem) override
+    {
+        TBase::AfterPlayback(AKind, AnItem);
+        Veraendert();
+    }
+    void AfterSort() override
+    {
+        TBase::AfterSort();
+        Veraendert();
+    }
+    void SetItem(int32_t Index, TMarletDataObject* AnItem) override
+    {
+        TBase::SetItem(Index, AnItem);
+        Veraendert();
+    }
+
+protected:
+    TZETMeldendeListe() = default;
+    virtual void Veraendert() = 0;
+};
+
 // The class that every item of a plan list of class AListClass must be of;
 // the plan unit registers its lists at start-up.
 void RegisterZETListItemClass(TMarletDataClass AListClass, TMarletDataClass AnItemClass);

@@ -875,57 +875,9 @@ void TZETAenderungsliste::Vorbereiten() const
     TerminPositionen();
 }
 
-void TZETAenderungsliste::ListeGeaendert()
+void TZETAenderungsliste::Veraendert()
 {
     FListenStand = ++uPlandatenAenderungen_::GListenStand;
-}
-
-void TZETAenderungsliste::AfterClear()
-{
-    TZETDataList::AfterClear();
-    ListeGeaendert();
-}
-
-void TZETAenderungsliste::AfterDelete(int32_t Index)
-{
-    TZETDataList::AfterDelete(Index);
-    ListeGeaendert();
-}
-
-void TZETAenderungsliste::AfterExtract(int32_t Index)
-{
-    TZETDataList::AfterExtract(Index);
-    ListeGeaendert();
-}
-
-void TZETAenderungsliste::AfterInsert(int32_t Index)
-{
-    TZETDataList::AfterInsert(Index);
-    ListeGeaendert();
-}
-
-void TZETAenderungsliste::AfterMove(int32_t NewIndex)
-{
-    TZETDataList::AfterMove(NewIndex);
-    ListeGeaendert();
-}
-
-void TZETAenderungsliste::AfterPlayback(int AKind, TMarletDataObject* AnItem)
-{
-    TZETDataList::AfterPlayback(AKind, AnItem);
-    ListeGeaendert();
-}
-
-void TZETAenderungsliste::AfterSort()
-{
-    TZETDataList::AfterSort();
-    ListeGeaendert();
-}
-
-void TZETAenderungsliste::SetItem(int32_t Index, TMarletDataObject* AnItem)
-{
-    TZETDataList::SetItem(Index, AnItem);
-    ListeGeaendert();
 }
 
 TZETZuweisung* TZETZuweisungsliste::GetItem(int32_t Index) const

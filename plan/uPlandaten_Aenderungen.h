@@ -335,7 +335,7 @@ private:
     bool FKonflikt = false;
 };
 
-class TZETAenderungsliste : public TZETDataList
+class TZETAenderungsliste : public TZETMeldendeListe<TZETDataList>
 {
     MARLET_DATA_CLASS(TZETAenderungsliste, TZETDataList, "TZETAenderungsliste")
 public:
@@ -378,20 +378,11 @@ public:
     // list is still current.
     uint64_t ListenStand() const { return FListenStand; }
 
-    void AfterClear() override;
-    void AfterDelete(int32_t Index) override;
-    void AfterExtract(int32_t Index) override;
-    void AfterInsert(int32_t Index) override;
-    void AfterMove(int32_t NewIndex) override;
-    void AfterPlayback(int AKind, TMarletDataObject* AnItem) override;
-    void AfterSort() override;
-    void SetItem(int32_t Index, TMarletDataObject* AnItem) override;
-
 protected:
     TZETAenderungsliste() = default;
 
 private:
-    void ListeGeaendert();
+    void Veraendert() override;
 
     uint64_t FListenStand = 0;
     mutable std::vector<TZETDateTime> FLaufendeEnden;

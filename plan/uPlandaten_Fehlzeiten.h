@@ -4,6 +4,8 @@
 // each absent teacher, class or room lists its absences.
 #include "plan/uPlandaten_Basis.h"
 
+#include <vector>
+
 class TZETFehlzeit : public TZETBasisObject
 {
     MARLET_ABSTRACT_DATA_CLASS(TZETFehlzeit, TZETBasisObject, "TZETFehlzeit")
@@ -142,7 +144,7 @@ private:
     bool FNichtVerfuegbar = false;
 };
 
-class TZETFehlzeitenliste : public TZETDataList
+class TZETFehlzeitenliste : public TZETMeldendeListe<TZETDataList>
 {
     MARLET_DATA_CLASS(TZETFehlzeitenliste, TZETDataList, "TZETFehlzeitenliste")
 public:
@@ -150,7 +152,24 @@ public:
     QString GetListDisplayName() const override;
     // The order the list keeps when sorted.
     static int32_t CompareItems(TMarletDataAbstractObject* Item1, TMarletDataAbstractObject* Item2);
+    // The latest end among the items from the first to each index, for a
+    // list of absences only, in order of their starts, with no start or end
+    // that is not a number: there the first absence before a moment that
+    // still reaches past it is found by binary search, without reading the
+    // absences before it. Nil for any other list. Built on the first call
+    // after the list or any absence was altered.
+    const std::vector<TZETDateTime>* LaufendeEnden() const;
 
 protected:
     TZETFehlzeitenliste() = default;
+
+private:
+    void Veraendert() override;
+
+    mutable std::vector<TZETDateTime> FLaufendeEnden;
+    // The absence stand they were built at (0: never), and whether the list
+    // allows them.
+    mutable uint64_t FEndenStand = 0;
+    mutable int32_t FEndenAnzahl = -1;
+    mutable bool FEndenGueltig = false;
 };

@@ -273,6 +273,11 @@ int32_t TZETKalenderEintragList::CompareItems(TMarletDataAbstractObject* Item1, 
     return compared < 0 ? -1 : (compared > 0 ? 1 : 0);
 }
 
+void TZETKalenderEintragList::Veraendert()
+{
+    KalenderGeaendert();
+}
+
 const std::vector<TZETKalendereintrag*>& TZETKalenderEintragList::UnterrichtsfreiEintraege() const
 {
     const int32_t n = Count();
@@ -285,54 +290,6 @@ const std::vector<TZETKalendereintrag*>& TZETKalenderEintragList::Unterrichtsfre
         FUnterrichtsfreiAnzahl = n;
     }
     return FUnterrichtsfrei;
-}
-
-void TZETKalenderEintragList::AfterClear()
-{
-    TZETDataList::AfterClear();
-    KalenderGeaendert();
-}
-
-void TZETKalenderEintragList::AfterDelete(int32_t Index)
-{
-    TZETDataList::AfterDelete(Index);
-    KalenderGeaendert();
-}
-
-void TZETKalenderEintragList::AfterExtract(int32_t Index)
-{
-    TZETDataList::AfterExtract(Index);
-    KalenderGeaendert();
-}
-
-void TZETKalenderEintragList::AfterInsert(int32_t Index)
-{
-    TZETDataList::AfterInsert(Index);
-    KalenderGeaendert();
-}
-
-void TZETKalenderEintragList::AfterMove(int32_t NewIndex)
-{
-    TZETDataList::AfterMove(NewIndex);
-    KalenderGeaendert();
-}
-
-void TZETKalenderEintragList::AfterPlayback(int AKind, TMarletDataObject* AnItem)
-{
-    TZETDataList::AfterPlayback(AKind, AnItem);
-    KalenderGeaendert();
-}
-
-void TZETKalenderEintragList::AfterSort()
-{
-    TZETDataList::AfterSort();
-    KalenderGeaendert();
-}
-
-void TZETKalenderEintragList::SetItem(int32_t Index, TMarletDataObject* AnItem)
-{
-    TZETDataList::SetItem(Index, AnItem);
-    KalenderGeaendert();
 }
 
 TZETAufgabe* TZETAufgabenListe::GetItem(int32_t Index) const

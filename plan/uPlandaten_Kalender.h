@@ -111,7 +111,7 @@ protected:
     TZETAufgabe() = default;
 };
 
-class TZETKalenderEintragList : public TZETDataList
+class TZETKalenderEintragList : public TZETMeldendeListe<TZETDataList>
 {
     MARLET_DATA_CLASS(TZETKalenderEintragList, TZETDataList, "TZETKalenderEintragList")
 public:
@@ -125,19 +125,12 @@ public:
     // first week shown does not walk the calendar.
     const std::vector<TZETKalendereintrag*>& UnterrichtsfreiEintraege() const;
 
-    void AfterClear() override;
-    void AfterDelete(int32_t Index) override;
-    void AfterExtract(int32_t Index) override;
-    void AfterInsert(int32_t Index) override;
-    void AfterMove(int32_t NewIndex) override;
-    void AfterPlayback(int AKind, TMarletDataObject* AnItem) override;
-    void AfterSort() override;
-    void SetItem(int32_t Index, TMarletDataObject* AnItem) override;
-
 protected:
     TZETKalenderEintragList() = default;
 
 private:
+    void Veraendert() override;
+
     mutable std::vector<TZETKalendereintrag*> FUnterrichtsfrei;
     // The calendar stand it was built at; 0: never.
     mutable uint64_t FUnterrichtsfreiStand = 0;

@@ -818,6 +818,7 @@ public:
     {
     }
     explicit operator bool() const { return FList != nullptr; }
+    const TZETFehlzeitenliste* List() const { return FList; }
     int32_t Count() const { return FList ? FList->Count() : 0; }
     TZETFehlzeit* GetItem(int32_t Index) const
     {
@@ -834,6 +835,23 @@ bool AbsenceOverlaps(const TZETFehlzeit* F, TZETDateTime Von, TZETDateTime Bis)
     return ZeitraeumeUeberschneiden(F->Start(), F->Ende(), Von, Bis);
 }
 
+// FirstScanIndex for an object's absences over Von .. Bis. In a list that
+// keeps running ends, an absence that starts before Von overlaps exactly
+// when its end lies after Von: the first such one is found by binary search
+// instead of reading every absence before Von.
+int32_t FirstAbsenceScanIndex(const TAbsenceView& AList, TZETDateTime Von, TZETDateTime Bis)
+{
+    const int32_t n = AList.Count();
+    const std::vector<TZETDateTime>* ends = AList.List() ? AList.List()->LaufendeEnden() : nullptr;
+    if (!ends || int32_t(ends->size()) != n)
+        return FirstScanIndex(&AList, Von, [&](const TZETFehlzeit* F) { return AbsenceOverlaps(F, Von, Bis); });
+    if (n == 0)
+        return -1;
+    const int32_t lo = FirstStartingFrom(&AList, n, Von);
+    const int32_t result = int32_t(std::upper_bound(ends->begin(), ends->begin() + lo, Von) - ends->begin());
+    return result < n ? result : n - 1;
+}
+
 } // namespace uPlaneintraegeAenderungen_
 
 int32_t FindErsteFehlzeit(const TZETDataObject* Objekt, TZETDateTime Von, TZETDateTime Bis)
@@ -841,8 +859,7 @@ int32_t FindErsteFehlzeit(const TZETDataObject* Objekt, TZETDateTime Von, TZETDa
     const upa::TAbsenceView list(upa::OwnAbsences(Objekt));
     if (list.Count() == 0)
         return -1;
-    const int32_t first =
-        upa::FirstScanIndex(&list, Von, [&](const TZETFehlzeit* F) { return upa::AbsenceOverlaps(F, Von, Bis); });
+    const int32_t first = upa::FirstAbsenceScanIndex(list, Von, Bis);
     for (int32_t i = first < 0 ? 0 : first; i < list.Count(); ++i) {
         const TZETFehlzeit* f = list.GetItem(i);
         if (upa::StartsAfter(f->Start(), Bis))

@@ -300,6 +300,50 @@ TEST_F(uPlaneintraege_Aenderungen, FindAenderungWantsTheExactSpan)
     EXPECT_EQ(FindAenderung(MUE, nullptr, nullptr, Montag + Uhr(8, 0), Montag + Uhr(8, 45), nullptr), nullptr);
 }
 
+// The absence searches keep running ends for each object's list until the
+// list or an absence is altered: an absence that starts days before the
+// span and is lengthened into it, shortened again, a long one added and
+// deleted, and a start moved out of order are all seen by the next search.
+// Each answer is also the first absence in list order that overlaps.
+TEST_F(uPlaneintraege_Aenderungen, TheAbsenceSearchesFollowAlterationsAfterTheyRan)
+{
+    const double von = Montag + 2 + Uhr(8, 0);
+    const double bis = Montag + 2 + Uhr(8, 45);
+    TZETLehrerfehlzeit* a1 = B.Lehrerfehlzeit(MUE, Montag + Uhr(8, 0), Montag + Uhr(9, 0));
+    TZETLehrerfehlzeit* a2 = B.Lehrerfehlzeit(MUE, Montag + 1 + Uhr(8, 0), Montag + 1 + Uhr(9, 0));
+    TZETLehrerfehlzeit* a3 = B.Lehrerfehlzeit(MUE, Montag + 2 + Uhr(8, 0), Montag + 2 + Uhr(9, 0));
+    TZETFehlzeitenliste* list = MUE->Fehlzeiten();
+    auto firstOverlapping = [&]() -> TZETFehlzeit* {
+        for (int32_t i = 0; i < list->Count(); ++i)
+            if (ZeitraeumeUeberschneiden(list->GetItem(i)->Start(), list->GetItem(i)->Ende(), von, bis))
+                return list->GetItem(i);
+        return nullptr;
+    };
+    auto check = [&](TZETFehlzeit* AnExpected) {
+        EXPECT_EQ(FindFehlzeit(MUE, nullptr, false, von, bis, nullptr), AnExpected);
+        EXPECT_EQ(firstOverlapping(), AnExpected);
+        const int32_t first = FindErsteFehlzeit(MUE, von, bis);
+        EXPECT_EQ(first < 0 ? nullptr : list->GetItem(first), AnExpected);
+    };
+    ASSERT_EQ(list->Count(), 3);
+    check(a3);
+    a1->SetEnde(Montag + 3);
+    check(a1);
+    a1->SetEnde(Montag + Uhr(9, 0));
+    check(a3);
+    TZETLehrerfehlzeit* lang = B.Lehrerfehlzeit(MUE, Montag - 7, Montag + 4);
+    ASSERT_EQ(list->IndexOf(lang), 0);
+    check(lang);
+    list->Remove(lang);
+    check(a3);
+    // a2 now starts after a3, in a list that is no longer in start order.
+    a2->SetStart(Montag + 2 + Uhr(8, 30));
+    a2->SetEnde(Montag + 2 + Uhr(10, 0));
+    ASSERT_EQ(list->IndexOf(a2), 1);
+    a3->SetEnde(Montag + 2 + Uhr(8, 15));
+    check(a2);
+}
+
 TEST_F(uPlaneintraege_Aenderungen, FindFehlzeitSkipsExemptionsOtherCoursesAndWhatIsAsked)
 {
     const double mo = Montag;
