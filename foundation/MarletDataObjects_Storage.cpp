@@ -52,12 +52,19 @@ QByteArray ReadWholeFile(QFile& AFile, const QString& AFileName)
 
 constexpr int64_t BinImageBytesPerObject = 128;
 
-// A load frees its document and its reading state at the end: the freed
-// pages go back to the system instead of staying with the process.
+// A load frees its document and its reading state at the end. The heap's
+// free pages go back to the system when they are many (at least 16 MiB and
+// a quarter of what is in use, as after a plan was freed): a few megabytes
+// given back would only be faulted in again, a page at a time, by the first
+// timetable built after the load, and the largest blocks are unmapped when
+// they are freed anyway.
 void TrimHeapAfterLoad()
 {
 #ifdef __GLIBC__
-    malloc_trim(0);
+    constexpr size_t MinTrimBytes = size_t(16) << 20;
+    const struct mallinfo2 heap = mallinfo2();
+    if (heap.fordblks >= MinTrimBytes && heap.fordblks >= heap.uordblks / 4)
+        malloc_trim(0);
 #endif
 }
 
