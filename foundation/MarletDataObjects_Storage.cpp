@@ -146,7 +146,7 @@ struct TMarletDataStorage::TSavedState
 
 TMarletDataStorage::TMarletDataStorage()
     : FChangeLog(std::make_unique<TMarletDataChangeLog>()),
-      FObjectRegistry(std::make_unique<TMarletDataObjectRegistry>())
+      FObjectRegistry(std::make_unique<TMarletDataObjectRegistry>(this))
 {
     FIsStorage = true;
 }
@@ -370,24 +370,78 @@ void TMarletDataStorage::RestoreState(const TSavedState& AState)
     FModified = AState.Modified;
 }
 
-void TMarletDataStorage::LoadFileContent(const QString& AFileName, QByteArray AContent)
+void TMarletDataStorage::ExchangeContent(TMarletDataAbstractObject& AnAbstractOther)
+{
+    auto* other = DataCast<TMarletDataStorage>(&AnAbstractOther);
+    if (!other || other == this || other->DataClass() != DataClass())
+        return;
+    TMarletDataStorage& AnOther = *other;
+    std::swap(FObjectRegistry, AnOther.FObjectRegistry);
+    FObjectRegistry->FStorage = this;
+    AnOther.FObjectRegistry->FStorage = &AnOther;
+    // A placeholder that the storage itself owns goes with its registry.
+    FPlaceholders.swap(AnOther.FPlaceholders);
+    auto adopt = [](std::unordered_set<TMarletDataAbstractObject*>& APlaceholders, const TMarletDataStorage* AFrom,
+                    TMarletDataStorage* ATo) {
+        for (TMarletDataAbstractObject* object : APlaceholders)
+            if (object->FOwner == AFrom)
+                object->FOwner = ATo;
+    };
+    adopt(FPlaceholders, &AnOther, this);
+    adopt(AnOther.FPlaceholders, this, &AnOther);
+    std::swap(FFileVersion, AnOther.FFileVersion);
+    ExchangeStamps(AnOther);
+}
+
+void TMarletDataStorage::ReplaceContent(const std::function<void()>& ARead)
 {
     // The state before the load comes back when the load fails, so that a
     // damaged file never leaves a half-read document that could be saved.
     // The change log is emptied only once the new content stands (reading
     // records nothing: the log is locked meanwhile).
-    const TSavedState before = SaveState();
+    if (!CanExchangeContent()) {
+        const TSavedState before = SaveState();
+        LockChangeTracking();
+        try {
+            ARead();
+        } catch (...) {
+            UnlockChangeTracking();
+            RestoreState(before);
+            throw;
+        }
+        UnlockChangeTracking();
+        FChangeLog->Clear();
+        return;
+    }
+    // The old content waits in a storage of this class, as made new, which
+    // gives this one its empty content for the read. The change log stays
+    // here: a failed load leaves it as it was.
+    const QString fileName = FFileName;
+    const bool modified = FModified;
+    TMarletDataPtr<TMarletDataStorage> aside(CheckedDataCast<TMarletDataStorage>(DataClass()->Create(nullptr)));
+    aside->FChangeLog->Deactivate();
+    ExchangeContent(*aside);
     LockChangeTracking();
     try {
-        FFileName = AFileName;
-        ReadImage(std::move(AContent), FFileFormat);
+        ARead();
     } catch (...) {
         UnlockChangeTracking();
-        RestoreState(before);
+        // The half-read content goes aside and is freed with it.
+        ExchangeContent(*aside);
+        FFileName = fileName;
+        FModified = modified;
         throw;
     }
     UnlockChangeTracking();
     FChangeLog->Clear();
+}
+
+void TMarletDataStorage::LoadFileContent(const QString& AFileName, QByteArray AContent)
+{
+    ReplaceContent([&] {
+        FFileName = AFileName;
+        ReadImage(std::move(AContent), FFileFormat);
+    });
 }
 
 void TMarletDataStorage::LoadFromFile(const QString& AFileName)

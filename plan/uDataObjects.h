@@ -31,6 +31,7 @@ public:
     void InitProperties() override;
     void ReadProperties(TMarletDataObjectReader& AReader) override;
     void WriteProperties(TMarletDataObjectWriter& AWriter) override;
+    void ExchangeContent(TMarletDataAbstractObject& AnOther) override;
 
 protected:
     TZETDataObject() = default;

@@ -366,6 +366,8 @@ public:
     // list is still current.
     uint64_t ListenStand() const { return FListenStand; }
 
+    // The stand and what was worked out from the items go with them.
+    void ExchangeContent(TMarletDataAbstractObject& AnOther) override;
     void AfterClear() override;
     void AfterDelete(int32_t Index) override;
     void AfterExtract(int32_t Index) override;
