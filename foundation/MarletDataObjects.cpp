@@ -1124,7 +1124,7 @@ TMarletDataClassRegistry* GetDataClassRegistry()
 
 void TMarletDataObjectRegistry::AddObject(TMarletDataAbstractObject* ADataObject)
 {
-    if (ADataObject)
+    if (ADataObject && !FDiscarded)
         FObjectMap.TryEmplace(ADataObject->ID(), ADataObject);
 }
 
@@ -1133,7 +1133,7 @@ void TMarletDataObjectRegistry::RemoveObject(TMarletDataAbstractObject* ADataObj
     // Only the object itself leaves: a second object that carries the same
     // ID must not take the registered one's entry with it. One whose ID is
     // still to be drawn was never entered.
-    if (!ADataObject || ADataObject->FIDPending)
+    if (!ADataObject || FDiscarded || ADataObject->FIDPending)
         return;
     TMarletDataAbstractObject* const* found = FObjectMap.Find(ADataObject->ID());
     if (found && *found == ADataObject)

@@ -527,11 +527,20 @@ public:
     size_t Count() const { return FObjectMap.Size(); }
     // Room for ACount objects more without growing the table on the way.
     void Reserve(size_t ACount) { FObjectMap.Reserve(FObjectMap.Size() + ACount); }
+    // Forgets every object at once and takes none from then on, for a
+    // storage that frees all its content: its objects then do not leave one
+    // by one, each a search in a table of them all.
+    void Discard()
+    {
+        FObjectMap.Clear();
+        FDiscarded = true;
+    }
 
 private:
     friend class TMarletDataStorage;
     platform::TGuidTable<TMarletDataAbstractObject*> FObjectMap;
     TMarletDataStorage* FStorage = nullptr;
+    bool FDiscarded = false;
 };
 
 // Raises EMarletDataObjectError unless AnObject (non-nil) is a T.
@@ -1602,6 +1611,8 @@ private:
     TSavedState SaveState();
     void RestoreState(const TSavedState& AState);
     void LoadFileContent(const QString& AFileName, QByteArray AContent);
+    // Frees the storage holding content put aside (see ReplaceContent).
+    void FreeAside(TMarletDataPtr<TMarletDataStorage>& AnAside);
     // The image and change log of a snapshot, from the stream's position.
     void ReadSnapshot(platform::TStream& AStream);
 

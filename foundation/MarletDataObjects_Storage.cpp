@@ -167,6 +167,8 @@ void TMarletDataStorage::BeforeDestruction()
     // a release would describe an object whose references may already be
     // freed (the lists are freed one after another).
     FChangeLog->Deactivate();
+    // Nothing looks objects up by ID while they are freed.
+    FObjectRegistry->Discard();
     TMarletDataAbstractObject::BeforeDestruction();
     FreePlaceholders();
     ExcludeState(TMarletDataStorageStateItem::dssClearing);
@@ -430,10 +432,31 @@ void TMarletDataStorage::ReplaceContent(const std::function<void()>& ARead)
         ExchangeContent(*aside);
         FFileName = fileName;
         FModified = modified;
+        FreeAside(aside);
         throw;
     }
     UnlockChangeTracking();
     FChangeLog->Clear();
+    FreeAside(aside);
+}
+
+void TMarletDataStorage::FreeAside(TMarletDataPtr<TMarletDataStorage>& AnAside)
+{
+    // The content's registry outlives the storage aside: an object made for
+    // the open document but held elsewhere (an edit dialog's new object not
+    // yet in its list) is registered there and is not freed with the
+    // content. Whatever is left in it after the content is gone moves into
+    // this storage's registry, so that no object names a registry that is
+    // gone, and it is found by its ID as before the load.
+    std::unique_ptr<TMarletDataObjectRegistry> registry = std::move(AnAside->FObjectRegistry);
+    AnAside->FObjectRegistry = std::make_unique<TMarletDataObjectRegistry>(AnAside.get());
+    AnAside.reset();
+    registry->FStorage = this;
+    TMarletDataObjectRegistry* const mine = FObjectRegistry.get();
+    registry->FObjectMap.ForEach([mine](const TMarletGuid&, TMarletDataAbstractObject* AnObject) {
+        mine->AddObject(AnObject);
+        AnObject->FRegisteredIn = mine;
+    });
 }
 
 void TMarletDataStorage::LoadFileContent(const QString& AFileName, QByteArray AContent)
