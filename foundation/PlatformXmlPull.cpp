@@ -661,10 +661,11 @@ bool TXmlPullDocument::Check(int64_t& AnOffset, QString& ADescription)
                 break;
             p = after;
             const uint32_t entry = uint32_t(FElementCount);
+            const uint32_t hash = table ? NameHash(tag.Name()) : 0;
             if (tag.Empty) {
                 if (table)
                     AddElement() = TElement{offset(tag.Start), offset(after), 0, offset(after), entry + 1,
-                                            tag.NameLength | EmptyBit};
+                                            tag.NameLength | EmptyBit, hash};
                 continue;
             }
             // Content that runs straight to an end tag is text.
@@ -677,11 +678,11 @@ bool TXmlPullDocument::Check(int64_t& AnOffset, QString& ADescription)
                     break;
                 if (table)
                     AddElement() =
-                        TElement{offset(tag.Start), offset(after), offset(next), offset(p), entry + 1, tag.NameLength};
+                        TElement{offset(tag.Start), offset(after), offset(next), offset(p), entry + 1, tag.NameLength, hash};
                 continue;
             }
             if (table)
-                AddElement() = TElement{offset(tag.Start), offset(after), 0, 0, 0, tag.NameLength};
+                AddElement() = TElement{offset(tag.Start), offset(after), 0, 0, 0, tag.NameLength, hash};
             open.push_back(TOpen{tag.Start + 1, tag.NameLength, entry});
         } else {
             fault = TXmlFault::Unknown;
@@ -880,15 +881,14 @@ namespace {
 // Appends the child that ends at AnEnd, with its name's hash and whether an
 // earlier child has its name.
 [[gnu::always_inline]] inline void RecordChild(std::vector<TXmlChild>& AChildren, uint64_t& ANames,
-                                               const TXmlTag& ATag, const char* AnEnd)
+                                               const TXmlTag& ATag, const char* AnEnd, uint32_t AHash)
 {
-    const std::string_view name = ATag.Name();
-    const uint32_t hash = TXmlPullDocument::NameHash(name);
+    const uint32_t hash = AHash;
     const uint64_t bit = TXmlPullDocument::NameBit(hash);
     bool repeat = false;
     if (ANames & bit)
         for (const TXmlChild& c : AChildren)
-            if (c.Hash == hash && c.Tag.Name() == name) {
+            if (c.Hash == hash && c.Tag.Name() == ATag.Name()) {
                 repeat = true;
                 break;
             }
@@ -903,7 +903,7 @@ void TXmlPullDocument::Children(const char*& APos, std::vector<TXmlChild>& AChil
     TXmlTag tag;
     while (NextChildHere(APos, tag)) {
         const char* end = AfterHere(tag);
-        RecordChild(AChildren, ANames, tag, end);
+        RecordChild(AChildren, ANames, tag, end, NameHash(tag.Name()));
         APos = end;
     }
 }
@@ -972,7 +972,7 @@ void TXmlPullDocument::Children(TXmlCursor& ACursor, std::vector<TXmlChild>& ACh
         TagAt(i, tag);
         const TElement& e = FElements[i];
         ACursor.Pos = FBegin + e.End;
-        RecordChild(AChildren, ANames, tag, ACursor.Pos);
+        RecordChild(AChildren, ANames, tag, ACursor.Pos, e.Hash);
         // Next is always behind its own entry: the walk ends.
         i = std::max(e.Next, i + 1);
     }

@@ -172,7 +172,9 @@ public:
 private:
     // An element as the check found it, by byte offsets; Next is the entry
     // behind its last descendant, where its next sibling stands if it has
-    // one. The name's length has the top bit set for an empty element.
+    // one. The name's length has the top bit set for an empty element. The
+    // name's hash is taken while the check has the name at hand, so that
+    // walking the children later reads the table alone.
     struct TElement
     {
         uint32_t Start;
@@ -181,6 +183,7 @@ private:
         uint32_t End;
         uint32_t Next;
         uint32_t Name;
+        uint32_t Hash; // NameHash of the name
     };
     static constexpr uint32_t EmptyBit = 0x80000000u;
     void TagAt(uint32_t AnIndex, TXmlTag& ATag) const;
