@@ -860,6 +860,7 @@ struct TMarletDataObjectXMLReader::TImpl
                 f.Seen.resize(1);
                 f.Seen[0] = TChild{tag, nullptr, 0, false};
                 f.Pending = 0;
+                Document.PrefetchNextSibling(f.Scan, tag);
                 return true;
             }
             Document.Pass(f.Scan, tag, Document.After(tag));
@@ -1407,6 +1408,8 @@ TMarletDataAbstractObject* TMarletDataObjectXMLReader::ReadDataObject(const QStr
         FExpectedClass = FRequiredClass = nullptr;
         return AnObject;
     }
+    // Its content is read once the object is made.
+    FImpl->Document.Prefetch(FImpl->ChildTag(index));
     TMarletGuid id;
     TMarletDataAbstractObject* found = nullptr;
     const TMarletDataClass cls = CheckedStoredClass(index, id, found);

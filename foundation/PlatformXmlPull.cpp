@@ -959,6 +959,38 @@ void TXmlPullDocument::Pass(TXmlCursor& ACursor, const TXmlTag& AChild, const ch
         ACursor.Next = FElements[AChild.Index].Next;
 }
 
+void TXmlPullDocument::PrefetchNextSibling(const TXmlCursor& ACursor, const TXmlTag& AChild) const
+{
+    if (!ACursor.Indexed || AChild.Index >= FElementCount)
+        return;
+    const uint32_t next = FElements[AChild.Index].Next;
+    if (next < ACursor.Stop)
+        PrefetchEntry(next);
+}
+
+void TXmlPullDocument::Prefetch(const TXmlTag& AnElement) const
+{
+    PrefetchEntry(AnElement.Index);
+}
+
+void TXmlPullDocument::PrefetchEntry(uint32_t AnIndex) const
+{
+    if (AnIndex >= FElementCount)
+        return;
+    // A few kilobytes: the whole of a usual object, the start of a large one.
+    constexpr size_t Reach = 4096;
+    const TElement& e = FElements[AnIndex];
+    const char* entries = reinterpret_cast<const char*>(&FElements[AnIndex]);
+    const size_t entryBytes =
+        std::min(Reach, (std::min<size_t>(std::max(e.Next, AnIndex + 1), FElementCount) - AnIndex) * sizeof(TElement));
+    for (size_t i = 0; i < entryBytes; i += 64)
+        __builtin_prefetch(entries + i);
+    const char* bytes = FBegin + e.Start;
+    const size_t length = std::min<size_t>(Reach, e.End > e.Start ? e.End - e.Start : 0);
+    for (size_t i = 0; i < length; i += 64)
+        __builtin_prefetch(bytes + i);
+}
+
 void TXmlPullDocument::Children(TXmlCursor& ACursor, std::vector<TXmlChild>& AChildren, uint64_t& ANames) const
 {
     if (!ACursor.Indexed) {

@@ -121,6 +121,12 @@ public:
     bool NextChild(TXmlCursor& ACursor, TXmlTag& AChild) const;
     void Pass(TXmlCursor& ACursor, const TXmlTag& AChild, const char* AnEnd) const;
     void Children(TXmlCursor& ACursor, std::vector<TXmlChild>& AChildren, uint64_t& ANames) const;
+    // Asks the processor to fetch the table entries and the first bytes of
+    // an element that a reader comes to soon: the sibling behind AChild
+    // (the next item of a list), or the element itself before the reader
+    // makes the object it stands for.
+    void PrefetchNextSibling(const TXmlCursor& ACursor, const TXmlTag& AChild) const;
+    void Prefetch(const TXmlTag& AnElement) const;
     // A hash of a name from its length and its first and last bytes: cheap
     // for every child met; names are always compared whole as well.
     static uint32_t NameHash(std::string_view AName)
@@ -190,6 +196,7 @@ private:
     TElement& AddElement();
     void GrowElements();
     uint32_t IndexOf(const char* AStart) const;
+    void PrefetchEntry(uint32_t AnIndex) const;
     void Classify(TXmlTag& ATag) const;
     bool NextChildHere(const char*& APos, TXmlTag& AChild) const;
     const char* AfterHere(const TXmlTag& ATag) const;
