@@ -620,6 +620,9 @@ bool TXmlPullDocument::Check(int64_t& AnOffset, QString& ADescription)
     TXmlFault fault = TXmlFault::None;
     const char* at = end;
     for (;;) {
+        // The bytes a little ahead, so that the scan seldom waits for memory
+        // (never past the document's end).
+        __builtin_prefetch(p + std::min<std::ptrdiff_t>(1024, end - p));
         if (p >= end || *p != '<') {
             p = FindChar(p, end, '<');
             if (!p) {
