@@ -359,6 +359,7 @@ private:
     // Entries and their lists are stamped at one reading of the clock.
     TMarletDataClockFreeze FFreeze;
     TZETUnterrichtsfreiScope FFrei;
+    TFehlzeitenIndexScope FFehlzeiten;
     TBuildIndex FIndex;
     bool FOwner = false;
 };
