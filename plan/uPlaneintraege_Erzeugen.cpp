@@ -886,18 +886,49 @@ void ErzeugeWochenvorlage(const TZETKlasse* Klasse, const TZETSchueler* Schueler
     }
 }
 
+namespace uPlaneintraege_Erzeugen_ {
+
+// Drops the entries ATest picks, freed from the last to the first as
+// deleting them one by one would, and closes the gaps once at the end:
+// deleting each in turn moved all later entries of a year's list down each
+// time. Should reading an item raise, the list is as the deletions up to
+// there would have left it.
+template <class Test>
+void EntferneEintraege(TZETPlanEintragListe* Liste, Test ATest)
+{
+    if (!Liste)
+        return;
+    const bool owner = Liste->ItemOwner();
+    bool dropped = false;
+    try {
+        for (int32_t i = Liste->Count() - 1; i >= 0; --i) {
+            TZETPlaneintrag* entry = Liste->GetItem(i);
+            if (!ATest(entry))
+                continue;
+            Liste->SetItem(i, nullptr);
+            dropped = true;
+            if (owner)
+                delete entry;
+        }
+    } catch (...) {
+        if (dropped)
+            Liste->Pack();
+        throw;
+    }
+    if (dropped)
+        Liste->Pack();
+}
+
+} // namespace uPlaneintraege_Erzeugen_
+
 void EntferneSchatteneintraege(const TZETDataObject*, TZETPlanEintragListe* Liste)
 {
-    for (int32_t i = Liste ? Liste->Count() - 1 : -1; i >= 0; --i)
-        if (Liste->GetItem(i)->Shadow())
-            Liste->Delete(i, Liste->ItemOwner());
+    upe_::EntferneEintraege(Liste, [](const TZETPlaneintrag* E) { return E->Shadow(); });
 }
 
 void EntferneMitteilungseintraege(TZETPlanEintragListe* Liste)
 {
-    for (int32_t i = Liste ? Liste->Count() - 1 : -1; i >= 0; --i)
-        if (DataCast<TZETMitteilung>(Liste->GetItem(i)->Aenderung()))
-            Liste->Delete(i, Liste->ItemOwner());
+    upe_::EntferneEintraege(Liste, [](const TZETPlaneintrag* E) { return DataCast<TZETMitteilung>(E->Aenderung()); });
 }
 
 bool IstGeaendertSeit(const TZETDataObject* Objekt, bool MitAenderungen, bool ImZeitraum, TZETDateTime Zeitpunkt,
