@@ -505,6 +505,13 @@ void ErzeugeTerminPlaneintraege(const TZETPlan* Plan, const TZETDataObject* Obje
         return;
     TZETPlanEintragListe temp;
     temp.SetItemOwner(false);
+    // Room for one entry a week of the span at once (a year of a weekly
+    // appointment takes some forty): growing by four and sixteen at a time
+    // cost more than the entries' own list adds.
+    if (Termin->Reoccur()) {
+        const double weeks = (Bis - Von) / 7.0;
+        temp.SetCapacity(weeks >= 0 && weeks < 62 ? int32_t(weeks) + 2 : 64);
+    }
     TZETDateTime pos = Von;
     bool stop = false;
     do {
