@@ -300,6 +300,19 @@ struct TBuildIndex
 
 TBuildIndex* GIndex = nullptr;
 
+// While GetPlaneintraege builds a list from which it drops every message
+// entry after the sort, the messages the changes of the object would add
+// to it are set aside with the place each would take, and built only when
+// they could change the order of the others (IstZeitordnungStreng): a
+// message entry costs as much as any entry to build, sort and free.
+struct TMitteilungenAufschub
+{
+    const TZETPlanEintragListe* Liste = nullptr;
+    std::vector<std::pair<int32_t, TZETAenderung*>> Mitteilungen;
+};
+
+TMitteilungenAufschub* GAufschub = nullptr;
+
 // The assignments of an assignment list by appointment, for the list last
 // asked about; rebuilt when the list or any change was altered since, so
 // that a build does not go through all of the plan's assignments again.
@@ -426,6 +439,16 @@ bool GetPlaneintraege(const TZETDataObject* Objekt, bool MitAenderungen, bool Nu
 {
     if (!Liste)
         return false;
+    upe_::TMitteilungenAufschub aufschub;
+    struct TAufschub
+    {
+        upe_::TMitteilungenAufschub* Vorher = upe_::GAufschub;
+        ~TAufschub() { upe_::GAufschub = Vorher; }
+    } scope;
+    if (MitAenderungen) {
+        aufschub.Liste = Liste;
+        upe_::GAufschub = &aufschub;
+    }
     GetObjektPlaneintraege(Objekt, MitAenderungen, NurVeroeffentlichte, Von, Bis, Liste, nullptr, false,
                            GetMaxPlaneintraege(), Wochenmodus, StopBeiUnveraendert);
     if (MitAenderungen) {
@@ -492,6 +515,20 @@ void ErzeugePlaneintraege(const TZETPlan* Plan, const TZETDataObject* Objekt, bo
         AddZuweisungsPlaneintraege(Plan, Objekt, NurVeroeffentlichte, Besucht, Liste, Von, Bis);
         if (const auto* student = DataCast<TZETSchueler>(Objekt); student && student->Klasse())
             AddKlassenMitteilungen(student->Klasse(), Liste, Von, Bis);
+    }
+    if (upe_::GAufschub && upe_::GAufschub->Liste == Liste && !upe_::GAufschub->Mitteilungen.empty()) {
+        // Set aside, a message entry has the message's start, no week sort
+        // index and the message's appointment, if any.
+        std::vector<std::pair<int32_t, TZETAenderung*>> messages;
+        messages.swap(upe_::GAufschub->Mitteilungen);
+        std::vector<TZETZeitordnungsSchluessel> keys;
+        keys.reserve(messages.size());
+        for (const auto& [at, c] : messages)
+            keys.push_back({c->Start(), 0, c->Termin() != nullptr});
+        if (!IstZeitordnungStreng(Liste, keys))
+            for (size_t k = 0; k < messages.size(); ++k)
+                Liste->Insert(messages[k].first + int32_t(k),
+                              ErzeugeAenderungsPlaneintragOhneTermin(messages[k].second, Objekt));
     }
     Liste->SortDateTime();
 }
@@ -747,8 +784,13 @@ void AddAenderungsPlaneintraege(const TZETPlan* Plan, const TZETDataObject* Obje
             continue;
         if (Besucht)
             Besucht->Add(c);
-        if (!NurVeroeffentlichte || IstAenderungVeroeffentlicht(c))
+        if (!NurVeroeffentlichte || IstAenderungVeroeffentlicht(c)) {
+            if (!Besucht && upe_::GAufschub && upe_::GAufschub->Liste == Liste && DataCast<TZETMitteilung>(c)) {
+                upe_::GAufschub->Mitteilungen.emplace_back(Liste->Count(), c);
+                continue;
+            }
             AddAenderungsPlaneintragOhneTermin(c, Liste, Objekt);
+        }
     }
 }
 
