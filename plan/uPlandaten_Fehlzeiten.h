@@ -4,6 +4,8 @@
 // each absent teacher, class or room lists its absences.
 #include "plan/uPlandaten_Basis.h"
 
+#include <vector>
+
 class TZETFehlzeit : public TZETBasisObject
 {
     MARLET_ABSTRACT_DATA_CLASS(TZETFehlzeit, TZETBasisObject, "TZETFehlzeit")
@@ -151,6 +153,29 @@ public:
     // The order the list keeps when sorted.
     static int32_t CompareItems(TMarletDataAbstractObject* Item1, TMarletDataAbstractObject* Item2);
 
+    // What the absence look-ups of one entry build keep of the list: the
+    // starts and ends of its absences in list order, the running latest
+    // end and whether the starts ascend, valid for the build whose stand it
+    // carries only.
+    struct TZeitenIndex
+    {
+        std::vector<TZETDateTime> Starts;
+        std::vector<TZETDateTime> Enden;
+        std::vector<TZETDateTime> LaufendeEnden;
+        uint64_t Stand = 0;
+        bool Aufsteigend = false;
+        // The last span asked about and its answer: an entry asks for each
+        // of its objects over the same span several times.
+        bool HatLetzte = false;
+        TZETDateTime LetztesVon = 0;
+        TZETDateTime LetztesBis = 0;
+        int32_t LetzteAntwort = -1;
+    };
+    TZeitenIndex& ZeitenIndex() const { return FZeitenIndex; }
+
 protected:
     TZETFehlzeitenliste() = default;
+
+private:
+    mutable TZeitenIndex FZeitenIndex;
 };
