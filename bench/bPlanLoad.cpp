@@ -659,7 +659,7 @@ void PrintTable()
         double Limit;
     };
     const TRow rows[] = {
-        {"XML load warm", 4},          {"XML load fresh", 4},          {"XML load fresh 2M", 4},
+        {"XML load warm", 3.5},        {"XML load fresh", 4},          {"XML load fresh 2M", 4},
         {"XML load peak / input", 2.5}, {"zip load warm", 4},           {"zip load fresh", 4},
         {"zip load fresh 2M", 4},      {"zip load peak / input", 2.5}, {"zlib binary load warm", 4},
         {"zlib binary load fresh", 4}, {"zlib binary load fresh 2M", 4}, {"zlib binary load peak / input", 2.5},

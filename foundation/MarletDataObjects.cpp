@@ -87,7 +87,7 @@ TMarletDataAbstractObject* TMarletDataClassInfo::Create(TMarletDataAbstractObjec
         // A half-built object: take it out of the registry and let it go
         // without logging a release for it.
         if (result->FRegisteredIn)
-            result->FRegisteredIn->ObjectRegistry()->RemoveObject(result);
+            result->FRegisteredIn->RemoveObject(result);
         result->FRegisteredIn = nullptr;
         result->FReleased = true;
         delete result;
@@ -178,7 +178,12 @@ TMarletDataAbstractObject::~TMarletDataAbstractObject()
     // Deleted without the release path: at least never leave the registry
     // pointing at freed memory.
     if (!FReleased && FRegisteredIn)
-        FRegisteredIn->ObjectRegistry()->RemoveObject(this);
+        FRegisteredIn->RemoveObject(this);
+}
+
+TMarletDataStorage* TMarletDataAbstractObject::RegisteredIn() const
+{
+    return FRegisteredIn ? FRegisteredIn->Storage() : nullptr;
 }
 
 void TMarletDataAbstractObject::Free()
@@ -214,7 +219,7 @@ void TMarletDataAbstractObject::DrawID() const
     self->FID = TMarletGuid::NewGuid();
     self->FIDPending = false;
     if (FRegisteredIn)
-        FRegisteredIn->ObjectRegistry()->AddObject(self);
+        FRegisteredIn->AddObject(self);
 }
 
 void TMarletDataAbstractObject::ChangeID(const TMarletGuid& AnID)
@@ -228,7 +233,7 @@ void TMarletDataAbstractObject::ChangeID(const TMarletGuid& AnID)
     FIDPending = false;
     if (storage) {
         storage->ObjectRegistry()->AddObject(this);
-        FRegisteredIn = storage;
+        FRegisteredIn = storage->ObjectRegistry();
     }
 }
 
@@ -256,6 +261,45 @@ void TMarletDataAbstractObject::Change()
 }
 
 void TMarletDataAbstractObject::Reset() {}
+
+void TMarletDataAbstractObject::ExchangeIdentity(TMarletDataAbstractObject& AnOther)
+{
+    if (&AnOther == this)
+        return;
+    // Each object leaves its registry under the ID it has and enters the
+    // other's under the ID it takes; a pending ID stays out of both.
+    TMarletDataObjectRegistry* const mine = FRegisteredIn;
+    TMarletDataObjectRegistry* const theirs = AnOther.FRegisteredIn;
+    if (mine)
+        mine->RemoveObject(this);
+    if (theirs)
+        theirs->RemoveObject(&AnOther);
+    std::swap(FID, AnOther.FID);
+    std::swap(FIDPending, AnOther.FIDPending);
+    FRegisteredIn = theirs;
+    AnOther.FRegisteredIn = mine;
+    if (theirs && !FIDPending)
+        theirs->AddObject(this);
+    if (mine && !AnOther.FIDPending)
+        mine->AddObject(&AnOther);
+}
+
+void TMarletDataAbstractObject::ExchangeStamps(TMarletDataAbstractObject& AnOther)
+{
+    std::swap(FVersion, AnOther.FVersion);
+    std::swap(FChanged, AnOther.FChanged);
+    std::swap(FChangedBy, AnOther.FChangedBy);
+    std::swap(FCreated, AnOther.FCreated);
+    std::swap(FCreatedBy, AnOther.FCreatedBy);
+}
+
+void TMarletDataAbstractObject::ExchangeContent(TMarletDataAbstractObject& AnOther)
+{
+    if (&AnOther == this || AnOther.DataClass() != DataClass())
+        return;
+    ExchangeIdentity(AnOther);
+    ExchangeStamps(AnOther);
+}
 
 void TMarletDataAbstractObject::FreeProperties() {}
 
@@ -306,7 +350,7 @@ void TMarletDataAbstractObject::AfterConstruction()
     if (TMarletDataStorage* storage = Storage()) {
         if (!FIDPending)
             storage->ObjectRegistry()->AddObject(this);
-        FRegisteredIn = storage;
+        FRegisteredIn = storage->ObjectRegistry();
     }
     InitProperties();
 }
@@ -318,8 +362,9 @@ void TMarletDataAbstractObject::BeforeDestruction()
         FHeldBy = nullptr;
     }
     if (FRegisteredIn) {
-        FRegisteredIn->ObjectRegistry()->RemoveObject(this);
-        FRegisteredIn->ResolvePlaceholder(this);
+        FRegisteredIn->RemoveObject(this);
+        if (TMarletDataStorage* storage = FRegisteredIn->Storage())
+            storage->ResolvePlaceholder(this);
         FRegisteredIn = nullptr;
     }
     FreeProperties();
@@ -940,6 +985,31 @@ void TMarletDataList::AddForReading(TMarletDataObject* AnItem)
     Action(TOp::Add, -1, -1, AnItem, false);
 }
 
+void TMarletDataList::ExchangeContent(TMarletDataAbstractObject& AnOther)
+{
+    auto* other = DataCast<TMarletDataList>(&AnOther);
+    if (!other || other == this)
+        return;
+    TMarletDataAbstractObject::ExchangeContent(AnOther);
+    FItems.swap(other->FItems);
+    // The items owned go with the list that holds them now, so that their
+    // owner chain (and with it their storage) is the one of their content.
+    auto adopt = [](TMarletDataList* AList, const TMarletDataList* AFrom) {
+        if (!AList->FItemOwner)
+            return;
+        for (TMarletDataObject* item : AList->FItems) {
+            if (!item)
+                continue;
+            if (item->FHeldBy == AFrom)
+                item->FHeldBy = AList;
+            if (item->FOwner == AFrom)
+                item->FOwner = AList;
+        }
+    };
+    adopt(this, other);
+    adopt(other, this);
+}
+
 void TMarletDataList::Assign(const TMarletObject* AnObject)
 {
     const auto* source = dynamic_cast<const TMarletDataList*>(AnObject);
@@ -1054,7 +1124,7 @@ TMarletDataClassRegistry* GetDataClassRegistry()
 
 void TMarletDataObjectRegistry::AddObject(TMarletDataAbstractObject* ADataObject)
 {
-    if (ADataObject)
+    if (ADataObject && !FDiscarded)
         FObjectMap.TryEmplace(ADataObject->ID(), ADataObject);
 }
 
@@ -1063,7 +1133,7 @@ void TMarletDataObjectRegistry::RemoveObject(TMarletDataAbstractObject* ADataObj
     // Only the object itself leaves: a second object that carries the same
     // ID must not take the registered one's entry with it. One whose ID is
     // still to be drawn was never entered.
-    if (!ADataObject || ADataObject->FIDPending)
+    if (!ADataObject || FDiscarded || ADataObject->FIDPending)
         return;
     TMarletDataAbstractObject* const* found = FObjectMap.Find(ADataObject->ID());
     if (found && *found == ADataObject)

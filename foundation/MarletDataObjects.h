@@ -232,6 +232,16 @@ public:
     virtual void InitProperties();
     virtual void ReadProperties(TMarletDataObjectReader& AReader);
     virtual void WriteProperties(TMarletDataObjectWriter& AWriter);
+    // Gives this object what a read of it sets (ID, stamps and the fields
+    // of its class) from AnOther, an object of exactly this class in another
+    // storage, and AnOther this object's, without hooks, log or Change: a
+    // storage that takes its content aside for a load keeps its objects
+    // themselves, so that whoever holds them still holds those of the open
+    // document. Each takes its new ID into its own registry. A class with
+    // fields of its own exchanges them and calls its parent; owned objects
+    // it keeps by pointer change places and owners, or exchange their
+    // content in turn where their identity matters.
+    virtual void ExchangeContent(TMarletDataAbstractObject& AnOther);
 
 protected:
     TMarletDataAbstractObject();
@@ -242,7 +252,17 @@ protected:
     virtual void AfterConstruction();
     virtual void BeforeDestruction();
     // The storage the object is registered in (set by AfterConstruction).
-    TMarletDataStorage* RegisteredIn() const { return FRegisteredIn; }
+    TMarletDataStorage* RegisteredIn() const;
+    // The two halves of the base's ExchangeContent.
+    void ExchangeIdentity(TMarletDataAbstractObject& AnOther);
+    void ExchangeStamps(TMarletDataAbstractObject& AnOther);
+    // AnObject, owned by AFrom, is owned by ATo (for ExchangeContent).
+    static void TakeOwnership(TMarletDataAbstractObject* AnObject, const TMarletDataAbstractObject* AFrom,
+                              TMarletDataAbstractObject* ATo)
+    {
+        if (AnObject && AnObject->FOwner == AFrom)
+            AnObject->FOwner = ATo;
+    }
 
 private:
     friend struct TMarletDataClassInfo;
@@ -271,9 +291,12 @@ private:
     // Set by the storage's constructor: Storage() needs no class check at
     // the root of every owner chain.
     bool FIsStorage = false;
-    // The storage the object registered in, so that unregistering does not
-    // depend on an owner chain that may already be gone.
-    TMarletDataStorage* FRegisteredIn = nullptr;
+    // The registry the object registered in, so that unregistering does not
+    // depend on an owner chain that may already be gone. The registry, not
+    // its storage: a storage that hands its content to another one hands
+    // the registry with it, and every object stays registered where its
+    // content went.
+    TMarletDataObjectRegistry* FRegisteredIn = nullptr;
     // The owning list that holds the object, so that no object is owned twice.
     TMarletDataList* FHeldBy = nullptr;
 };
@@ -399,6 +422,11 @@ public:
     void Assign(const TMarletObject* AnObject) override;
     QString GetDisplayName() const override;
 
+    // The items as well; the lists' settings (item ownership, sorting, item
+    // class) stay. A subclass that works something out from its items
+    // exchanges that too.
+    void ExchangeContent(TMarletDataAbstractObject& AnOther) override;
+
     virtual void AfterClear();
     virtual void AfterDelete(int32_t Index);
     virtual void AfterExtract(int32_t Index);
@@ -482,6 +510,12 @@ TMarletDataClassRegistry* GetDataClassRegistry();
 class TMarletDataObjectRegistry
 {
 public:
+    explicit TMarletDataObjectRegistry(TMarletDataStorage* AStorage = nullptr) : FStorage(AStorage) {}
+    TMarletDataObjectRegistry(const TMarletDataObjectRegistry&) = delete;
+    TMarletDataObjectRegistry& operator=(const TMarletDataObjectRegistry&) = delete;
+
+    // The storage whose objects are registered here.
+    TMarletDataStorage* Storage() const { return FStorage; }
     void AddObject(TMarletDataAbstractObject* ADataObject);
     void RemoveObject(TMarletDataAbstractObject* ADataObject);
     bool ContainsObject(const TMarletDataAbstractObject* ADataObject) const;
@@ -493,9 +527,20 @@ public:
     size_t Count() const { return FObjectMap.Size(); }
     // Room for ACount objects more without growing the table on the way.
     void Reserve(size_t ACount) { FObjectMap.Reserve(FObjectMap.Size() + ACount); }
+    // Forgets every object at once and takes none from then on, for a
+    // storage that frees all its content: its objects then do not leave one
+    // by one, each a search in a table of them all.
+    void Discard()
+    {
+        FObjectMap.Clear();
+        FDiscarded = true;
+    }
 
 private:
+    friend class TMarletDataStorage;
     platform::TGuidTable<TMarletDataAbstractObject*> FObjectMap;
+    TMarletDataStorage* FStorage = nullptr;
+    bool FDiscarded = false;
 };
 
 // Raises EMarletDataObjectError unless AnObject (non-nil) is a T.
@@ -1529,6 +1574,22 @@ protected:
     void AfterConstruction() override;
     void BeforeDestruction() override;
 
+    // Whether ExchangeContent moves everything a read replaces: then a load
+    // reads into fresh content while the old one waits aside, and a failed
+    // load takes the old one back as it was, instead of writing an image of
+    // it first and reading that back.
+    virtual bool CanExchangeContent() const { return false; }
+    // For a storage: the ID registry (and with it every registered object),
+    // the placeholders, the stamps and FileVersion, not its own ID. A
+    // subclass exchanges the content of its objects too. File name,
+    // modified flag, change log, held file and settings stay with each.
+    void ExchangeContent(TMarletDataAbstractObject& AnOther) override;
+    // Runs ARead, which reads a whole document into this storage, with
+    // change tracking locked. A failure brings back the content, file name,
+    // modified flag and change log from before and passes the error on;
+    // success empties the change log and frees the old content.
+    void ReplaceContent(const std::function<void()>& ARead);
+
 private:
     // Writes AContent into a temporary file beside AFileName and renames it
     // over AFileName only once all of it was written.
@@ -1550,6 +1611,8 @@ private:
     TSavedState SaveState();
     void RestoreState(const TSavedState& AState);
     void LoadFileContent(const QString& AFileName, QByteArray AContent);
+    // Frees the storage holding content put aside (see ReplaceContent).
+    void FreeAside(TMarletDataPtr<TMarletDataStorage>& AnAside);
     // The image and change log of a snapshot, from the stream's position.
     void ReadSnapshot(platform::TStream& AStream);
 

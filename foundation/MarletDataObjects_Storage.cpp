@@ -153,7 +153,7 @@ struct TMarletDataStorage::TSavedState
 
 TMarletDataStorage::TMarletDataStorage()
     : FChangeLog(std::make_unique<TMarletDataChangeLog>()),
-      FObjectRegistry(std::make_unique<TMarletDataObjectRegistry>())
+      FObjectRegistry(std::make_unique<TMarletDataObjectRegistry>(this))
 {
     FIsStorage = true;
 }
@@ -174,6 +174,8 @@ void TMarletDataStorage::BeforeDestruction()
     // a release would describe an object whose references may already be
     // freed (the lists are freed one after another).
     FChangeLog->Deactivate();
+    // Nothing looks objects up by ID while they are freed.
+    FObjectRegistry->Discard();
     TMarletDataAbstractObject::BeforeDestruction();
     FreePlaceholders();
     ExcludeState(TMarletDataStorageStateItem::dssClearing);
@@ -377,24 +379,99 @@ void TMarletDataStorage::RestoreState(const TSavedState& AState)
     FModified = AState.Modified;
 }
 
-void TMarletDataStorage::LoadFileContent(const QString& AFileName, QByteArray AContent)
+void TMarletDataStorage::ExchangeContent(TMarletDataAbstractObject& AnAbstractOther)
+{
+    auto* other = DataCast<TMarletDataStorage>(&AnAbstractOther);
+    if (!other || other == this || other->DataClass() != DataClass())
+        return;
+    TMarletDataStorage& AnOther = *other;
+    std::swap(FObjectRegistry, AnOther.FObjectRegistry);
+    FObjectRegistry->FStorage = this;
+    AnOther.FObjectRegistry->FStorage = &AnOther;
+    // A placeholder that the storage itself owns goes with its registry.
+    FPlaceholders.swap(AnOther.FPlaceholders);
+    auto adopt = [](std::unordered_set<TMarletDataAbstractObject*>& APlaceholders, const TMarletDataStorage* AFrom,
+                    TMarletDataStorage* ATo) {
+        for (TMarletDataAbstractObject* object : APlaceholders)
+            if (object->FOwner == AFrom)
+                object->FOwner = ATo;
+    };
+    adopt(FPlaceholders, &AnOther, this);
+    adopt(AnOther.FPlaceholders, this, &AnOther);
+    std::swap(FFileVersion, AnOther.FFileVersion);
+    ExchangeStamps(AnOther);
+}
+
+void TMarletDataStorage::ReplaceContent(const std::function<void()>& ARead)
 {
     // The state before the load comes back when the load fails, so that a
     // damaged file never leaves a half-read document that could be saved.
     // The change log is emptied only once the new content stands (reading
     // records nothing: the log is locked meanwhile).
-    const TSavedState before = SaveState();
+    if (!CanExchangeContent()) {
+        const TSavedState before = SaveState();
+        LockChangeTracking();
+        try {
+            ARead();
+        } catch (...) {
+            UnlockChangeTracking();
+            RestoreState(before);
+            throw;
+        }
+        UnlockChangeTracking();
+        FChangeLog->Clear();
+        return;
+    }
+    // The old content waits in a storage of this class, as made new, which
+    // gives this one its empty content for the read. The change log stays
+    // here: a failed load leaves it as it was.
+    const QString fileName = FFileName;
+    const bool modified = FModified;
+    TMarletDataPtr<TMarletDataStorage> aside(CheckedDataCast<TMarletDataStorage>(DataClass()->Create(nullptr)));
+    aside->FChangeLog->Deactivate();
+    ExchangeContent(*aside);
     LockChangeTracking();
     try {
-        FFileName = AFileName;
-        ReadImage(std::move(AContent), FFileFormat);
+        ARead();
     } catch (...) {
         UnlockChangeTracking();
-        RestoreState(before);
+        // The half-read content goes aside and is freed with it.
+        ExchangeContent(*aside);
+        FFileName = fileName;
+        FModified = modified;
+        FreeAside(aside);
         throw;
     }
     UnlockChangeTracking();
     FChangeLog->Clear();
+    FreeAside(aside);
+}
+
+void TMarletDataStorage::FreeAside(TMarletDataPtr<TMarletDataStorage>& AnAside)
+{
+    // The content's registry outlives the storage aside: an object made for
+    // the open document but held elsewhere (an edit dialog's new object not
+    // yet in its list) is registered there and is not freed with the
+    // content. Whatever is left in it after the content is gone moves into
+    // this storage's registry, so that no object names a registry that is
+    // gone, and it is found by its ID as before the load.
+    std::unique_ptr<TMarletDataObjectRegistry> registry = std::move(AnAside->FObjectRegistry);
+    AnAside->FObjectRegistry = std::make_unique<TMarletDataObjectRegistry>(AnAside.get());
+    AnAside.reset();
+    registry->FStorage = this;
+    TMarletDataObjectRegistry* const mine = FObjectRegistry.get();
+    registry->FObjectMap.ForEach([mine](const TMarletGuid&, TMarletDataAbstractObject* AnObject) {
+        mine->AddObject(AnObject);
+        AnObject->FRegisteredIn = mine;
+    });
+}
+
+void TMarletDataStorage::LoadFileContent(const QString& AFileName, QByteArray AContent)
+{
+    ReplaceContent([&] {
+        FFileName = AFileName;
+        ReadImage(std::move(AContent), FFileFormat);
+    });
 }
 
 void TMarletDataStorage::LoadFromFile(const QString& AFileName)

@@ -1,7 +1,7 @@
 // The XML form of data objects: the writer builds the whole document over
 // pugixml and saves it at the end; the reader checks the whole document and
-// then pulls each field from its bytes by its tag, in any order, without a
-// document tree.
+// then pulls each field from its bytes by its tag, in any order, walking
+// the table of elements the check left instead of a document tree.
 #include "foundation/MarletDataObjects.h"
 #include "foundation/MarletDataObjects_Containers.h"
 #include "foundation/PlatformErrors.h"
@@ -591,8 +591,8 @@ struct TMarletDataObjectXMLReader::TImpl
     struct TFrame
     {
         platform::TXmlTag Tag;
-        const char* Scan = nullptr; // where the children not yet seen start
-        bool AtEnd = false;         // every child seen; Scan at the end tag
+        platform::TXmlCursor Scan; // where the children not yet seen start
+        bool AtEnd = false;        // every child seen
         // The items of a list: the list reader gives the item to read.
         bool ListItems = false;
         uint64_t Passed = 0;
@@ -628,7 +628,7 @@ struct TMarletDataObjectXMLReader::TImpl
     void Enter(TFrame& F, const platform::TXmlTag& ATag, int32_t AParentIndex)
     {
         F.Tag = ATag;
-        F.Scan = ATag.Empty ? ATag.Content : Document.SkipRemoved(ATag.Content);
+        F.Scan = Document.ContentOf(ATag);
         F.AtEnd = ATag.Empty;
         F.ListItems = false;
         F.Passed = 0;
@@ -641,7 +641,10 @@ struct TMarletDataObjectXMLReader::TImpl
     void Pop()
     {
         TFrame& f = Top();
-        const char* end = f.AtEnd && !f.Tag.Empty ? Document.AfterEndTag(f.Scan) : Document.After(f.Tag);
+        // Without the document's table a cursor at the end stands at the
+        // end tag.
+        const char* end = f.AtEnd && !f.Tag.Empty && !f.Scan.Indexed ? Document.AfterEndTag(f.Scan.Pos)
+                                                                     : Document.After(f.Tag);
         const int32_t index = f.ParentIndex;
         --Depth;
         if (Depth > 0 && index >= 0)
@@ -769,7 +772,7 @@ struct TMarletDataObjectXMLReader::TImpl
         TChild& c = F.Seen[size_t(F.Pending)];
         if (!c.End)
             c.End = Document.After(c.Tag);
-        F.Scan = c.End;
+        Document.Pass(F.Scan, c.Tag, c.End);
         F.Pending = -1;
     }
 
@@ -791,7 +794,7 @@ struct TMarletDataObjectXMLReader::TImpl
             PassPending(F);
             platform::TXmlTag tag;
             while (!F.AtEnd && Document.NextChild(F.Scan, tag))
-                F.Scan = Document.After(tag);
+                Document.Pass(F.Scan, tag, Document.After(tag));
             F.AtEnd = true;
             return;
         }
@@ -857,9 +860,10 @@ struct TMarletDataObjectXMLReader::TImpl
                 f.Seen.resize(1);
                 f.Seen[0] = TChild{tag, nullptr, 0, false};
                 f.Pending = 0;
+                Document.PrefetchNextSibling(f.Scan, tag);
                 return true;
             }
-            f.Scan = Document.After(tag);
+            Document.Pass(f.Scan, tag, Document.After(tag));
         }
         f.AtEnd = true;
         return false;
@@ -1404,6 +1408,8 @@ TMarletDataAbstractObject* TMarletDataObjectXMLReader::ReadDataObject(const QStr
         FExpectedClass = FRequiredClass = nullptr;
         return AnObject;
     }
+    // Its content is read once the object is made.
+    FImpl->Document.Prefetch(FImpl->ChildTag(index));
     TMarletGuid id;
     TMarletDataAbstractObject* found = nullptr;
     const TMarletDataClass cls = CheckedStoredClass(index, id, found);
@@ -1468,7 +1474,7 @@ TMarletDataList* TMarletDataObjectXMLReader::ReadDataList(const QString& T, TMar
         FImpl->Top().ListItems = true;
         // Each item read is taken out of the document: the search for the
         // next starts behind it, and its memory can go.
-        const char* first = FImpl->Top().Scan;
+        const char* first = FImpl->Top().Scan.Pos;
         const bool owning = AList->ItemOwner();
         const QString item = QStringLiteral("Item");
         while (FImpl->NextItem()) {
@@ -1479,7 +1485,7 @@ TMarletDataList* TMarletDataObjectXMLReader::ReadDataList(const QString& T, TMar
             AList->AddForReading(CheckedDataCast<TMarletDataObject>(read));
             TImpl::TFrame& items = FImpl->Top();
             FImpl->PassPending(items);
-            FImpl->Document.Remove(first, items.Scan);
+            FImpl->Document.Remove(first, items.Scan.Pos);
         }
         FImpl->Pop();
     } catch (...) {

@@ -91,6 +91,15 @@ public:
         return true;
     }
 
+    // Calls AFunction(key, value) for every entry.
+    template <class F>
+    void ForEach(F AFunction) const
+    {
+        for (const TSlot& slot : FSlots)
+            if (slot.State == Full)
+                AFunction(slot.Key, slot.Value);
+    }
+
     void Clear()
     {
         FSlots.clear();

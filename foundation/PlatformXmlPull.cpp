@@ -596,21 +596,33 @@ TXmlPullDocument::~TXmlPullDocument() = default;
 
 bool TXmlPullDocument::Check(int64_t& AnOffset, QString& ADescription)
 {
-    // Smaller elements are passed by a scan of their content.
-    constexpr uint32_t SpanWorthNoting = 48;
     struct TOpen
     {
         const char* Name;
         uint32_t Length;
-        int32_t Span; // its entry in FSpans, or -1
+        uint32_t Entry; // its entry in FElements
     };
     std::vector<TOpen> open;
-    FSpans.clear();
+    FElements.reset();
+    FElementCount = FElementCapacity = 0;
+    FElementHint = 0;
+    // Offsets of 32 bits: a larger document is checked without a table.
+    const bool table = FEnd - FBegin < std::ptrdiff_t(UINT32_MAX);
+    if (table)
+        // Elements take some dozens of bytes each: room for most documents
+        // at once, of which only what is filled takes memory.
+        FElementCapacity = size_t(FEnd - FBegin) / 32 + 16;
+    if (table)
+        FElements.reset(new TElement[FElementCapacity]);
     const char* p = FBegin;
     const char* const end = FEnd;
+    const auto offset = [this](const char* APos) { return uint32_t(APos - FBegin); };
     TXmlFault fault = TXmlFault::None;
     const char* at = end;
     for (;;) {
+        // The bytes a little ahead, so that the scan seldom waits for memory
+        // (never past the document's end).
+        __builtin_prefetch(p + std::min<std::ptrdiff_t>(1024, end - p));
         if (p >= end || *p != '<') {
             p = FindChar(p, end, '<');
             if (!p) {
@@ -634,13 +646,10 @@ bool TXmlPullDocument::Check(int64_t& AnOffset, QString& ADescription)
             p = CheckEndTag(p, end, o.Name, o.Length, fault, at);
             if (!p)
                 break;
-            if (o.Span >= 0) {
-                auto& span = FSpans[size_t(o.Span)];
-                const int64_t offset = Offset(p);
-                span.second = offset <= int64_t(UINT32_MAX) ? uint32_t(offset) : 0;
-                // A small element holds only small ones, noted after it.
-                if (span.second - span.first < SpanWorthNoting && size_t(o.Span) + 1 == FSpans.size())
-                    FSpans.pop_back();
+            if (table) {
+                TElement& e = FElements[o.Entry];
+                e.End = offset(p);
+                e.Next = uint32_t(FElementCount);
             }
             open.pop_back();
         } else if (c == '!' || c == '?') {
@@ -654,37 +663,91 @@ bool TXmlPullDocument::Check(int64_t& AnOffset, QString& ADescription)
             if (!after)
                 break;
             p = after;
-            if (!tag.Empty) {
-                // Content that runs straight to an end tag is text.
-                const char* next = FindChar(after, end, '<');
-                if (next && next + 1 < end && next[1] == '/') {
-                    // Its end tag is checked here, the stack left as it is.
-                    at = next;
-                    p = CheckEndTag(next, end, tag.Start + 1, tag.NameLength, fault, at);
-                    if (!p)
-                        break;
-                    continue;
-                }
-                int32_t span = -1;
-                if (Offset(tag.Start) <= int64_t(UINT32_MAX) - SpanWorthNoting) {
-                    span = int32_t(FSpans.size());
-                    FSpans.emplace_back(uint32_t(Offset(tag.Start)), 0);
-                }
-                open.push_back(TOpen{tag.Start + 1, tag.NameLength, span});
+            const uint32_t entry = uint32_t(FElementCount);
+            const uint32_t hash = table ? NameHash(tag.Name()) : 0;
+            if (tag.Empty) {
+                if (table)
+                    AddElement() = TElement{offset(tag.Start), offset(after), 0, offset(after), entry + 1,
+                                            tag.NameLength | EmptyBit, hash};
+                continue;
             }
+            // Content that runs straight to an end tag is text.
+            const char* next = FindChar(after, end, '<');
+            if (next && next + 1 < end && next[1] == '/') {
+                // Its end tag is checked here, the stack left as it is.
+                at = next;
+                p = CheckEndTag(next, end, tag.Start + 1, tag.NameLength, fault, at);
+                if (!p)
+                    break;
+                if (table)
+                    AddElement() =
+                        TElement{offset(tag.Start), offset(after), offset(next), offset(p), entry + 1, tag.NameLength, hash};
+                continue;
+            }
+            if (table)
+                AddElement() = TElement{offset(tag.Start), offset(after), 0, 0, 0, tag.NameLength, hash};
+            open.push_back(TOpen{tag.Start + 1, tag.NameLength, entry});
         } else {
             fault = TXmlFault::Unknown;
             break;
         }
     }
-    if (fault == TXmlFault::None) {
-        FSpans.shrink_to_fit();
+    if (fault == TXmlFault::None)
         return true;
-    }
-    FSpans.clear();
+    FElements.reset();
+    FElementCount = FElementCapacity = 0;
     AnOffset = Offset(at);
     ADescription = FaultText(fault);
     return false;
+}
+
+[[gnu::always_inline]] inline TXmlPullDocument::TElement& TXmlPullDocument::AddElement()
+{
+    if (FElementCount == FElementCapacity)
+        GrowElements();
+    return FElements[FElementCount++];
+}
+
+// Rare: a document of unusually small elements.
+[[gnu::noinline]] void TXmlPullDocument::GrowElements()
+{
+    const size_t capacity = FElementCapacity * 2 + 16;
+    std::unique_ptr<TElement[]> elements(new TElement[capacity]);
+    if (FElementCount)
+        std::memcpy(elements.get(), FElements.get(), FElementCount * sizeof(TElement));
+    FElements = std::move(elements);
+    FElementCapacity = capacity;
+}
+
+[[gnu::always_inline]] inline void TXmlPullDocument::TagAt(uint32_t AnIndex, TXmlTag& ATag) const
+{
+    const TElement& e = FElements[AnIndex];
+    ATag.Start = FBegin + e.Start;
+    ATag.Content = FBegin + e.Content;
+    ATag.TextEnd = e.TextEnd ? FBegin + e.TextEnd : nullptr;
+    ATag.NameLength = e.Name & ~EmptyBit;
+    ATag.Empty = (e.Name & EmptyBit) != 0;
+    ATag.Index = AnIndex;
+}
+
+// The entry of the element that starts at AStart, NoIndex for none.
+// Elements are mostly looked up in document order: the entry behind the
+// one found last comes first.
+uint32_t TXmlPullDocument::IndexOf(const char* AStart) const
+{
+    if (FElementCount == 0 || AStart < FBegin || AStart >= FEnd)
+        return TXmlTag::NoIndex;
+    const uint32_t start = uint32_t(AStart - FBegin);
+    size_t at = FElementHint;
+    if (!(at < FElementCount && FElements[at].Start == start))
+        at = size_t(std::lower_bound(FElements.get(), FElements.get() + FElementCount, start,
+                                     [](const TElement& e, uint32_t v) { return e.Start < v; }) -
+                    FElements.get());
+    if (at < FElementCount && FElements[at].Start == start) {
+        FElementHint = at + 1;
+        return uint32_t(at);
+    }
+    return TXmlTag::NoIndex;
 }
 
 [[gnu::always_inline]] inline void TXmlPullDocument::Classify(TXmlTag& ATag) const
@@ -715,6 +778,8 @@ bool TXmlPullDocument::Root(TXmlTag& ARoot) const
         if (!IsXmlNameStart(c) || !ScanStartTag(p, FEnd, ARoot, fault))
             return false;
         Classify(ARoot);
+        // The first element is the table's first entry.
+        ARoot.Index = FElementCount != 0 && FElements[0].Start == uint32_t(p - FBegin) ? 0 : TXmlTag::NoIndex;
         return true;
     }
 }
@@ -814,23 +879,34 @@ const char* TXmlPullDocument::SkipContent(const char* AContent) const
     }
 }
 
+namespace {
+
+// Appends the child that ends at AnEnd, with its name's hash and whether an
+// earlier child has its name.
+[[gnu::always_inline]] inline void RecordChild(std::vector<TXmlChild>& AChildren, uint64_t& ANames,
+                                               const TXmlTag& ATag, const char* AnEnd, uint32_t AHash)
+{
+    const uint32_t hash = AHash;
+    const uint64_t bit = TXmlPullDocument::NameBit(hash);
+    bool repeat = false;
+    if (ANames & bit)
+        for (const TXmlChild& c : AChildren)
+            if (c.Hash == hash && c.Tag.Name() == ATag.Name()) {
+                repeat = true;
+                break;
+            }
+    ANames |= bit;
+    AChildren.push_back(TXmlChild{ATag, AnEnd, hash, repeat});
+}
+
+} // namespace
+
 void TXmlPullDocument::Children(const char*& APos, std::vector<TXmlChild>& AChildren, uint64_t& ANames) const
 {
     TXmlTag tag;
     while (NextChildHere(APos, tag)) {
-        const std::string_view name = tag.Name();
-        const uint32_t hash = NameHash(name);
-        const uint64_t bit = NameBit(hash);
-        bool repeat = false;
-        if (ANames & bit)
-            for (const TXmlChild& c : AChildren)
-                if (c.Hash == hash && c.Tag.Name() == name) {
-                    repeat = true;
-                    break;
-                }
-        ANames |= bit;
         const char* end = AfterHere(tag);
-        AChildren.push_back(TXmlChild{tag, end, hash, repeat});
+        RecordChild(AChildren, ANames, tag, end, NameHash(tag.Name()));
         APos = end;
     }
 }
@@ -846,22 +922,96 @@ const char* TXmlPullDocument::After(const TXmlTag& ATag) const
         return ATag.Content;
     if (ATag.TextEnd)
         return AfterOwnEndTag(ATag, ATag.TextEnd);
-    const uint32_t start = uint32_t(Offset(ATag.Start));
-    // Elements are mostly passed in document order: the next entry behind
-    // the one found last comes first.
-    size_t at = FSpanHint;
-    if (!(at < FSpans.size() && FSpans[at].first == start)) {
-        ++at;
-        if (!(at < FSpans.size() && FSpans[at].first == start))
-            at = size_t(std::lower_bound(FSpans.begin(), FSpans.end(), start,
-                                         [](const std::pair<uint32_t, uint32_t>& s, uint32_t v) { return s.first < v; }) -
-                        FSpans.begin());
-    }
-    if (at < FSpans.size() && FSpans[at].first == start && FSpans[at].second > start) {
-        FSpanHint = at + 1;
-        return FBegin + FSpans[at].second;
-    }
+    if (ATag.Index < FElementCount)
+        return FBegin + FElements[ATag.Index].End;
+    if (const uint32_t index = IndexOf(ATag.Start); index != TXmlTag::NoIndex)
+        return FBegin + FElements[index].End;
     return SkipContent(ATag.Content);
+}
+
+TXmlCursor TXmlPullDocument::ContentOf(const TXmlTag& AParent) const
+{
+    TXmlCursor cursor;
+    cursor.Pos = AParent.Empty ? AParent.Content : SkipRemoved(AParent.Content);
+    if (AParent.Index < FElementCount) {
+        cursor.Indexed = true;
+        cursor.Next = AParent.Index + 1;
+        cursor.Stop = FElements[AParent.Index].Next;
+    } else if (AParent.Empty) {
+        // No children, with a table or without: what follows in the bytes
+        // are its siblings.
+        cursor.Indexed = true;
+    }
+    return cursor;
+}
+
+bool TXmlPullDocument::NextChild(TXmlCursor& ACursor, TXmlTag& AChild) const
+{
+    if (!ACursor.Indexed)
+        return NextChildHere(ACursor.Pos, AChild);
+    if (ACursor.Next >= ACursor.Stop || ACursor.Stop > FElementCount)
+        return false;
+    TagAt(ACursor.Next, AChild);
+    return true;
+}
+
+void TXmlPullDocument::Pass(TXmlCursor& ACursor, const TXmlTag& AChild, const char* AnEnd) const
+{
+    ACursor.Pos = AnEnd;
+    if (ACursor.Indexed && AChild.Index < FElementCount)
+        ACursor.Next = FElements[AChild.Index].Next;
+}
+
+void TXmlPullDocument::PrefetchNextSibling(const TXmlCursor& ACursor, const TXmlTag& AChild) const
+{
+    if (!ACursor.Indexed || AChild.Index >= FElementCount)
+        return;
+    const uint32_t next = FElements[AChild.Index].Next;
+    if (next < ACursor.Stop)
+        PrefetchEntry(next);
+}
+
+void TXmlPullDocument::Prefetch(const TXmlTag& AnElement) const
+{
+    PrefetchEntry(AnElement.Index);
+}
+
+void TXmlPullDocument::PrefetchEntry(uint32_t AnIndex) const
+{
+    if (AnIndex >= FElementCount)
+        return;
+    // A few kilobytes: the whole of a usual object, the start of a large one.
+    constexpr size_t Reach = 4096;
+    const TElement& e = FElements[AnIndex];
+    const char* entries = reinterpret_cast<const char*>(&FElements[AnIndex]);
+    const size_t entryBytes =
+        std::min(Reach, (std::min<size_t>(std::max(e.Next, AnIndex + 1), FElementCount) - AnIndex) * sizeof(TElement));
+    for (size_t i = 0; i < entryBytes; i += 64)
+        __builtin_prefetch(entries + i);
+    const char* bytes = FBegin + e.Start;
+    const size_t length = std::min<size_t>(Reach, e.End > e.Start ? e.End - e.Start : 0);
+    for (size_t i = 0; i < length; i += 64)
+        __builtin_prefetch(bytes + i);
+}
+
+void TXmlPullDocument::Children(TXmlCursor& ACursor, std::vector<TXmlChild>& AChildren, uint64_t& ANames) const
+{
+    if (!ACursor.Indexed) {
+        Children(ACursor.Pos, AChildren, ANames);
+        return;
+    }
+    const uint32_t stop = std::min<uint32_t>(ACursor.Stop, uint32_t(FElementCount));
+    uint32_t i = ACursor.Next;
+    while (i < stop) {
+        TXmlTag tag;
+        TagAt(i, tag);
+        const TElement& e = FElements[i];
+        ACursor.Pos = FBegin + e.End;
+        RecordChild(AChildren, ANames, tag, ACursor.Pos, e.Hash);
+        // Next is always behind its own entry: the walk ends.
+        i = std::max(e.Next, i + 1);
+    }
+    ACursor.Next = i;
 }
 
 bool TXmlPullDocument::Text(const TXmlTag& ATag, TXmlText& AText, const char*& AnAfter) const

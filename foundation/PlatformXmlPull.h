@@ -1,9 +1,12 @@
 #pragma once
 // An XML document read in place from its own bytes, one element at a time,
 // without a tree: the reader asks for the children of the element it is in
-// and for their texts and attributes, and the document tokenises just
-// those bytes. The document is checked whole first (Check), so that a
-// malformed one fails before anything is read from it.
+// and for their texts and attributes. The document is checked whole first
+// (Check), so that a malformed one fails before anything is read from it;
+// the check notes every element it passes in a table (where it starts, its
+// content and its end, and where its descendants end), through which the
+// reader then walks from child to child without tokenising the bytes
+// again.
 //
 // What counts as the document follows the usual non-validating rules:
 // comments, processing instructions and the document type are passed over,
@@ -18,6 +21,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -35,7 +39,21 @@ struct TXmlTag
     const char* TextEnd = nullptr;
     uint32_t NameLength = 0;
     bool Empty = false; // "<Name/>": no content and no end tag
+    // Its entry in the checked document's table, NoIndex where it has none.
+    uint32_t Index = NoIndex;
+    static constexpr uint32_t NoIndex = UINT32_MAX;
     std::string_view Name() const { return {Start + 1, NameLength}; }
+};
+
+// Where a reader stands among the children of an element: in the bytes
+// (at the next child, or behind the last one passed) and, in a checked
+// document with a table, at the next child's entry.
+struct TXmlCursor
+{
+    const char* Pos = nullptr;
+    uint32_t Next = 0; // the next child's entry
+    uint32_t Stop = 0; // behind the entries of the element's descendants
+    bool Indexed = false; // Next and Stop count, not Pos (also for an empty element)
 };
 
 // A child element as a reader records it: where it ends, a hash of its
@@ -93,6 +111,22 @@ public:
     // APos then stands at the element's end tag. ANames has the bit
     // NameBit of each child's name hash, and is kept so.
     void Children(const char*& APos, std::vector<TXmlChild>& AChildren, uint64_t& ANames) const;
+    // The same, walking from cursor to cursor: the element's children
+    // start at ContentOf; NextChild gives the child at the cursor and Pass
+    // moves the cursor behind it (AnEnd: the position behind the child);
+    // Children records all children from the cursor on. With a table the
+    // children come from it, else from the bytes, where the cursor then
+    // stands at the child found or, behind the last, at the end tag.
+    TXmlCursor ContentOf(const TXmlTag& AParent) const;
+    bool NextChild(TXmlCursor& ACursor, TXmlTag& AChild) const;
+    void Pass(TXmlCursor& ACursor, const TXmlTag& AChild, const char* AnEnd) const;
+    void Children(TXmlCursor& ACursor, std::vector<TXmlChild>& AChildren, uint64_t& ANames) const;
+    // Asks the processor to fetch the table entries and the first bytes of
+    // an element that a reader comes to soon: the sibling behind AChild
+    // (the next item of a list), or the element itself before the reader
+    // makes the object it stands for.
+    void PrefetchNextSibling(const TXmlCursor& ACursor, const TXmlTag& AChild) const;
+    void Prefetch(const TXmlTag& AnElement) const;
     // A hash of a name from its length and its first and last bytes: cheap
     // for every child met; names are always compared whole as well.
     static uint32_t NameHash(std::string_view AName)
@@ -135,10 +169,34 @@ public:
 
     // Where the document's bytes end (at a NUL).
     const char* End() const { return FEnd; }
+    // Whether the check left a table of the elements (not for a document
+    // of 4 GiB and more, whose offsets it cannot hold).
+    bool Indexed() const { return FElementCount != 0; }
     // The byte position of APos, for messages.
     int64_t Offset(const char* APos) const { return int64_t(APos - FBegin); }
 
 private:
+    // An element as the check found it, by byte offsets; Next is the entry
+    // behind its last descendant, where its next sibling stands if it has
+    // one. The name's length has the top bit set for an empty element. The
+    // name's hash is taken while the check has the name at hand, so that
+    // walking the children later reads the table alone.
+    struct TElement
+    {
+        uint32_t Start;
+        uint32_t Content;
+        uint32_t TextEnd; // 0: its content is not text only
+        uint32_t End;
+        uint32_t Next;
+        uint32_t Name;
+        uint32_t Hash; // NameHash of the name
+    };
+    static constexpr uint32_t EmptyBit = 0x80000000u;
+    void TagAt(uint32_t AnIndex, TXmlTag& ATag) const;
+    TElement& AddElement();
+    void GrowElements();
+    uint32_t IndexOf(const char* AStart) const;
+    void PrefetchEntry(uint32_t AnIndex) const;
     void Classify(TXmlTag& ATag) const;
     bool NextChildHere(const char*& APos, TXmlTag& AChild) const;
     const char* AfterHere(const TXmlTag& ATag) const;
@@ -152,10 +210,11 @@ private:
     bool FReleasable = false;
     const char* FReleased = nullptr; // the pages up to here went back
     std::vector<std::pair<const char*, const char*>> FRemoved; // in document order
-    // Start and end offsets of the elements with child elements that span
-    // at least a few dozen bytes, in document order.
-    std::vector<std::pair<uint32_t, uint32_t>> FSpans;
-    mutable size_t FSpanHint = 0; // behind the entry of FSpans found last
+    // Every element of a checked document, in document order.
+    std::unique_ptr<TElement[]> FElements;
+    size_t FElementCount = 0;
+    size_t FElementCapacity = 0;
+    mutable size_t FElementHint = 0; // behind the entry looked up by IndexOf last
 };
 
 } // namespace platform

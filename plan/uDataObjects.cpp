@@ -97,6 +97,16 @@ void TZETDataObject::InitProperties()
     FTag = 0;
 }
 
+void TZETDataObject::ExchangeContent(TMarletDataAbstractObject& AnOther)
+{
+    auto* other = DataCast<TZETDataObject>(&AnOther);
+    if (!other || other == this || other->DataClass() != DataClass())
+        return;
+    TMarletDataObject::ExchangeContent(AnOther);
+    // The tag is no part of what is read: it stays.
+    std::swap(FCustomID, other->FCustomID);
+}
+
 void TZETDataObject::ReadProperties(TMarletDataObjectReader& AReader)
 {
     TMarletDataObject::ReadProperties(AReader);

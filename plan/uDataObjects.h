@@ -31,6 +31,7 @@ public:
     void InitProperties() override;
     void ReadProperties(TMarletDataObjectReader& AReader) override;
     void WriteProperties(TMarletDataObjectWriter& AWriter) override;
+    void ExchangeContent(TMarletDataAbstractObject& AnOther) override;
 
 protected:
     TZETDataObject() = default;
@@ -101,6 +102,13 @@ public:
     void SetItem(int32_t Index, TMarletDataObject* AnItem) override
     {
         TBase::SetItem(Index, AnItem);
+        Veraendert();
+    }
+    // The items change places with another list's: what either kept of its
+    // own is stale.
+    void ExchangeContent(TMarletDataAbstractObject& AnOther) override
+    {
+        TBase::ExchangeContent(AnOther);
         Veraendert();
     }
 

@@ -880,6 +880,24 @@ void TZETAenderungsliste::Veraendert()
     FListenStand = ++uPlandatenAenderungen_::GListenStand;
 }
 
+void TZETAenderungsliste::ExchangeContent(TMarletDataAbstractObject& AnOther)
+{
+    TZETDataList::ExchangeContent(AnOther);
+    auto* other = DataCast<TZETAenderungsliste>(&AnOther);
+    if (!other || other == this)
+        return;
+    std::swap(FListenStand, other->FListenStand);
+    FLaufendeEnden.swap(other->FLaufendeEnden);
+    FLaufendeEndenOhneFreistellungen.swap(other->FLaufendeEndenOhneFreistellungen);
+    std::swap(FEndenStand, other->FEndenStand);
+    std::swap(FEndenListenStand, other->FEndenListenStand);
+    FTerminPositionen.swap(other->FTerminPositionen);
+    std::swap(FPositionenStand, other->FPositionenStand);
+    std::swap(FPositionenListenStand, other->FPositionenListenStand);
+    std::swap(FPositionenAnzahl, other->FPositionenAnzahl);
+    FTerminRuns.swap(other->FTerminRuns);
+}
+
 TZETZuweisung* TZETZuweisungsliste::GetItem(int32_t Index) const
 {
     return CheckedDataCast<TZETZuweisung>(TMarletDataList::GetItem(Index));

@@ -378,6 +378,9 @@ public:
     // list is still current.
     uint64_t ListenStand() const { return FListenStand; }
 
+    // The stand and what was worked out from the items go with them.
+    void ExchangeContent(TMarletDataAbstractObject& AnOther) override;
+
 protected:
     TZETAenderungsliste() = default;
 

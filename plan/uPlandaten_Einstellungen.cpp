@@ -275,6 +275,70 @@ void TZETEinstellungen::FreeProperties()
     TZETBasisObject::FreeProperties();
 }
 
+void TZETEinstellungen::ExchangeContent(TMarletDataAbstractObject& AnOther)
+{
+    auto* other = DataCast<TZETEinstellungen>(&AnOther);
+    if (!other || other == this || other->DataClass() != DataClass())
+        return;
+    TZETBasisObject::ExchangeContent(AnOther);
+    FBemerkung.ExchangeLines(other->FBemerkung);
+    FBezeichnungen.ExchangeLines(other->FBezeichnungen);
+    std::swap(FFachwahlskript, other->FFachwahlskript);
+    std::swap(FAenderungenFreigeben, other->FAenderungenFreigeben);
+    std::swap(FPublishDaysScope, other->FPublishDaysScope);
+    std::swap(FGueltigVon, other->FGueltigVon);
+    std::swap(FGueltigBis, other->FGueltigBis);
+    std::swap(FLehrerWertFaktoren, other->FLehrerWertFaktoren);
+    std::swap(FHalvikMandant, other->FHalvikMandant);
+    std::swap(FHalvikZeitraum, other->FHalvikZeitraum);
+    std::swap(FStandardDauerRechnen, other->FStandardDauerRechnen);
+    std::swap(FMinProDefaultStd, other->FMinProDefaultStd);
+    std::swap(FMinLKSchuelerAnzahl, other->FMinLKSchuelerAnzahl);
+    std::swap(FMaxLKSchuelerAnzahl, other->FMaxLKSchuelerAnzahl);
+    std::swap(FMinGKSchuelerAnzahl, other->FMinGKSchuelerAnzahl);
+    std::swap(FMaxGKSchuelerAnzahl, other->FMaxGKSchuelerAnzahl);
+    std::swap(FNachkommastellen, other->FNachkommastellen);
+    std::swap(FNonStandardKursartUpperCase, other->FNonStandardKursartUpperCase);
+    std::swap(FStandardKursartLowerCase, other->FStandardKursartLowerCase);
+    std::swap(FStatistikkontrolle, other->FStatistikkontrolle);
+    std::swap(FStatistikWochenAnzahl, other->FStatistikWochenAnzahl);
+    std::swap(FStatistikArt, other->FStatistikArt);
+    std::swap(FStdAnzeige, other->FStdAnzeige);
+    std::swap(FLKUnterrichtsart1, other->FLKUnterrichtsart1);
+    std::swap(FLKUnterrichtsart2, other->FLKUnterrichtsart2);
+    std::swap(FStandardUnterrichtsart, other->FStandardUnterrichtsart);
+    std::swap(FStundenplanAbschnitt, other->FStundenplanAbschnitt);
+    std::swap(FStundenplanID, other->FStundenplanID);
+    std::swap(FStundenplantitel, other->FStundenplantitel);
+    std::swap(FStundenplanvariante, other->FStundenplanvariante);
+    std::swap(FStundenplanZeitraumVon, other->FStundenplanZeitraumVon);
+    std::swap(FStundenplanZeitraumBis, other->FStundenplanZeitraumBis);
+    std::swap(FTerminfarbe, other->FTerminfarbe);
+    std::swap(FTerminfarbverlauf, other->FTerminfarbverlauf);
+    std::swap(FTerminInhalte, other->FTerminInhalte);
+    TakeOwnership(FTerminInhalte, other, this);
+    TakeOwnership(other->FTerminInhalte, this, other);
+    std::swap(FWochenAusgenommen, other->FWochenAusgenommen);
+    std::swap(FWochenende, other->FWochenende);
+    std::swap(FWochenstart, other->FWochenstart);
+    std::swap(FZeigeAufsichten, other->FZeigeAufsichten);
+    std::swap(FZeigeWochen, other->FZeigeWochen);
+    std::swap(FWochenPrefix, other->FWochenPrefix);
+    std::swap(FZeigeBemerkung, other->FZeigeBemerkung);
+    std::swap(FZeigeLehrersymbole, other->FZeigeLehrersymbole);
+    std::swap(FLineWrap, other->FLineWrap);
+    std::swap(FNullWocheEinmalige, other->FNullWocheEinmalige);
+    std::swap(FFehlgruendeAnzeigen, other->FFehlgruendeAnzeigen);
+    std::swap(FFehlgrundInCaption, other->FFehlgrundInCaption);
+    std::swap(FShowAlwaysTime, other->FShowAlwaysTime);
+    std::swap(FTeacherPrivacy, other->FTeacherPrivacy);
+    std::swap(FNoMessage, other->FNoMessage);
+    std::swap(FAutomWochenfaktor, other->FAutomWochenfaktor);
+    std::swap(FZeitrahmen, other->FZeitrahmen);
+    TakeOwnership(FZeitrahmen, other, this);
+    TakeOwnership(other->FZeitrahmen, this, other);
+}
+
 void TZETEinstellungen::ReadProperties(TMarletDataObjectReader& AReader)
 {
     TZETBasisObject::ReadProperties(AReader);
@@ -454,6 +518,33 @@ void TZETBesitzer::InitProperties()
                            &FPLZ, &FRegion, &FRemarks, &FDienststelle, &FSchultyp, &FStadt, &FStrasse, &FLicense,
                            &FName, &FSite, &FVerantwortlich})
         field->clear();
+}
+
+void TZETBesitzer::ExchangeContent(TMarletDataAbstractObject& AnOther)
+{
+    auto* other = DataCast<TZETBesitzer>(&AnOther);
+    if (!other || other == this || other->DataClass() != DataClass())
+        return;
+    TZETBasisObject::ExchangeContent(AnOther);
+    std::swap(FEmail, other->FEmail);
+    std::swap(FHomepage, other->FHomepage);
+    std::swap(FIdentifikation, other->FIdentifikation);
+    std::swap(FLand, other->FLand);
+    std::swap(FDisplayName, other->FDisplayName);
+    std::swap(FName1, other->FName1);
+    std::swap(FName2, other->FName2);
+    std::swap(FName3, other->FName3);
+    std::swap(FPLZ, other->FPLZ);
+    std::swap(FRegion, other->FRegion);
+    std::swap(FRemarks, other->FRemarks);
+    std::swap(FDienststelle, other->FDienststelle);
+    std::swap(FSchultyp, other->FSchultyp);
+    std::swap(FStadt, other->FStadt);
+    std::swap(FStrasse, other->FStrasse);
+    std::swap(FLicense, other->FLicense);
+    std::swap(FName, other->FName);
+    std::swap(FSite, other->FSite);
+    std::swap(FVerantwortlich, other->FVerantwortlich);
 }
 
 void TZETBesitzer::ReadProperties(TMarletDataObjectReader& AReader)
@@ -700,6 +791,29 @@ void WriteBytePriority(TMarletDataObjectWriter& AWriter, const char* ATag, uint8
 }
 
 } // namespace
+
+void TZETAutomatikparameter::ExchangeContent(TMarletDataAbstractObject& AnOther)
+{
+    auto* other = DataCast<TZETAutomatikparameter>(&AnOther);
+    if (!other || other == this || other->DataClass() != DataClass())
+        return;
+    TZETBasisObject::ExchangeContent(AnOther);
+    std::swap(FCountLehrerGapHoursUntil, other->FCountLehrerGapHoursUntil);
+    std::swap(FAMUntil, other->FAMUntil);
+    std::swap(FMaxDaysParttimeKlassen, other->FMaxDaysParttimeKlassen);
+    std::swap(FWatchParttimeClasses, other->FWatchParttimeClasses);
+    std::swap(FPriorityClassGaps, other->FPriorityClassGaps);
+    std::swap(FPriorityTeacherGaps, other->FPriorityTeacherGaps);
+    std::swap(FPriorityAvoidManyHourLessonsPM, other->FPriorityAvoidManyHourLessonsPM);
+    std::swap(FPriorityAvoidManyLessonsAtDay, other->FPriorityAvoidManyLessonsAtDay);
+    std::swap(FPriorityManyHourLessonsNotNextDay, other->FPriorityManyHourLessonsNotNextDay);
+    std::swap(FPriorityAvoidLessonsAtSameHour, other->FPriorityAvoidLessonsAtSameHour);
+    std::swap(FPriorityOneHourLessonsNotSaturday, other->FPriorityOneHourLessonsNotSaturday);
+    std::swap(FPriorityTwoHourLessonsNotSaturday, other->FPriorityTwoHourLessonsNotSaturday);
+    std::swap(FPriorityNot23HoursSaturdayMonday, other->FPriorityNot23HoursSaturdayMonday);
+    std::swap(FPriorityOneHourLessonNotAt6Pos, other->FPriorityOneHourLessonNotAt6Pos);
+    std::swap(FKeepTwoHourLessons, other->FKeepTwoHourLessons);
+}
 
 void TZETAutomatikparameter::ReadProperties(TMarletDataObjectReader& AReader)
 {

@@ -27,6 +27,9 @@ public:
     std::function<void()> OnChange;
 
     const QStringList& Lines() const { return FLines; }
+    // The lines change places with AnOther's, without notification; each
+    // keeps its OnChange.
+    void ExchangeLines(TZETStringList& AnOther) { FLines.swap(AnOther.FLines); }
     int32_t Count() const { return int32_t(FLines.size()); }
     const QString& Strings(int32_t Index) const { return FLines.at(Index); }
     void SetStrings(int32_t Index, const QString& Value);
@@ -168,6 +171,7 @@ public:
     void FreeProperties() override;
     void ReadProperties(TMarletDataObjectReader& AReader) override;
     void WriteProperties(TMarletDataObjectWriter& AWriter) override;
+    void ExchangeContent(TMarletDataAbstractObject& AnOther) override;
 
 protected:
     TZETEinstellungen() = default;
@@ -284,6 +288,7 @@ public:
     void InitProperties() override;
     void ReadProperties(TMarletDataObjectReader& AReader) override;
     void WriteProperties(TMarletDataObjectWriter& AWriter) override;
+    void ExchangeContent(TMarletDataAbstractObject& AnOther) override;
 
 protected:
     TZETBesitzer() = default;
@@ -432,6 +437,7 @@ public:
     void InitProperties() override;
     void ReadProperties(TMarletDataObjectReader& AReader) override;
     void WriteProperties(TMarletDataObjectWriter& AWriter) override;
+    void ExchangeContent(TMarletDataAbstractObject& AnOther) override;
 
 protected:
     TZETAutomatikparameter() = default;

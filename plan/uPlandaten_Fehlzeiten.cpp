@@ -1,22 +1,5 @@
 #include "plan/uPlandaten.h"
 
-#include <cmath>
-#include <limits>
-
-namespace {
-
-// Counts every alteration of an absence (any setter passes through Change)
-// and of an absence list (through its hooks): what was worked out from them
-// and kept with an older count is stale.
-uint64_t GFehlzeitenStand = 1;
-
-void FehlzeitGeaendert()
-{
-    ++GFehlzeitenStand;
-}
-
-} // namespace
-
 // ---------------------------------------------------------------------------
 // TZETFehlzeit
 
@@ -35,7 +18,6 @@ void TZETFehlzeit::Assign(const TMarletObject* AnObject)
 
 void TZETFehlzeit::Change()
 {
-    FehlzeitGeaendert();
     // A plan that is reading or playing back keeps the stamps it reads.
     const TZETPlan* plan = Plan();
     if (!plan || !plan->IsChangeTrackingLocked())
@@ -64,14 +46,12 @@ void TZETFehlzeit::RemoveReferencesToSelf()
 
 void TZETFehlzeit::FreeProperties()
 {
-    FehlzeitGeaendert();
     RemoveReferencesToSelf();
     TZETBasisObject::FreeProperties();
 }
 
 void TZETFehlzeit::InitProperties()
 {
-    FehlzeitGeaendert();
     TZETBasisObject::InitProperties();
     FTermin = nullptr;
     FBemerkung = QString();
@@ -83,7 +63,6 @@ void TZETFehlzeit::InitProperties()
 
 void TZETFehlzeit::ReadProperties(TMarletDataObjectReader& AReader)
 {
-    FehlzeitGeaendert();
     TZETBasisObject::ReadProperties(AReader);
     FStart = AReader.ReadDateTime(QStringLiteral("Start"), 0);
     FEnde = AReader.ReadDateTime(QStringLiteral("End"), 0);
@@ -316,37 +295,6 @@ TZETFehlzeit* TZETFehlzeitenliste::GetItem(int32_t Index) const
 QString TZETFehlzeitenliste::GetListDisplayName() const
 {
     return QStringLiteral("Liste der Fehlzeiten");
-}
-
-void TZETFehlzeitenliste::Veraendert()
-{
-    FehlzeitGeaendert();
-}
-
-const std::vector<TZETDateTime>* TZETFehlzeitenliste::LaufendeEnden() const
-{
-    const int32_t n = Count();
-    if (FEndenStand != GFehlzeitenStand || FEndenAnzahl != n) {
-        FLaufendeEnden.clear();
-        FEndenGueltig = true;
-        TZETDateTime latest = -std::numeric_limits<TZETDateTime>::infinity();
-        const TZETFehlzeit* before = nullptr;
-        for (int32_t i = 0; FEndenGueltig && i < n; ++i) {
-            const auto* f = DataCast<TZETFehlzeit>(TMarletDataList::GetItem(i));
-            FEndenGueltig = f && !std::isnan(f->Start()) && !std::isnan(f->Ende()) &&
-                            (!before || ZETCompareDateTimes(before->Start(), f->Start()) <= 0);
-            if (FEndenGueltig) {
-                latest = std::max(latest, f->Ende());
-                FLaufendeEnden.push_back(latest);
-            }
-            before = f;
-        }
-        if (!FEndenGueltig)
-            FLaufendeEnden.clear();
-        FEndenStand = GFehlzeitenStand;
-        FEndenAnzahl = n;
-    }
-    return FEndenGueltig ? &FLaufendeEnden : nullptr;
 }
 
 namespace {

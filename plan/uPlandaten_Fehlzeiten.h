@@ -144,7 +144,7 @@ private:
     bool FNichtVerfuegbar = false;
 };
 
-class TZETFehlzeitenliste : public TZETMeldendeListe<TZETDataList>
+class TZETFehlzeitenliste : public TZETDataList
 {
     MARLET_DATA_CLASS(TZETFehlzeitenliste, TZETDataList, "TZETFehlzeitenliste")
 public:
@@ -152,24 +152,30 @@ public:
     QString GetListDisplayName() const override;
     // The order the list keeps when sorted.
     static int32_t CompareItems(TMarletDataAbstractObject* Item1, TMarletDataAbstractObject* Item2);
-    // The latest end among the items from the first to each index, for a
-    // list of absences only, in order of their starts, with no start or end
-    // that is not a number: there the first absence before a moment that
-    // still reaches past it is found by binary search, without reading the
-    // absences before it. Nil for any other list. Built on the first call
-    // after the list or any absence was altered.
-    const std::vector<TZETDateTime>* LaufendeEnden() const;
+
+    // What the absence look-ups of one entry build keep of the list: the
+    // starts and ends of its absences in list order, the running latest
+    // end and whether the starts ascend, valid for the build whose stand it
+    // carries only.
+    struct TZeitenIndex
+    {
+        std::vector<TZETDateTime> Starts;
+        std::vector<TZETDateTime> Enden;
+        std::vector<TZETDateTime> LaufendeEnden;
+        uint64_t Stand = 0;
+        bool Aufsteigend = false;
+        // The last span asked about and its answer: an entry asks for each
+        // of its objects over the same span several times.
+        bool HatLetzte = false;
+        TZETDateTime LetztesVon = 0;
+        TZETDateTime LetztesBis = 0;
+        int32_t LetzteAntwort = -1;
+    };
+    TZeitenIndex& ZeitenIndex() const { return FZeitenIndex; }
 
 protected:
     TZETFehlzeitenliste() = default;
 
 private:
-    void Veraendert() override;
-
-    mutable std::vector<TZETDateTime> FLaufendeEnden;
-    // The absence stand they were built at (0: never), and whether the list
-    // allows them.
-    mutable uint64_t FEndenStand = 0;
-    mutable int32_t FEndenAnzahl = -1;
-    mutable bool FEndenGueltig = false;
+    mutable TZeitenIndex FZeitenIndex;
 };

@@ -358,6 +358,19 @@ void TZETKalender::FreeProperties()
     TZETBasisObject::FreeProperties();
 }
 
+void TZETKalender::ExchangeContent(TMarletDataAbstractObject& AnOther)
+{
+    auto* other = DataCast<TZETKalender>(&AnOther);
+    if (!other || other == this || other->DataClass() != DataClass())
+        return;
+    TZETBasisObject::ExchangeContent(AnOther);
+    // The lists stay, with what they hold exchanged.
+    FEintraege->ExchangeContent(*other->FEintraege);
+    FAufgaben->ExchangeContent(*other->FAufgaben);
+    std::swap(FWochenendeErsterTag, other->FWochenendeErsterTag);
+    std::swap(FWochenendeLetzterTag, other->FWochenendeLetzterTag);
+}
+
 void TZETKalender::ReadProperties(TMarletDataObjectReader& AReader)
 {
     TZETBasisObject::ReadProperties(AReader);

@@ -169,6 +169,7 @@ public:
     void FreeProperties() override;
     void ReadProperties(TMarletDataObjectReader& AReader) override;
     void WriteProperties(TMarletDataObjectWriter& AWriter) override;
+    void ExchangeContent(TMarletDataAbstractObject& AnOther) override;
 
 protected:
     TZETKalender() = default;

@@ -63,6 +63,9 @@ public:
     void Update(TZETTermin* T);
     void Update(TZETVeranstaltung* V);
     void RemoveTermin(TZETTermin* T);
+    // Exchanges the molecules with those of another plan's list, when the
+    // plans exchange their content; each list stays with its plan.
+    void ExchangeItems(TZETMoleculeList& AnOther) { FItems.swap(AnOther.FItems); }
 
 private:
     std::vector<TZETMolecule*> FItems;

@@ -216,6 +216,49 @@ void TZETPlan::FreeProperties()
     TZETDataStorage::FreeProperties();
 }
 
+void TZETPlan::ExchangeContent(TMarletDataAbstractObject& AnOther)
+{
+    auto* otherPlan = DataCast<TZETPlan>(&AnOther);
+    if (!otherPlan || otherPlan == this || otherPlan->DataClass() != DataClass())
+        return;
+    TZETPlan& other = *otherPlan;
+    // The lists and single objects stay with their plan and exchange what
+    // they hold: whoever holds one of the open plan holds it still after a
+    // load, as when a load read into them.
+    for (auto [mine, theirs] : {std::pair<TMarletDataAbstractObject*, TMarletDataAbstractObject*>{FTeams, other.FTeams},
+                                {FAenderungen, other.FAenderungen},
+                                {FAnrechnungen, other.FAnrechnungen},
+                                {FAufsichtsbereiche, other.FAufsichtsbereiche},
+                                {FGebaeude, other.FGebaeude},
+                                {FBlockungen, other.FBlockungen},
+                                {FFaecher, other.FFaecher},
+                                {FFehlzeiten, other.FFehlzeiten},
+                                {FKlassen, other.FKlassen},
+                                {FLehrer, other.FLehrer},
+                                {FPerioden, other.FPerioden},
+                                {FRaeume, other.FRaeume},
+                                {FSchueler, other.FSchueler},
+                                {FStundentafeln, other.FStundentafeln},
+                                {FRessourcen, other.FRessourcen},
+                                {FZeitpraeferenzvorlagen, other.FZeitpraeferenzvorlagen},
+                                {FVeranstaltungen, other.FVeranstaltungen},
+                                {FZeitrahmen, other.FZeitrahmen},
+                                {FZeitraeume, other.FZeitraeume},
+                                {FZuweisungen, other.FZuweisungen},
+                                {FAutomatik, other.FAutomatik},
+                                {FBesitzer, other.FBesitzer},
+                                {FEinstellungen, other.FEinstellungen},
+                                {FKalender, other.FKalender},
+                                {FVerzeichnisse, other.FVerzeichnisse}})
+        if (mine && theirs)
+            mine->ExchangeContent(*theirs);
+    FMolecules->ExchangeItems(*other.FMolecules);
+    std::swap(FDataformatVersion, other.FDataformatVersion);
+    std::swap(FProductVersion, other.FProductVersion);
+    std::swap(FInternalVersion, other.FInternalVersion);
+    TZETDataStorage::ExchangeContent(AnOther);
+}
+
 void TZETPlan::ApplyVersionFixups(const QString& AVersion)
 {
     auto below = [&AVersion](const char* AFormat) { return CompareVersions(AVersion, QString::fromLatin1(AFormat)) < 0; };
@@ -390,32 +433,10 @@ void TZETPlan::LoadFromFile(const QString& AFileName)
     }
     if (!QFileInfo::exists(AFileName))
         return;
-    // The zipped form: the state before the load comes back when it fails,
-    // as for the plain file.
+    // The zipped form: the content before the load comes back when it
+    // fails, as for the plain file.
     BeforeLoad();
-    TMarletMemoryStream image;
-    SaveToBinStream(image);
-    TMarletMemoryStream log;
-    ChangeLog()->SaveToStream(log);
-    const QString fileName = FileName();
-    const bool modified = Modified();
-    // The change log goes only once the new content stands, and on failure
-    // it is back before the content is restored, so that a failed restore
-    // still keeps the unsent records.
-    try {
-        LoadFromZipFile(AFileName);
-    } catch (...) {
-        ChangeLog()->Clear();
-        log.SetPosition(0);
-        ChangeLog()->LoadFromStream(log);
-        SetFileName(fileName);
-        SetModified(modified);
-        image.SetPosition(0);
-        LoadFromBinStream(image);
-        SetModified(modified);
-        throw;
-    }
-    ChangeLog()->Clear();
+    ReplaceContent([&] { LoadFromZipFile(AFileName); });
     SetFileName(AFileName);
     SetModified(false);
     AfterLoad();

@@ -99,6 +99,8 @@ protected:
     TZETPlan();
     ~TZETPlan() override;
     void AfterLoad() override;
+    bool CanExchangeContent() const override { return true; }
+    void ExchangeContent(TMarletDataAbstractObject& AnOther) override;
 
 private:
     void SetListsSorted(bool Value);

@@ -175,11 +175,17 @@ float TZETVeranstaltung::Lehrerfaktor() const
 
 TZETWeeks TZETVeranstaltung::Weeks() const
 {
-    TZETWeeks result = FPeriode ? FPeriode->Wochen() : FWochen;
-    if (result.IsEmpty())
+    const TZETWeeks result = FPeriode ? FPeriode->Wochen() : FWochen;
+    if (!result.IsEmpty())
+        return result;
+    // Every week, made once: asked for each occurrence of each appointment.
+    static const TZETWeeks alle = [] {
+        TZETWeeks all;
         for (TZETWeek week = ZETFirstWeek; week <= ZETLastWeek; ++week)
-            result.Include(week);
-    return result;
+            all.Include(week);
+        return all;
+    }();
+    return alle;
 }
 
 int32_t TZETVeranstaltung::GetBlockBand()

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <unordered_map>
 #include <vector>
 
@@ -818,7 +819,6 @@ public:
     {
     }
     explicit operator bool() const { return FList != nullptr; }
-    const TZETFehlzeitenliste* List() const { return FList; }
     int32_t Count() const { return FList ? FList->Count() : 0; }
     TZETFehlzeit* GetItem(int32_t Index) const
     {
@@ -835,39 +835,126 @@ bool AbsenceOverlaps(const TZETFehlzeit* F, TZETDateTime Von, TZETDateTime Bis)
     return ZeitraeumeUeberschneiden(F->Start(), F->Ende(), Von, Bis);
 }
 
-// FirstScanIndex for an object's absences over Von .. Bis. In a list that
-// keeps running ends, an absence that starts before Von overlaps exactly
-// when its end lies after Von: the first such one is found by binary search
-// instead of reading every absence before Von.
-int32_t FirstAbsenceScanIndex(const TAbsenceView& AList, TZETDateTime Von, TZETDateTime Bis)
+// The stand of the index scope that lives, 0 when none; each scope takes a
+// stand of its own, so that no list's index outlives the build it was made in.
+uint64_t GFehlzeitenIndexStand = 0;
+uint64_t GFehlzeitenIndexZaehler = 0;
+
+// The index of the object's absences while an index scope lives and their
+// starts ascend; nil otherwise (the scans read the absences then).
+TZETFehlzeitenliste::TZeitenIndex* AbsenceIndex(const TZETFehlzeitenliste* AList, const TAbsenceView& AView)
 {
-    const int32_t n = AList.Count();
-    const std::vector<TZETDateTime>* ends = AList.List() ? AList.List()->LaufendeEnden() : nullptr;
-    if (!ends || int32_t(ends->size()) != n)
-        return FirstScanIndex(&AList, Von, [&](const TZETFehlzeit* F) { return AbsenceOverlaps(F, Von, Bis); });
-    if (n == 0)
+    if (GFehlzeitenIndexStand == 0 || !AList)
+        return nullptr;
+    TZETFehlzeitenliste::TZeitenIndex& index = AList->ZeitenIndex();
+    const size_t n = size_t(AView.Count());
+    if (index.Stand != GFehlzeitenIndexStand || index.Starts.size() != n) {
+        index.Starts.resize(n);
+        index.Enden.resize(n);
+        index.LaufendeEnden.resize(n);
+        index.Aufsteigend = true;
+        TZETDateTime latest = -std::numeric_limits<TZETDateTime>::infinity();
+        TZETDateTime lastStart = -std::numeric_limits<TZETDateTime>::infinity();
+        for (size_t i = 0; i < n; ++i) {
+            const TZETFehlzeit* f = AView.GetItem(int32_t(i));
+            // A start below the one before, or not a number, leaves the
+            // order unknown.
+            if (!(f->Start() >= lastStart))
+                index.Aufsteigend = false;
+            lastStart = f->Start();
+            latest = std::max(latest, f->Ende());
+            index.Starts[i] = f->Start();
+            index.Enden[i] = f->Ende();
+            index.LaufendeEnden[i] = latest;
+        }
+        index.Stand = GFehlzeitenIndexStand;
+        index.HatLetzte = false;
+    }
+    return index.Aufsteigend ? &index : nullptr;
+}
+
+// The scan of FindErsteFehlzeit on the index's arrays. The binary search
+// finds the first absence that starts on or after Von; with ascending
+// starts every one before it starts before Von, so it overlaps Von .. Bis
+// exactly when its end lies after Von: the first such one is the first
+// whose running latest end lies after Von.
+int32_t IndexedFirstAbsenceScan(const TZETFehlzeitenliste::TZeitenIndex& AnIndex, TZETDateTime Von, TZETDateTime Bis)
+{
+    const std::vector<TZETDateTime>& starts = AnIndex.Starts;
+    const int32_t n = int32_t(starts.size());
+    int32_t lo = 0;
+    int32_t hi = n;
+    while (lo < hi) {
+        const int32_t mid = lo + (hi - lo) / 2;
+        if (ZETCompareDateTimes(starts[size_t(mid)], Von) < 0)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    const auto& ends = AnIndex.LaufendeEnden;
+    int32_t first = int32_t(std::upper_bound(ends.begin(), ends.begin() + lo, Von) - ends.begin());
+    if (first >= n)
+        first = n - 1;
+    for (int32_t i = first; i < n; ++i) {
+        if (StartsAfter(starts[size_t(i)], Bis))
+            break;
+        if (ZeitraeumeUeberschneiden(starts[size_t(i)], AnIndex.Enden[size_t(i)], Von, Bis))
+            return i;
+    }
+    return -1;
+}
+
+int32_t IndexedFirstAbsence(TZETFehlzeitenliste::TZeitenIndex& AnIndex, TZETDateTime Von, TZETDateTime Bis)
+{
+    if (AnIndex.HatLetzte && AnIndex.LetztesVon == Von && AnIndex.LetztesBis == Bis)
+        return AnIndex.LetzteAntwort;
+    const int32_t answer = IndexedFirstAbsenceScan(AnIndex, Von, Bis);
+    AnIndex.HatLetzte = true;
+    AnIndex.LetztesVon = Von;
+    AnIndex.LetztesBis = Bis;
+    AnIndex.LetzteAntwort = answer;
+    return answer;
+}
+
+// FindErsteFehlzeit on the object's absence list read through AView.
+int32_t FirstAbsence(const TZETFehlzeitenliste* AList, const TAbsenceView& AView, TZETDateTime Von, TZETDateTime Bis)
+{
+    if (AView.Count() == 0)
         return -1;
-    const int32_t lo = FirstStartingFrom(&AList, n, Von);
-    const int32_t result = int32_t(std::upper_bound(ends->begin(), ends->begin() + lo, Von) - ends->begin());
-    return result < n ? result : n - 1;
+    if (TZETFehlzeitenliste::TZeitenIndex* index = AbsenceIndex(AList, AView))
+        return IndexedFirstAbsence(*index, Von, Bis);
+    const int32_t first =
+        FirstScanIndex(&AView, Von, [&](const TZETFehlzeit* F) { return AbsenceOverlaps(F, Von, Bis); });
+    for (int32_t i = first < 0 ? 0 : first; i < AView.Count(); ++i) {
+        const TZETFehlzeit* f = AView.GetItem(i);
+        if (StartsAfter(f->Start(), Bis))
+            break;
+        if (AbsenceOverlaps(f, Von, Bis))
+            return i;
+    }
+    return -1;
 }
 
 } // namespace uPlaneintraegeAenderungen_
 
+TFehlzeitenIndexScope::TFehlzeitenIndexScope()
+{
+    if (upa::GFehlzeitenIndexStand != 0)
+        return;
+    upa::GFehlzeitenIndexStand = ++upa::GFehlzeitenIndexZaehler;
+    FOwner = true;
+}
+
+TFehlzeitenIndexScope::~TFehlzeitenIndexScope()
+{
+    if (FOwner)
+        upa::GFehlzeitenIndexStand = 0;
+}
+
 int32_t FindErsteFehlzeit(const TZETDataObject* Objekt, TZETDateTime Von, TZETDateTime Bis)
 {
-    const upa::TAbsenceView list(upa::OwnAbsences(Objekt));
-    if (list.Count() == 0)
-        return -1;
-    const int32_t first = upa::FirstAbsenceScanIndex(list, Von, Bis);
-    for (int32_t i = first < 0 ? 0 : first; i < list.Count(); ++i) {
-        const TZETFehlzeit* f = list.GetItem(i);
-        if (upa::StartsAfter(f->Start(), Bis))
-            break;
-        if (upa::AbsenceOverlaps(f, Von, Bis))
-            return i;
-    }
-    return -1;
+    const TZETFehlzeitenliste* own = upa::OwnAbsences(Objekt);
+    return upa::FirstAbsence(own, upa::TAbsenceView(own), Von, Bis);
 }
 
 namespace uPlaneintraegeAenderungen_ {
@@ -894,8 +981,9 @@ bool AbsenceCounts(const TZETFehlzeit* F, const TZETDataObject* Objekt, const TZ
 TZETFehlzeit* FindFehlzeit(const TZETDataObject* Objekt, const TZETVeranstaltung* Veranstaltung, bool NurOeffentliche,
                            TZETDateTime Von, TZETDateTime Bis, const TZETFehlzeit* Ausser)
 {
-    const upa::TAbsenceView list(upa::OwnAbsences(Objekt));
-    const int32_t first = FindErsteFehlzeit(Objekt, Von, Bis);
+    const TZETFehlzeitenliste* own = upa::OwnAbsences(Objekt);
+    const upa::TAbsenceView list(own);
+    const int32_t first = upa::FirstAbsence(own, list, Von, Bis);
     if (!list || first < 0)
         return nullptr;
     for (int32_t i = first; i < list.Count(); ++i) {
@@ -914,8 +1002,9 @@ bool SammleFehlzeiten(const TZETDataObject* Objekt, const TZETVeranstaltung* Ver
     if (!Liste)
         return false;
     Liste->Clear();
-    const upa::TAbsenceView list(upa::OwnAbsences(Objekt));
-    const int32_t first = FindErsteFehlzeit(Objekt, Von, Bis);
+    const TZETFehlzeitenliste* own = upa::OwnAbsences(Objekt);
+    const upa::TAbsenceView list(own);
+    const int32_t first = upa::FirstAbsence(own, list, Von, Bis);
     for (int32_t i = first; first >= 0 && i < list.Count(); ++i) {
         TZETFehlzeit* f = list.GetItem(i);
         if (upa::StartsAfter(f->Start(), Bis))
@@ -940,8 +1029,9 @@ bool SammleTerminFehlzeiten(const TZETTermin* Termin, const TZETFehlzeit* Ausser
     auto collect = [&](const TMarletDataList* AnObjects) {
         for (int32_t o = 0; AnObjects && o < AnObjects->Count(); ++o) {
             const TZETDataObject* objekt = DataCast<TZETDataObject>(AnObjects->Item(o));
-            const upa::TAbsenceView list(upa::OwnAbsences(objekt));
-            const int32_t first = list ? FindErsteFehlzeit(objekt, Von, Bis) : -1;
+            const TZETFehlzeitenliste* own = upa::OwnAbsences(objekt);
+            const upa::TAbsenceView list(own);
+            const int32_t first = list ? upa::FirstAbsence(own, list, Von, Bis) : -1;
             for (int32_t i = first; first >= 0 && i < list.Count(); ++i) {
                 TZETFehlzeit* f = list.GetItem(i);
                 if (upa::StartsAfter(f->Start(), Bis))

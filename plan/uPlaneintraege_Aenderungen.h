@@ -109,6 +109,23 @@ TZETZuweisung* FindObjektZuweisung(const TZETDataObject* Objekt, TZETDateTime Vo
 
 // --- Finding absences -------------------------------------------------------------
 
+// While one lives (of nested ones the outermost), the absence look-ups
+// find the first absence that can overlap a span by binary search over each
+// object's absences, indexed at their first look-up, instead of walking back
+// over all earlier ones for every occurrence. The plan must not change
+// while it lives: the entry builds hold one.
+class TFehlzeitenIndexScope
+{
+public:
+    TFehlzeitenIndexScope();
+    ~TFehlzeitenIndexScope();
+    TFehlzeitenIndexScope(const TFehlzeitenIndexScope&) = delete;
+    TFehlzeitenIndexScope& operator=(const TFehlzeitenIndexScope&) = delete;
+
+private:
+    bool FOwner = false;
+};
+
 int32_t FindErsteFehlzeit(const TZETDataObject* Objekt, TZETDateTime Von, TZETDateTime Bis);
 TZETFehlzeit* FindFehlzeit(const TZETDataObject* Objekt, const TZETVeranstaltung* Veranstaltung, bool NurOeffentliche,
                            TZETDateTime Von, TZETDateTime Bis, const TZETFehlzeit* Ausser);

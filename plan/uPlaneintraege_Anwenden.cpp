@@ -1,5 +1,7 @@
 #include "plan/uPlaneintraege_Anwenden.h"
 
+#include <utility>
+
 #include "plan/uDataUtils.h"
 #include "plan/uPlandaten.h"
 #include "plan/uPlaneintraege_Aenderungen.h"
@@ -39,6 +41,33 @@ void AddOfClass(TMarletDataList* AList, const TMarletDataList* Quelle)
     for (int32_t i = 0; Quelle && i < Quelle->Count(); ++i)
         if (As<T>(Quelle->Item(i)))
             AddOnce(AList, Quelle->Item(i));
+}
+
+// The same into an entry's list that AMachen makes at its first item: an
+// entry's list that would stay empty is not made (reading it gives the
+// shared empty list, as before).
+template <class Machen>
+void AddAllOnceTo(Machen AMachen, const TMarletDataList* Quelle)
+{
+    if (Quelle && Quelle->Count() > 0)
+        AddAllOnce(AMachen(), Quelle);
+}
+
+template <class T, class Machen>
+void AddOfClassTo(Machen AMachen, const TMarletDataList* Quelle)
+{
+    for (int32_t i = 0; Quelle && i < Quelle->Count(); ++i)
+        if (As<T>(Quelle->Item(i))) {
+            AddOfClass<T>(AMachen(), Quelle);
+            return;
+        }
+}
+
+template <class Machen>
+void AddOnceTo(Machen AMachen, TMarletDataObject* AnObject)
+{
+    if (AnObject)
+        AddOnce(AMachen(), AnObject);
 }
 
 // The four lists of an entry for classes, teachers, rooms and subjects.
@@ -96,22 +125,24 @@ void MergeTerminObjekte(const TZETTermin* T, TZETPlaneintrag* E)
 {
     if (!T)
         return;
+    // Read through C: the lists only read are not made.
+    const TZETPlaneintrag& C = *E;
     if (const TZETVeranstaltung* lesson = T->Veranstaltung()) {
-        if (lesson->Fach() && !Holds(E->FehlendeFaecher(), lesson->Fach()))
+        if (lesson->Fach() && !Holds(C.FehlendeFaecher(), lesson->Fach()))
             AddOnce(E->Faecher(), lesson->Fach());
         for (int32_t i = 0; lesson->Klassen() && i < lesson->Klassen()->Count(); ++i)
-            if (!Holds(E->FehlendeKlassen(), lesson->Klassen()->Item(i)))
+            if (!Holds(C.FehlendeKlassen(), lesson->Klassen()->Item(i)))
                 AddOnce(E->Klassen(), lesson->Klassen()->Item(i));
     }
     for (int32_t i = 0; i < T->Lehrer()->Count(); ++i)
-        if (!Holds(E->FehlendeLehrer(), T->Lehrer()->Item(i)))
+        if (!Holds(C.FehlendeLehrer(), T->Lehrer()->Item(i)))
             AddOnce(E->Lehrer(), T->Lehrer()->Item(i));
     const TZETRaumliste* rooms = T->Raeume();
     for (int32_t i = 0; i < rooms->Count(); ++i) {
         TMarletDataObject* r = rooms->Item(i);
-        if (Holds(E->NeueRaeume(), r) || Holds(E->FehlendeRaeume(), r))
+        if (Holds(C.NeueRaeume(), r) || Holds(C.FehlendeRaeume(), r))
             continue;
-        if (!E->NeueRaeume()->IsEmpty() && rooms->Count() == 1)
+        if (!C.NeueRaeume()->IsEmpty() && rooms->Count() == 1)
             AddOnce(E->FehlendeRaeume(), r);
         else
             AddOnce(E->Raeume(), r);
@@ -121,17 +152,17 @@ void MergeTerminObjekte(const TZETTermin* T, TZETPlaneintrag* E)
 
 void ApplySubstitution(TZETPlaneintrag* E, const TZETVertretung* V)
 {
-    const Lists fehlend{E->FehlendeKlassen(), E->FehlendeLehrer(), E->FehlendeRaeume(), E->FehlendeFaecher()};
-    const Lists wirksam{E->Klassen(), E->Lehrer(), E->Raeume(), E->Faecher()};
     if (V->Fehlzeit())
         AddOnce(E->Fehlzeiten(), V->Fehlzeit());
+    // The four lists are made only for the kinds that sort objects in.
     switch (V->Fehlstellengrund()) {
     case TZETFehlstellengrund::vaFreigestellt:
         if (E->Termin())
-            SortIn(fehlend, V->Fehlend());
+            SortIn({E->FehlendeKlassen(), E->FehlendeLehrer(), E->FehlendeRaeume(), E->FehlendeFaecher()},
+                   V->Fehlend());
         break;
     case TZETFehlstellengrund::vaFehlstelle:
-        SortIn(wirksam, V->Fehlend());
+        SortIn({E->Klassen(), E->Lehrer(), E->Raeume(), E->Faecher()}, V->Fehlend());
         break;
     case TZETFehlstellengrund::vaLehrerRaumTausch:
         if (IsLessonAppointment(V->Termin())) {
@@ -189,7 +220,7 @@ void MergeNewAppointment(TZETPlaneintrag* E, const TZETVertretung* V)
     const TZETTermin* a = V->Termin();
     const bool lessonAppointment = IsLessonAppointment(a);
     if (lessonAppointment) {
-        if (a != neu && a->Fach() && !Holds(E->FehlendeFaecher(), a->Fach()))
+        if (a != neu && a->Fach() && !Holds(std::as_const(*E).FehlendeFaecher(), a->Fach()))
             E->FehlendeFaecher()->Add(a->Fach());
         MergeTerminObjekte(a, E);
     }
@@ -221,10 +252,10 @@ void ApplyChange(TZETPlaneintrag* E, const TZETAenderung* C)
         AddOfClass<TZETLehrer>(E->FehlendeLehrer(), C->Fehlend());
         AddOfClass<TZETRaum>(E->FehlendeRaeume(), C->Fehlend());
     } else if (As<TZETZusatzAenderung>(C)) {
-        AddOnce(E->Faecher(), C->NeuesFach());
-        AddOfClass<TZETKlasse>(E->Klassen(), C->Neu());
-        AddOfClass<TZETLehrer>(E->Lehrer(), C->Neu());
-        AddOfClass<TZETRaum>(E->Raeume(), C->Neu());
+        AddOnceTo([E] { return E->Faecher(); }, C->NeuesFach());
+        AddOfClassTo<TZETKlasse>([E] { return E->Klassen(); }, C->Neu());
+        AddOfClassTo<TZETLehrer>([E] { return E->Lehrer(); }, C->Neu());
+        AddOfClassTo<TZETRaum>([E] { return E->Raeume(); }, C->Neu());
     } else if (const auto* v = As<TZETVertretung>(C)) {
         if (!E->Termin() && v->NeuerTermin())
             E->SetTermin(v->NeuerTermin());
@@ -259,7 +290,8 @@ void ApplyChange(TZETPlaneintrag* E, const TZETAenderung* C)
     if (v)
         ApplySubstitution(E, v);
     // c.
-    if (C->NeuesFach() && !Holds(E->Faecher(), C->NeuesFach()))
+    const TZETPlaneintrag& R = *E;
+    if (C->NeuesFach() && !Holds(R.Faecher(), C->NeuesFach()))
         E->Faecher()->Add(C->NeuesFach());
     // d.
     if (v && v->NeuerTermin() && v->Fehlstellengrund() != TZETFehlstellengrund::vaLehrerRaumTausch)
@@ -267,10 +299,10 @@ void ApplyChange(TZETPlaneintrag* E, const TZETAenderung* C)
     else if (E->Termin())
         MergeTerminObjekte(E->Termin(), E);
     // e.
-    AddAllOnce(E->Faecher(), E->NeueFaecher());
-    AddAllOnce(E->Klassen(), E->NeueKlassen());
-    AddAllOnce(E->Lehrer(), E->NeueLehrer());
-    AddAllOnce(E->Raeume(), E->NeueRaeume());
+    AddAllOnceTo([E] { return E->Faecher(); }, R.NeueFaecher());
+    AddAllOnceTo([E] { return E->Klassen(); }, R.NeueKlassen());
+    AddAllOnceTo([E] { return E->Lehrer(); }, R.NeueLehrer());
+    AddAllOnceTo([E] { return E->Raeume(); }, R.NeueRaeume());
 }
 
 // Every absence of each object of Objekte (not already missing) over the

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <numeric>
 #include <optional>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -765,6 +766,32 @@ int32_t TZETPlanEintragListe::FindTermin(const TZETTermin* ATermin) const
         if (GetItem(i)->Termin() == ATermin)
             return i;
     return -1;
+}
+
+bool IstZeitordnungStreng(const TZETPlanEintragListe* Liste, const std::vector<TZETZeitordnungsSchluessel>& Weitere)
+{
+    if (!Liste)
+        return false;
+    std::vector<std::tuple<int64_t, int32_t, bool>> keys;
+    keys.reserve(size_t(Liste->Count()) + Weitere.size());
+    try {
+        for (int32_t i = 0; i < Liste->Count(); ++i) {
+            const TZETPlaneintrag* e = Liste->GetItem(i);
+            if (!e)
+                return false;
+            keys.emplace_back(upe::Millisekunden(e->Start()), e->WochenSortIndex(), e->Termin() != nullptr);
+        }
+    } catch (const platform::EInvalidCast&) {
+        return false;
+    }
+    for (const TZETZeitordnungsSchluessel& k : Weitere)
+        keys.emplace_back(upe::Millisekunden(k.Start), k.WochenSortIndex, k.MitTermin);
+    std::sort(keys.begin(), keys.end());
+    for (size_t i = 1; i < keys.size(); ++i)
+        if (std::get<0>(keys[i]) == std::get<0>(keys[i - 1]) && std::get<1>(keys[i]) == std::get<1>(keys[i - 1]) &&
+            std::get<2>(keys[i]) != std::get<2>(keys[i - 1]))
+            return false;
+    return true;
 }
 
 void TZETPlanEintragListe::SortDateTime() { upe::Sortiere(this, upe::TVergleich::DateTime, ComparePlaneintraege); }

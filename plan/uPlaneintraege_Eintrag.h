@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <vector>
 
 #include "foundation/MarletClasses.h"
 #include "foundation/MarletLists.h"
@@ -275,6 +276,22 @@ public:
 private:
     bool FGekappt = false;
 };
+
+// The keys the order by date and time (SortDateTime) compares first: the
+// start, the week sort index and whether the entry has an appointment.
+struct TZETZeitordnungsSchluessel
+{
+    TZETDateTime Start = 0;
+    int32_t WochenSortIndex = 0;
+    bool MitTermin = false;
+};
+// Whether the order by date and time is one strict order over the list's
+// entries together with entries of the keys Weitere. It is unless an entry
+// with an appointment and one without share start and week sort index: the
+// lessons' rails are compared only between two entries with appointments.
+// Where it is, entries of those keys can be left out of the sort without
+// moving any other. An item that is no entry answers false.
+bool IstZeitordnungStreng(const TZETPlanEintragListe* Liste, const std::vector<TZETZeitordnungsSchluessel>& Weitere);
 
 // The entry texts the comparers order by: the objects of the entry with the
 // new ones marked "+" and the missing ones in parentheses.

@@ -300,6 +300,19 @@ struct TBuildIndex
 
 TBuildIndex* GIndex = nullptr;
 
+// While GetPlaneintraege builds a list from which it drops every message
+// entry after the sort, the messages the changes of the object would add
+// to it are set aside with the place each would take, and built only when
+// they could change the order of the others (IstZeitordnungStreng): a
+// message entry costs as much as any entry to build, sort and free.
+struct TMitteilungenAufschub
+{
+    const TZETPlanEintragListe* Liste = nullptr;
+    std::vector<std::pair<int32_t, TZETAenderung*>> Mitteilungen;
+};
+
+TMitteilungenAufschub* GAufschub = nullptr;
+
 // The assignments of an assignment list by appointment, for the list last
 // asked about; rebuilt when the list or any change was altered since, so
 // that a build does not go through all of the plan's assignments again.
@@ -359,6 +372,7 @@ private:
     // Entries and their lists are stamped at one reading of the clock.
     TMarletDataClockFreeze FFreeze;
     TZETUnterrichtsfreiScope FFrei;
+    TFehlzeitenIndexScope FFehlzeiten;
     TBuildIndex FIndex;
     bool FOwner = false;
 };
@@ -414,12 +428,6 @@ void BereitePlaneintraegeVor(const TZETPlan* Plan)
         upe_::ZuweisungenNachTermin(assignments);
     if (const TZETKalender* calendar = Plan->Kalender(); calendar && calendar->Eintraege())
         calendar->Eintraege()->UnterrichtsfreiEintraege();
-    for (const TMarletDataList* objects : {static_cast<const TMarletDataList*>(Plan->Klassen()),
-                                           static_cast<const TMarletDataList*>(Plan->Lehrer()),
-                                           static_cast<const TMarletDataList*>(Plan->Raeume())})
-        for (int32_t i = 0; objects && i < objects->Count(); ++i)
-            if (const auto* o = DataCast<TZETPlanobjekt>(objects->Item(i)); o && o->Fehlzeiten())
-                o->Fehlzeiten()->LaufendeEnden();
 }
 
 int32_t GetMaxPlaneintraege()
@@ -433,6 +441,16 @@ bool GetPlaneintraege(const TZETDataObject* Objekt, bool MitAenderungen, bool Nu
 {
     if (!Liste)
         return false;
+    upe_::TMitteilungenAufschub aufschub;
+    struct TAufschub
+    {
+        upe_::TMitteilungenAufschub* Vorher = upe_::GAufschub;
+        ~TAufschub() { upe_::GAufschub = Vorher; }
+    } scope;
+    if (MitAenderungen) {
+        aufschub.Liste = Liste;
+        upe_::GAufschub = &aufschub;
+    }
     GetObjektPlaneintraege(Objekt, MitAenderungen, NurVeroeffentlichte, Von, Bis, Liste, nullptr, false,
                            GetMaxPlaneintraege(), Wochenmodus, StopBeiUnveraendert);
     if (MitAenderungen) {
@@ -500,6 +518,20 @@ void ErzeugePlaneintraege(const TZETPlan* Plan, const TZETDataObject* Objekt, bo
         if (const auto* student = DataCast<TZETSchueler>(Objekt); student && student->Klasse())
             AddKlassenMitteilungen(student->Klasse(), Liste, Von, Bis);
     }
+    if (upe_::GAufschub && upe_::GAufschub->Liste == Liste && !upe_::GAufschub->Mitteilungen.empty()) {
+        // Set aside, a message entry has the message's start, no week sort
+        // index and the message's appointment, if any.
+        std::vector<std::pair<int32_t, TZETAenderung*>> messages;
+        messages.swap(upe_::GAufschub->Mitteilungen);
+        std::vector<TZETZeitordnungsSchluessel> keys;
+        keys.reserve(messages.size());
+        for (const auto& [at, c] : messages)
+            keys.push_back({c->Start(), 0, c->Termin() != nullptr});
+        if (!IstZeitordnungStreng(Liste, keys))
+            for (size_t k = 0; k < messages.size(); ++k)
+                Liste->Insert(messages[k].first + int32_t(k),
+                              ErzeugeAenderungsPlaneintragOhneTermin(messages[k].second, Objekt));
+    }
     Liste->SortDateTime();
 }
 
@@ -512,6 +544,13 @@ void ErzeugeTerminPlaneintraege(const TZETPlan* Plan, const TZETDataObject* Obje
         return;
     TZETPlanEintragListe temp;
     temp.SetItemOwner(false);
+    // Room for one entry a week of the span at once (a year of a weekly
+    // appointment takes some forty): growing by four and sixteen at a time
+    // cost more than the entries' own list adds.
+    if (Termin->Reoccur()) {
+        const double weeks = (Bis - Von) / 7.0;
+        temp.SetCapacity(weeks >= 0 && weeks < 62 ? int32_t(weeks) + 2 : 64);
+    }
     TZETDateTime pos = Von;
     bool stop = false;
     do {
@@ -747,8 +786,13 @@ void AddAenderungsPlaneintraege(const TZETPlan* Plan, const TZETDataObject* Obje
             continue;
         if (Besucht)
             Besucht->Add(c);
-        if (!NurVeroeffentlichte || IstAenderungVeroeffentlicht(c))
+        if (!NurVeroeffentlichte || IstAenderungVeroeffentlicht(c)) {
+            if (!Besucht && upe_::GAufschub && upe_::GAufschub->Liste == Liste && DataCast<TZETMitteilung>(c)) {
+                upe_::GAufschub->Mitteilungen.emplace_back(Liste->Count(), c);
+                continue;
+            }
             AddAenderungsPlaneintragOhneTermin(c, Liste, Objekt);
+        }
     }
 }
 
@@ -893,18 +937,49 @@ void ErzeugeWochenvorlage(const TZETKlasse* Klasse, const TZETSchueler* Schueler
     }
 }
 
+namespace uPlaneintraege_Erzeugen_ {
+
+// Drops the entries ATest picks, freed from the last to the first as
+// deleting them one by one would, and closes the gaps once at the end:
+// deleting each in turn moved all later entries of a year's list down each
+// time. Should reading an item raise, the list is as the deletions up to
+// there would have left it.
+template <class Test>
+void EntferneEintraege(TZETPlanEintragListe* Liste, Test ATest)
+{
+    if (!Liste)
+        return;
+    const bool owner = Liste->ItemOwner();
+    bool dropped = false;
+    try {
+        for (int32_t i = Liste->Count() - 1; i >= 0; --i) {
+            TZETPlaneintrag* entry = Liste->GetItem(i);
+            if (!ATest(entry))
+                continue;
+            Liste->SetItem(i, nullptr);
+            dropped = true;
+            if (owner)
+                delete entry;
+        }
+    } catch (...) {
+        if (dropped)
+            Liste->Pack();
+        throw;
+    }
+    if (dropped)
+        Liste->Pack();
+}
+
+} // namespace uPlaneintraege_Erzeugen_
+
 void EntferneSchatteneintraege(const TZETDataObject*, TZETPlanEintragListe* Liste)
 {
-    for (int32_t i = Liste ? Liste->Count() - 1 : -1; i >= 0; --i)
-        if (Liste->GetItem(i)->Shadow())
-            Liste->Delete(i, Liste->ItemOwner());
+    upe_::EntferneEintraege(Liste, [](const TZETPlaneintrag* E) { return E->Shadow(); });
 }
 
 void EntferneMitteilungseintraege(TZETPlanEintragListe* Liste)
 {
-    for (int32_t i = Liste ? Liste->Count() - 1 : -1; i >= 0; --i)
-        if (DataCast<TZETMitteilung>(Liste->GetItem(i)->Aenderung()))
-            Liste->Delete(i, Liste->ItemOwner());
+    upe_::EntferneEintraege(Liste, [](const TZETPlaneintrag* E) { return DataCast<TZETMitteilung>(E->Aenderung()); });
 }
 
 bool IstGeaendertSeit(const TZETDataObject* Objekt, bool MitAenderungen, bool ImZeitraum, TZETDateTime Zeitpunkt,

@@ -214,12 +214,32 @@ int32_t GetWochenIndex(const TZETPlan* Plan, TZETDateTime Datum)
     // Weeks in the school's own order: in a Sunday-to-Thursday school the
     // Sunday belongs to the week of the Monday after it.
     const int32_t shift = upz::SchulwochenVerschiebung(Plan);
-    const double start = platform::WochenstartDatum(s->StundenplanZeitraumVon() + shift);
-    const double end = platform::WochenstartDatum(s->StundenplanZeitraumBis() + shift);
+    // The period's first and last week start, for the period last asked
+    // about: an entry build asks for every occurrence of every appointment.
+    struct TPeriode
+    {
+        double Von = 0, Bis = 0;
+        int32_t Shift = 0;
+        bool Gesetzt = false;
+        double Start = 0, End = 0;
+    };
+    thread_local TPeriode periode;
+    const double von = s->StundenplanZeitraumVon();
+    const double bis = s->StundenplanZeitraumBis();
+    if (!periode.Gesetzt || periode.Von != von || periode.Bis != bis || periode.Shift != shift) {
+        periode.Start = platform::WochenstartDatum(von + shift);
+        periode.End = platform::WochenstartDatum(bis + shift);
+        periode.Von = von;
+        periode.Bis = bis;
+        periode.Shift = shift;
+        periode.Gesetzt = true;
+    }
+    const double start = periode.Start;
     const double week = platform::WochenstartDatum(Datum + shift);
-    if (week < start || week > end)
+    if (week < start || week > periode.End)
         return 0;
-    return int32_t(1 + upz::WochenDifferenz(start, week));
+    // Both are week starts already, which WochenDifferenz would take again.
+    return int32_t(1 + int64_t(std::llround(week - start)) / 7);
 }
 
 int32_t GetWochenNummer(const TZETPlan* Plan, TZETDateTime Datum)

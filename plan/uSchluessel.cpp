@@ -846,6 +846,20 @@ void TZETVerzeichnisse::FreeProperties()
     TZETDataObject::FreeProperties();
 }
 
+void TZETVerzeichnisse::ExchangeContent(TMarletDataAbstractObject& AnOther)
+{
+    auto* other = DataCast<TZETVerzeichnisse>(&AnOther);
+    if (!other || other == this || other->DataClass() != DataClass())
+        return;
+    TZETDataObject::ExchangeContent(AnOther);
+    // The lists stay, with what they hold exchanged.
+    const auto mine = Lists();
+    const auto theirs = other->Lists();
+    for (size_t i = 0; i < mine.size(); ++i)
+        if (mine[i] && theirs[i])
+            mine[i]->ExchangeContent(*theirs[i]);
+}
+
 void TZETVerzeichnisse::ReadProperties(TMarletDataObjectReader& AReader)
 {
     TZETDataObject::ReadProperties(AReader);

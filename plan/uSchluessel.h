@@ -395,6 +395,7 @@ public:
     void FreeProperties() override;
     void ReadProperties(TMarletDataObjectReader& AReader) override;
     void WriteProperties(TMarletDataObjectWriter& AWriter) override;
+    void ExchangeContent(TMarletDataAbstractObject& AnOther) override;
 
 protected:
     TZETVerzeichnisse() = default;

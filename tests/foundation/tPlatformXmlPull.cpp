@@ -38,6 +38,22 @@ TXmlTag RootOf(TXmlPullDocument& ADocument)
     return root;
 }
 
+// The children of AParent walked with a cursor, recursively: name ("/"
+// for an empty one), text in [], children in {}, the two bytes behind it.
+std::string Walk(const TXmlPullDocument& ADocument, const TXmlTag& AParent)
+{
+    std::string out;
+    platform::TXmlCursor cursor = ADocument.ContentOf(AParent);
+    TXmlTag child;
+    while (ADocument.NextChild(cursor, child)) {
+        const char* end = ADocument.After(child);
+        out += std::string(child.Name()) + (child.Empty ? "/" : "") + "[" + TextOf(ADocument, child) + "]{" +
+               Walk(ADocument, child) + "}" + std::string(end, 2) + " ";
+        ADocument.Pass(cursor, child, end);
+    }
+    return out;
+}
+
 } // namespace tPlatformXmlPull_
 
 using namespace tPlatformXmlPull_;
@@ -317,6 +333,54 @@ TEST(PlatformXmlPull, RemovedChildrenAreNoLongerThere)
     pos = document.After(items);
     ASSERT_TRUE(document.NextChild(pos, item));
     EXPECT_EQ(item.Name(), "After");
+}
+
+TEST(PlatformXmlPull, CursorsWalkTheSameChildrenWithTheCheckedTableAndWithout)
+{
+    // Markup between the children, a '/' and a '>' in an attribute value,
+    // blanks in an end tag, text before a CDATA section, an element with
+    // neither text nor children.
+    const char* const text = "<?xml version=\"1.0\"?><r><a>1</a><!--c--><b x='/>'><c/><?p x?>"
+                             "<d>t<![CDATA[u]]></d>\n</b ><e></e><a k=\"v\"> 2 </a></r>";
+    const std::string expected = "a[1]{}<! b[]{c/[]{}<? d[t]{}\n< }<e e[]{}<a a[ 2 ]{}</ ";
+    TXmlPullDocument checked{QByteArray(text)};
+    const TXmlTag root = RootOf(checked);
+    EXPECT_TRUE(checked.Indexed());
+    EXPECT_EQ(root.Index, 0u);
+    EXPECT_EQ(Walk(checked, root), expected);
+    // Not checked, the document has no table: the cursors read the bytes.
+    TXmlPullDocument unchecked{QByteArray(text)};
+    TXmlTag bare;
+    ASSERT_TRUE(unchecked.Root(bare));
+    EXPECT_FALSE(unchecked.Indexed());
+    EXPECT_EQ(bare.Index, TXmlTag::NoIndex);
+    EXPECT_EQ(Walk(unchecked, bare), expected);
+    // All children at once, from a cursor that passed the first: the same
+    // ends and repeated names either way.
+    for (TXmlPullDocument* document : {&checked, &unchecked}) {
+        SCOPED_TRACE(document == &checked);
+        TXmlTag top;
+        ASSERT_TRUE(document->Root(top));
+        platform::TXmlCursor cursor = document->ContentOf(top);
+        TXmlTag first;
+        ASSERT_TRUE(document->NextChild(cursor, first));
+        document->Pass(cursor, first, document->After(first));
+        std::vector<platform::TXmlChild> children;
+        uint64_t names = 0;
+        document->Children(cursor, children, names);
+        std::string seen;
+        for (const platform::TXmlChild& c : children)
+            seen += std::string(c.Tag.Name()) + (c.Repeat ? "+" : "") + std::string(c.End, 2) + " ";
+        EXPECT_EQ(seen, "b<e e<a a</ ");
+        TXmlTag none;
+        EXPECT_FALSE(document->NextChild(cursor, none));
+    }
+    // A document that fails its check keeps no table.
+    TXmlPullDocument damaged{QByteArray("<r><a></r>")};
+    int64_t offset = 0;
+    QString fault;
+    EXPECT_FALSE(damaged.Check(offset, fault));
+    EXPECT_FALSE(damaged.Indexed());
 }
 
 TEST(PlatformXmlPull, OtherEncodingsAreReadAsUtf8)

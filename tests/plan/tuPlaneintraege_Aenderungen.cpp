@@ -397,6 +397,49 @@ TEST_F(uPlaneintraege_Aenderungen, FindFehlzeitFindsALongAbsenceBeforeShortOnes)
     EXPECT_EQ(FindErsteFehlzeit(KRA, Datum(2025, 10, 2), Datum(2025, 10, 3)), -1);
 }
 
+// While an entry build runs, the first absence comes from an index of the
+// object's absences (running latest ends, binary search): the answers are
+// those of the walk over the list, and a later build sees what changed.
+TEST_F(uPlaneintraege_Aenderungen, FindErsteFehlzeitAnswersAlikeWithTheBuildIndex)
+{
+    B.Lehrerfehlzeit(KRA, Datum(2025, 9, 1), Datum(2025, 10, 1));
+    B.Lehrerfehlzeit(KRA, DatumUhr(2025, 9, 10, 8, 0), DatumUhr(2025, 9, 10, 9, 0));
+    B.Lehrerfehlzeit(KRA, DatumUhr(2025, 9, 12, 8, 0), DatumUhr(2025, 9, 12, 9, 0));
+    TZETLehrerfehlzeit* spaet = B.Lehrerfehlzeit(KRA, DatumUhr(2025, 10, 20, 8, 0), DatumUhr(2025, 10, 20, 10, 0));
+    struct TFall
+    {
+        const char* Name;
+        double Von;
+        double Bis;
+        int32_t Erwartet;
+    };
+    const TFall faelle[] = {
+        {"inside the long one only", DatumUhr(2025, 9, 20, 10, 0), DatumUhr(2025, 9, 20, 11, 0), 0},
+        {"the long one comes first in the list", DatumUhr(2025, 9, 10, 8, 30), DatumUhr(2025, 9, 10, 8, 45), 0},
+        {"up to the long one's end", DatumUhr(2025, 9, 30, 23, 0), Datum(2025, 10, 1), 0},
+        {"from the long one's end", Datum(2025, 10, 1), DatumUhr(2025, 10, 1, 1, 0), -1},
+        {"between", Datum(2025, 10, 2), Datum(2025, 10, 3), -1},
+        {"the last one", DatumUhr(2025, 10, 20, 9, 0), DatumUhr(2025, 10, 20, 9, 30), 3},
+        {"ending at the last one's start", DatumUhr(2025, 10, 19, 23, 0), DatumUhr(2025, 10, 20, 8, 0), -1},
+        {"from the last one's end", DatumUhr(2025, 10, 20, 10, 0), DatumUhr(2025, 10, 20, 11, 0), -1},
+        {"over all", Datum(2025, 8, 1), Datum(2025, 12, 1), 0},
+    };
+    for (const TFall& f : faelle) {
+        SCOPED_TRACE(f.Name);
+        EXPECT_EQ(FindErsteFehlzeit(KRA, f.Von, f.Bis), f.Erwartet);
+        TFehlzeitenIndexScope index;
+        EXPECT_EQ(FindErsteFehlzeit(KRA, f.Von, f.Bis), f.Erwartet);
+        EXPECT_EQ(FindErsteFehlzeit(KRA, f.Von, f.Bis), f.Erwartet);
+    }
+    {
+        TFehlzeitenIndexScope index;
+        EXPECT_EQ(FindErsteFehlzeit(KRA, DatumUhr(2025, 10, 20, 10, 0), DatumUhr(2025, 10, 20, 11, 0)), -1);
+    }
+    spaet->SetEnde(DatumUhr(2025, 10, 20, 12, 0));
+    TFehlzeitenIndexScope index;
+    EXPECT_EQ(FindErsteFehlzeit(KRA, DatumUhr(2025, 10, 20, 10, 0), DatumUhr(2025, 10, 20, 11, 0)), 3);
+}
+
 TEST_F(uPlaneintraege_Aenderungen, MembersOnlyEntriesAreShownOfflineAsTheUsersOwn)
 {
     TZETKalendereintrag* oeffentlich =

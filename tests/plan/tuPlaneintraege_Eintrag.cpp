@@ -312,6 +312,41 @@ TEST_F(uPlaneintraege_Eintrag, EntryTextsMarkNewAndMissingObjects)
 
 // --- Comparer orders ----------------------------------------------------------
 
+// Entries can be left out of the sort by time without moving the others
+// only where the order is one strict order: not where an entry with an
+// appointment and one without share the start (to the millisecond) and the
+// week sort index, for the track is compared between appointments only.
+TEST_F(uPlaneintraege_Eintrag, TheTimeOrderIsStrictUnlessEntriesWithAndWithoutAppointmentShareTheirKeys)
+{
+    TZETPlanEintragListe list;
+    const double mo8 = DatumUhr(2025, 9, 8, 8, 0);
+    const double mo9 = DatumUhr(2025, 9, 8, 9, 0);
+    Neu(list, "lesson", mo8)->SetTermin(S.MathAMo);
+    Neu(list, "change", mo9);
+    EXPECT_TRUE(IstZeitordnungStreng(&list, {}));
+    struct TFall
+    {
+        const char* Name;
+        TZETZeitordnungsSchluessel Weiter;
+        bool Erwartet;
+    };
+    const TFall faelle[] = {
+        {"without appointment at the lesson's start", {mo8, 0, false}, false},
+        {"in the same millisecond", {mo8 - 1.0 / 86400000 / 2, 0, false}, false},
+        {"another week sort index", {mo8, 10, false}, true},
+        {"with an appointment as well", {mo8, 0, true}, true},
+        {"with an appointment at the change's start", {mo9, 0, true}, false},
+        {"a minute later", {mo8 + Uhr(0, 1), 0, false}, true},
+    };
+    for (const TFall& f : faelle) {
+        SCOPED_TRACE(f.Name);
+        EXPECT_EQ(IstZeitordnungStreng(&list, {f.Weiter}), f.Erwartet);
+    }
+    Neu(list, "another change", mo8);
+    EXPECT_FALSE(IstZeitordnungStreng(&list, {}));
+    EXPECT_FALSE(IstZeitordnungStreng(nullptr, {}));
+}
+
 TEST_F(uPlaneintraege_Eintrag, SortDateTimeOrdersByStartWeeksTrackAndTexts)
 {
     TZETPlanEintragListe list;

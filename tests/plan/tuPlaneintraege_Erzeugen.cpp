@@ -188,6 +188,41 @@ TEST_F(uPlaneintraege_Erzeugen, TheClassWeekWithItsChangesAndAbsences)
 // index of the objects they name: it must find the same ones as the plain
 // scan of a short range, and the messages to all classes or all teachers,
 // which name no object.
+// GetPlaneintraege drops the message entries after the sort, so it builds
+// them only where their keys could reorder the rest: the result is the
+// build of every entry, sorted, without its messages. A message at the
+// start of the substitution C1 (an entry with an appointment and no week
+// sort index, as a message's) takes that path; the all-day one does not.
+TEST_F(uPlaneintraege_Erzeugen, TheListWithoutMessagesIsTheFullBuildLessItsMessages)
+{
+    for (const bool atTheSubstitution : {false, true}) {
+        SCOPED_TRACE(atTheSubstitution ? "a message at the substitution's start" : "the all-day message only");
+        if (atTheSubstitution)
+            B.Mitteilung(DatumUhr(2025, 9, 8, 8, 0), DatumUhr(2025, 9, 8, 8, 45), QStringLiteral("Hinweis"), {K});
+        for (TZETPlanobjekt* o : std::initializer_list<TZETPlanobjekt*>{K, MUE, R1}) {
+            TZETPlanEintragListe full;
+            ErzeugePlaneintraege(Plan(), o, true, false, Datum(2025, 9, 8), Datum(2025, 9, 13), &full, nullptr, false,
+                                 GetMaxPlaneintraege(), false, false);
+            const int32_t withMessages = full.Count();
+            EntferneMitteilungseintraege(&full);
+            if (o == K) {
+                EXPECT_EQ(withMessages - full.Count(), atTheSubstitution ? 2 : 1);
+            }
+            TZETPlanEintragListe L;
+            GetPlaneintraege(o, true, false, Datum(2025, 9, 8), Datum(2025, 9, 13), &L, false, false, true);
+            ASSERT_EQ(L.Count(), full.Count());
+            for (int32_t i = 0; i < L.Count(); ++i) {
+                SCOPED_TRACE(i);
+                EXPECT_EQ(L.Items(i)->Termin(), full.Items(i)->Termin());
+                EXPECT_EQ(L.Items(i)->Aenderung(), full.Items(i)->Aenderung());
+                EXPECT_DOUBLE_EQ(L.Items(i)->Start(), full.Items(i)->Start());
+                EXPECT_DOUBLE_EQ(L.Items(i)->Finish(), full.Items(i)->Finish());
+                EXPECT_EQ(L.Items(i)->Shadow(), full.Items(i)->Shadow());
+            }
+        }
+    }
+}
+
 TEST_F(uPlaneintraege_Erzeugen, ALongRangeAmongThousandsOfChangesFindsTheSameChanges)
 {
     TZETKlasse* other = B.Klasse("6b");
