@@ -159,6 +159,43 @@ TEST_F(uPlaneintraegeKalender, AScopeSeesEveryAlterationOfTheCalendar)
     EXPECT_EQ(inScope(), nullptr);
 }
 
+// A reload exchanges the content of the calendar lists of two plans: what
+// the list kept of its lesson-free entries must be the new content's, even
+// when both hold as many entries, and never an entry of the other list.
+TEST_F(uPlaneintraegeKalender, ExchangedCalendarListsKeepNoLessonFreeEntryOfTheOther)
+{
+    TZETKalenderEintragList* entries = Plan()->Kalender()->Eintraege();
+    TMarletDataPtr<TZETKalenderEintragList> other(NewDataList<TZETKalenderEintragList>(nullptr, true));
+    std::vector<TZETKalendereintrag*> otherFree;
+    for (int32_t i = 0; i < entries->Count(); ++i) {
+        auto* entry = NewDataObject<TZETKalendereintrag>(other.get());
+        entry->SetStart(plantests::Datum(2026, 3, 2) + i);
+        entry->SetEnde(plantests::Datum(2026, 3, 3) + i);
+        entry->SetUnterrichtsfrei(i % 2 == 0);
+        other->Add(entry);
+        if (entry->Unterrichtsfrei())
+            otherFree.push_back(entry);
+    }
+    ASSERT_EQ(other->Count(), entries->Count());
+    std::vector<TZETKalendereintrag*> ownFree = entries->UnterrichtsfreiEintraege();
+    ASSERT_FALSE(ownFree.empty());
+    EXPECT_EQ(other->UnterrichtsfreiEintraege(), otherFree);
+
+    entries->ExchangeContent(*other);
+    EXPECT_EQ(entries->UnterrichtsfreiEintraege(), otherFree);
+    EXPECT_EQ(other->UnterrichtsfreiEintraege(), ownFree);
+    {
+        TZETUnterrichtsfreiScope scope(Plan());
+        EXPECT_EQ(FindUnterrichtsfreiEintrag(Plan(), nullptr, plantests::DatumUhr(2026, 3, 2, 8, 0),
+                      plantests::DatumUhr(2026, 3, 2, 9, 0)),
+            otherFree.front());
+        EXPECT_EQ(FindUnterrichtsfreiEintrag(Plan(), nullptr, plantests::DatumUhr(2025, 10, 14, 8, 0),
+                      plantests::DatumUhr(2025, 10, 14, 8, 45)),
+            nullptr);
+    }
+    entries->ExchangeContent(*other);
+}
+
 TEST_F(uPlaneintraegeKalender, AppointmentsTakePlaceOnLessonDays)
 {
     struct TCase
