@@ -1,5 +1,23 @@
 #include "plan/uPlandaten.h"
 
+namespace {
+
+// Counts every alteration of an absence (any setter passes through Change)
+// and of an absence list (through its hooks).
+uint64_t GFehlzeitenStand = 1;
+
+void FehlzeitGeaendert()
+{
+    ++GFehlzeitenStand;
+}
+
+} // namespace
+
+uint64_t GetFehlzeitenStand()
+{
+    return GFehlzeitenStand;
+}
+
 // ---------------------------------------------------------------------------
 // TZETFehlzeit
 
@@ -18,6 +36,7 @@ void TZETFehlzeit::Assign(const TMarletObject* AnObject)
 
 void TZETFehlzeit::Change()
 {
+    FehlzeitGeaendert();
     // A plan that is reading or playing back keeps the stamps it reads.
     const TZETPlan* plan = Plan();
     if (!plan || !plan->IsChangeTrackingLocked())
@@ -46,12 +65,14 @@ void TZETFehlzeit::RemoveReferencesToSelf()
 
 void TZETFehlzeit::FreeProperties()
 {
+    FehlzeitGeaendert();
     RemoveReferencesToSelf();
     TZETBasisObject::FreeProperties();
 }
 
 void TZETFehlzeit::InitProperties()
 {
+    FehlzeitGeaendert();
     TZETBasisObject::InitProperties();
     FTermin = nullptr;
     FBemerkung = QString();
@@ -63,6 +84,7 @@ void TZETFehlzeit::InitProperties()
 
 void TZETFehlzeit::ReadProperties(TMarletDataObjectReader& AReader)
 {
+    FehlzeitGeaendert();
     TZETBasisObject::ReadProperties(AReader);
     FStart = AReader.ReadDateTime(QStringLiteral("Start"), 0);
     FEnde = AReader.ReadDateTime(QStringLiteral("End"), 0);
@@ -295,6 +317,11 @@ TZETFehlzeit* TZETFehlzeitenliste::GetItem(int32_t Index) const
 QString TZETFehlzeitenliste::GetListDisplayName() const
 {
     return QStringLiteral("Liste der Fehlzeiten");
+}
+
+void TZETFehlzeitenliste::Veraendert()
+{
+    FehlzeitGeaendert();
 }
 
 namespace {

@@ -144,7 +144,7 @@ private:
     bool FNichtVerfuegbar = false;
 };
 
-class TZETFehlzeitenliste : public TZETDataList
+class TZETFehlzeitenliste : public TZETMeldendeListe<TZETDataList>
 {
     MARLET_DATA_CLASS(TZETFehlzeitenliste, TZETDataList, "TZETFehlzeitenliste")
 public:
@@ -153,10 +153,10 @@ public:
     // The order the list keeps when sorted.
     static int32_t CompareItems(TMarletDataAbstractObject* Item1, TMarletDataAbstractObject* Item2);
 
-    // What the absence look-ups of one entry build keep of the list: the
+    // What the absence look-ups of the entry builds keep of the list: the
     // starts and ends of its absences in list order, the running latest
-    // end and whether the starts ascend, valid for the build whose stand it
-    // carries only.
+    // end and whether the starts ascend, valid while the absence stand it
+    // carries (GetFehlzeitenStand) is current.
     struct TZeitenIndex
     {
         std::vector<TZETDateTime> Starts;
@@ -177,5 +177,11 @@ protected:
     TZETFehlzeitenliste() = default;
 
 private:
+    void Veraendert() override;
+
     mutable TZeitenIndex FZeitenIndex;
 };
+
+// Counts the alterations of every absence and absence list: what was worked
+// out from them and kept with an older count is stale.
+uint64_t GetFehlzeitenStand();

@@ -835,8 +835,8 @@ bool AbsenceOverlaps(const TZETFehlzeit* F, TZETDateTime Von, TZETDateTime Bis)
     return ZeitraeumeUeberschneiden(F->Start(), F->Ende(), Von, Bis);
 }
 
-// The stand of the index scope that lives, 0 when none; each scope takes a
-// stand of its own, so that no list's index outlives the build it was made in.
+// The stand of the index scope that lives, 0 when none: the indices are
+// used only while one lives.
 uint64_t GFehlzeitenIndexStand = 0;
 uint64_t GFehlzeitenIndexZaehler = 0;
 
@@ -848,7 +848,10 @@ TZETFehlzeitenliste::TZeitenIndex* AbsenceIndex(const TZETFehlzeitenliste* AList
         return nullptr;
     TZETFehlzeitenliste::TZeitenIndex& index = AList->ZeitenIndex();
     const size_t n = size_t(AView.Count());
-    if (index.Stand != GFehlzeitenIndexStand || index.Starts.size() != n) {
+    // Kept from build to build until an absence or absence list is
+    // altered: a load indexes every object's absences, so that the first
+    // week shown after it reads none of them for the index.
+    if (index.Stand != GetFehlzeitenStand() || index.Starts.size() != n) {
         index.Starts.resize(n);
         index.Enden.resize(n);
         index.LaufendeEnden.resize(n);
@@ -867,7 +870,7 @@ TZETFehlzeitenliste::TZeitenIndex* AbsenceIndex(const TZETFehlzeitenliste* AList
             index.Enden[i] = f->Ende();
             index.LaufendeEnden[i] = latest;
         }
-        index.Stand = GFehlzeitenIndexStand;
+        index.Stand = GetFehlzeitenStand();
         index.HatLetzte = false;
     }
     return index.Aufsteigend ? &index : nullptr;
@@ -949,6 +952,13 @@ TFehlzeitenIndexScope::~TFehlzeitenIndexScope()
 {
     if (FOwner)
         upa::GFehlzeitenIndexStand = 0;
+}
+
+void BereiteFehlzeitenVor(const TZETDataObject* Objekt)
+{
+    const TZETFehlzeitenliste* own = upa::OwnAbsences(Objekt);
+    TFehlzeitenIndexScope scope;
+    upa::AbsenceIndex(own, upa::TAbsenceView(own));
 }
 
 int32_t FindErsteFehlzeit(const TZETDataObject* Objekt, TZETDateTime Von, TZETDateTime Bis)

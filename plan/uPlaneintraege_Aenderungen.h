@@ -111,9 +111,9 @@ TZETZuweisung* FindObjektZuweisung(const TZETDataObject* Objekt, TZETDateTime Vo
 
 // While one lives (of nested ones the outermost), the absence look-ups
 // find the first absence that can overlap a span by binary search over each
-// object's absences, indexed at their first look-up, instead of walking back
-// over all earlier ones for every occurrence. The plan must not change
-// while it lives: the entry builds hold one.
+// object's absences, indexed at their first look-up (or by the load) and
+// kept until an absence or absence list is altered, instead of walking back
+// over all earlier ones for every occurrence. The entry builds hold one.
 class TFehlzeitenIndexScope
 {
 public:
@@ -126,6 +126,8 @@ private:
     bool FOwner = false;
 };
 
+// Indexes the object's absences for the look-ups now (a load does).
+void BereiteFehlzeitenVor(const TZETDataObject* Objekt);
 int32_t FindErsteFehlzeit(const TZETDataObject* Objekt, TZETDateTime Von, TZETDateTime Bis);
 TZETFehlzeit* FindFehlzeit(const TZETDataObject* Objekt, const TZETVeranstaltung* Veranstaltung, bool NurOeffentliche,
                            TZETDateTime Von, TZETDateTime Bis, const TZETFehlzeit* Ausser);

@@ -428,6 +428,11 @@ void BereitePlaneintraegeVor(const TZETPlan* Plan)
         upe_::ZuweisungenNachTermin(assignments);
     if (const TZETKalender* calendar = Plan->Kalender(); calendar && calendar->Eintraege())
         calendar->Eintraege()->UnterrichtsfreiEintraege();
+    for (const TMarletDataList* objects : {static_cast<const TMarletDataList*>(Plan->Klassen()),
+                                           static_cast<const TMarletDataList*>(Plan->Lehrer()),
+                                           static_cast<const TMarletDataList*>(Plan->Raeume())})
+        for (int32_t i = 0; objects && i < objects->Count(); ++i)
+            BereiteFehlzeitenVor(DataCast<TZETDataObject>(objects->Item(i)));
 }
 
 int32_t GetMaxPlaneintraege()

@@ -41,10 +41,11 @@ private:
 
 // The cap of the options (at least 1).
 int32_t GetMaxPlaneintraege();
-// Builds the indices of the plan's changes, assignments and lesson-free
-// calendar entries that the first request for entries would otherwise
-// build: a load calls it, so that the first week shown after it does not
-// pay for a pass over all of them.
+// Builds the indices of the plan's changes, assignments, lesson-free
+// calendar entries and the absences of its classes, teachers and rooms that
+// the first request for entries would otherwise build: a load calls it, so
+// that the first week shown after it does not pay for a pass over all of
+// them.
 void BereitePlaneintraegeVor(const TZETPlan* Plan);
 
 bool GetPlaneintraege(const TZETDataObject* Objekt, bool MitAenderungen, bool NurVeroeffentlichte, TZETDateTime Von,

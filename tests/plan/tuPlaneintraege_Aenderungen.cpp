@@ -5,6 +5,8 @@
 #include "plan/PlanConnection.h"
 #include "plan/uPlaneintraege.h"
 
+#include <optional>
+
 namespace tuPlaneintraege_Aenderungen_ {
 
 using plantests::Datum;
@@ -300,11 +302,12 @@ TEST_F(uPlaneintraege_Aenderungen, FindAenderungWantsTheExactSpan)
     EXPECT_EQ(FindAenderung(MUE, nullptr, nullptr, Montag + Uhr(8, 0), Montag + Uhr(8, 45), nullptr), nullptr);
 }
 
-// The absence searches keep running ends for each object's list until the
-// list or an absence is altered: an absence that starts days before the
-// span and is lengthened into it, shortened again, a long one added and
-// deleted, and a start moved out of order are all seen by the next search.
-// Each answer is also the first absence in list order that overlaps.
+// The absence look-ups of the entry builds keep an index of each object's
+// list until the list or an absence is altered: an absence that starts days
+// before the span and is lengthened into it, shortened again, a long one
+// added and deleted, and a start moved out of order are all seen by the
+// next search. Each answer is also the first absence in list order that
+// overlaps.
 TEST_F(uPlaneintraege_Aenderungen, TheAbsenceSearchesFollowAlterationsAfterTheyRan)
 {
     const double von = Montag + 2 + Uhr(8, 0);
@@ -319,11 +322,19 @@ TEST_F(uPlaneintraege_Aenderungen, TheAbsenceSearchesFollowAlterationsAfterTheyR
                 return list->GetItem(i);
         return nullptr;
     };
+    // Outside a build and inside one, whose index outlives it until an
+    // alteration.
     auto check = [&](TZETFehlzeit* AnExpected) {
-        EXPECT_EQ(FindFehlzeit(MUE, nullptr, false, von, bis, nullptr), AnExpected);
         EXPECT_EQ(firstOverlapping(), AnExpected);
-        const int32_t first = FindErsteFehlzeit(MUE, von, bis);
-        EXPECT_EQ(first < 0 ? nullptr : list->GetItem(first), AnExpected);
+        for (const bool indexed : {false, true}) {
+            SCOPED_TRACE(indexed ? "indexed" : "walked");
+            std::optional<TFehlzeitenIndexScope> scope;
+            if (indexed)
+                scope.emplace();
+            EXPECT_EQ(FindFehlzeit(MUE, nullptr, false, von, bis, nullptr), AnExpected);
+            const int32_t first = FindErsteFehlzeit(MUE, von, bis);
+            EXPECT_EQ(first < 0 ? nullptr : list->GetItem(first), AnExpected);
+        }
     };
     ASSERT_EQ(list->Count(), 3);
     check(a3);
