@@ -291,6 +291,9 @@ private:
     // Set by the storage's constructor: Storage() needs no class check at
     // the root of every owner chain.
     bool FIsStorage = false;
+    // Where a placeholder stands in its storage's list of them, so that
+    // resolving one takes it out without a search.
+    uint32_t FPlaceholderIndex = 0;
     // The registry the object registered in, so that unregistering does not
     // depend on an owner chain that may already be gone. The registry, not
     // its storage: a storage that hands its content to another one hands
@@ -1545,18 +1548,29 @@ public:
     // ones never resolved are freed with the storage and on Clear.
     void AddPlaceholder(TMarletDataAbstractObject* AnObject)
     {
-        if (FPlaceholders.insert(AnObject).second)
-            AnObject->FPlaceholder = true;
+        if (IsPlaceholder(AnObject))
+            return;
+        AnObject->FPlaceholderIndex = uint32_t(FPlaceholders.size());
+        FPlaceholders.push_back(AnObject);
+        AnObject->FPlaceholder = true;
     }
     void ResolvePlaceholder(TMarletDataAbstractObject* AnObject)
     {
-        if (AnObject->FPlaceholder && FPlaceholders.erase(AnObject) != 0)
-            AnObject->FPlaceholder = false;
+        if (!IsPlaceholder(AnObject))
+            return;
+        // The last one takes its place: reading resolves placeholders in any
+        // order, and none is searched for.
+        TMarletDataAbstractObject* last = FPlaceholders.back();
+        FPlaceholders[AnObject->FPlaceholderIndex] = last;
+        last->FPlaceholderIndex = AnObject->FPlaceholderIndex;
+        FPlaceholders.pop_back();
+        AnObject->FPlaceholder = false;
     }
     size_t PlaceholderCount() const { return FPlaceholders.size(); }
     bool IsPlaceholder(const TMarletDataAbstractObject* AnObject) const
     {
-        return AnObject->FPlaceholder && FPlaceholders.count(const_cast<TMarletDataAbstractObject*>(AnObject)) != 0;
+        return AnObject->FPlaceholder && AnObject->FPlaceholderIndex < FPlaceholders.size() &&
+               FPlaceholders[AnObject->FPlaceholderIndex] == AnObject;
     }
 
     virtual void AfterNewFile();
@@ -1627,7 +1641,7 @@ private:
     std::unique_ptr<TMarletDataObjectRegistry> FObjectRegistry;
     std::shared_mutex FReadWriteMutex;
     unsigned FState = 0;
-    std::unordered_set<TMarletDataAbstractObject*> FPlaceholders;
+    std::vector<TMarletDataAbstractObject*> FPlaceholders;
 };
 
 // Unit start and end; called from the foundation's initialisation.

@@ -187,8 +187,8 @@ void TMarletDataStorage::FreePlaceholders()
     // Only placeholders still owned by the storage itself: one that an
     // owning list took over belongs to that list.
     while (!FPlaceholders.empty()) {
-        TMarletDataAbstractObject* object = *FPlaceholders.begin();
-        FPlaceholders.erase(FPlaceholders.begin());
+        TMarletDataAbstractObject* object = FPlaceholders.back();
+        FPlaceholders.pop_back();
         object->FPlaceholder = false;
         if (object->Owner() == this && !object->FHeldBy)
             object->Free();
@@ -390,7 +390,7 @@ void TMarletDataStorage::ExchangeContent(TMarletDataAbstractObject& AnAbstractOt
     AnOther.FObjectRegistry->FStorage = &AnOther;
     // A placeholder that the storage itself owns goes with its registry.
     FPlaceholders.swap(AnOther.FPlaceholders);
-    auto adopt = [](std::unordered_set<TMarletDataAbstractObject*>& APlaceholders, const TMarletDataStorage* AFrom,
+    auto adopt = [](std::vector<TMarletDataAbstractObject*>& APlaceholders, const TMarletDataStorage* AFrom,
                     TMarletDataStorage* ATo) {
         for (TMarletDataAbstractObject* object : APlaceholders)
             if (object->FOwner == AFrom)

@@ -401,7 +401,9 @@ void TZETStammobjektliste::AfterInsert(int32_t Index)
 void TZETStammobjektliste::BeforeClear()
 {
     TZETDataList::BeforeClear();
-    if (!Owner())
+    // A list being read is cleared empty first: it names nothing to forget,
+    // and its owner needs no class check.
+    if (!Owner() || Count() == 0)
         return;
     RemovePlanReferences(DataCast<TZETDataObject>(Owner()), this);
 }

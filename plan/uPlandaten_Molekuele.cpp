@@ -103,13 +103,16 @@ void TZETMoleculeList::Update()
     if (!FPlan)
         return;
     Clear();
-    LoescheTerminMarkierungen(FPlan);
-    // The links to the molecules just freed go too.
+    // The marks go, and the links to the molecules just freed: one walk
+    // over the appointments for both.
     TZETVeranstaltungsliste* lessons = FPlan->Veranstaltungen();
     for (int32_t i = 0; i < lessons->Count(); ++i) {
         TZETTerminliste* appointments = lessons->GetItem(i)->Termine();
-        for (int32_t j = 0; appointments && j < appointments->Count(); ++j)
-            appointments->GetItem(j)->SetMolecule(nullptr);
+        for (int32_t j = 0; appointments && j < appointments->Count(); ++j) {
+            TZETTermin* appointment = appointments->GetItem(j);
+            appointment->SetTag(0);
+            appointment->SetMolecule(nullptr);
+        }
     }
     for (int32_t i = 0; i < lessons->Count(); ++i) {
         TZETTerminliste* appointments = lessons->GetItem(i)->Termine();

@@ -122,6 +122,39 @@ TEST_F(MarletDataObjects, ObjectsOfAStorageAreRegisteredByIdUntilReleased)
     loose->SetOwner(nullptr);
 }
 
+TEST_F(MarletDataObjects, PlaceholdersResolveInAnyOrderAndTheRestAreFreedWithTheStorage)
+{
+    TToyItem* items[5];
+    for (TToyItem*& item : items) {
+        item = NewDataObject<TToyItem>(Storage.get());
+        Storage->AddPlaceholder(item);
+    }
+    Storage->AddPlaceholder(items[2]); // once only
+    EXPECT_EQ(Storage->PlaceholderCount(), 5u);
+
+    // The middle, the last and the first, each taken from its place.
+    for (int i : {2, 4, 0}) {
+        Storage->ResolvePlaceholder(items[i]);
+        Storage->ResolvePlaceholder(items[i]); // a second time changes nothing
+    }
+    EXPECT_EQ(Storage->PlaceholderCount(), 2u);
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(Storage->IsPlaceholder(items[i]), i == 1 || i == 3);
+    }
+    TMarletDataPtr<TToyStorage> other(NewDataObject<TToyStorage>());
+    EXPECT_FALSE(other->IsPlaceholder(items[1])) << "a placeholder of its own storage only";
+    other->ResolvePlaceholder(items[1]);
+    EXPECT_TRUE(Storage->IsPlaceholder(items[1]));
+
+    // Resolved ones are the caller's again; the two left go with the storage
+    // (the address sanitizer checks that each is freed once).
+    for (int i : {0, 2, 4})
+        items[i]->Free();
+    Storage->AddPlaceholder(items[3]);
+    EXPECT_EQ(Storage->PlaceholderCount(), 2u);
+}
+
 TEST_F(MarletDataObjects, AListsIdIsDrawnWhenFirstAskedForAndRegisteredThen)
 {
     TMarletDataObjectRegistry* registry = Storage->ObjectRegistry();
