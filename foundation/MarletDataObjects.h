@@ -285,16 +285,16 @@ private:
     // The ID is still to be drawn (see ID); the object is not in the
     // registry meanwhile.
     bool FIDPending = false;
+    // The object is the entry of its registry's table (see
+    // TMarletDataObjectRegistry::BeginSweep): a whole content freed at once
+    // then needs no search in the table per object.
+    bool FInTable = false;
     // A placeholder of its storage (see TMarletDataStorage::AddPlaceholder):
     // resolving the many objects that are none costs no set lookup.
     bool FPlaceholder = false;
     // Set by the storage's constructor: Storage() needs no class check at
     // the root of every owner chain.
     bool FIsStorage = false;
-    // The object is the entry of its registry's table (see
-    // TMarletDataObjectRegistry::BeginSweep): a whole content freed at once
-    // then needs no search in the table per object.
-    bool FInTable = false;
     // The registry the object registered in, so that unregistering does not
     // depend on an owner chain that may already be gone. The registry, not
     // its storage: a storage that hands its content to another one hands
