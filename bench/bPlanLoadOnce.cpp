@@ -2,14 +2,16 @@
 // for instruction counts of single steps under callgrind, where the shared
 // machine makes wall times too noisy:
 //
-//   bPlanLoadOnce plan.tesmar [loads]
+//   bPlanLoadOnce plan.tesmar [loads] [reload]
 //   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*CountedLoad*'
 //       --toggle-collect='*CountedParse*' bPlanLoadOnce plan.tesmar
 //
 // The plan file comes from ondo-plangen (--kind large --factor 0.5 --seed
 // 20261216 gives the half-size plan of bPlanLoad). With more than one load
 // the first warms the heap and the last is the one counted, as bPlanLoad
-// measures warm loads.
+// measures warm loads. With "reload" every load after the first goes over
+// the open plan, as the load timer's reload does (toggle on FreeAside for
+// the freeing of the old content).
 #include "foundation/FoundationInit.h"
 #include "foundation/MarletExceptions.h"
 #include "foundation/PlatformXmlPull.h"
@@ -26,6 +28,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 namespace {
@@ -72,6 +75,7 @@ int main(int argc, char** argv)
     }
     const QString fileName = QString::fromLocal8Bit(argv[1]);
     const int loads = argc > 2 ? std::atoi(argv[2]) : 1;
+    const bool reload = argc > 3 && std::strcmp(argv[3], "reload") == 0;
     InitializeFoundation();
     InitializePlan();
     int result = 0;
@@ -83,6 +87,7 @@ int main(int argc, char** argv)
         // CPU times, the fastest of the runs: the bare parse, the check of
         // the pull reader and the load.
         double parse = 1e9, check = 1e9, load = 1e9;
+        TMarletDataPtr<TZETPlan> open(NewDataObject<TZETPlan>());
         for (int i = 0; i < loads; ++i) {
             double t0 = ThreadSeconds();
             CountedParse(bytes);
@@ -90,9 +95,10 @@ int main(int argc, char** argv)
             t0 = ThreadSeconds();
             CountedCheck(bytes);
             check = std::min(check, ThreadSeconds() - t0);
-            TMarletDataPtr<TZETPlan> plan(NewDataObject<TZETPlan>());
+            TMarletDataPtr<TZETPlan> fresh(reload ? nullptr : NewDataObject<TZETPlan>());
+            TZETPlan* const plan = reload ? open.get() : fresh.get();
             t0 = ThreadSeconds();
-            CountedLoad(plan.get(), fileName);
+            CountedLoad(plan, fileName);
             load = std::min(load, ThreadSeconds() - t0);
             if (plan->Klassen()->Count() == 0)
                 std::printf("no classes\n");

@@ -1125,7 +1125,7 @@ TMarletDataClassRegistry* GetDataClassRegistry()
 void TMarletDataObjectRegistry::AddObject(TMarletDataAbstractObject* ADataObject)
 {
     if (ADataObject && !FDiscarded)
-        FObjectMap.TryEmplace(ADataObject->ID(), ADataObject);
+        ADataObject->FInTable = *FObjectMap.TryEmplace(ADataObject->ID(), ADataObject).first == ADataObject;
 }
 
 void TMarletDataObjectRegistry::RemoveObject(TMarletDataAbstractObject* ADataObject)
@@ -1135,9 +1135,51 @@ void TMarletDataObjectRegistry::RemoveObject(TMarletDataAbstractObject* ADataObj
     // still to be drawn was never entered.
     if (!ADataObject || FDiscarded || ADataObject->FIDPending)
         return;
+    if (FSweeping) {
+        FLeft.push_back(ADataObject);
+        if (ADataObject->FInTable && ADataObject->FRegisteredIn == this) {
+            ADataObject->FInTable = false;
+            ++FLeftEntries;
+        }
+        return;
+    }
     TMarletDataAbstractObject* const* found = FObjectMap.Find(ADataObject->ID());
-    if (found && *found == ADataObject)
+    if (found && *found == ADataObject) {
         FObjectMap.Erase(ADataObject->ID());
+        ADataObject->FInTable = false;
+    }
+}
+
+void TMarletDataObjectRegistry::BeginSweep()
+{
+    FSweeping = true;
+    FLeft.clear();
+    FLeft.reserve(FObjectMap.Size());
+    FLeftEntries = 0;
+}
+
+void TMarletDataObjectRegistry::EndSweep(TMarletDataObjectRegistry* ATarget)
+{
+    FSweeping = false;
+    // Each entry that left was a distinct object of the table: as many as
+    // the table holds means nothing in it is alive, the common case.
+    if (FLeftEntries != FObjectMap.Size()) {
+        // Else only the entries that are none of the objects gone stay; a
+        // gone object is compared by its address, never touched.
+        std::sort(FLeft.begin(), FLeft.end());
+        FObjectMap.ForEach([&](const TMarletGuid&, TMarletDataAbstractObject* AnObject) {
+            if (std::binary_search(FLeft.begin(), FLeft.end(), AnObject))
+                return;
+            if (ATarget) {
+                ATarget->AddObject(AnObject);
+                AnObject->FRegisteredIn = ATarget;
+            }
+        });
+    }
+    FObjectMap.Clear();
+    FLeft.clear();
+    FLeft.shrink_to_fit();
+    FLeftEntries = 0;
 }
 
 bool TMarletDataObjectRegistry::ContainsObject(const TMarletDataAbstractObject* ADataObject) const

@@ -285,6 +285,10 @@ private:
     // The ID is still to be drawn (see ID); the object is not in the
     // registry meanwhile.
     bool FIDPending = false;
+    // The object is the entry of its registry's table (see
+    // TMarletDataObjectRegistry::BeginSweep): a whole content freed at once
+    // then needs no search in the table per object.
+    bool FInTable = false;
     // A placeholder of its storage (see TMarletDataStorage::AddPlaceholder):
     // resolving the many objects that are none costs no set lookup.
     bool FPlaceholder = false;
@@ -538,12 +542,25 @@ public:
         FObjectMap.Clear();
         FDiscarded = true;
     }
+    // For a content that is freed as a whole while objects held elsewhere
+    // may stay registered: from here on a leaving object is only noted, not
+    // searched for and taken out of the table (a cache miss in a table of
+    // them all, for every object of a plan). Nothing may look objects up by
+    // ID meanwhile. EndSweep then moves the objects still alive into
+    // ATarget.
+    void BeginSweep();
+    void EndSweep(TMarletDataObjectRegistry* ATarget);
 
 private:
     friend class TMarletDataStorage;
     platform::TGuidTable<TMarletDataAbstractObject*> FObjectMap;
     TMarletDataStorage* FStorage = nullptr;
     bool FDiscarded = false;
+    bool FSweeping = false;
+    // While sweeping: every registered object that left, and how many of
+    // them were entries of the table.
+    std::vector<TMarletDataAbstractObject*> FLeft;
+    size_t FLeftEntries = 0;
 };
 
 // Raises EMarletDataObjectError unless AnObject (non-nil) is a T.

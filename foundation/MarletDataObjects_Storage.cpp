@@ -457,13 +457,10 @@ void TMarletDataStorage::FreeAside(TMarletDataPtr<TMarletDataStorage>& AnAside)
     // gone, and it is found by its ID as before the load.
     std::unique_ptr<TMarletDataObjectRegistry> registry = std::move(AnAside->FObjectRegistry);
     AnAside->FObjectRegistry = std::make_unique<TMarletDataObjectRegistry>(AnAside.get());
+    registry->BeginSweep();
     AnAside.reset();
     registry->FStorage = this;
-    TMarletDataObjectRegistry* const mine = FObjectRegistry.get();
-    registry->FObjectMap.ForEach([mine](const TMarletGuid&, TMarletDataAbstractObject* AnObject) {
-        mine->AddObject(AnObject);
-        AnObject->FRegisteredIn = mine;
-    });
+    registry->EndSweep(FObjectRegistry.get());
 }
 
 void TMarletDataStorage::LoadFileContent(const QString& AFileName, QByteArray AContent)

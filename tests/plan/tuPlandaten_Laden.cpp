@@ -136,6 +136,42 @@ TEST(uPlandaten_Laden, AnotherPlanReplacesEveryObjectAndKeepsThePlansOwnObjects)
     EXPECT_EQ(plan->ObjectRegistry()->GetObject(teacher->ID()), teacher);
 }
 
+// The old content goes at once, and its registry learns only how many of
+// its entries left: an object of that content that carries another one's ID
+// (and so is no entry) must not count as one, or the object held elsewhere
+// would be taken for gone.
+TEST(uPlandaten_Laden, AnObjectHeldElsewhereLivesThroughALoadBesideATwinInTheOldPlan)
+{
+    TMarletDataPtr<TZETPlan> plan(NewDataObject<TZETPlan>());
+    plan->LoadFromFile(ExamplePlan("Beispiel.tesmar"));
+    ASSERT_GT(plan->Lehrer()->Count(), 0);
+    TMarletDataObject* const original = plan->Lehrer()->Item(0);
+    auto* twin = NewDataObject<TZETLehrer>(plan->Lehrer());
+    twin->ChangeID(original->ID());
+    plan->Lehrer()->Add(twin);
+    ASSERT_EQ(plan->ObjectRegistry()->GetObject(original->ID()), original);
+    auto* pending = NewDataObject<TZETLehrerfehlzeit>(plan->Fehlzeiten());
+    const TMarletGuid pendingID = pending->ID();
+
+    plan->LoadFromFile(ExamplePlan("BBS.tesmar"));
+
+    EXPECT_EQ(plan->ObjectRegistry()->GetObject(pendingID), pending);
+    TMarletDataPtr<TZETPlan> fresh(NewDataObject<TZETPlan>());
+    fresh->LoadFromFile(ExamplePlan("BBS.tesmar"));
+    EXPECT_EQ(plan->ObjectRegistry()->Count(), fresh->ObjectRegistry()->Count() + 1);
+    // It still leaves the plan's registry when it goes, and the next load
+    // frees the plan cleanly.
+    plan->Fehlzeiten()->Add(pending);
+    plan->Fehlzeiten()->Delete(plan->Fehlzeiten()->IndexOf(pending));
+    EXPECT_EQ(plan->ObjectRegistry()->GetObject(pendingID), nullptr);
+    plan->LoadFromFile(ExamplePlan("Beispiel.tesmar"));
+    EXPECT_EQ(plan->ObjectRegistry()->Count(), [] {
+        TMarletDataPtr<TZETPlan> other(NewDataObject<TZETPlan>());
+        other->LoadFromFile(ExamplePlan("Beispiel.tesmar"));
+        return other->ObjectRegistry()->Count();
+    }());
+}
+
 TEST(uPlandaten_Laden, AFileThatCannotBeReadLeavesTheOpenPlanAsItWas)
 {
     QTemporaryDir dir;
