@@ -295,7 +295,7 @@ void TMarletDataAbstractObject::ExchangeStamps(TMarletDataAbstractObject& AnOthe
 
 void TMarletDataAbstractObject::ExchangeContent(TMarletDataAbstractObject& AnOther)
 {
-    if (&AnOther == this || AnOther.DataClass() != DataClass())
+    if (!ExchangePartner<TMarletDataAbstractObject>(AnOther))
         return;
     ExchangeIdentity(AnOther);
     ExchangeStamps(AnOther);
@@ -987,8 +987,8 @@ void TMarletDataList::AddForReading(TMarletDataObject* AnItem)
 
 void TMarletDataList::ExchangeContent(TMarletDataAbstractObject& AnOther)
 {
-    auto* other = DataCast<TMarletDataList>(&AnOther);
-    if (!other || other == this)
+    auto* other = ExchangePartner<TMarletDataList>(AnOther);
+    if (!other)
         return;
     TMarletDataAbstractObject::ExchangeContent(AnOther);
     FItems.swap(other->FItems);

@@ -243,6 +243,11 @@ public:
     // content in turn where their identity matters.
     virtual void ExchangeContent(TMarletDataAbstractObject& AnOther);
 
+    // AnOther as the partner of an exchange of content, or null where there
+    // is nothing to exchange: this object itself, or one of another class.
+    template <class T>
+    T* ExchangePartner(TMarletDataAbstractObject& AnOther) const;
+
 protected:
     TMarletDataAbstractObject();
     ~TMarletDataAbstractObject() override;
@@ -581,6 +586,12 @@ template <class T>
 const T* DataCast(const TMarletDataAbstractObject* AnObject)
 {
     return DataCast<T>(const_cast<TMarletDataAbstractObject*>(AnObject));
+}
+
+template <class T>
+T* TMarletDataAbstractObject::ExchangePartner(TMarletDataAbstractObject& AnOther) const
+{
+    return &AnOther == this || AnOther.DataClass() != DataClass() ? nullptr : DataCast<T>(&AnOther);
 }
 
 template <class T>

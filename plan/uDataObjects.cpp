@@ -99,8 +99,8 @@ void TZETDataObject::InitProperties()
 
 void TZETDataObject::ExchangeContent(TMarletDataAbstractObject& AnOther)
 {
-    auto* other = DataCast<TZETDataObject>(&AnOther);
-    if (!other || other == this || other->DataClass() != DataClass())
+    auto* other = ExchangePartner<TZETDataObject>(AnOther);
+    if (!other)
         return;
     TMarletDataObject::ExchangeContent(AnOther);
     // The tag is no part of what is read: it stays.

@@ -883,8 +883,8 @@ void TZETAenderungsliste::Veraendert()
 void TZETAenderungsliste::ExchangeContent(TMarletDataAbstractObject& AnOther)
 {
     TZETDataList::ExchangeContent(AnOther);
-    auto* other = DataCast<TZETAenderungsliste>(&AnOther);
-    if (!other || other == this)
+    auto* other = ExchangePartner<TZETAenderungsliste>(AnOther);
+    if (!other)
         return;
     std::swap(FListenStand, other->FListenStand);
     FLaufendeEnden.swap(other->FLaufendeEnden);

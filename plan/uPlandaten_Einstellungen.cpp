@@ -277,8 +277,8 @@ void TZETEinstellungen::FreeProperties()
 
 void TZETEinstellungen::ExchangeContent(TMarletDataAbstractObject& AnOther)
 {
-    auto* other = DataCast<TZETEinstellungen>(&AnOther);
-    if (!other || other == this || other->DataClass() != DataClass())
+    auto* other = ExchangePartner<TZETEinstellungen>(AnOther);
+    if (!other)
         return;
     TZETBasisObject::ExchangeContent(AnOther);
     FBemerkung.ExchangeLines(other->FBemerkung);
@@ -522,8 +522,8 @@ void TZETBesitzer::InitProperties()
 
 void TZETBesitzer::ExchangeContent(TMarletDataAbstractObject& AnOther)
 {
-    auto* other = DataCast<TZETBesitzer>(&AnOther);
-    if (!other || other == this || other->DataClass() != DataClass())
+    auto* other = ExchangePartner<TZETBesitzer>(AnOther);
+    if (!other)
         return;
     TZETBasisObject::ExchangeContent(AnOther);
     std::swap(FEmail, other->FEmail);
@@ -794,8 +794,8 @@ void WriteBytePriority(TMarletDataObjectWriter& AWriter, const char* ATag, uint8
 
 void TZETAutomatikparameter::ExchangeContent(TMarletDataAbstractObject& AnOther)
 {
-    auto* other = DataCast<TZETAutomatikparameter>(&AnOther);
-    if (!other || other == this || other->DataClass() != DataClass())
+    auto* other = ExchangePartner<TZETAutomatikparameter>(AnOther);
+    if (!other)
         return;
     TZETBasisObject::ExchangeContent(AnOther);
     std::swap(FCountLehrerGapHoursUntil, other->FCountLehrerGapHoursUntil);

@@ -360,8 +360,8 @@ void TZETKalender::FreeProperties()
 
 void TZETKalender::ExchangeContent(TMarletDataAbstractObject& AnOther)
 {
-    auto* other = DataCast<TZETKalender>(&AnOther);
-    if (!other || other == this || other->DataClass() != DataClass())
+    auto* other = ExchangePartner<TZETKalender>(AnOther);
+    if (!other)
         return;
     TZETBasisObject::ExchangeContent(AnOther);
     // The lists stay, with what they hold exchanged.

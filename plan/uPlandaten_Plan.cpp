@@ -218,8 +218,8 @@ void TZETPlan::FreeProperties()
 
 void TZETPlan::ExchangeContent(TMarletDataAbstractObject& AnOther)
 {
-    auto* otherPlan = DataCast<TZETPlan>(&AnOther);
-    if (!otherPlan || otherPlan == this || otherPlan->DataClass() != DataClass())
+    auto* otherPlan = ExchangePartner<TZETPlan>(AnOther);
+    if (!otherPlan)
         return;
     TZETPlan& other = *otherPlan;
     // The lists and single objects stay with their plan and exchange what

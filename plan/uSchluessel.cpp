@@ -848,8 +848,8 @@ void TZETVerzeichnisse::FreeProperties()
 
 void TZETVerzeichnisse::ExchangeContent(TMarletDataAbstractObject& AnOther)
 {
-    auto* other = DataCast<TZETVerzeichnisse>(&AnOther);
-    if (!other || other == this || other->DataClass() != DataClass())
+    auto* other = ExchangePartner<TZETVerzeichnisse>(AnOther);
+    if (!other)
         return;
     TZETDataObject::ExchangeContent(AnOther);
     // The lists stay, with what they hold exchanged.
